@@ -1,0 +1,6 @@
+// Precompiled header of the tests.
+#pragma once
+#include "pch.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>

@@ -1,0 +1,4 @@
+// Plays the real game from a script; see docs/architecture.md.
+int main() {
+    return 0;
+}
