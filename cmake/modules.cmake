@@ -1,3 +1,14 @@
+# The libraries below each need these; an object library's objects reach only the programs that
+# name it, so a program names the whole chain.
+set(deadacre_chain_engine engine)
+set(deadacre_chain_platform platform engine)
+set(deadacre_chain_game game engine)
+set(deadacre_chain_app app game platform engine)
+
+function(deadacre_link target library)
+    target_link_libraries(${target} PRIVATE ${deadacre_chain_${library}})
+endfunction()
+
 # A test program for one library, from the test files below the given folders; ctest lists
 # each test on its own.
 function(deadacre_tests name)
@@ -11,7 +22,8 @@ function(deadacre_tests name)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support)
+    deadacre_link(${name} ${ARG_DEPS})
+    target_link_libraries(${name} PRIVATE test_support)
     target_precompile_headers(${name} REUSE_FROM test_support)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "DEADACRE_CONTENT=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

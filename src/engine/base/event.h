@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+namespace detail {
+/// What a subscription needs of its event: a way to remove its handler.
+class EventSlotsBase {
+public:
+    virtual ~EventSlotsBase() = default;
+    virtual void Remove(std::uint64_t id) = 0;
+};
+
+template <typename... Args>
+class EventSlots final : public EventSlotsBase {
+public:
+    struct Entry {
+        std::uint64_t id;
+        std::function<void(Args...)> handler;
+        bool removed = false;
+    };
+    void Remove(std::uint64_t id) override {
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if ((*it)->id == id) {
+                (*it)->removed = true;
+                entries.erase(it);
+                return;
+            }
+    }
+    std::vector<std::shared_ptr<Entry>> entries;
+    std::uint64_t nextId = 1;
+};
+}  // namespace detail
+
+/// Owns one handler on one event: the handler is removed when this is destroyed or reset. An
+/// event that dies first leaves the subscription harmless.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<detail::EventSlotsBase> slots, std::uint64_t id)
+        : slots(std::move(slots)), id(id) {}
+    Subscription(Subscription&& other) noexcept { *this = std::move(other); }
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            slots = std::move(other.slots);
+            id = other.id;
+            other.id = 0;
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (auto held = slots.lock()) held->Remove(id);
+        slots.reset();
+        id = 0;
+    }
+    explicit operator bool() const { return id != 0 && !slots.expired(); }
+
+private:
+    std::weak_ptr<detail::EventSlotsBase> slots;
+    std::uint64_t id = 0;
+};
+
+/// Keeps many subscriptions and ends them together, with its owner.
+class Subscriptions {
+public:
+    void Add(Subscription subscription) { held.push_back(std::move(subscription)); }
+    Subscriptions& operator+=(Subscription subscription) {
+        Add(std::move(subscription));
+        return *this;
+    }
+    void Clear() { held.clear(); }
+    std::size_t Size() const { return held.size(); }
+
+private:
+    std::vector<Subscription> held;
+};
+
+/// A synchronous event: handlers run in the order they subscribed. A handler may add or remove
+/// handlers, itself too, while the event is raised: one removed before its turn does not run,
+/// one added does not run until the next raise. Whatever a handler throws goes on to the caller.
+template <typename... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    /// Adds a handler for as long as the returned subscription lives.
+    [[nodiscard]] Subscription Subscribe(Handler handler) {
+        return Subscription(slots, AddEntry(std::move(handler)));
+    }
+    /// Adds a handler for as long as the event lives (for handlers that die with the event).
+    void SubscribeForever(Handler handler) { AddEntry(std::move(handler)); }
+
+    void Raise(Args... args) {
+        if (slots->entries.empty()) return;
+        auto keep = slots;  // a handler may destroy the event's owner
+        auto snapshot = keep->entries;
+        for (const auto& entry : snapshot) {
+            if (entry->removed) continue;
+            auto handler = entry->handler;  // a handler may remove itself while it runs
+            handler(args...);
+        }
+    }
+    void operator()(Args... args) { Raise(args...); }
+    std::size_t HandlerCount() const { return slots->entries.size(); }
+    bool Empty() const { return slots->entries.empty(); }
+    void Clear() {
+        for (auto& entry : slots->entries)
+            entry->removed = true;
+        slots->entries.clear();
+    }
+
+private:
+    std::uint64_t AddEntry(Handler handler) {
+        auto entry = std::make_shared<typename detail::EventSlots<Args...>::Entry>();
+        entry->id = slots->nextId++;
+        entry->handler = std::move(handler);
+        slots->entries.push_back(entry);
+        return entry->id;
+    }
+
+    std::shared_ptr<detail::EventSlots<Args...>> slots = std::make_shared<detail::EventSlots<Args...>>();
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/content/field_codec.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The folder that the game's content is read from. The program sets it from its options; tests
+/// take $DEADACRE_CONTENT.
+const std::filesystem::path& ContentRoot();
+void SetContentRoot(std::filesystem::path root);
+
+/// The text of a content file, by its path below the content folder ("tables/weapons.csv").
+/// Throws ContentError when it cannot be read.
+std::string ReadContentText(std::string_view relativePath);
+bool ContentFileExists(std::string_view relativePath);
+/// The paths below the content folder of the files in a folder with this extension, sorted.
+std::vector<std::string> ListContentFiles(std::string_view folder, std::string_view extension);
+
+/// What `--check-content` found.
+struct ContentReport {
+    std::vector<ContentIssue> issues;
+    void Error(std::string file, std::string path, std::string message) {
+        issues.push_back({std::move(file), std::move(path), std::move(message)});
+    }
+};
+
+/// A check that `--check-content` runs: it loads something and reports what is wrong with it.
+/// Each subsystem registers its own from its own .cpp:
+/// `static engine::ContentCheck tables("tables", [](engine::ContentReport& report) { ... });`
+class ContentCheck {
+public:
+    using Function = std::function<void(ContentReport&)>;
+    ContentCheck(std::string name, Function check);
+    static const std::vector<std::pair<std::string, Function>>& All();
+};
+
+}  // namespace engine

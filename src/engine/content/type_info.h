@@ -1,0 +1,228 @@
+#pragma once
+#include "engine/content/field_codec.h"
+#include "engine/scene/object.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+/// One field that content may set: how to read it from JSON, write it back, copy it between two
+/// objects of the class, and check it.
+struct FieldRecord {
+    std::string name;
+    bool required = false;  ///< a reference that must not be empty, or a text that must not be blank
+    bool nonZero = false;   ///< a number that something divides by
+    bool textKey = false;   ///< a text that names a localized text key
+    // Each takes the owner as a pointer to its own class (see TypeRecord::Self).
+    std::function<void(void*, const nlohmann::ordered_json&, ReadContext&)> read;
+    std::function<nlohmann::ordered_json(const void*)> write;
+    std::function<void(void*, const void*, CopyContext&)> copy;
+    /// For checks: whether the value counts as set (references found, texts not empty).
+    std::function<bool(const void*)> isSet;
+    std::function<bool(const void*)> isZero;
+    std::function<void(const void*, std::vector<std::string>&)> texts;
+};
+
+/// What the engine knows of one registered class: its exact name, its base, how to make one, its
+/// fields, the handlers a button may call, the components it needs beside it and the interfaces
+/// it can be seen as.
+class TypeRecord {
+public:
+    std::string name;
+    std::type_index type = typeid(void);
+    std::type_index baseType = typeid(void);
+    std::function<std::shared_ptr<Object>()> factory;  ///< empty for abstract classes
+    /// The object as a pointer to this class, which the field functions take.
+    std::function<void*(Object&)> self;
+    std::vector<FieldRecord> fields;  ///< this class's own, in listed order
+    std::vector<std::pair<std::string, std::function<void(Object&)>>> handlers;
+    std::vector<std::type_index> requirements;  ///< this class's own
+    std::vector<std::pair<std::type_index, std::function<void*(Object&)>>> interfaces;
+
+    /// The registered base class, or nullptr.
+    const TypeRecord* Base() const;
+    bool IsA(const TypeRecord& other) const;
+    void* Self(Object& object) const { return self(object); }
+    const void* Self(const Object& object) const { return self(const_cast<Object&>(object)); }
+    /// Every field, the base's first.
+    std::vector<const FieldRecord*> AllFields() const;
+    const FieldRecord* FindField(std::string_view fieldName) const;
+    /// A handler of this class or a base, or nullptr.
+    const std::function<void(Object&)>* FindHandler(std::string_view handlerName) const;
+    /// The requirements of this class and all its bases, without repeats, the base's first.
+    std::vector<std::type_index> Requirements() const;
+    /// The object seen as the interface, or nullptr when the class does not implement it.
+    void* CastTo(Object& object, std::type_index interfaceType) const;
+};
+
+/// The registry of classes. Registration happens before main, in each class's own .cpp.
+class Types {
+public:
+    static const TypeRecord* Find(std::string_view name);
+    static const TypeRecord* Find(std::type_index type);
+    template <typename T>
+    static const TypeRecord& Of() {
+        if (const TypeRecord* record = Find(std::type_index(typeid(T)))) return *record;
+        throw Error(std::string("class not registered: ") + typeid(T).name());
+    }
+    /// The record of an object's exact class (nullptr for unregistered classes).
+    static const TypeRecord* Of(const Object& object) { return Find(std::type_index(typeid(object))); }
+    static std::vector<const TypeRecord*> All();
+    /// Makes an object of the named class; throws for unknown or abstract classes.
+    static std::shared_ptr<Object> Create(std::string_view name);
+
+    static TypeRecord& Add(std::string name, std::type_index type);
+};
+
+/// The builder that a class's `Describe` fills in.
+template <typename T>
+class TypeInfo {
+public:
+    explicit TypeInfo(TypeRecord& record) : record(record) {}
+
+    class FieldBuilder {
+    public:
+        explicit FieldBuilder(FieldRecord& field) : field(field) {}
+        FieldBuilder& Required() {
+            field.required = true;
+            return *this;
+        }
+        FieldBuilder& NonZero() {
+            field.nonZero = true;
+            return *this;
+        }
+        FieldBuilder& TextKey() {
+            field.textKey = true;
+            return *this;
+        }
+
+    private:
+        FieldRecord& field;
+    };
+
+    template <typename M>
+    FieldBuilder Field(std::string name, M T::* member) {
+        FieldRecord& field = record.fields.emplace_back();
+        field.name = std::move(name);
+        field.read = [member](void* owner, const nlohmann::ordered_json& value, ReadContext& context) {
+            FieldCodec<M>::Read(value, static_cast<T*>(owner)->*member, context);
+        };
+        field.write = [member](const void* owner) {
+            return FieldCodec<M>::Write(static_cast<const T*>(owner)->*member);
+        };
+        field.copy = [member](void* target, const void* source, CopyContext& context) {
+            FieldCodec<M>::Copy(static_cast<T*>(target)->*member, static_cast<const T*>(source)->*member,
+                                context);
+        };
+        field.isSet = [member](const void* owner) {
+            return FieldCodec<M>::IsSet(static_cast<const T*>(owner)->*member);
+        };
+        field.isZero = [member](const void* owner) {
+            return FieldCodec<M>::IsZero(static_cast<const T*>(owner)->*member);
+        };
+        field.texts = [member](const void* owner, std::vector<std::string>& found) {
+            FieldCodec<M>::CollectTexts(static_cast<const T*>(owner)->*member, found);
+        };
+        return FieldBuilder(field);
+    }
+
+    /// A method that a button or an animation event may call by name.
+    void Handler(std::string name, void (T::*method)()) {
+        record.handlers.emplace_back(std::move(name),
+                                     [method](Object& object) { (static_cast<T&>(object).*method)(); });
+    }
+
+    /// Components of these classes must stand on the same node (or be up first, for the game's
+    /// vital components); inherited by subclasses.
+    template <typename... Components>
+    void Requires() {
+        (record.requirements.emplace_back(typeid(Components)), ...);
+    }
+
+    /// The class can be seen as the interface I.
+    template <typename I>
+    void Implements() {
+        record.interfaces.emplace_back(
+            typeid(I), [](Object& object) -> void* { return static_cast<I*>(&static_cast<T&>(object)); });
+    }
+
+private:
+    TypeRecord& record;
+};
+
+/// Registers T under its name with its base class; the name is the C++ name without namespaces.
+template <typename T, typename Base>
+struct Registration {
+    explicit Registration(const char* name) {
+        TypeRecord& record = Types::Add(name, typeid(T));
+        record.baseType = typeid(Base);
+        record.self = [](Object& object) -> void* { return static_cast<T*>(&object); };
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            record.factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+        if constexpr (requires(TypeInfo<T>& info) { T::Describe(info); }) {
+            TypeInfo<T> info(record);
+            T::Describe(info);
+        }
+    }
+};
+
+/// The field list of a plain record: a struct that is not an object but has a `Describe`.
+template <typename T>
+const TypeRecord& RecordType() {
+    static const TypeRecord record = [] {
+        TypeRecord made;
+        made.name = typeid(T).name();
+        made.type = typeid(T);
+        TypeInfo<T> info(made);
+        T::Describe(info);
+        return made;
+    }();
+    return record;
+}
+
+template <typename T>
+concept DescribedRecord =
+    std::is_class_v<T> && !std::is_base_of_v<Object, T> && requires(TypeInfo<T>& info) { T::Describe(info); };
+
+template <DescribedRecord T>
+struct FieldCodec<T, void> {
+    static void Read(const nlohmann::ordered_json& value, T& target, ReadContext& context) {
+        if (!value.is_object()) return context.Fail("expected an object");
+        ReadFields(RecordType<T>(), &target, value, context);
+    }
+    static nlohmann::ordered_json Write(const T& value) { return WriteFields(RecordType<T>(), &value); }
+    static void Copy(T& target, const T& source, CopyContext& context) {
+        CopyFields(RecordType<T>(), &target, &source, context);
+    }
+    static bool IsSet(const T&) { return true; }
+    static bool IsZero(const T&) { return false; }
+    static void CollectTexts(const T& value, std::vector<std::string>& found) {
+        for (const auto& field : RecordType<T>().fields)
+            field.texts(&value, found);
+    }
+};
+
+/// A value that holds the interface I of whatever object it refers to, as long as it lives.
+template <typename I>
+I* InterfaceOf(Object* object) {
+    if (!object) return nullptr;
+    if (const TypeRecord* record = Types::Of(*object))
+        return static_cast<I*>(record->CastTo(*object, typeid(I)));
+    return dynamic_cast<I*>(object);
+}
+
+}  // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+/// In a class's .cpp: `ENGINE_REGISTER(LureBell, WorldComponent)`; `void` for a root class.
+#define ENGINE_REGISTER(T, Base)                                                          \
+    static const ::engine::Registration<T, Base> ENGINE_CONCAT(registration_, __LINE__) { \
+        #T                                                                                \
+    }
