@@ -1,14 +1,127 @@
 #include "app/game_app.h"
 
+#include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
+#include "engine/scene/application.h"
+#include "engine/scene/scene.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
 namespace app {
 
-int Run(const Options& options) {
+namespace {
+
+std::atomic<bool> signalled{false};
+
+void OnSignal(int) {
+    signalled = true;
+}
+
+/// SIGINT and SIGTERM quit the game as closing its window does.
+void CatchSignals() {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+constexpr double framesPerSecond = 60;
+
+}  // namespace
+
+struct GameApp::Parts {
+    std::unique_ptr<engine::Application> app;
+};
+
+GameApp::GameApp(Options options) : options(std::move(options)), parts(std::make_unique<Parts>()) {}
+
+GameApp::~GameApp() {
+    if (parts->app) engine::LogInfo("deadacre: the game ends after {} frames", parts->app->frame);
+    parts->app.reset();
+}
+
+bool GameApp::Start() {
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDir, error);
+    if (error) {
+        std::fprintf(stderr, "deadacre: cannot create the data folder %s: %s\n", options.dataDir.c_str(),
+                     error.message().c_str());
+        return false;
+    }
+    engine::SetContentRoot(options.contentDir);
+    parts->app = std::make_unique<engine::Application>();
     engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
+    return true;
+}
+
+void GameApp::Step(double seconds) {
+    if (signalled.exchange(false)) parts->app->RequestQuit();
+    parts->app->Step(seconds);
+}
+
+bool GameApp::QuitRequested() const {
+    return parts->app && parts->app->QuitRequested();
+}
+
+bool GameApp::SaveFrame(const std::string&) {
+    return false;
+}
+
+engine::Application& GameApp::App() {
+    return *parts->app;
+}
+
+int GameApp::Run() {
+    CatchSignals();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto frame = std::chrono::duration<double>(1.0 / framesPerSecond);
+    while (!QuitRequested()) {
+        auto now = Clock::now();
+        Step(std::chrono::duration<double>(now - last).count());
+        last = now;
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
+    }
     return 0;
+}
+
+int CheckContent(const Options& options) {
+    engine::SetContentRoot(options.contentDir);
+    engine::Application app;
+    engine::ContentReport report;
+    for (const auto& [name, check] : engine::ContentCheck::All()) {
+        try {
+            check(report);
+        } catch (const engine::ContentError& error) {
+            report.Error(error.file, error.path, error.message);
+        } catch (const std::exception& error) {
+            report.Error(name, "", error.what());
+        }
+    }
+    engine::Content::CheckAll(report);
+    for (const auto& note : report.notes)
+        std::printf("note: %s\n", note.c_str());
+    for (const auto& issue : report.issues)
+        std::fprintf(stderr, "%s\n", issue.Text().c_str());
+    if (!report.issues.empty()) {
+        std::fprintf(stderr, "deadacre: %zu faults in the content at %s\n", report.issues.size(),
+                     options.contentDir.c_str());
+        return 1;
+    }
+    std::printf("deadacre: the content at %s is sound\n", options.contentDir.c_str());
+    return 0;
+}
+
+int Run(const Options& options) {
+    if (options.checkContent) return CheckContent(options);
+    GameApp game(options);
+    if (!game.Start()) return 1;
+    return game.Run();
 }
 
 }  // namespace app

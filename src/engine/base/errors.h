@@ -41,9 +41,11 @@ public:
     ContentError(std::string file, std::string path, const std::string& message)
         : Error(file + ": " + (path.empty() ? "/" : path) + ": " + message),
           file(std::move(file)),
-          path(std::move(path)) {}
+          path(std::move(path)),
+          message(message) {}
     std::string file;
     std::string path;
+    std::string message;
 };
 
 /// Logs an exception that a callback threw, under the given context, and lets the caller go on.

@@ -24,6 +24,8 @@ std::vector<std::string> ListContentFiles(std::string_view folder, std::string_v
 /// What `--check-content` found.
 struct ContentReport {
     std::vector<ContentIssue> issues;
+    /// Remarks that are no faults, such as classes that no content uses.
+    std::vector<std::string> notes;
     void Error(std::string file, std::string path, std::string message) {
         issues.push_back({std::move(file), std::move(path), std::move(message)});
     }

@@ -52,8 +52,11 @@ public:
     /// Faults are collected here; without a list the first fault throws a ContentError.
     std::vector<ContentIssue>* issues = nullptr;
     AssetSource* assets = nullptr;
-    /// Finds the object that a reference names ("child/grandchild"), accepted by the filter.
-    std::function<Object*(std::string_view, const std::function<bool(Object*)>&)> resolve;
+    /// Finds the object that a reference names ("child/grandchild", from `referenceBase`),
+    /// accepted by the filter.
+    std::function<Object*(Object* base, std::string_view, const std::function<bool(Object*)>&)> resolve;
+    /// What reference paths start from while fields are read: the root of the template at hand.
+    Object* referenceBase = nullptr;
     /// Reference links, run after every object of the file has been made.
     std::vector<std::function<void()>> links;
 
@@ -331,9 +334,10 @@ struct FieldCodec<Ref<T>> {
         }
         if (!value.is_string()) return context.Fail("expected the path of an object");
         if (!context.resolve) return context.Fail("references to objects are not allowed here");
-        context.links.push_back([&target, &context, path = value.get<std::string>(), at = context.path] {
-            Object* found =
-                context.resolve(path, [](Object* object) { return dynamic_cast<T*>(object) != nullptr; });
+        context.links.push_back([&target, &context, path = value.get<std::string>(), at = context.path,
+                                 base = context.referenceBase] {
+            Object* found = context.resolve(
+                base, path, [](Object* object) { return dynamic_cast<T*>(object) != nullptr; });
             if (!found) return context.Fail(at, "nothing suitable at '" + path + "'");
             target = Ref<T>(dynamic_cast<T*>(found));
         });

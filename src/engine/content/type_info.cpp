@@ -1,5 +1,7 @@
 #include "engine/content/type_info.h"
 
+#include <boost/core/demangle.hpp>
+
 #include <algorithm>
 #include <map>
 
@@ -128,7 +130,7 @@ void* TypeRecord::CastTo(Object& object, std::type_index interfaceType) const {
 
 std::string Object::ClassName() const {
     if (const TypeRecord* record = Types::Of(*this)) return record->name;
-    return typeid(*this).name();
+    return boost::core::demangle(typeid(*this).name());
 }
 
 // Reading and writing fields.

@@ -57,16 +57,17 @@ Application::~Application() {
     active->Clear();
     persistent->Clear();
     FlushDestruction();
+    // State that outlives scenes goes next, newest first; it may still stop routines.
+    statics.clear();
+    while (!staticOrder.empty())
+        staticOrder.pop_back();
+    FlushDestruction();
     routines.reset();
 #ifdef ENGINE_HAS_TWEENS
     if (tweens) tweens->Clear();
 #endif
     tweens.reset();
     phases.clear();
-    // State that outlives scenes goes last, newest first.
-    statics.clear();
-    while (!staticOrder.empty())
-        staticOrder.pop_back();
     current = previous;
 }
 
@@ -142,7 +143,7 @@ void Application::Register(Component& component) {
         heldCreation.emplace_back(&component);
         return;
     }
-    if (!component.node || !component.node->ActiveInHierarchy()) return;
+    if (!component.node || component.node->scene->dormant || !component.node->ActiveInHierarchy()) return;
     component.Create();
     if (component.enabled) component.Enable();
 }

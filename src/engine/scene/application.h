@@ -129,6 +129,7 @@ public:
 private:
     friend class Component;
     friend class Node;
+    friend class TemplateCopier;
     /// A component was attached: it is created now, or when its node is activated or the
     /// creation hold ends.
     void Register(Component& component);

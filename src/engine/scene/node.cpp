@@ -26,7 +26,7 @@ void Node::SetActive(bool active) {
 }
 
 void Node::ActivationChanged(bool wasActive) {
-    if (IsDestroying()) return;
+    if (IsDestroying() || scene->dormant) return;
     bool nowActive = !wasActive;
     if (Application::Exists() && Application::Current().creationHolds > 0) return;
     // Hooks may add or remove components and children: walk copies.

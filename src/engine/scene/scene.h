@@ -20,6 +20,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return name; }
+    /// A dormant scene holds templates: its components are made and read but never woken.
+    bool dormant = false;
     Ref<Node> CreateNode(std::string nodeName);
     std::size_t RootCount() const { return roots.size(); }
     Ref<Node> Root(std::size_t index) const;

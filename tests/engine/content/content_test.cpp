@@ -1,0 +1,168 @@
+// Templates read from content and copied into scenes.
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
+#include "engine/content/type_info.h"
+#include "engine/scene/application.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace engine;
+
+/// A lantern on a post: its flame is a child, its keeper stands somewhere else.
+class TestLantern : public Component {
+public:
+    static void Describe(TypeInfo<TestLantern>& type) {
+        type.Field("radius", &TestLantern::radius).NonZero();
+        type.Field("flame", &TestLantern::flame).Required();
+        type.Field("keeper", &TestLantern::keeper);
+        type.Field("glow", &TestLantern::glow);
+    }
+    float radius = 1;
+    Ref<Node> flame;
+    Ref<Node> keeper;
+    Ref<TestLantern> glow;
+    int creations = 0;
+
+protected:
+    void OnCreate() override {
+        ++creations;
+        // Links are made before anything wakes.
+        flameSeenOnCreate = static_cast<bool>(flame);
+    }
+
+public:
+    bool flameSeenOnCreate = false;
+};
+ENGINE_REGISTER(TestLantern, Component);
+
+/// A content folder of its own for one test.
+class ContentFolder {
+public:
+    ContentFolder()
+        : root(std::filesystem::temp_directory_path() / fmt::format("deadacre-content-{}", ::getpid())) {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        previous = ContentRoot();
+        SetContentRoot(root);
+    }
+    ~ContentFolder() {
+        SetContentRoot(previous);
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& path, const std::string& text) {
+        auto file = root / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+
+private:
+    std::filesystem::path root;
+    std::filesystem::path previous;
+};
+
+TEST(Templates, CopyPointsAtItsOwnChildrenAndKeepsOutsideReferences) {
+    ContentFolder folder;
+    folder.Write("templates/lantern.json", R"({
+        // A lantern: the flame is its own child.
+        "TestLantern": {"radius": 4, "flame": "post/flame"},
+        "children": {"post": {"position": [0, 1, 0], "children": {"flame": {}}}}
+    })");
+    Application app;
+    auto keeper = app.ActiveScene().CreateNode("keeper");
+    auto lantern = Content::LoadTemplate("templates/lantern");
+    auto original = lantern->root->GetComponent<TestLantern>();
+    EXPECT_EQ(original->creations, 0);  // read, never woken
+    original->keeper = keeper;
+
+    auto first = Instantiate(*lantern);
+    auto second = Instantiate(*lantern, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto a = first->GetComponent<TestLantern>();
+    auto b = second->GetComponent<TestLantern>();
+    EXPECT_EQ(a->flame, first->Find("post/flame"));
+    EXPECT_EQ(b->flame, second->Find("post/flame"));
+    EXPECT_NE(a->flame, b->flame);
+    EXPECT_EQ(a->keeper, keeper);
+    EXPECT_EQ(a->radius, 4);
+    EXPECT_TRUE(a->flameSeenOnCreate);
+    EXPECT_EQ(a->creations, 1);
+    EXPECT_FLOAT_EQ(second->Find("post/flame")->WorldPosition().x, 5);
+    EXPECT_EQ(app.ActiveScene().RootCount(), 3u);
+}
+
+TEST(Templates, ExtendAndNestWithOverrides) {
+    ContentFolder folder;
+    folder.Write("templates/lamp.json", R"({"TestLantern": {"radius": 2, "flame": "."}, "tag": "lamp"})");
+    folder.Write("templates/big_lamp.json", R"({"extends": "templates/lamp", "TestLantern": {"radius": 6}})");
+    folder.Write("templates/gate.json", R"({
+        "children": {
+            "left": {"template": "templates/big_lamp", "position": [-2, 0, 0]},
+            "right": {"template": "templates/lamp", "TestLantern": {"glow": "."}}
+        }
+    })");
+    Application app;
+    auto gate = Instantiate(*Content::LoadTemplate("templates/gate"));
+    auto left = gate->Find("left")->GetComponent<TestLantern>();
+    auto right = gate->Find("right")->GetComponent<TestLantern>();
+    EXPECT_EQ(left->radius, 6);
+    EXPECT_EQ(left->Owner().tag, "lamp");
+    EXPECT_EQ(right->radius, 2);
+    // Paths inside a nested template start at its own root.
+    EXPECT_EQ(left->flame, gate->Find("left"));
+    EXPECT_EQ(right->glow, right);
+}
+
+TEST(Templates, BrokenFilesNameTheFileAndThePathInside) {
+    ContentFolder folder;
+    const struct {
+        const char* text;
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {R"({"TestLantern": {"radius": "far", "flame": "."}})", "/TestLantern/radius", "expected a number"},
+        {R"({"TestLantern": {"radius": 0, "flame": "."}})", "/TestLantern/radius", "must not be zero"},
+        {R"({"TestLantern": {"flame": "nowhere"}})", "/TestLantern/flame", "nothing suitable at 'nowhere'"},
+        {R"({"TestLantern": {"radiu": 3, "flame": "."}})", "/TestLantern/radiu", "unknown key"},
+        {R"({"children": {"a": {"Lantrn": {}}}})", "/children/a/Lantrn", "no component class"},
+        {R"({"TestLantern": {}})", "/TestLantern/flame", "is required"},
+        {R"({"extends": "templates/missing"})", "", "cannot be read"},
+        {R"({"TestLantern": {"radius": 2,})", "", "is not valid JSON"},
+    };
+    for (const auto& [text, path, message] : cases) {
+        Application app;
+        folder.Write("templates/lamp.json", text);
+        try {
+            Content::LoadTemplate("templates/lamp");
+            ADD_FAILURE() << text;
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.path, path) << text;
+            EXPECT_NE(error.message.find(message), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(".json"), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(Templates, CheckingReportsEveryFault) {
+    ContentFolder folder;
+    folder.Write("templates/good.json", R"({"TestLantern": {"flame": "."}})");
+    folder.Write("templates/bad.json", R"({"TestLantern": {"radius": 0, "flame": "x", "colour": 1}})");
+    folder.Write("data/broken.json", R"({"type": "NoSuchClass"})");
+    Application app;
+    ContentReport report;
+    Content::CheckAll(report);
+    std::vector<std::string> found;
+    for (const auto& issue : report.issues)
+        found.push_back(issue.Text());
+    EXPECT_EQ(found.size(), 4u) << fmt::format("{}", fmt::join(found, "\n"));
+    EXPECT_EQ(report.issues[0].file, "templates/bad.json");
+    EXPECT_EQ(report.issues.back().file, "data/broken.json");
+}
+
+}  // namespace
