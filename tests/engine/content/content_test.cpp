@@ -1,6 +1,7 @@
 // Templates read from content and copied into scenes.
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/content/handler_list.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/component.h"
@@ -24,7 +25,15 @@ public:
         type.Field("flame", &TestLantern::flame).Required();
         type.Field("keeper", &TestLantern::keeper);
         type.Field("glow", &TestLantern::glow);
+        type.Field("onLit", &TestLantern::onLit);
+        type.Handler("Light", &TestLantern::Light);
     }
+    void Light() {
+        ++lit;
+        onLit.Invoke();
+    }
+    int lit = 0;
+    HandlerList onLit;
     float radius = 1;
     Ref<Node> flame;
     Ref<Node> keeper;
@@ -146,6 +155,34 @@ TEST(Templates, BrokenFilesNameTheFileAndThePathInside) {
             EXPECT_NE(error.message.find(message), std::string::npos) << error.what();
             EXPECT_NE(std::string(error.what()).find(".json"), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(Templates, ConfiguredCallsReachTheCopysOwnHandlers) {
+    ContentFolder folder;
+    folder.Write("templates/pair.json", R"({
+        "TestLantern": {"flame": ".", "onLit": ["second:Light", "second:TestLantern.Light"]},
+        "children": {"second": {"TestLantern": {"flame": "."}}}
+    })");
+    Application app;
+    auto copy = Instantiate(*Content::LoadTemplate("templates/pair"));
+    int heard = 0;
+    auto first = copy->GetComponent<TestLantern>();
+    auto listening = first->onLit.AddListener([&] { ++heard; });
+    first->Light();
+    EXPECT_EQ(copy->Find("second")->GetComponent<TestLantern>()->lit, 2);
+    EXPECT_EQ(heard, 1);
+    auto original =
+        Content::LoadTemplate("templates/pair")->root->Find("second")->GetComponent<TestLantern>();
+    EXPECT_EQ(original->lit, 0);
+
+    folder.Write("templates/unbound.json", R"({"TestLantern": {"flame": ".", "onLit": [".:Extinguish"]}})");
+    try {
+        Content::LoadTemplate("templates/unbound");
+        ADD_FAILURE() << "a call to nothing was accepted";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.path, "/TestLantern/onLit/0");
+        EXPECT_EQ(error.message, "'.' has no handler 'Extinguish'");
     }
 }
 
