@@ -12,6 +12,9 @@ endif()
 # Seeded results must not change with the optimiser: no fused multiply-add, wrapping signed sums.
 add_compile_options(-ffp-contract=off -fwrapv -fno-fast-math)
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+# libstdc++ 12's std::stable_sort calls its own deprecated get_temporary_buffer, which clang 19
+# reports; the game needs stable sorts, so deprecation warnings are off.
+add_compile_options(-Wno-deprecated-declarations)
 # A bad index is an exception or an abort, never undefined behaviour, in release builds too.
 add_compile_definitions(_GLIBCXX_ASSERTIONS)
 if(CCACHE)
