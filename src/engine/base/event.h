@@ -91,6 +91,13 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    Event() = default;
+    /// A copy starts without handlers: they belong to the original's owner.
+    Event(const Event&) : Event() {}
+    Event& operator=(const Event&) { return *this; }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+
     /// Adds a handler for as long as the returned subscription lives.
     [[nodiscard]] Subscription Subscribe(Handler handler) {
         return Subscription(slots, AddEntry(std::move(handler)));

@@ -1,5 +1,6 @@
 #include "engine/base/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -35,7 +36,10 @@ float Random::Value() {
 
 float Random::Range(float min, float max) {
     float t = Value();
-    return min + (max - min) * t;
+    float value = min + (max - min) * t;
+    // Rounding may step past an end; the range includes both and no more.
+    float low = std::min(min, max), high = std::max(min, max);
+    return std::clamp(value, low, high);
 }
 
 void Random::InsideUnitCircle(float& x, float& y) {

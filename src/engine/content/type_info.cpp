@@ -1,5 +1,7 @@
 #include "engine/content/type_info.h"
 
+#include "engine/base/maths.h"
+
 #include <boost/core/demangle.hpp>
 
 #include <algorithm>
@@ -246,12 +248,7 @@ void FieldCodec<glm::quat>::Read(const nlohmann::ordered_json& value, glm::quat&
                                  ReadContext& context) {
     if (value.is_array() && value.size() == 3 && value[0].is_number() && value[1].is_number() &&
         value[2].is_number()) {
-        // Degrees about z first, then x, then y.
-        const glm::vec3 radians =
-            glm::radians(glm::vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>()));
-        target = glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) *
-                 glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
-                 glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
+        target = EulerToQuat(glm::vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>()));
         return;
     }
     if (value.is_array() && value.size() == 4) {

@@ -8,14 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 
-#if __has_include("engine/scene/tween.h")
 #include "engine/scene/tween.h"
-#define ENGINE_HAS_TWEENS 1
-#else
-namespace engine {
-class TweenManager {};
-}  // namespace engine
-#endif
 
 #include <chrono>
 
@@ -44,9 +37,7 @@ Application::Application()
       active(std::make_unique<Scene>("empty")),
       phases(static_cast<std::size_t>(FramePhase::Draw) + 1),
       routines(std::make_unique<RoutineRunner>()) {
-#ifdef ENGINE_HAS_TWEENS
     tweens = std::make_unique<TweenManager>();
-#endif
     previous = current;
     current = this;
     clockStart = clock();
@@ -63,9 +54,7 @@ Application::~Application() {
         staticOrder.pop_back();
     FlushDestruction();
     routines.reset();
-#ifdef ENGINE_HAS_TWEENS
     if (tweens) tweens->Clear();
-#endif
     tweens.reset();
     phases.clear();
     current = previous;
@@ -107,9 +96,7 @@ void Application::Step(double realSeconds) {
     RunPhase(FramePhase::Update);
     routines->Step(now, unscaledNow);
     RunPhase(FramePhase::Routines);
-#ifdef ENGINE_HAS_TWEENS
     tweens->Step(delta, unscaledDelta);
-#endif
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
     RunPhase(FramePhase::CameraRig);

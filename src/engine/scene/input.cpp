@@ -37,13 +37,16 @@ struct InputState {
     std::vector<Touch> touches;
     glm::vec2 mouse{0};
     bool anyDown = false, anyUp = false;
-    glm::ivec2 screen{720, 1280};
     Subscription advance;
 };
 
 InputState& State() {
     return AppStatic<InputState>();
 }
+
+/// The picture's size belongs to the window, which may open before the application and outlives a
+/// relaunch.
+glm::ivec2 screenSize{720, 1280};
 
 std::string Lowered(std::string_view name) {
     std::string lowered(name);
@@ -88,27 +91,32 @@ void ApplyPointer(InputState& state, const PointerEvent& event) {
 }  // namespace
 
 void Input::FeedPointer(int pointerId, PointerPhase phase, glm::vec2 gamePixels) {
+    // Without an application no frame would read it.
+    if (!Application::Exists()) return;
     State().pendingPointers.push_back({pointerId, phase, gamePixels});
 }
 
 void Input::FeedWheel(float delta) {
+    if (!Application::Exists()) return;
     State().pendingWheel += delta;
 }
 
 void Input::FeedKey(std::string_view keyName, bool down) {
+    if (!Application::Exists()) return;
     State().pendingKeys.push_back({Lowered(keyName), down});
 }
 
 void Input::FeedText(std::string_view text) {
+    if (!Application::Exists()) return;
     State().pendingText += text;
 }
 
 void Input::SetScreenSize(int width, int height) {
-    State().screen = {std::max(1, width), std::max(1, height)};
+    screenSize = {std::max(1, width), std::max(1, height)};
 }
 
 glm::ivec2 Input::ScreenSize() {
-    return State().screen;
+    return screenSize;
 }
 
 void Input::Advance() {

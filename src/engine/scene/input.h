@@ -31,7 +31,7 @@ struct Touch {
 
 /// The player's keys, pointers and wheel. The window and play scripts feed events at any time;
 /// they take effect together at the start of the next frame, so that a whole frame reads one
-/// state. Key names are SDL's lowercased: "a", "left", "space", "escape", "return".
+/// state; what is fed while no application runs is dropped. Key names are SDL's lowercased: "a", "left", "space", "escape", "return".
 class Input {
 public:
     static void FeedPointer(int pointerId, PointerPhase phase, glm::vec2 gamePixels);
@@ -39,7 +39,8 @@ public:
     static void FeedKey(std::string_view keyName, bool down);
     /// Typed text (UTF-8), for the one-line text input.
     static void FeedText(std::string_view text);
-    /// The size of the game picture in pixels, which pointer positions are given in.
+    /// The size of the game picture in pixels, which pointer positions are given in. It belongs
+    /// to the window, so it may be set before the application exists and outlives it.
     static void SetScreenSize(int width, int height);
     static glm::ivec2 ScreenSize();
 
