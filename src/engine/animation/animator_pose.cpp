@@ -1,0 +1,245 @@
+// The animator's pose: which nodes and fields its clips move, and how the layers' samples are laid
+// over each other.
+#include "engine/animation/animator_detail.h"
+#include "engine/animation/property_access.h"
+#include "engine/base/log.h"
+#include "engine/base/numeric.h"
+#include "engine/scene/node.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool Covers(const std::string& maskPath, const std::string& path) {
+    return maskPath == "." || path == maskPath ||
+           (path.size() > maskPath.size() && path.compare(0, maskPath.size(), maskPath) == 0 &&
+            path[maskPath.size()] == '/');
+}
+
+std::uint32_t LayerBits(const AnimatorController& controller, const std::string& path) {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < controller.layers.size() && i < 32; ++i) {
+        const auto& mask = controller.layers[i].mask;
+        if (mask.empty() ||
+            std::any_of(mask.begin(), mask.end(), [&](const auto& m) { return Covers(m, path); }))
+            bits |= 1u << i;
+    }
+    return bits;
+}
+
+Ref<Node> FindBelow(Node& root, const std::string& path) {
+    if (path.empty()) return {};
+    return path == "." ? Ref<Node>(&root) : root.Find(path);
+}
+
+Ref<Component> FindComponentNamed(const Node& node, std::string_view className) {
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        auto component = node.ComponentAt(i);
+        if (component && !component->IsDestroying() && IsOfClassNamed(*component, className))
+            return component;
+    }
+    return {};
+}
+
+}  // namespace
+
+void Animator::Bind() {
+    Binding& bound = *binding;
+    const auto previous = std::move(bound.bones);
+    bound = Binding{};
+    bound.dirty = false;
+    if (!shared || !GetNode()) return;
+    Node& root = Owner();
+
+    auto boneIndex = [&](const std::string& path) {
+        for (std::size_t i = 0; i < bound.bones.size(); ++i)
+            if (bound.bones[i].path == path) return static_cast<int>(i);
+        Binding::Bone bone{.path = path, .node = FindBelow(root, path)};
+        bone.found = static_cast<bool>(bone.node);
+        bone.layers = LayerBits(*shared, path);
+        if (Node* node = bone.node.Get()) {
+            // A bone found again keeps the rest pose it had, not the pose the clips gave it.
+            auto known = std::find_if(previous.begin(), previous.end(),
+                                      [&](const Binding::Bone& old) { return old.node == bone.node; });
+            if (known != previous.end()) {
+                bone.restPosition = known->restPosition;
+                bone.restRotation = known->restRotation;
+                bone.restScale = known->restScale;
+            } else {
+                bone.restPosition = node->LocalPosition();
+                bone.restRotation = node->LocalRotation();
+                bone.restScale = node->LocalScale();
+            }
+        }
+        bound.bones.push_back(std::move(bone));
+        return static_cast<int>(bound.bones.size() - 1);
+    };
+    auto propertyIndex = [&](const PropertyTrack& track) {
+        for (std::size_t i = 0; i < bound.properties.size(); ++i) {
+            const auto& known = bound.properties[i];
+            if (known.path == track.path && known.component == track.component && known.field == track.field)
+                return static_cast<int>(i);
+        }
+        Binding::Property property{.path = track.path, .component = track.component, .field = track.field};
+        property.layers = LayerBits(*shared, track.path);
+        if (auto node = FindBelow(root, track.path))
+            property.target = FindComponentNamed(*node, track.component);
+        if (Component* target = property.target.Get()) {
+            property.access = FloatProperty::Find(*target, track.field);
+            if (property.access) property.rest = property.access.Get(*target);
+        }
+        if (!property.access) {
+            if (logWarnings)
+                LogWarning("[ANIM] {}: no number field {}.{} at '{}' for the clips to set", root.Path(),
+                           track.component, track.field, track.path);
+            return -1;
+        }
+        bound.properties.push_back(std::move(property));
+        return static_cast<int>(bound.properties.size() - 1);
+    };
+    auto clipIndex = [&](const AnimationClip& clip) {
+        for (std::size_t i = 0; i < bound.clips.size(); ++i)
+            if (bound.clips[i].clip == &clip) return static_cast<int>(i);
+        Binding::ClipTargets targets{.clip = &clip};
+        for (const BoneTrack& track : clip.bones) {
+            const int index = boneIndex(track.path);
+            auto& bone = bound.bones[static_cast<std::size_t>(index)];
+            bone.position = bone.position || track.position.has_value();
+            bone.rotation = bone.rotation || track.rotation.has_value();
+            bone.scale = bone.scale || track.scale.has_value();
+            targets.bones.push_back(bone.found ? index : -1);
+        }
+        for (const PropertyTrack& track : clip.properties)
+            targets.properties.push_back(propertyIndex(track));
+        bound.clips.push_back(std::move(targets));
+        return static_cast<int>(bound.clips.size() - 1);
+    };
+
+    for (const auto& layer : shared->layers) {
+        auto& stateClips = bound.stateClips.emplace_back();
+        for (const auto& state : layer.states)
+            stateClips.push_back(state.clip ? clipIndex(*state.clip) : -1);
+    }
+    bound.lookAtBone = FindBelow(root, lookAtBone);
+    bound.leftHand = FindBelow(root, leftHandBone);
+    bound.rightHand = FindBelow(root, rightHandBone);
+    bound.boneScratch.resize(bound.bones.size());
+    bound.propertyScratch.resize(bound.properties.size());
+}
+
+void Animator::EnsureBound() {
+    if (binding->dirty) Bind();
+}
+
+void Animator::EvaluatePose() {
+    Binding& bound = *binding;
+    for (auto& bone : bound.bones) {
+        bone.posePosition = bone.restPosition;
+        bone.poseRotation = bone.restRotation;
+        bone.poseScale = bone.restScale;
+    }
+    for (auto& property : bound.properties)
+        property.pose = property.rest;
+
+    for (std::size_t layer = 0; layer < runs.size(); ++layer) {
+        const LayerRun& run = runs[layer];
+        const float layerWeight = layer == 0 ? 1.0f : run.weight;
+        if (layerWeight <= 0) continue;
+        std::fill(bound.boneScratch.begin(), bound.boneScratch.end(), Binding::Accumulator{});
+        std::fill(bound.propertyScratch.begin(), bound.propertyScratch.end(), std::pair{0.0f, 0.0f});
+        const float fade = run.source ? Clamp01(run.fadeElapsed / run.fadeSeconds) : 1.0f;
+        const std::uint32_t bit = layer < 32 ? 1u << layer : 0u;
+
+        auto accumulate = [&](const Playing& playing, float weight) {
+            if (weight <= 0) return;
+            const int index = bound.stateClips[layer][static_cast<std::size_t>(playing.state)];
+            if (index < 0) return;
+            const Binding::ClipTargets& targets = bound.clips[static_cast<std::size_t>(index)];
+            const AnimationClip& clip = *targets.clip;
+            const float time = std::min(playing.time, clip.length);
+            for (std::size_t k = 0; k < clip.bones.size(); ++k) {
+                const int target = targets.bones[k];
+                if (target < 0 || !(bound.bones[static_cast<std::size_t>(target)].layers & bit)) continue;
+                const BoneTrack& track = clip.bones[k];
+                Binding::Accumulator& sum = bound.boneScratch[static_cast<std::size_t>(target)];
+                if (track.position) {
+                    sum.position += track.position->Sample(time) * weight;
+                    sum.positionWeight += weight;
+                }
+                if (track.rotation) {
+                    const glm::quat sample = track.rotation->Sample(time);
+                    const bool flip = sum.rotationWeight > 0 && glm::dot(sum.rotation, sample) < 0;
+                    sum.rotation += (flip ? -sample : sample) * weight;
+                    sum.rotationWeight += weight;
+                }
+                if (track.scale) {
+                    sum.scale += track.scale->Sample(time) * weight;
+                    sum.scaleWeight += weight;
+                }
+            }
+            for (std::size_t k = 0; k < clip.properties.size(); ++k) {
+                const int target = targets.properties[k];
+                if (target < 0 || !(bound.properties[static_cast<std::size_t>(target)].layers & bit))
+                    continue;
+                auto& [sum, total] = bound.propertyScratch[static_cast<std::size_t>(target)];
+                sum += clip.properties[k].keys.Sample(time) * weight;
+                total += weight;
+            }
+        };
+        if (run.source) accumulate(*run.source, 1.0f - fade);
+        accumulate(run.current, fade);
+
+        // Where the layer's states cover a bone only partly (a fade from a state that moves it
+        // to one that does not), the rest of the weight keeps the layers below.
+        for (std::size_t i = 0; i < bound.bones.size(); ++i) {
+            const Binding::Accumulator& sum = bound.boneScratch[i];
+            Binding::Bone& bone = bound.bones[i];
+            if (sum.positionWeight > 0)
+                bone.posePosition = glm::mix(bone.posePosition, sum.position / sum.positionWeight,
+                                             layerWeight * std::min(sum.positionWeight, 1.0f));
+            if (sum.rotationWeight > 0) {
+                const float length = glm::length(sum.rotation);
+                if (length > 1e-6f)
+                    bone.poseRotation = glm::slerp(bone.poseRotation, sum.rotation / length,
+                                                   layerWeight * std::min(sum.rotationWeight, 1.0f));
+            }
+            if (sum.scaleWeight > 0)
+                bone.poseScale = glm::mix(bone.poseScale, sum.scale / sum.scaleWeight,
+                                          layerWeight * std::min(sum.scaleWeight, 1.0f));
+        }
+        for (std::size_t i = 0; i < bound.properties.size(); ++i) {
+            const auto& [sum, total] = bound.propertyScratch[i];
+            if (total > 0)
+                bound.properties[i].pose =
+                    LerpUnclamped(bound.properties[i].pose, sum / total, layerWeight * std::min(total, 1.0f));
+        }
+    }
+}
+
+void Animator::WritePose() {
+    Binding& bound = *binding;
+    for (const auto& bone : bound.bones) {
+        if (!bone.found) continue;
+        Node* node = bone.node.Get();
+        if (!node || node->IsDestroying()) {
+            // A bone was taken away: look the paths up again next frame.
+            bound.dirty = true;
+            continue;
+        }
+        if (bone.position && node->LocalPosition() != bone.posePosition)
+            node->SetLocalPosition(bone.posePosition);
+        if (bone.rotation && node->LocalRotation() != bone.poseRotation)
+            node->SetLocalRotation(bone.poseRotation);
+        if (bone.scale && node->LocalScale() != bone.poseScale) node->SetLocalScale(bone.poseScale);
+    }
+    for (const auto& property : bound.properties) {
+        Component* target = property.target.Get();
+        if (target && !target->IsDestroying())
+            property.access.Set(*target, property.pose);
+        else
+            bound.dirty = true;
+    }
+}
+
+}  // namespace engine
