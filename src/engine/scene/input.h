@@ -31,7 +31,8 @@ struct Touch {
 
 /// The player's keys, pointers and wheel. The window and play scripts feed events at any time;
 /// they take effect together at the start of the next frame, so that a whole frame reads one
-/// state; what is fed while no application runs is dropped. Key names are SDL's lowercased: "a", "left", "space", "escape", "return".
+/// state; what is fed while no application runs is dropped. Key names are SDL's lowercased: "a", "left",
+/// "space", "escape", "return".
 class Input {
 public:
     static void FeedPointer(int pointerId, PointerPhase phase, glm::vec2 gamePixels);
