@@ -1,0 +1,152 @@
+#include "core/data/characters.h"
+
+#include "account/character_inventory.h"
+#include "account/user_account.h"
+#include "core/csv_table.h"
+#include "core/data/content_codecs.h"
+#include "core/data/data_manager.h"
+#include "core/random/util_random.h"
+
+namespace game {
+
+void CharacterItem::CharacterProgressionNode::Describe(engine::TypeInfo<CharacterProgressionNode>& type) {
+    type.Field("type", &CharacterProgressionNode::type);
+    type.Field("data", &CharacterProgressionNode::data);
+}
+
+void CharacterItem::CharacterProgressionLevelChoices::Describe(
+    engine::TypeInfo<CharacterProgressionLevelChoices>& type) {
+    type.Field("choices", &CharacterProgressionLevelChoices::choices);
+}
+
+void CharacterItem::Describe(engine::TypeInfo<CharacterItem>& type) {
+    using T = CharacterItem;
+    GAME_FIELD(rarity);
+    GAME_FIELD(uniqueTag).Required();
+    GAME_FIELD(defaultWeapon);
+    GAME_FIELD(progression);
+    GAME_FIELD(defaultSecondWeapon);
+    GAME_FIELD(startingPowerup);
+    GAME_FIELD(startingPerks);
+    GAME_FIELD(defaultSkin);
+    GAME_FIELD(customLocPrefix);
+    GAME_FIELD(icon);
+    GAME_FIELD(alternateIcon);
+    GAME_FIELD(shopIconScale);
+    GAME_FIELD(maxLevel);
+    GAME_FIELD(showInShop);
+    GAME_FIELD(price);
+    GAME_FIELD(shardsRequired);
+    GAME_FIELD(minWorldUnlocked);
+    GAME_FIELD(visualTemplate);
+    GAME_FIELD(UIDisplayTemplate);
+    GAME_FIELD(name);
+    GAME_FIELD(description);
+}
+
+LocCache& CharacterItem::Loc() {
+    if (!loc)
+        loc = std::make_shared<LocCache>(
+            uniqueTag, customLocPrefix.empty() ? "EQ" : customLocPrefix, [this] { return name; },
+            [this] { return description; });
+    return *loc;
+}
+
+int32_t CharacterItem::ClampLevel(int32_t level) const {
+    return std::clamp(level, 0, std::max(maxLevel, 0));
+}
+
+std::string CharacterItem::TableColumn() const {
+    if (rarity == GeneralRarity::Unique) return "Legendary";
+    return GeneralRarityUtil::Name(rarity);
+}
+
+MoneyAmount CharacterItem::GetMoneyRequiredFor(int32_t level) const {
+    if (rarity == GeneralRarity::None) return MoneyAmount::For(0, CurrencyID::Dukat);
+    int32_t value = DataManager::GetTable("character-price").GetInt(TableColumn(), level);
+    return MoneyAmount::For(value, CurrencyID::Dukat);
+}
+
+int32_t CharacterItem::GetShardsRequiredFor(int32_t level) const {
+    if (!shardsRequired) return 0;
+    if (rarity == GeneralRarity::None) return 1;
+    return DataManager::GetTable("character-shards").GetInt(TableColumn(), level);
+}
+
+bool CharacterItem::IsAvailableWith(int32_t ownedShards, std::optional<int32_t> latestUnlockedIndex,
+                                    bool latestCompleted, int32_t progressionWorldCount) const {
+    if (shardsRequired) return ownedShards >= GetShardsRequiredFor(0);
+    if (!latestUnlockedIndex) return false;
+    if (*latestUnlockedIndex >= minWorldUnlocked) return true;
+    if (minWorldUnlocked == progressionWorldCount) return latestCompleted;
+    return false;
+}
+
+bool CharacterItem::IsAvailable(const UserAccount& account) const {
+    (void)account;
+    // TODO(CharacterInventory): the shards owned, and the latest world unlocked on normal from the
+    // account's world progress, passed to IsAvailableWith.
+    return IsAvailableWith(0, std::nullopt, false,
+                           DataManager::Instance().Worlds().ProgressionWorlds().Count());
+}
+
+void CharacterSkin::Describe(engine::TypeInfo<CharacterSkin>& type) {
+    using T = CharacterSkin;
+    GAME_FIELD(TargetCharacter).Required();
+    GAME_FIELD(ShowIfNotOwned);
+    GAME_FIELD(ShopSkin);
+    GAME_FIELD(SkinName);
+    GAME_FIELD(SkinDescription);
+    GAME_FIELD(SkinPortrait);
+    GAME_FIELD(SkinTag).Required();
+    GAME_FIELD(HeadMesh);
+    GAME_FIELD(BodyMesh);
+    GAME_FIELD(HeadMaterials);
+    GAME_FIELD(BodyMaterials);
+}
+
+LocCache& CharacterSkin::Loc() {
+    if (!loc)
+        loc = std::make_shared<LocCache>(
+            SkinTag, "SKIN", [this] { return SkinName; }, [this] { return SkinDescription; });
+    return *loc;
+}
+
+std::shared_ptr<CharacterItem> CharacterIndex::GetRandomCharacter(const UserAccount& account,
+                                                                  FastRandom* rnd) {
+    (void)account;
+    // TODO(CharacterInventory): the tags of the characters the account owns.
+    return GetRandomCharacterOf({}, rnd);
+}
+
+std::shared_ptr<CharacterItem> CharacterIndex::GetRandomCharacterOf(const std::vector<std::string>& ownedTags,
+                                                                    FastRandom* rnd) {
+    CheckInit();
+    if (!rnd) return Util::PickAtRandom(ItemList);
+    std::vector<std::shared_ptr<CharacterItem>> owned;
+    for (const auto& character : ItemList)
+        if (std::ranges::find(ownedTags, character->uniqueTag) != ownedTags.end()) owned.push_back(character);
+    return rnd->Pick(owned);
+}
+
+std::vector<std::shared_ptr<CharacterSkin>> CharacterSkinIndex::ShopSkins() {
+    CheckInit();
+    std::vector<std::shared_ptr<CharacterSkin>> skins;
+    for (const auto& skin : ItemList)
+        if (skin->ShopSkin) skins.push_back(skin);
+    return skins;
+}
+
+const HashList<std::shared_ptr<CharacterSkin>>* CharacterSkinIndex::GetFor(std::string_view characterTag) {
+    CheckInit();
+    auto found = skinsPerCharacter.find(std::string(characterTag));
+    return found == skinsPerCharacter.end() ? nullptr : &found->second;
+}
+
+void CharacterSkinIndex::InitializeData() {
+    skinsPerCharacter.clear();
+    for (const auto& skin : ItemList)
+        skinsPerCharacter[skin->TargetCharacter].Add(skin);
+}
+
+}  // namespace game

@@ -1,0 +1,256 @@
+#include "core/data/equipment.h"
+
+#include "core/csv_table.h"
+#include "core/data/content_codecs.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment_traits.h"
+#include "core/util.h"
+#include "engine/scene/application.h"
+
+namespace game {
+
+const std::array<EquipmentSlotType, 6>& EquipmentSlotTypeUtil::Slots() {
+    static const std::array<EquipmentSlotType, 6> slots{
+        EquipmentSlotType::MainWeapon, EquipmentSlotType::Head, EquipmentSlotType::Chest,
+        EquipmentSlotType::Feet,       EquipmentSlotType::Pet,  EquipmentSlotType::Aura};
+    return slots;
+}
+
+template <typename T>
+void EquipmentItem::DescribeFields(engine::TypeInfo<T>& type) {
+    GAME_FIELD(targetSlot);
+    GAME_FIELD(rarity);
+    GAME_FIELD(relativeFrequency);
+    GAME_FIELD(uniqueTag).Required();
+    GAME_FIELD(customLocPrefix);
+    GAME_FIELD(icon);
+    GAME_FIELD(alternateIcon);
+    GAME_FIELD(shopIconScale);
+    GAME_FIELD(maxLevel);
+    GAME_FIELD(showInShop);
+    GAME_FIELD(specialUse);
+    GAME_FIELD(characterSpecialTag);
+    GAME_FIELD(price);
+    GAME_FIELD(generateCards);
+    GAME_FIELD(cardsRequired);
+    GAME_FIELD(unlockThreshold);
+    GAME_FIELD(minimumLevelStep);
+    GAME_FIELD(cardsPerLevel);
+    GAME_FIELD(minWorldUnlocked);
+    GAME_FIELD(attachmentPoint);
+    GAME_FIELD(visualTemplate);
+    GAME_FIELD(name);
+    GAME_FIELD(description);
+}
+
+void PassiveEquipment::Describe(engine::TypeInfo<PassiveEquipment>& type) {
+    using T = PassiveEquipment;
+    DescribeFields(type);
+    GAME_FIELD(fixedEffects);
+    GAME_FIELD(scalableEffects);
+    GAME_FIELD(scalePerLevel);
+}
+
+void PetEquipment::Describe(engine::TypeInfo<PetEquipment>& type) {
+    using T = PetEquipment;
+    DescribeFields(type);
+    GAME_FIELD(petTemplate);
+}
+
+void WeaponEquipment::Describe(engine::TypeInfo<WeaponEquipment>& type) {
+    using T = WeaponEquipment;
+    DescribeFields(type);
+    GAME_FIELD(weaponTemplate);
+    GAME_FIELD(abilityWeapon);
+}
+
+LocCache& EquipmentItem::Loc() {
+    if (!loc)
+        loc = std::make_shared<LocCache>(
+            uniqueTag, customLocPrefix.empty() ? "EQ" : customLocPrefix, [this] { return name; },
+            [this] { return description; });
+    return *loc;
+}
+
+int32_t EquipmentItem::ClampLevel(int32_t level) const {
+    if (level < 0) return 0;
+    return level > maxLevel ? maxLevel : level;
+}
+
+std::string EquipmentItem::Column() const {
+    return rarity == GeneralRarity::Unique ? "Legendary" : GeneralRarityUtil::Name(rarity);
+}
+
+int32_t EquipmentItem::GetCardsRequiredFor(int32_t level) const {
+    if (!cardsRequired) return 0;
+    if (rarity == GeneralRarity::None) return 1;
+    return DataManager::GetTable("equipment-cards").GetInt(Column(), level);
+}
+
+int32_t EquipmentItem::GetMasteryRequiredFor(int32_t level) const {
+    return DataManager::GetTable("equipment-mastery").GetInt(Column(), level);
+}
+
+MoneyAmount EquipmentItem::GetMoneyRequiredFor(int32_t level) const {
+    return MoneyAmount::For(DataManager::GetTable("equipment-price").GetInt(Column(), level),
+                            CurrencyID::Dukat);
+}
+
+int32_t EquipmentItem::GetMasteryLevel(int32_t xp) const {
+    for (int32_t k = 0; k <= 4; ++k)
+        if (GeneralRarityUtil::GetMasteryCapForLevel(rarity, k) >= xp) return k == 0 ? 0 : k - 1;
+    return 4;
+}
+
+std::vector<std::shared_ptr<EquipmentTrait>>& EquipmentItem::GatherTraits(
+    int32_t level, std::vector<std::shared_ptr<EquipmentTrait>>& traits) {
+    GatherCustomTraits(traits, level);
+    return traits;
+}
+
+std::vector<std::shared_ptr<EquipmentTrait>> EquipmentItem::GatherTraits(int32_t level) {
+    std::vector<std::shared_ptr<EquipmentTrait>> traits;
+    GatherCustomTraits(traits, level);
+    return traits;
+}
+
+bool PassiveEquipment::Equip(engine::Object* player, int32_t itemLevel, bool firstTime) {
+    if (!player) return true;
+    (void)firstTime;
+    // TODO(ActorEffect): apply each of fixedEffects as it is, and a copy of each of scalableEffects
+    // scaled by ScaleAt(itemLevel), through Actor::ApplyEffect with the given firstTime.
+    (void)itemLevel;
+    return true;
+}
+
+bool PassiveEquipment::Unequip(engine::Object*) {
+    return true;
+}
+
+void PassiveEquipment::GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits,
+                                          int32_t level) {
+    // TODO(ActorEffect): each fixed effect's GatherTraits(source, traits, 1, 1), then each scalable
+    // effect's with ScaleAt(level) and ScaleAt(level + 1).
+    (void)traits;
+    (void)level;
+}
+
+engine::Ref<engine::Object> PetSlots::Replace(engine::Ref<engine::Object> player,
+                                              engine::Ref<engine::Object> pet) {
+    std::erase_if(pets, [](const auto& entry) { return !entry.first; });
+    for (auto& [owner, current] : pets)
+        if (owner == player) return std::exchange(current, pet);
+    pets.emplace_back(player, pet);
+    return nullptr;
+}
+
+engine::Ref<engine::Object> PetSlots::Remove(engine::Ref<engine::Object> player) {
+    for (auto it = pets.begin(); it != pets.end(); ++it)
+        if (it->first == player) {
+            auto pet = it->second;
+            pets.erase(it);
+            return pet;
+        }
+    return nullptr;
+}
+
+engine::Ref<engine::Object> PetSlots::PetOf(engine::Ref<engine::Object> player) const {
+    for (const auto& [owner, pet] : pets)
+        if (owner == player) return pet;
+    return nullptr;
+}
+
+PetSlots& PetEquipment::Slots() {
+    if (engine::Application::Exists()) return engine::AppStatic<PetSlots>();
+    static PetSlots outside;
+    return outside;
+}
+
+bool PetEquipment::Equip(engine::Object* player, int32_t itemLevel, bool firstTime) {
+    if (!player) return true;
+    (void)itemLevel;
+    (void)firstTime;
+    // TODO(ActorProp): without the player's game manager spawn nothing; otherwise copy petTemplate,
+    // spawn it with ActorProp::AnimateSpawn beside the player without a lifetime, ScaleToLevel it,
+    // and record it here so that the earlier companion goes:
+    //     if (auto earlier = Slots().Replace(player, pet)) engine::Destroy(earlier);
+    return true;
+}
+
+bool PetEquipment::Unequip(engine::Object* player) {
+    if (!player) return true;
+    if (auto pet = Slots().Remove(player)) engine::Destroy(pet);
+    return true;
+}
+
+void PetEquipment::GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) {
+    // TODO(GunDroneProp): a PetDamageTrait and a PetFireRateTrait when the companion is a drone.
+    (void)traits;
+    (void)level;
+}
+
+bool WeaponEquipment::Equip(engine::Object* player, int32_t itemLevel, bool firstTime) {
+    (void)firstTime;
+    (void)itemLevel;
+    // TODO(Actor): Actor::EquipWeapon(weaponTemplate, itemLevel) when the player is not none.
+    (void)player;
+    return true;
+}
+
+bool WeaponEquipment::Unequip(engine::Object* player) {
+    // TODO(Actor): empty the hand when it holds a weapon with the template's tag.
+    (void)player;
+    return true;
+}
+
+void WeaponEquipment::GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits,
+                                         int32_t level) {
+    // TODO(WeaponController): the damage, fire rate, max ammo, magazine and reload rows, then a
+    // UniquePerkTrait for each perk of the template's GetWeaponPerks.
+    (void)traits;
+    (void)level;
+}
+
+void EquipmentItemIndex::InitializeData() {
+    itemsPerSlot.assign(6, {});
+    itemsPerRarity.assign(6, {});
+    itemsPerSlotPerRarity.assign(6, std::vector<Items>(6));
+    for (const auto& item : ItemList) {
+        if (item->IsSpecial()) continue;
+        if (item->uniqueTag.empty()) Util::Panic("There's an equipment item without a unique tag!");
+        auto slot = static_cast<size_t>(item->targetSlot);
+        auto rarity = static_cast<size_t>(item->rarity);
+        if (slot >= 6 || rarity >= 6)
+            throw engine::IndexError("Equipment '" + item->uniqueTag + "' has no valid slot or rarity");
+        itemsPerSlot[slot].Add(item);
+        itemsPerSlotPerRarity[slot][rarity].Add(item);
+        itemsPerRarity[rarity].Add(item);
+        if (item->icon.empty()) Util::Panic("Equipment item '" + item->uniqueTag + "' doesn't have an icon!");
+    }
+}
+
+const EquipmentItemIndex::Items& EquipmentItemIndex::GetItemsFor(EquipmentSlotType slot) {
+    CheckInit();
+    return itemsPerSlot.at(static_cast<size_t>(slot));
+}
+
+const EquipmentItemIndex::Items& EquipmentItemIndex::GetItemsFor(GeneralRarity rarity) {
+    CheckInit();
+    return itemsPerRarity.at(static_cast<size_t>(rarity));
+}
+
+const EquipmentItemIndex::Items& EquipmentItemIndex::GetItemsFor(EquipmentSlotType slot,
+                                                                 GeneralRarity rarity) {
+    CheckInit();
+    return itemsPerSlotPerRarity.at(static_cast<size_t>(slot)).at(static_cast<size_t>(rarity));
+}
+
+std::shared_ptr<EquipmentItem> EquipmentItemIndex::GetWeaponForTag(std::string_view weaponTag) const {
+    for (const auto& item : ItemList)
+        if (item->targetSlot == EquipmentSlotType::MainWeapon && dynamic_cast<WeaponEquipment*>(item.get()) &&
+            item->uniqueTag == weaponTag)
+            return item;
+    return nullptr;
+}
+
+}  // namespace game

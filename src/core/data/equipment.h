@@ -1,0 +1,166 @@
+#pragma once
+#include "account/account_game_data.h"
+#include "account/currency.h"
+#include "core/data/general_rarity.h"
+#include "core/hash_list.h"
+#include "core/random/util_random.h"
+#include "engine/content/type_info.h"
+#include "engine/scene/object.h"
+#include "ui/localization/loc_man.h"
+
+#include <boost/describe/enum.hpp>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class EquipmentTrait;
+
+// EquipmentSlotType (MainWeapon 0, Head 1, Chest 2, Feet 3, Pet 4, Aura 5) is declared with the
+// account's view of the game data, which the inventories share.
+BOOST_DESCRIBE_ENUM(EquipmentSlotType, MainWeapon, Head, Chest, Feet, Pet, Aura)
+enum class EquipmentAttachmentPoint : int32_t { None = 0, HeadRigid = 1, BodySkinned = 2 };
+BOOST_DESCRIBE_ENUM(EquipmentAttachmentPoint, None, HeadRigid, BodySkinned)
+
+namespace EquipmentSlotTypeUtil {
+const std::array<EquipmentSlotType, 6>& Slots();
+}
+
+/// A piece of equipment the player can own: its slot, rarity, level limit, the rules for cards and
+/// per-level requirements (from the "equipment-cards", "equipment-mastery" and "equipment-price"
+/// tables), and what it does to the character when equipped.
+class EquipmentItem : public IUniqueTag, public IFrequency {
+public:
+    virtual ~EquipmentItem() = default;
+    template <typename T>
+    static void DescribeFields(engine::TypeInfo<T>& type);
+
+    std::string UniqueTag() const override { return uniqueTag; }
+    float Frequency() const override { return relativeFrequency; }
+    LocCache& Loc();
+    std::string UIName() { return Loc().Name(); }
+    std::string UIDescription() { return Loc().Description(); }
+    std::string NameLocTag() { return Loc().LocNameTag(); }
+    std::string DescriptionLocTag() { return Loc().LocDescriptionTag(); }
+    bool IsSpecial() const { return !characterSpecialTag.empty(); }
+    virtual std::string VisualTemplate() const { return visualTemplate; }
+
+    int32_t ClampLevel(int32_t level) const;
+    int32_t GetCardsRequiredFor(int32_t level) const;
+    int32_t GetMasteryRequiredFor(int32_t level) const;
+    MoneyAmount GetMoneyRequiredFor(int32_t level) const;
+    /// 0 up to cap(1) points, L above cap(L) up to cap(L + 1), and 4 above cap(4).
+    int32_t GetMasteryLevel(int32_t xp) const;
+    std::vector<std::shared_ptr<EquipmentTrait>>& GatherTraits(
+        int32_t level, std::vector<std::shared_ptr<EquipmentTrait>>& traits);
+    std::vector<std::shared_ptr<EquipmentTrait>> GatherTraits(int32_t level);
+
+    /// Puts the item on the player's character (nothing without one); true when it counts as equipped.
+    virtual bool Equip(engine::Object* player, int32_t itemLevel, bool firstTime) = 0;
+    virtual bool Unequip(engine::Object* player) = 0;
+    virtual void GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) = 0;
+
+    EquipmentSlotType targetSlot = EquipmentSlotType::MainWeapon;
+    GeneralRarity rarity = GeneralRarity::Common;
+    float relativeFrequency = 1;
+    std::string uniqueTag;
+    std::string customLocPrefix;
+    std::string icon;
+    std::string alternateIcon;
+    float shopIconScale = 1;
+    int32_t maxLevel = 20;
+    bool showInShop = true;
+    bool specialUse = false;
+    std::string characterSpecialTag;
+    MoneyAmount price;
+    bool generateCards = true;
+    bool cardsRequired = true;
+    int32_t unlockThreshold = 2;
+    int32_t minimumLevelStep = 2;
+    int32_t cardsPerLevel = 1;
+    int32_t minWorldUnlocked = 1;
+    EquipmentAttachmentPoint attachmentPoint = EquipmentAttachmentPoint::None;
+    std::string visualTemplate;
+    std::string name;
+    std::string description;
+
+private:
+    std::string Column() const;
+    LocSlot loc;
+};
+
+/// Equipping starts a set of effects on the character, some scaled with the item's level.
+class PassiveEquipment : public EquipmentItem {
+public:
+    static void Describe(engine::TypeInfo<PassiveEquipment>& type);
+    bool Equip(engine::Object* player, int32_t itemLevel, bool firstTime) override;
+    bool Unequip(engine::Object* player) override;
+    void GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) override;
+    float ScaleAt(int32_t level) const { return scalePerLevel * static_cast<float>(level) + 1.0f; }
+
+    std::vector<std::string> fixedEffects;     // TODO(ActorEffect): effect assets by content path
+    std::vector<std::string> scalableEffects;  // TODO(ActorEffect): effect assets by content path
+    float scalePerLevel = 0.05f;
+};
+
+/// Which companion each player has: one at a time.
+class PetSlots {
+public:
+    /// Records the new pet and hands back the one it replaces, for the caller to destroy.
+    engine::Ref<engine::Object> Replace(engine::Ref<engine::Object> player, engine::Ref<engine::Object> pet);
+    /// Forgets the player's pet and hands it back.
+    engine::Ref<engine::Object> Remove(engine::Ref<engine::Object> player);
+    engine::Ref<engine::Object> PetOf(engine::Ref<engine::Object> player) const;
+
+private:
+    std::vector<std::pair<engine::Ref<engine::Object>, engine::Ref<engine::Object>>> pets;
+};
+
+/// A companion next to the character, scaled to the item's level. Equipping again replaces the
+/// companion rather than adding one, and unequipping removes it.
+class PetEquipment : public EquipmentItem {
+public:
+    static void Describe(engine::TypeInfo<PetEquipment>& type);
+    bool Equip(engine::Object* player, int32_t itemLevel, bool firstTime) override;
+    bool Unequip(engine::Object* player) override;
+    void GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) override;
+    static PetSlots& Slots();
+
+    std::string petTemplate;  // TODO(ActorProp): the companion's template by content path
+};
+
+/// A weapon of the main-weapon slot: equipping puts an instance of its template into the hand.
+class WeaponEquipment : public EquipmentItem {
+public:
+    static void Describe(engine::TypeInfo<WeaponEquipment>& type);
+    bool Equip(engine::Object* player, int32_t itemLevel, bool firstTime) override;
+    bool Unequip(engine::Object* player) override;
+    void GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) override;
+
+    std::string weaponTemplate;  // TODO(WeaponController): the weapon template by tag
+    bool abilityWeapon = false;
+};
+
+/// All equipment, by tag and grouped by slot, by rarity and by both; special items are found by
+/// tag but kept out of the groups.
+class EquipmentItemIndex : public GenericDataIndex<std::shared_ptr<EquipmentItem>> {
+public:
+    using Items = HashList<std::shared_ptr<EquipmentItem>>;
+    const Items& GetItemsFor(EquipmentSlotType slot);
+    const Items& GetItemsFor(GeneralRarity rarity);
+    const Items& GetItemsFor(EquipmentSlotType slot, GeneralRarity rarity);
+    std::shared_ptr<EquipmentItem> GetWeaponForTag(std::string_view weaponTag) const;
+
+protected:
+    void InitializeData() override;
+
+private:
+    std::vector<Items> itemsPerRarity;
+    std::vector<Items> itemsPerSlot;
+    std::vector<std::vector<Items>> itemsPerSlotPerRarity;
+};
+
+}  // namespace game

@@ -1,0 +1,191 @@
+#include "core/data/items.h"
+
+#include "core/data/content_codecs.h"
+#include "core/util.h"
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "engine/base/numeric.h"
+
+#include <boost/describe/enum_to_string.hpp>
+
+namespace game {
+namespace {
+
+/// A random element of a list for choices that need not reproduce; an empty list throws.
+ItemIndex::Item RandomOf(const std::vector<ItemIndex::Item>& list) {
+    if (list.empty()) throw engine::Error("List must be non empty");
+    return list[static_cast<size_t>(Util::EngineRange(0, static_cast<int32_t>(list.size())))];
+}
+
+}  // namespace
+
+template <typename T>
+void GameItem::DescribeFields(engine::TypeInfo<T>& type) {
+    GAME_FIELD(id).Required();
+    GAME_FIELD(nameKey).TextKey();
+    GAME_FIELD(descriptionKey).TextKey();
+    GAME_FIELD(icon);
+    GAME_FIELD(iconScale);
+    GAME_FIELD(type);
+    GAME_FIELD(actionPriority);
+    GAME_FIELD(itemActions);
+    GAME_FIELD(itemEffects);
+    GAME_FIELD(rarity);
+    GAME_FIELD(relativeFrequency);
+    GAME_FIELD(showInShop);
+    GAME_FIELD(price);
+    GAME_FIELD(maxEquipedAmount);
+    GAME_FIELD(useSound);
+}
+
+void GameItem::Describe(engine::TypeInfo<GameItem>& type) {
+    DescribeFields(type);
+}
+void TurretItem::Describe(engine::TypeInfo<TurretItem>& type) {
+    DescribeFields(type);
+}
+
+void QuestItem::Describe(engine::TypeInfo<QuestItem>& type) {
+    type.Field("id", &QuestItem::id).Required();
+    type.Field("type", &QuestItem::type);
+    type.Field("countable", &QuestItem::countable);
+    type.Field("icon", &QuestItem::icon);
+}
+
+std::string GameItem::Name() const {
+    return Util::ToTitleCase(id);
+}
+
+LocCache& GameItem::Loc() {
+    if (!loc)
+        loc = std::make_shared<LocCache>(
+            id, "ITEM", [this] { return UIName(); }, [this] { return UIDescription(); });
+    return *loc;
+}
+
+LocCache& QuestItem::Loc() {
+    if (!loc)
+        loc = std::make_shared<LocCache>(
+            id, "QITEM", [] { return std::string(); }, [] { return std::string(); });
+    return *loc;
+}
+
+MoneyAmount GameItem::ShopPrice(int32_t difficulty, int32_t world, int32_t stage, bool discounted) const {
+    float f = static_cast<float>(difficulty) * 0.2f + 1.5f;
+    f = f + static_cast<float>(world) * 0.05f;
+    f = f + static_cast<float>(stage / 2) * 0.5f;
+    f = f * static_cast<float>(price.Amount());
+    f = f * (discounted ? 0.5f : 1.0f);
+    return MoneyAmount(engine::ToInt32(f), price.GetCurrency());
+}
+
+void GameItem::Activate(PlayerController* player,
+                        const std::function<void(const std::vector<std::string>&)>& callback) {
+    // TODO(Actor): perform each of itemActions through Actor::PerformAction; a refused action with
+    // actionPriority set plays UISounds::PlayError and ends the use here.
+    // TODO(ActorEffect): apply each of itemEffects through Actor::ApplyEffect and collect the copies.
+    std::vector<std::string> applied;
+    (void)player;
+    // TODO(UISounds): play useSound once.
+    try {
+        OnUse.Raise(*this, true, applied);
+    } catch (const std::exception& error) {
+        engine::LogError("Item.OnUse handler exception: {}\n", error.what());
+    }
+    // TODO(PlaySession): count the use under the session's CounterItemUse + id and report it with
+    // AnalyticsManager::EV_ItemUse.
+    if (callback) callback(applied);
+}
+
+const std::vector<std::string>& GameItem::ColumnTitles() {
+    static const std::vector<std::string> titles{"Item name",       "Rarity",  "Relative frequency",
+                                                 "Item slot limit", "Effects", "Actions",
+                                                 "Price in GEMS"};
+    return titles;
+}
+
+std::vector<std::string> GameItem::DataValues() const {
+    auto join = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (size_t i = 0; i < parts.size(); ++i)
+            text += (i ? ", " : "") + parts[i];
+        return text;
+    };
+    const char* rarityName = boost::describe::enum_to_string(rarity, "");
+    return {Name(),
+            rarityName,
+            engine::FormatFloat(relativeFrequency),
+            std::to_string(maxEquipedAmount),
+            join(itemEffects),
+            join(itemActions),
+            price.ToString()};
+}
+
+std::vector<ItemIndex::Item> ItemIndex::Filtered(bool shop,
+                                                 const std::function<bool(const GameItem&)>& keep) const {
+    std::vector<Item> found;
+    for (const auto& item : items)
+        if ((!shop || item->showInShop) && keep(*item)) found.push_back(item);
+    return found;
+}
+
+ItemIndex::Item ItemIndex::GetItem(std::string_view id, bool shop) const {
+    if (id == RANDOM_TAG) return RandomOf(AllItems(shop));
+    if (id == RANDOM_CONSUMEABLE_TAG) return RandomOf(Consumeables(shop));
+    if (id == RANDOM_TURRET_TAG) return RandomOf(TurretsAndDrones(shop));
+    for (const auto& item : items)
+        if (item->id == id) return item;
+    return nullptr;
+}
+
+bool ItemIndex::ItemExists(std::string_view id) const {
+    return std::ranges::any_of(items, [&](const Item& item) { return item->id == id; });
+}
+
+std::vector<ItemIndex::Item> ItemIndex::AllItems(bool shop) const {
+    return Filtered(shop, [](const GameItem&) { return true; });
+}
+std::vector<ItemIndex::Item> ItemIndex::Consumeables(bool shop) const {
+    return Filtered(shop, [](const GameItem& item) { return item.type != ItemType::TURRET; });
+}
+std::vector<ItemIndex::Item> ItemIndex::TurretsAndDrones(bool shop) const {
+    return Filtered(shop, [](const GameItem& item) { return item.type == ItemType::TURRET; });
+}
+std::vector<ItemIndex::Item> ItemIndex::FoodItems(bool shop) const {
+    return Filtered(shop, [](const GameItem& item) { return item.type == ItemType::FOOD; });
+}
+std::vector<ItemIndex::Item> ItemIndex::PotionItems(bool shop) const {
+    return Filtered(shop, [](const GameItem& item) { return item.type == ItemType::POTION; });
+}
+std::vector<ItemIndex::Item> ItemIndex::NonTypeItems(bool shop) const {
+    return Filtered(shop, [](const GameItem& item) { return item.type == ItemType::OTHER; });
+}
+
+const std::vector<ItemIndex::Item>& ItemIndex::GetItemsOfRarity(ItemRarity rarity) {
+    if (!itemsByRarity) {
+        itemsByRarity.emplace();
+        for (int32_t r = 0; r <= static_cast<int32_t>(ItemRarity::Unique); ++r)
+            itemsByRarity->push_back(
+                Filtered(true, [r](const GameItem& item) { return static_cast<int32_t>(item.rarity) == r; }));
+    }
+    auto slot = static_cast<int32_t>(rarity);
+    if (slot < 0 || slot >= static_cast<int32_t>(itemsByRarity->size()))
+        throw engine::IndexError("No item rarity of value " + std::to_string(slot));
+    return (*itemsByRarity)[static_cast<size_t>(slot)];
+}
+
+glm::vec4 ItemRarityUtils::GetColor(ItemRarity rarity) {
+    static const glm::vec4 colors[] = {
+        {1, 1, 1, 1}, {0.5f, 1, 0.5f, 1}, {1, 0.5f, 1, 1}, {1, 0.5f, 1, 1}, {1, 0.75f, 0.5f, 1}};
+    auto slot = static_cast<int32_t>(rarity);
+    if (slot < 0 || slot > 4) throw engine::IndexError("No item rarity of value " + std::to_string(slot));
+    return colors[slot];
+}
+
+GeneralRarity ItemRarityUtils::ToGeneralRarity(ItemRarity rarity) {
+    auto value = static_cast<int32_t>(rarity);
+    return value >= 0 && value <= 4 ? static_cast<GeneralRarity>(value) : GeneralRarity::None;
+}
+
+}  // namespace game

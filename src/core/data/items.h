@@ -1,0 +1,147 @@
+#pragma once
+#include "account/currency.h"
+#include "core/data/general_rarity.h"
+#include "core/hash_list.h"
+#include "core/random/util_random.h"
+#include "engine/base/event.h"
+#include "engine/content/type_info.h"
+#include "ui/localization/loc_man.h"
+
+#include <boost/describe/enum.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class PlayerController;
+class PlaySession;
+
+enum class ItemType : int32_t { FOOD = 0, POTION = 1, TURRET = 2, OTHER = 3 };
+BOOST_DESCRIBE_ENUM(ItemType, FOOD, POTION, TURRET, OTHER)
+enum class ItemRarity : int32_t { Common = 0, Rare = 1, Epic = 2, Legendary = 3, Unique = 4 };
+BOOST_DESCRIBE_ENUM(ItemRarity, Common, Rare, Epic, Legendary, Unique)
+
+/// A consumable that the player carries into a run in the belt: food and potions apply effects,
+/// turrets and drones are deployed.
+class GameItem : public IFrequency, public IUniqueTag {
+public:
+    static void Describe(engine::TypeInfo<GameItem>& type);
+    template <typename T>
+    static void DescribeFields(engine::TypeInfo<T>& type);
+
+    std::string UniqueTag() const override { return id; }
+    float Frequency() const override { return relativeFrequency; }
+    const std::string& ID() const { return id; }
+    /// The id in title case, for the designers' table.
+    std::string Name() const;
+    bool TurretOrDrone() const { return type == ItemType::TURRET; }
+    std::string UIName() const { return LocMan::Get(nameKey); }
+    std::string UIDescription() const { return LocMan::Get(descriptionKey); }
+    LocCache& Loc();
+    bool operator==(const GameItem& other) const { return id == other.id; }
+
+    /// The in-run shop price: dearer with difficulty, world and every second stage.
+    MoneyAmount ShopPrice(int32_t difficulty, int32_t world, int32_t stage, bool discounted) const;
+    /// Performs the actions, applies the effects, plays the sound, raises `OnUse`, counts the use
+    /// and reports it. A refused action with `actionPriority` set stops the use.
+    void Activate(PlayerController* player,
+                  const std::function<void(const std::vector<std::string>&)>& callback);
+
+    static const std::vector<std::string>& ColumnTitles();
+    std::vector<std::string> DataValues() const;
+
+    std::string id;
+    std::string nameKey;
+    std::string descriptionKey;
+    std::string icon;
+    float iconScale = 1;
+    ItemType type = ItemType::FOOD;
+    bool actionPriority = true;
+    std::vector<std::string> itemActions;  // TODO(ActorAction): action assets by content path
+    std::vector<std::string> itemEffects;  // TODO(ActorEffect): effect assets by content path
+    ItemRarity rarity = ItemRarity::Common;
+    float relativeFrequency = 1;
+    bool showInShop = true;
+    MoneyAmount price;
+    int32_t maxEquipedAmount = 0;
+    std::string useSound;
+    /// Raised after a use with the item, true and the effects applied.
+    engine::Event<const GameItem&, bool, const std::vector<std::string>&> OnUse;
+
+private:
+    LocSlot loc;
+};
+
+/// A turret or drone with weapon stats of its own.
+class TurretItem : public GameItem {
+public:
+    static void Describe(engine::TypeInfo<TurretItem>& type);
+    // TODO(WeaponStats): the turret's own weapon stats, shown by the turret purchase dialog.
+};
+
+/// A key that opens a gate inside a level.
+class QuestItem : public IUniqueTag {
+public:
+    enum class QuestItemType : int32_t { GateKey = 0 };
+    BOOST_DESCRIBE_NESTED_ENUM(QuestItemType, GateKey)
+    static void Describe(engine::TypeInfo<QuestItem>& type);
+    std::string UniqueTag() const override { return id; }
+    bool IsCountable() const { return countable; }
+    LocCache& Loc();
+    std::string UIName() { return Loc().Name(); }
+    std::string UIDescription() { return Loc().Description(); }
+
+    std::string id;
+    QuestItemType type = QuestItemType::GateKey;
+    bool countable = true;
+    std::string icon;
+
+private:
+    LocSlot loc;
+};
+
+/// Every belt item, with lookups by id, kind and rarity and the three random pseudo-ids that loot
+/// tables, gifts and daily rewards use.
+class ItemIndex {
+public:
+    static constexpr const char* RANDOM_TAG = "random";
+    static constexpr const char* RANDOM_CONSUMEABLE_TAG = "random-consumeable";
+    static constexpr const char* RANDOM_TURRET_TAG = "random-turret";
+    using Item = std::shared_ptr<GameItem>;
+
+    /// A random pick for the pseudo-ids (an empty list throws), else the item of that id or nullptr.
+    Item GetItem(std::string_view id, bool shop = true) const;
+    bool ItemExists(std::string_view id) const;
+    std::vector<Item> AllItems(bool shop) const;
+    std::vector<Item> Consumeables(bool shop) const;
+    std::vector<Item> TurretsAndDrones(bool shop) const;
+    std::vector<Item> FoodItems(bool shop) const;
+    std::vector<Item> PotionItems(bool shop) const;
+    std::vector<Item> NonTypeItems(bool shop) const;
+    /// The shop items of a rarity; the lists are built once.
+    const std::vector<Item>& GetItemsOfRarity(ItemRarity rarity);
+    const Item& Empty() const { return empty; }
+
+    std::string EquipItemSound;
+    std::string UneqipItemSound;
+    std::vector<Item> items;
+    Item empty;
+    int32_t fourthSlotPrice = 0;
+    int32_t fifthSlotPrice = 0;
+    int32_t sixthSlotPrice = 0;
+
+private:
+    std::vector<Item> Filtered(bool shop, const std::function<bool(const GameItem&)>& keep) const;
+    std::optional<std::vector<std::vector<Item>>> itemsByRarity;
+};
+
+namespace ItemRarityUtils {
+glm::vec4 GetColor(ItemRarity rarity);
+GeneralRarity ToGeneralRarity(ItemRarity rarity);
+}  // namespace ItemRarityUtils
+
+}  // namespace game

@@ -1,0 +1,194 @@
+#include "core/data/shop_indices.h"
+
+#include "account/account.h"
+#include "account/account_game_data.h"
+#include "account/item_inventory.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/data/content_codecs.h"
+#include "core/data/data_manager.h"
+#include "core/util.h"
+#include "engine/base/log.h"
+#include "ui/localization/loc_man.h"
+
+#include <fmt/format.h>
+
+namespace game {
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+/// The meta chest types whose names shop chests carry.
+constexpr std::string_view chestTypes[] = {"Common", "Rare", "Epic", "Legendary"};
+
+}  // namespace
+
+void SpriteCollection::TaggedSprite::Describe(engine::TypeInfo<TaggedSprite>& type) {
+    type.Field("name", &TaggedSprite::name).Required();
+    type.Field("sprite", &TaggedSprite::sprite);
+}
+
+std::string SpriteCollection::Get(std::string_view tag, std::string defaultValue) {
+    if (!spriteMap) spriteMap.emplace(sprites);
+    const TaggedSprite* found = spriteMap->Find(tag);
+    return found ? found->sprite : defaultValue;
+}
+
+bool SpriteCollection::Has(std::string_view tag) {
+    if (!spriteMap) spriteMap.emplace(sprites);
+    return spriteMap->ContainsKey(tag);
+}
+
+void ChestIndex::ChestShopDescriptor::Describe(engine::TypeInfo<ChestShopDescriptor>& type) {
+    using T = ChestShopDescriptor;
+    GAME_FIELD(chestSprite);
+    GAME_FIELD(keyInSprite);
+    GAME_FIELD(keyOutSprite);
+    GAME_FIELD(bgdSprite);
+    GAME_FIELD(priceTagSprite);
+    GAME_FIELD(outlineColor);
+    GAME_FIELD(price);
+    GAME_FIELD(id).Required();
+    GAME_FIELD(uiName);
+    GAME_FIELD(uiDescription);
+}
+
+std::string ChestIndex::ChestShopDescriptor::LocName() const {
+    return LocMan::Get("META_CHEST_" + Upper(id));
+}
+std::string ChestIndex::ChestShopDescriptor::LocDescription() const {
+    return LocMan::Get("SHOP_CHEST_" + Upper(id) + "_DESC");
+}
+std::map<std::string, std::string> ChestIndex::ChestShopDescriptor::GenerateLocalizationEntries() const {
+    return {{"META_CHEST_" + Upper(id), uiName}, {"SHOP_CHEST_" + Upper(id) + "_DESC", uiDescription}};
+}
+
+const ChestIndex::ChestShopDescriptor* ChestIndex::GetChest(std::string_view chestType) const {
+    for (const auto& chest : shopChests) {
+        std::string id = Upper(chest.id);
+        bool named =
+            std::ranges::any_of(chestTypes, [&](std::string_view type) { return Upper(type) == id; });
+        if (named && id == Upper(chestType)) return &chest;
+    }
+    return nullptr;
+}
+
+void GemPackIndex::GemPackDescriptor::Describe(engine::TypeInfo<GemPackDescriptor>& type) {
+    using T = GemPackDescriptor;
+    GAME_FIELD(packId).Required();
+    GAME_FIELD(packSprite);
+    GAME_FIELD(uiName);
+    GAME_FIELD(saveAmount);
+    GAME_FIELD(adPrice);
+    GAME_FIELD(amount);
+}
+std::string GemPackIndex::GemPackDescriptor::LocName() const {
+    return LocMan::Get("GEMPACK_" + Upper(packId) + "_NAME");
+}
+std::map<std::string, std::string> GemPackIndex::GemPackDescriptor::GenerateLocalizationEntries() const {
+    return {{"GEMPACK_" + Upper(packId) + "_NAME", uiName}};
+}
+const GemPackIndex::GemPackDescriptor* GemPackIndex::GemPackById(std::string_view packId) const {
+    for (const auto& pack : gemPacks)
+        if (pack.packId == packId) return &pack;
+    return nullptr;
+}
+
+void DukatPackIndex::DukatPackDescriptor::Describe(engine::TypeInfo<DukatPackDescriptor>& type) {
+    using T = DukatPackDescriptor;
+    GAME_FIELD(packId).Required();
+    GAME_FIELD(packSprite);
+    GAME_FIELD(uiName);
+    GAME_FIELD(saveAmount);
+    GAME_FIELD(adPrice);
+    GAME_FIELD(price);
+    GAME_FIELD(amount);
+}
+std::string DukatPackIndex::DukatPackDescriptor::LocName() const {
+    return LocMan::Get("DUKATPACK_" + Upper(packId) + "_NAME");
+}
+std::map<std::string, std::string> DukatPackIndex::DukatPackDescriptor::GenerateLocalizationEntries() const {
+    return {{"DUKATPACK_" + Upper(packId) + "_NAME", uiName}};
+}
+const DukatPackIndex::DukatPackDescriptor* DukatPackIndex::DukatPackById(std::string_view packId) const {
+    for (const auto& pack : dukatPacks)
+        if (pack.packId == packId) return &pack;
+    return nullptr;
+}
+
+void DailyRewardsIndex::RewardIndex::Describe(engine::TypeInfo<RewardIndex>& type) {
+    type.Field("key", &RewardIndex::key).Required();
+    type.Field("amount", &RewardIndex::amount);
+}
+
+bool DailyRewardsIndex::ClaimReward(int32_t index, int32_t count) const {
+    if (index < 0 || index >= static_cast<int32_t>(dailyRewards.size()))
+        throw engine::IndexError(fmt::format("No daily reward at {}", index));
+    const RewardIndex& row = dailyRewards[static_cast<size_t>(index)];
+    if (row.key == "gem") {
+        for (int32_t i = 0; i < count; ++i)
+            Account::MyAccount().Wallet->AddAmount(Currency::Gem(), row.amount, "daily_reward");
+        return true;
+    }
+    auto item = DataManager::Instance().Items().GetItem(row.key, true);
+    if (!item) return false;
+    // The additions are not checked: a full stock takes nothing and the reward track still moves on.
+    auto& inventory = Account::MyAccount().ItemInventory;
+    for (int32_t i = 0; i < count; ++i)
+        if (inventory) inventory->AddItem(AccountItem{item->id, item->maxEquipedAmount}, row.amount, false);
+    return true;
+}
+
+void DailyUpdateReward::Describe(engine::TypeInfo<DailyUpdateReward>& type) {
+    type.Field("dailyGifts", &DailyUpdateReward::dailyGifts);
+    type.Field("uniqueTag", &DailyUpdateReward::uniqueTag).Required();
+    type.Field("filterByGameProduct", &DailyUpdateReward::filterByGameProduct);
+    type.Field("gameProductId", &DailyUpdateReward::gameProductId);
+}
+
+bool DailyUpdateReward::IsAvailable(const UserAccount& account) const {
+    (void)account;
+    // TODO(GameProductManager): whether the account's product manager owns gameProductId.
+    return IsAvailableWith(false);
+}
+
+void WeaponEntry::Describe(engine::TypeInfo<WeaponEntry>& type) {
+    type.Field("uniqueTag", &WeaponEntry::uniqueTag).Required();
+    type.Field("weaponTemplate", &WeaponEntry::weaponTemplate);
+    type.Field("showInStore", &WeaponEntry::showInStore);
+}
+
+void WeaponIndex::InitializeData() {
+    hashMap.clear();
+    for (const auto& weapon : ItemList) {
+        uint16_t hash = Util::GetShortStringHash(weapon->uniqueTag);
+        auto [found, added] = hashMap.emplace(hash, weapon);
+        if (!added) {
+            Util::Panic(fmt::format("Weapons '{}' and '{}' are hash-colliding at {}, change one of the tags!",
+                                    found->second->uniqueTag, weapon->uniqueTag, hash));
+            continue;
+        }
+        engine::LogInfo("Weapon hash '{}' -> {}", weapon->uniqueTag, hash);
+    }
+}
+
+std::shared_ptr<WeaponEntry> WeaponIndex::GetWeaponByHash(uint16_t hash) {
+    CheckInit();
+    auto found = hashMap.find(hash);
+    return found == hashMap.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<WeaponEntry>> WeaponIndex::ShopWeapons() {
+    CheckInit();
+    std::vector<std::shared_ptr<WeaponEntry>> shop;
+    for (const auto& weapon : ItemList)
+        if (weapon->showInStore) shop.push_back(weapon);
+    return shop;
+}
+
+}  // namespace game
