@@ -1,0 +1,67 @@
+#pragma once
+#include "account/settings_store.h"
+#include "account/storage_provider.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace game {
+
+class UserAccount;
+
+/// A downloaded cloud save.
+struct CloudData {
+    Json UserAccount;
+    std::optional<Json> SaveGame;
+    /// A Windows file time.
+    std::int64_t Timestamp = 0;
+    int ID = 0;
+};
+
+/// The holder of the device's one account: loaded from the stored settings at its first use, or
+/// created fresh, and written back whole by `SaveMyAccount`.
+class Account {
+public:
+    static constexpr const char* ACCOUNT_DATA_KEY = "userAccount";
+    static constexpr const char* LatestLocalSaveIDKey = "cloud.lastLocalSaveID";
+    static constexpr const char* DefaultFirstWeaponTag = "shotgun";
+    static constexpr bool AllowWeaponlessState = true;
+    /// Where a stored account that could not be read is kept, exactly as it was stored.
+    static constexpr const char* UnreadableAccountKey = "userAccount.unreadable";
+
+    /// Takes the device's store and loads the account, creating it when there is none; the crash
+    /// reports and analytics go into the data folder. The game calls it once at start-up:
+    /// `Account::LoadAtStart(platform::OpenSettingsStore(folder), folder)`.
+    static UserAccount& LoadAtStart(std::unique_ptr<SettingsStore> store,
+                                    const std::filesystem::path& dataFolder = {});
+    /// Saves the account and the other settings; the game calls it when it quits. Answers whether
+    /// the save was written.
+    static bool SaveAtQuit();
+    /// Drops the held account and the stored settings (a relaunch, or the end of a test).
+    static void Release();
+
+    static UserAccount& MyAccount();
+    static bool IsAccountInitialized();
+    /// Stores the held account; answers false when nothing is held or the store refused the save.
+    static bool SaveMyAccount();
+    static bool UseCloudData(const CloudData& cloudData);
+    static UserAccount& CreateFreshAccount();
+    /// A fresh account that nobody holds.
+    static std::unique_ptr<UserAccount> BuildFreshAccount();
+    /// The account that replaces a version 5 save: fresh, past the introduction, with the
+    /// compensation weapon and its message.
+    static Json BuildResetAccountJson();
+    static void CheckProtection();
+    static void LogAccount();
+    static const std::string& AccountDataB64();
+    static int LatestLocalSaveID();
+    static void OnAccountParsingTimedOut();
+    static void OnCloudAccountParsingTimedOut();
+
+    /// Called by the account's construction, so that a request for the account during it is
+    /// answered with the account being built.
+    static void NoteAccountBeingBuilt(UserAccount* account);
+};
+
+}  // namespace game

@@ -1,0 +1,343 @@
+#include "account/gift_item.h"
+
+#include "account/account_dates.h"
+#include "account/account_game_data.h"
+#include "account/json_read.h"
+#include "account/user_account.h"
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace game {
+namespace {
+
+constexpr const char* TypeNames[] = {
+    "Gems",        "Medals",       "Item",       "Weapon",         "WorldUnlock",  "CharacterSkin",
+    "StarterPack", "BeltSlot",     "MetaChest",  "EquipmentCard",  "SpecialToken", "AdRule",
+    "Currency",    "TimedProduct", "SeasonPass", "CharacterShard", "CharacterItem"};
+constexpr int TypeCount = 17;
+
+bool Contains(const Json& list, const std::string& text) {
+    return list.is_array() && std::find(list.begin(), list.end(), Json(text)) != list.end();
+}
+
+void AddBlocker(Json& rule, const char* list, const std::string& source) {
+    auto& blockers = rule[list];
+    if (!blockers.is_array()) blockers = Json::array();
+    if (!Contains(blockers, source)) blockers.push_back(source);
+}
+
+Json SnapshotOf(const UserAccount& account) {
+    Json latest = Json::array();
+    auto worlds = AccountGameData::Current().ProgressionWorlds();
+    for (std::size_t d = 0; d < account.WorldProgress.size(); ++d) {
+        const auto* world = account.GetLatestUnlockedWorld(static_cast<int>(d));
+        int index = -1;
+        for (std::size_t i = 0; world && i < worlds.size(); ++i)
+            if (worlds[i] == world) index = static_cast<int>(i);
+        latest.push_back(index);
+    }
+    return Json{{"LatestCompletedWorldID", latest},
+                {"PlayerLevel", account.PlayerUpgradeLevel()},
+                {"CurrentWorldTag", ""},
+                {"CurrentStage", -1},
+                {"CurrentDifficultyID", -1}};
+}
+
+}  // namespace
+
+GiftItem::GiftItem(Type giftType, std::string tagData, int quantity)
+    : GiftItem(giftType, std::move(tagData), quantity, engine::DateTime::UtcNow().AddDays(365), "") {}
+
+GiftItem::GiftItem(Type giftType, std::string tagData, int quantity, engine::DateTime expirationDate,
+                   std::string message)
+    : GiftType(giftType),
+      TagData(std::move(tagData)),
+      Quantity(quantity),
+      ExpirationDate(expirationDate),
+      Message(std::move(message)) {}
+
+std::optional<int> GiftItem::ParseChestType(const std::string& tag) {
+    auto name = tag.substr(0, tag.find('|'));
+    for (int i = 0; i < 4; ++i)
+        if (name == ChestTypeNames[i]) return i;
+    int number = -1;
+    auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (error == std::errc() && end == name.data() + name.size() && !name.empty() && number >= 0 &&
+        number <= 3)
+        return number;
+    return std::nullopt;
+}
+
+std::string GiftItem::ToString() const {
+    auto kind = static_cast<int>(GiftType);
+    std::string name = kind >= 0 && kind < TypeCount ? TypeNames[kind] : std::to_string(kind);
+    return "[GIFT " + name + " " + TagData + " x" + std::to_string(Quantity) + "]";
+}
+
+GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool ignoreExpiration) const {
+    if (!ignoreExpiration && engine::DateTime::UtcNow() > ExpirationDate) return ClaimStatus::Expired;
+    const auto& data = AccountGameData::Current();
+    auto realError = [&](const std::string& message, ClaimStatus status) {
+        if (!dryRun) engine::LogError("{}", message);
+        return status;
+    };
+    auto error = [&](const std::string& message) {
+        engine::LogError("{}", message);
+        return ClaimStatus::Error;
+    };
+    auto done = [&](const std::string& message) {
+        if (!message.empty()) engine::LogInfo("{}", message);
+        return ClaimStatus::OK;
+    };
+    switch (GiftType) {
+        case Type::Gems:
+            if (Quantity < 1) return ClaimStatus::AlreadyOwned;
+            if (dryRun) return ClaimStatus::OK;
+            account.Wallet->AddAmount(Currency::Gem(), Quantity, TagData);
+            return done(fmt::format("[GIFT] Claimed {} gem(s)", Quantity));
+        case Type::Medals:
+            if (Quantity < 1) return ClaimStatus::AlreadyOwned;
+            if (dryRun) return ClaimStatus::OK;
+            account.AddMedals(Quantity);
+            return done(fmt::format("[GIFT] Claimed {} medal(s)", Quantity));
+        case Type::Item: {
+            if (Quantity < 1) return ClaimStatus::AlreadyOwned;
+            // TODO(ItemIndex): the random ids that pick among the shop items.
+            const auto* item = data.FindItem(TagData);
+            if (!item) return error("[GIFT] Item '" + TagData + "' does not exist!");
+            if (dryRun)
+                return account.ItemInventory->CanFitItem(*item, Quantity) ? ClaimStatus::OK
+                                                                          : ClaimStatus::NoRoom;
+            if (!account.ItemInventory->AddItem(*item, Quantity, false)) {
+                engine::LogError("[GIFT] Can't fit {} piece(s) of '{}' into inventory!", Quantity, TagData);
+                return ClaimStatus::NoRoom;
+            }
+            return done(fmt::format("[GIFT] Claimed '{}' (x{})", TagData, Quantity));
+        }
+        case Type::Weapon: {
+            auto definition = data.FindEquipment(TagData);
+            if (!definition) return error("[GIFT] Weapon '" + TagData + "' does not exist!");
+            if (account.EquipmentInventory->IsOwned(TagData))
+                return realError("[GIFT] Weapon '" + TagData + "' already owned!", ClaimStatus::AlreadyOwned);
+            if (dryRun) return ClaimStatus::OK;
+            account.EquipmentInventory->AddEquipment(*definition, true, 0);
+            return done("[GIFT] Claimed weapon '" + TagData + "'!");
+        }
+        case Type::WorldUnlock: {
+            int d = Quantity;
+            if (d < 0 || d >= static_cast<int>(account.WorldProgress.size()))
+                return error(
+                    fmt::format("[GIFT] Invalid diffculty {} for unlocking of world '{}'", d, TagData));
+            auto worlds = data.ProgressionWorlds();
+            auto world = std::find_if(worlds.begin(), worlds.end(),
+                                      [&](const AccountWorld* w) { return w->tag == TagData; });
+            if (world == worlds.end())
+                return error("[GIFT] World '" + TagData + "' does not exist, or not in progression.");
+            if (!account.IsWorldLocked(d, **world))
+                return realError("[GIFT] World '" + TagData + "' already unlocked.", ClaimStatus::Error);
+            if (dryRun) return ClaimStatus::OK;
+            for (int i = 0; i <= d; ++i)
+                for (const auto* each : worlds) {
+                    if (i == d && each->tag == TagData) return ClaimStatus::OK;
+                    auto& record = *account.WorldProgress[static_cast<std::size_t>(i)];
+                    if (!record.IsWorldCompleted(each->tag))
+                        record.UpdateWorldProgress(each->tag, account.StageCount(*each), true, false);
+                }
+            return ClaimStatus::OK;
+        }
+        case Type::CharacterSkin:
+            // TODO(CharacterSkinIndex): skins once the skin index exists.
+            return error("[GIFT] Character skin '" + TagData + "' does not exist!");
+        case Type::StarterPack:
+            return realError("[GIFT] Starter pack gift is obsolete!", ClaimStatus::Error);
+        case Type::BeltSlot:
+            if (!account.ItemInventory->CanAddMoreSlots())
+                return realError("[GIFT] Belt slots are already at max!", ClaimStatus::AlreadyOwned);
+            if (dryRun) return ClaimStatus::OK;
+            account.ItemInventory->IncreaseSlots();
+            return done("[GIFT] Claimed belt slot!");
+        case Type::MetaChest: {
+            if (Quantity < 1) return ClaimStatus::AlreadyOwned;
+            // Only the known chest types: a gift code may carry any text or number here.
+            auto type = ParseChestType(TagData);
+            if (!type)
+                return realError("[GIFT] Invalid chest type '" + TagData.substr(0, TagData.find('|')) + "'",
+                                 ClaimStatus::Error);
+            if (dryRun) return ClaimStatus::OK;
+            auto bar = TagData.find('|');
+            auto special = bar == std::string::npos ? std::string() : TagData.substr(bar + 1);
+            auto snapshot = SnapshotOf(account);
+            for (int i = 0; i < Quantity; ++i)
+                account.ChestInbox.push_back(Json{{"Type", *type},
+                                                  {"Items", Json::array()},
+                                                  {"SpecialTag", special},
+                                                  {"Defered", true},
+                                                  {"Progression", snapshot}});
+            return done(fmt::format("[GIFT] Claimed {} chest x{}", ChestTypeNames[*type], Quantity));
+        }
+        case Type::EquipmentCard:
+            if (!data.HasEquipment(TagData))
+                return error("[GIFT] Equipment card '" + TagData + "' does not exist!");
+            if (dryRun) return ClaimStatus::OK;
+            account.EquipmentInventory->AddEquipmentCards(*data.FindEquipment(TagData), Quantity, true);
+            return done(fmt::format("[GIFT] Claimed {} card(s) for {}!", Quantity, TagData));
+        case Type::SpecialToken:
+            if (account.SpecialToken == TagData) {
+                if (!dryRun) engine::LogWarning("[GIFT] Special token already present");
+                return ClaimStatus::AlreadyOwned;
+            }
+            if (dryRun) return ClaimStatus::OK;
+            account.SpecialToken = TagData;
+            return done("[GIFT] Claimed special token!");
+        case Type::AdRule: {
+            auto bar = TagData.find('|');
+            auto kind = TagData.substr(0, bar);
+            auto source = bar == std::string::npos ? std::string("gift") : TagData.substr(bar + 1);
+            auto& rule = account.UserAdRule;
+            if (kind == "interstitial") {
+                if (Contains(rule["interstitialBlockers"], source)) return ClaimStatus::AlreadyOwned;
+                if (!dryRun) AddBlocker(rule, "interstitialBlockers", source);
+                return ClaimStatus::OK;
+            }
+            if (kind == "rewarded") {
+                if (Contains(rule["interstitialBlockers"], source) &&
+                    Contains(rule["rewardedBlockers"], source))
+                    return ClaimStatus::AlreadyOwned;
+                if (!dryRun) {
+                    AddBlocker(rule, "interstitialBlockers", source);
+                    AddBlocker(rule, "rewardedBlockers", source);
+                }
+                return ClaimStatus::OK;
+            }
+            // A kind that no rule knows gives nothing, and must not look granted.
+            return error("[GIFT] Unknown ad kind '" + kind + "'");
+        }
+        case Type::Currency: {
+            if (Quantity < 1) return ClaimStatus::AlreadyOwned;
+            const auto* currency = Currency::GetByKey(TagData);
+            if (!currency) return error("[GIFT] There's no currency with key '" + TagData + "'");
+            if (dryRun) return ClaimStatus::OK;
+            account.Wallet->AddAmount(*currency, Quantity, Message);
+            return done(fmt::format("[GIFT] Claimed {} of {}(s)", Quantity, currency->Name));
+        }
+        case Type::TimedProduct:
+            // TODO(TimedProductIndex): the products and their activation. Ad rules change only in
+            // a real claim, at the point after the product check.
+            return realError("[GIFT] Incorrect product id!", ClaimStatus::Error);
+        case Type::SeasonPass:
+            if (!account.CanPurchasePremiumSeason())
+                return realError("[GIFT] Can't claim the season pass right now!", ClaimStatus::AlreadyOwned);
+            if (dryRun) return ClaimStatus::OK;
+            account.PremiumSeasonPurchased = true;
+            account.LastPremiumSeasonID = account.SeasonID();
+            return ClaimStatus::OK;
+        case Type::CharacterShard:
+            if (!data.FindCharacter(TagData))
+                return error("[GIFT] Character shards '" + TagData + "' does not exist!");
+            if (dryRun) return ClaimStatus::OK;
+            account.CharacterInventory->AddCharacterShards(TagData, Quantity, true);
+            return done(fmt::format("[GIFT] Claimed {} shard(s) for {}!", Quantity, TagData));
+        case Type::CharacterItem:
+            if (!data.FindCharacter(TagData))
+                return error("[GIFT] Character shards '" + TagData + "' does not exist!");
+            if (dryRun) return ClaimStatus::OK;
+            if (account.CharacterInventory->HasCharacter(TagData)) {
+                engine::LogError("[GIFT] Character {} character already owned!", TagData);
+                return ClaimStatus::OK;
+            }
+            if (const auto* character = data.FindCharacter(TagData);
+                !account.CharacterInventory->CanAddCharacter(*character))
+                account.CharacterInventory->AddCharacterShards(TagData, character->ShardsRequiredFor(0),
+                                                               true);
+            account.CharacterInventory->AddCharacter(TagData, 0, false);
+            return done("[GIFT] Claimed " + TagData + " character!");
+    }
+    engine::LogError("[GIFT] Can't claim {} - unknown type.", static_cast<int>(GiftType));
+    return ClaimStatus::Error;
+}
+
+bool GiftItem::Verify() const {
+    if (ExpirationDate < engine::DateTime::UtcNow()) return false;
+    const auto& data = AccountGameData::Current();
+    auto fail = [](const std::string& message) {
+        engine::LogError("{}", message);
+        return false;
+    };
+    auto range = [&](const char* what, int top, const char* shown) {
+        if (Quantity >= 1 && Quantity <= top) return true;
+        return fail(
+            fmt::format("{} quantity over/underflow : {} (allowed range is 1 - {})", what, Quantity, shown));
+    };
+    bool character = data.FindCharacter(TagData) != nullptr;
+    switch (GiftType) {
+        case Type::Gems:
+            return range("Gems", 10000, "10.000");
+        case Type::Medals:
+            return range("Medals", 1000, "1.000");
+        case Type::Item:
+            return range("Item", 100, "100") &&
+                   (data.FindItem(TagData) || fail("Item with tag '" + TagData + "' doesn't exist."));
+        case Type::Weapon:
+            return data.HasEquipment(TagData) || fail("Weapon with tag '" + TagData + "' doesn't exist.");
+        case Type::WorldUnlock: {
+            int top = static_cast<int>(data.difficulties.size()) - 1;
+            if (Quantity < 0 || Quantity > top)
+                return fail(fmt::format("Quantity -> Difficulty is out of range, got {} (expected [0-{}])",
+                                        Quantity, top));
+            return data.FindWorld(TagData) || fail("World with tag '" + TagData + "' doesn't exist.");
+        }
+        case Type::CharacterSkin:
+            return fail("Character skin with tag '" + TagData + "' doesn't exist.");
+        case Type::StarterPack:
+            return false;
+        case Type::BeltSlot:
+        case Type::SpecialToken:
+        case Type::SeasonPass:
+            return true;
+        case Type::MetaChest:
+            return ParseChestType(TagData).has_value();
+        case Type::EquipmentCard:
+            return range("Weapon card", 100, "100") &&
+                   (data.HasEquipment(TagData) ||
+                    fail("Weapon card with tag '" + TagData + "' doesn't exist."));
+        case Type::AdRule:
+            return TagData == "interstitial" || TagData == "rewarded" ||
+                   fail("Tag data is not describing which ad type should it go to.");
+        case Type::Currency:
+            return range("Currency", 10000, "10.000") &&
+                   (Currency::GetByKey(TagData) || fail("No currency with key '" + TagData + "'"));
+        case Type::TimedProduct:
+            return false;
+        case Type::CharacterShard:
+            return range("Shard", 100, "100") &&
+                   (character || fail("Character shard with tag '" + TagData + "' doesn't exist."));
+        case Type::CharacterItem:
+            return character || fail("Character with tag '" + TagData + "' doesn't exist.");
+    }
+    return fail("Unknown gift type!");
+}
+
+Json GiftItem::ToJson() const {
+    return Json{{"GiftType", static_cast<int>(GiftType)},
+                {"TagData", TagData},
+                {"Quantity", Quantity},
+                {"ExpirationDate", DateText(ExpirationDate)},
+                {"Message", Message}};
+}
+
+GiftItem GiftItem::FromJson(const Json& json, bool shortNames) {
+    if (!json.is_object()) throw engine::FormatError("A gift must be a JSON object");
+    auto name = [&](const char* full, const char* brief) { return shortNames ? brief : full; };
+    // The kind stays a number: one outside the list is answered as unknown when claimed.
+    return GiftItem(
+        static_cast<Type>(std::clamp(ReadMember(json, name("GiftType", "G"), ReadInt32, -1), -1, TypeCount)),
+        ReadMember(json, name("TagData", "T"), ReadString, std::string()),
+        ReadMember(json, name("Quantity", "Q"), ReadInt32, 0),
+        ReadMember(json, name("ExpirationDate", "X"), ReadDate, engine::DateTime()),
+        ReadMember(json, name("Message", "M"), ReadString, std::string()));
+}
+
+}  // namespace game

@@ -1,0 +1,198 @@
+#pragma once
+#include "account/character_inventory.h"
+#include "account/counters.h"
+#include "account/daily_rewards.h"
+#include "account/equipment_inventory.h"
+#include "account/home_base_progress.h"
+#include "account/item_inventory.h"
+#include "account/storage_provider.h"
+#include "account/talents.h"
+#include "account/user_events.h"
+#include "account/user_history.h"
+#include "account/wallet.h"
+#include "account/world_progress.h"
+#include "engine/base/date_time.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+/// The root of the player's saved progress: wallet, inventories, talents, counters, history,
+/// world progress per difficulty, gifts, chests, battle-pass state and the remote values frozen
+/// in the account. `Account` holds the one instance; its JSON is what "userAccount" stores.
+///
+/// Records whose rules live elsewhere (the inventories, the history, the home base, the products
+/// and advertisement rules, events and gifts) are kept here in their stored form, unchanged
+/// between load and save, until their classes take them over.
+class UserAccount {
+public:
+    enum class GDPRConsent { NOT_ANSWERED = 0, APPROVED = 1, DISAPPROVED = 2 };
+
+    static constexpr int CheckInterval = 5;
+    static constexpr int CheckDailyChestInterval = 1440;
+    static constexpr int EnergyNeededToPlay = 10;
+    static constexpr int CropMultiplier = 25;
+    static constexpr int LatestDataVersion = 15;
+    /// The environment variable that holds the token of the developer features.
+    static constexpr const char* SpecialTokenSetting = "DEADACRE_SPECIAL_TOKEN";
+    static constexpr const char* BuiltInSpecialToken = "BLORMAX";
+    /// The names of the account JSON's members, in their stored order.
+    static const std::vector<std::string>& MemberNames();
+
+    /// The values of a new account, before the construction completes them.
+    struct Members;
+    explicit UserAccount(Members members);
+    ~UserAccount();
+    UserAccount(const UserAccount&) = delete;
+    UserAccount& operator=(const UserAccount&) = delete;
+
+    /// Reads the stored form; a missing wallet, world progress or claim set throws.
+    static std::unique_ptr<UserAccount> FromJson(const Json& json);
+    Json ToJson() const;
+
+    game::Counters& Counters() { return *counters; }
+    game::Counters& DailyCounters() { return *dailyCounters; }
+    int PlayerUpgradeLevel() const { return Talents ? Talents->TotalLevel() : 0; }
+    bool SpecialMode() const;
+    double DukatsPercentageBonus() const;
+    void AddEnergySpentInSession(int amount) { UserHistory->EnergySpentInSession += amount; }
+    /// The onboarding variant that selects the stage counts, from the frozen remote values.
+    int OnboardingVariant() const;
+
+    // Progression.
+    bool IsWorldCompleted(int difficulty, const std::string& worldTag) const;
+    bool IsWorldLocked(int difficulty, const AccountWorld& world) const;
+    const AccountWorld* GetLatestUnlockedWorld(int difficulty) const;
+    std::string ProgressionSignature() const;
+    int StageCount(const AccountWorld& world) const { return world.StageCount(OnboardingVariant()); }
+    void FixProgression();
+
+    // Frozen remote values.
+    bool GetSavedBool(const std::string& key);
+    std::string GetSavedString(const std::string& key);
+    int GetSavedInt(const std::string& key);
+    float GetSavedFloat(const std::string& key);
+
+    /// The season of the calendar at this UTC date, or -1 before the calendar starts.
+    static int CurrentSeasonID(const engine::DateTime& utc);
+    int SeasonID() const;
+    bool HasPremiumForCurrentSeason() const;
+    bool CanPurchasePremiumSeason() const { return !HasPremiumForCurrentSeason(); }
+
+    /// The time-driven update: whole 5-minute steps since the last check and the daily reset.
+    void CheckForUpdates();
+    void AddMedals(int count) { Medals += count; }
+    /// Redeems a gift code into the gift inbox; answers the number of gifts added (0 for a code
+    /// already redeemed or one that gives none).
+    int ClaimGiftCode(const std::string& giftCode);
+    /// The record of a limited stage event, or none.
+    UserLimitedEvent* GetLimitedEvent(const std::string& uniqueTag);
+    /// Called at each daily reset, after the account's own resets (daily rewards and quests hook in).
+    static inline std::function<void(UserAccount&)> OnDailyReset;
+
+    std::shared_ptr<TalentsCollection> Talents;
+    std::shared_ptr<game::Wallet> Wallet;
+    UserEventCollection UserEvents;
+    std::vector<std::unique_ptr<game::WorldProgress>> WorldProgress;
+    Json UserInfoData;
+    bool FirstSession = false;
+    std::shared_ptr<game::EquipmentInventory> EquipmentInventory;
+    std::shared_ptr<game::ItemInventory> ItemInventory;
+    game::DailyRewardsAccount DailyRewardsAccount;
+    std::shared_ptr<game::SkinInventory> SkinInventory;
+    std::shared_ptr<game::UserHistory> UserHistory;
+    Json TimedProductManager;
+    Json UserAdRule;
+    Json UserAdWatchLimiters;
+    std::shared_ptr<game::HomeBaseProgress> HomeBaseProgress;
+    std::shared_ptr<game::CharacterInventory> CharacterInventory;
+    Json GameProductManager;
+    std::vector<std::string> ClaimedAchievements;
+    std::vector<Json> CompletedQuests;
+    std::vector<Json> ClaimedNodeRewards;
+    int SeasonPoints = 0;
+    int SeasonPointsID = -1;
+    Json CounterData = Json::object();
+    Json DailyCounterData = Json::object();
+    int LastPremiumSeasonID = -1;
+    bool PremiumSeasonPurchased = false;
+    std::string FirstWeaponKey;
+    bool SkipIntro = false;
+    std::vector<std::string> PendingSpecialEvents;
+    Json GiftInventory = Json::array();
+    std::vector<std::string> ClaimedGifts;
+    Json ChestInbox = Json::array();
+    bool BrandNew = false;
+    int DataVersion = 0;
+    std::string SpecialToken;
+    Json BestKnownScores = Json::object();
+    engine::DateTime LastCheck;
+    engine::DateTime LastDailyChestCheck;
+    engine::DateTime LastDailyCounterCheckpoint;
+    int DailyChestAvailableCount = 0;
+    int TenjinConversionValue = 0;
+    GDPRConsent GDPRConsentAnswer = GDPRConsent::NOT_ANSWERED;
+    game::FreeChestsAccount FreeChests;
+    std::vector<UserLimitedEvent> LimitedEvents;
+    Json SavedConfig = Json::object();
+    int IncomeCorn = 0;
+    int IncomeTomato = 0;
+    int IncomePumpkin = 0;
+    bool SubscriptionOfferAvailabe = false;
+    bool SubscriptionDailyRewardReady = false;
+    int Medals = 0;
+
+private:
+    void Construct(bool subscriptionOffer, bool subscriptionReward);
+    void PerformedFixedStepUpdate(std::int64_t steps);
+    void DailyReset();
+
+    std::unique_ptr<game::Counters> dailyCounters;
+    std::unique_ptr<game::Counters> counters;
+};
+
+/// Every member that the construction takes, by name.
+struct UserAccount::Members {
+    std::shared_ptr<TalentsCollection> Talents;
+    std::shared_ptr<game::Wallet> Wallet;
+    UserEventCollection UserEvents;
+    std::optional<std::vector<std::unique_ptr<game::WorldProgress>>> WorldProgress;
+    std::shared_ptr<game::UserHistory> UserHistory;
+    std::shared_ptr<game::ItemInventory> ItemInventory;
+    std::shared_ptr<game::SkinInventory> SkinInventory;
+    std::shared_ptr<game::CharacterInventory> CharacterInventory;
+    std::shared_ptr<game::EquipmentInventory> EquipmentInventory;
+    Json TimedProductManager, UserAdRule, UserAdWatchLimiters, GameProductManager;
+    std::shared_ptr<game::HomeBaseProgress> HomeBaseProgress;
+    std::optional<game::DailyRewardsAccount> DailyRewardsAccount;
+    std::optional<std::vector<std::string>> ClaimedAchievements;
+    std::optional<std::vector<Json>> CompletedQuests, ClaimedNodeRewards;
+    int SeasonPoints = 0, SeasonPointsID = 0;
+    Json CounterData, DailyCounterData;
+    int LastPremiumSeasonID = 0;
+    bool PremiumSeasonPurchased = false;
+    std::string FirstWeaponKey;
+    bool SkipIntro = false;
+    std::vector<std::string> PendingSpecialEvents;
+    Json GiftInventory;
+    std::vector<std::string> ClaimedGifts;
+    Json ChestInbox;
+    bool BrandNew = false;
+    int DataVersion = 0;
+    std::string SpecialToken;
+    Json BestKnownScores;
+    engine::DateTime LastCheck, LastDailyChestCheck, LastDailyCounterCheckpoint;
+    int DailyChestAvailableCount = 0, TenjinConversionValue = 0;
+    std::optional<game::FreeChestsAccount> FreeChests;
+    std::vector<UserLimitedEvent> LimitedEvents;
+    Json SavedConfig;
+    int IncomeCorn = 0, IncomeTomato = 0, IncomePumpkin = 0;
+    int Medals = 0;
+    // Applied before the construction's periodic check, so that its daily reset has the last word.
+    bool SubscriptionOfferAvailabe = false, SubscriptionDailyRewardReady = false;
+};
+
+}  // namespace game

@@ -1,0 +1,126 @@
+#pragma once
+#include "account/storage_provider.h"
+#include "engine/base/date_time.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Random;
+}
+
+namespace game {
+
+class UserAccount;
+class SpecialEventTemplate;
+
+/// One scheduled occurrence of a special event for this player, kept in the saved account.
+class SpecialEventInstance {
+public:
+    SpecialEventInstance(std::string eventTag, engine::DateTime startTime, engine::DateTime endTime,
+                         std::vector<std::string> affectedWorlds);
+
+    bool IsActiveOn(const engine::DateTime& moment) const {
+        return !IsCompleted && StartTime <= moment && moment < EndTime;
+    }
+    bool IsOngoing() const;
+    engine::TimeSpan Length() const { return EndTime - StartTime; }
+    /// The template of this instance's tag in the event index, or none.
+    std::shared_ptr<SpecialEventTemplate> EventTemplate() const;
+    const std::string& UniqueTag() const { return EventTag; }
+
+    Json ToJson() const;
+    static SpecialEventInstance FromJson(const Json& json);
+
+    std::map<std::string, bool> BoolData;
+    std::map<std::string, double> DoubleData;
+    std::map<std::string, int> IntegerData;
+    std::map<std::string, std::string> StringData;
+    std::string EventTag;
+    engine::DateTime StartTime;
+    engine::DateTime EndTime;
+    std::vector<std::string> AffectedWorlds;
+    bool IsCompleted = false;
+    int SchedulingsCount = 0;
+    int CompletionsCount = 0;
+};
+
+class UserEventCollection;
+
+/// How a special event is scheduled: how far apart and how long its occurrences run, in which
+/// worlds, whether it repeats and within which dates. Kinds of event override the hooks.
+class SpecialEventTemplate {
+public:
+    virtual ~SpecialEventTemplate() = default;
+
+    /// The next occurrence after the last one, or none while the last one runs or is still to come.
+    std::optional<SpecialEventInstance> CheckSchedule(const UserAccount* account,
+                                                      const SpecialEventInstance* lastInstance,
+                                                      engine::Random& random) const;
+    virtual void FillInData(SpecialEventInstance&) const {}
+    virtual void FrontEndTick(SpecialEventInstance&, UserAccount&) const {}
+    /// Closes the occurrence before its end; the account is saved at the collection's next tick.
+    virtual void CloseEvent(SpecialEventInstance& instance, UserEventCollection& events) const;
+
+    std::string Tag;
+    std::string Name;
+    std::string Description;
+    std::vector<std::string> PotentialWorlds;
+    int WorldsMin = 0;
+    int WorldsMax = 0;
+    bool Repeatable = true;
+    double IntervalSpacingMinDays = 0, IntervalSpacingMaxDays = 0;
+    double LengthMinDays = 0, LengthMaxDays = 0;
+    bool CalendarLimited = false;
+    std::string StartDateISO, EndDateISO;
+    std::vector<std::string> CustomAnnounceMessages, CustomOngoingMessages;
+};
+
+/// The special events' templates, by tag.
+// TODO(SpecialEventIndex): take the templates from the data manager's event index.
+class SpecialEventIndex {
+public:
+    static std::vector<std::shared_ptr<SpecialEventTemplate>>& ItemList();
+    static std::shared_ptr<SpecialEventTemplate> Get(const std::string& tag);
+};
+
+/// The player's special-event instances: rescheduled when the account loads, ticked every frame,
+/// and the account saved when they changed.
+class UserEventCollection {
+public:
+    const std::vector<SpecialEventInstance>& UserEvents() const { return userEvents; }
+    SpecialEventInstance* operator[](const std::string& tag);
+    void Reschedule(const UserAccount* account, engine::Random& random);
+    /// The per-frame tick outside a run; saves the account when the collection changed.
+    void Update(UserAccount& account);
+    void MarkDirty() { dirty = true; }
+    bool IsDirty() const { return dirty; }
+    void PurgeWithoutTemplates();
+    std::vector<SpecialEventInstance*> GetEventsForWorld(const std::string& worldTag);
+
+    Json ToJson() const;
+    /// Instances whose template is gone are dropped at once.
+    static UserEventCollection FromJson(const Json& json);
+
+private:
+    bool dirty = false;
+    std::vector<SpecialEventInstance> userEvents;
+};
+
+/// How often and when a limited stage event was shown.
+struct UserLimitedEvent {
+    explicit UserLimitedEvent(std::string tag = "") : uniqueTag(std::move(tag)) {}
+    std::string uniqueTag;
+    int showings = 0;
+    engine::DateTime lastTimeShown;
+
+    Json ToJson() const;
+    static UserLimitedEvent FromJson(const Json& json);
+};
+
+/// The engine's shared random source, or one of its own when no application runs.
+engine::Random& SharedRandom();
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "meta/gift_codes.h"
+
+#include "account/des_cryption.h"
+#include "account/user_data.h"
+#include "core/byte_buffer.h"
+#include "engine/base/crypto.h"
+#include "engine/base/log.h"
+
+#include <cstdlib>
+
+namespace game {
+namespace {
+
+constexpr const char* SigningIdKey = "gift.signingId";
+constexpr std::string_view IdCharacters = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+
+std::optional<std::vector<GiftItem>> Refuse(const std::string& reason) {
+    engine::LogError("[GIFTCODE] Gift code refused: {}", reason);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string GiftUtil::PublicKey() {
+    const char* key = std::getenv(PublicKeySetting);
+    return key ? key : "";
+}
+
+std::string GiftUtil::SigningID() {
+    auto id = UserData::GetString(SigningIdKey, "");
+    if (id.size() == SigningIdLength) return id;
+    id.clear();
+    for (auto byte : engine::SecureRandomBytes(SigningIdLength))
+        id += IdCharacters[byte % IdCharacters.size()];
+    UserData::SetString(SigningIdKey, id);
+    UserData::Save();
+    return id;
+}
+
+std::optional<std::vector<GiftItem>> GiftUtil::ParseGiftCode(const std::string& giftCode) {
+    auto key = PublicKey();
+    if (key.empty()) return Refuse("no key to check gift codes with is set");
+    std::string code = giftCode;
+    while (!code.empty() && std::isspace(static_cast<unsigned char>(code.back())))
+        code.pop_back();
+    while (!code.empty() && std::isspace(static_cast<unsigned char>(code.front())))
+        code.erase(code.begin());
+    if (code.empty() || code.size() > MaxCodeLength) return Refuse("empty or too long");
+    auto dot = code.find('.');
+    if (dot == std::string::npos || code.find('.', dot + 1) != std::string::npos)
+        return Refuse("not in two parts");
+    std::string payload, signature;
+    try {
+        payload = DecodeBase64(code.substr(0, dot));
+        signature = DecodeBase64(code.substr(dot + 1));
+    } catch (const std::exception& error) {
+        return Refuse(error.what());
+    }
+    if (payload.size() <= SigningIdLength) return Refuse("too short");
+    if (!engine::VerifyRsaSha256(engine::AsBytes(key), engine::AsBytes(payload), engine::AsBytes(signature)))
+        return Refuse("the signature does not check");
+    if (payload.substr(0, SigningIdLength) != SigningID()) return Refuse("made for another device");
+    std::vector<GiftItem> gifts;
+    try {
+        auto inflated =
+            Codec::Inflate(reinterpret_cast<const std::uint8_t*>(payload.data()) + SigningIdLength,
+                           payload.size() - SigningIdLength, MaxInflatedBytes);
+        auto json = Json::parse(inflated.begin(), inflated.end());
+        if (!json.is_array() || json.empty() || json.size() > MaxGifts)
+            return Refuse("not a list of 1 to 50 gifts");
+        for (const auto& entry : json)
+            gifts.push_back(GiftItem::FromJson(entry, true));
+    } catch (const std::exception& error) {
+        return Refuse(error.what());
+    }
+    for (const auto& gift : gifts)
+        if (!gift.Verify()) return Refuse("it holds an invalid gift " + gift.ToString());
+    return gifts;
+}
+
+}  // namespace game

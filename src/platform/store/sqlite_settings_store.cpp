@@ -1,0 +1,298 @@
+#include "platform/store/sqlite_settings_store.h"
+
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace platform {
+namespace {
+
+/// A prepared statement that finalises itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) statement = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return statement; }
+    explicit operator bool() const { return statement != nullptr; }
+
+private:
+    sqlite3_stmt* statement = nullptr;
+};
+
+std::string TimestampText() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+float ToStoredReal(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (value > largest) return std::numeric_limits<float>::infinity();
+    if (value < -largest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+std::int32_t ToStoredInteger(sqlite3_int64 value) {
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+bool BindValue(sqlite3_stmt* statement, int index, const game::StoredValue& value) {
+    if (const auto* integer = std::get_if<std::int32_t>(&value))
+        return sqlite3_bind_int(statement, index, *integer) == SQLITE_OK;
+    if (const auto* real = std::get_if<float>(&value))
+        return sqlite3_bind_double(statement, index, *real) == SQLITE_OK;
+    const auto& text = std::get<std::string>(value);
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
+           SQLITE_OK;
+}
+
+}  // namespace
+
+SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& folder)
+    : folder(folder), file(folder / FileName) {
+    std::filesystem::create_directories(folder);
+    auto lockPath = folder / (std::string(FileName) + ".lock");
+    lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0)
+        throw engine::Error(
+            fmt::format("Cannot open the data folder {}: {}", folder.string(), std::strerror(errno)));
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lockFd);
+        lockFd = -1;
+        throw engine::Error(
+            fmt::format("Another copy of Deadacre is already running on the data folder {}. Close it first.",
+                        folder.string()));
+    }
+    Open();
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() {
+    Close();
+    if (lockFd >= 0) ::close(lockFd);
+}
+
+void SqliteSettingsStore::Close() {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+void SqliteSettingsStore::Open() {
+    std::string error;
+    if (TryOpen(error)) return;
+    int code = db ? sqlite3_errcode(db) : SQLITE_CANTOPEN;
+    Close();
+    values.clear();
+    bool notOurs = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR;
+    if (!notOurs) {
+        // Unreadable for another reason (permissions, a failing disk): keep the file as it is and
+        // refuse to save over it.
+        engine::LogError("[STORE] Cannot open the settings in {}: {}. Nothing will be saved.", file.string(),
+                         error);
+        return;
+    }
+    auto aside = file;
+    aside += ".unreadable-" + TimestampText();
+    std::error_code renameError;
+    std::filesystem::rename(file, aside, renameError);
+    if (renameError) {
+        engine::LogError(
+            "[STORE] {} is no settings database and cannot be moved aside ({}). Nothing will be saved.",
+            file.string(), renameError.message());
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        auto companion = file;
+        companion += suffix;
+        std::error_code ignored;
+        std::filesystem::remove(companion, ignored);
+    }
+    movedAside = aside;
+    engine::LogWarning("[STORE] {} was no settings database ({}); moved it to {} and started afresh",
+                       file.string(), error, aside.string());
+    if (!TryOpen(error)) {
+        engine::LogError("[STORE] Cannot create the settings in {}: {}. Nothing will be saved.",
+                         file.string(), error);
+        Close();
+        values.clear();
+    }
+}
+
+bool SqliteSettingsStore::TryOpen(std::string& error) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+        return false;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    char* message = nullptr;
+    const char* setup =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    if (sqlite3_exec(db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
+        error = message ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        return false;
+    }
+    Statement select(db, "SELECT key, value FROM settings");
+    if (!select) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    values.clear();
+    int step;
+    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        if (!keyText) continue;
+        std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+        switch (sqlite3_column_type(select.get(), 1)) {
+            case SQLITE_INTEGER:
+                values[key] = ToStoredInteger(sqlite3_column_int64(select.get(), 1));
+                break;
+            case SQLITE_FLOAT:
+                values[key] = ToStoredReal(sqlite3_column_double(select.get(), 1));
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const auto* text = static_cast<const char*>(sqlite3_column_blob(select.get(), 1));
+                auto size = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1));
+                values[key] = text ? std::string(text, size) : std::string();
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (step != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+std::optional<game::StoredValue> SqliteSettingsStore::Get(std::string_view key) const {
+    auto found = values.find(key);
+    if (found == values.end()) return std::nullopt;
+    return found->second;
+}
+
+void SqliteSettingsStore::Set(std::string_view key, game::StoredValue value) {
+    values.insert_or_assign(std::string(key), value);
+    changes.insert_or_assign(std::string(key), std::move(value));
+}
+
+bool SqliteSettingsStore::Has(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+void SqliteSettingsStore::Delete(std::string_view key) {
+    auto found = values.find(key);
+    if (found != values.end()) values.erase(found);
+    changes.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void SqliteSettingsStore::DeleteAll() {
+    values.clear();
+    changes.clear();
+    clearAll = true;
+}
+
+std::vector<std::string> SqliteSettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values.size());
+    for (const auto& [key, value] : values)
+        keys.push_back(key);
+    return keys;
+}
+
+bool SqliteSettingsStore::Save() {
+    if (!db) {
+        engine::LogError("[STORE] Cannot save the settings: {} could not be opened", file.string());
+        return false;
+    }
+    std::string error;
+    if (!WriteChanges(error)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        engine::LogError("[STORE] Cannot save the settings to {}: {}", file.string(), error);
+        return false;
+    }
+    changes.clear();
+    clearAll = false;
+    return true;
+}
+
+bool SqliteSettingsStore::WriteChanges(std::string& error) {
+    auto fail = [&] {
+        error = sqlite3_errmsg(db);
+        return false;
+    };
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    if (clearAll && sqlite3_exec(db, "DELETE FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail();
+    Statement upsert(db,
+                     "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+                     "excluded.value");
+    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
+    if (!upsert || !remove) return fail();
+    for (const auto& [key, value] : changes) {
+        sqlite3_stmt* statement = value ? upsert.get() : remove.get();
+        sqlite3_reset(statement);
+        if (sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) !=
+            SQLITE_OK)
+            return fail();
+        if (value && !BindValue(statement, 2, *value)) return fail();
+        if (sqlite3_step(statement) != SQLITE_DONE) return fail();
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    return true;
+}
+
+bool SqliteSettingsStore::WriteBackup(std::string_view name, std::string_view text) {
+    std::error_code error;
+    auto backups = folder / "backups";
+    std::filesystem::create_directories(backups, error);
+    auto target = backups / (std::string(name) + "-" + TimestampText() + ".txt");
+    auto partial = target;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            engine::LogError("[STORE] Cannot write the backup {}", target.string());
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, target, error);
+    if (error) {
+        engine::LogError("[STORE] Cannot write the backup {}: {}", target.string(), error.message());
+        return false;
+    }
+    engine::LogInfo("[STORE] Kept a backup in {}", target.string());
+    return true;
+}
+
+void SqliteSettingsStore::LimitPages(int pages) {
+    if (db)
+        sqlite3_exec(db, fmt::format("PRAGMA max_page_count={}", pages).c_str(), nullptr, nullptr, nullptr);
+}
+
+std::unique_ptr<game::SettingsStore> OpenSettingsStore(const std::filesystem::path& folder) {
+    return std::make_unique<SqliteSettingsStore>(folder);
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+#include "account/settings_store.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+struct sqlite3;
+
+namespace platform {
+
+/// The device's settings store: the file "settings.db" in the data folder, an SQLite database
+/// with one table `settings(key, value)`. Every value is read once when it opens; `Save` writes the
+/// changes since the last save in one transaction, in write-ahead mode with full synchronisation,
+/// so that a game killed at any moment finds its last completed save whole. A lock file keeps a
+/// second running copy off the same folder, and a file that is no database is moved aside.
+class SqliteSettingsStore : public game::SettingsStore {
+public:
+    static constexpr const char* FileName = "settings.db";
+
+    /// Opens or creates the store in the folder (created when missing). Throws engine::Error with
+    /// a line for the player when another copy of the game holds the folder.
+    explicit SqliteSettingsStore(const std::filesystem::path& folder);
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    std::optional<game::StoredValue> Get(std::string_view key) const override;
+    void Set(std::string_view key, game::StoredValue value) override;
+    bool Has(std::string_view key) const override;
+    void Delete(std::string_view key) override;
+    void DeleteAll() override;
+    std::vector<std::string> Keys() const override;
+    bool Save() override;
+    bool WriteBackup(std::string_view name, std::string_view text) override;
+
+    /// Where a file that was no database went, when one was moved aside at opening.
+    const std::optional<std::filesystem::path>& MovedAside() const { return movedAside; }
+    /// Bounds the database's size in pages, as a full disk would.
+    void LimitPages(int pages);
+
+private:
+    void Open();
+    bool TryOpen(std::string& error);
+    void LoadAll();
+    void Close();
+    bool WriteChanges(std::string& error);
+
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    int lockFd = -1;
+    sqlite3* db = nullptr;
+    std::map<std::string, game::StoredValue, std::less<>> values;
+    /// Keys changed since the last save: a value to write, or none for a removal.
+    std::map<std::string, std::optional<game::StoredValue>, std::less<>> changes;
+    bool clearAll = false;
+    std::optional<std::filesystem::path> movedAside;
+};
+
+/// Opens the settings store of the data folder.
+std::unique_ptr<game::SettingsStore> OpenSettingsStore(const std::filesystem::path& folder);
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "services/analytics.h"
+
+#include "account/currency.h"
+#include "engine/base/date_time.h"
+
+#include <fstream>
+#include <mutex>
+
+namespace game {
+namespace {
+
+struct AnalyticsState {
+    std::mutex mutex;
+    std::filesystem::path folder;
+    bool consent = true;
+    std::vector<nlohmann::ordered_json> recent;
+};
+
+AnalyticsState& State() {
+    static AnalyticsState state;
+    return state;
+}
+
+}  // namespace
+
+void AnalyticsManager::SetFolder(const std::filesystem::path& folder) {
+    std::lock_guard lock(State().mutex);
+    State().folder = folder;
+}
+
+void AnalyticsManager::SetConsent(bool given) {
+    std::lock_guard lock(State().mutex);
+    State().consent = given;
+}
+
+bool AnalyticsManager::HasConsent() {
+    std::lock_guard lock(State().mutex);
+    return State().consent;
+}
+
+void AnalyticsManager::Report(const std::string& event, nlohmann::ordered_json fields) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.consent) return;
+    nlohmann::ordered_json line = {{"event", event}, {"time", engine::DateTime::UtcNow().ToIsoString()}};
+    for (auto& [key, value] : fields.items())
+        line[key] = value;
+    if (state.folder.empty()) {
+        state.recent.push_back(std::move(line));
+        if (state.recent.size() > 500) state.recent.erase(state.recent.begin());
+        return;
+    }
+    auto file = state.folder / "analytics.log";
+    std::error_code error;
+    if (std::filesystem::exists(file, error) && std::filesystem::file_size(file, error) > MaxFileBytes)
+        std::filesystem::rename(file, state.folder / "analytics.1.log", error);
+    std::ofstream(file, std::ios::app)
+        << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
+std::vector<nlohmann::ordered_json> AnalyticsManager::RecentReports() {
+    std::lock_guard lock(State().mutex);
+    return State().recent;
+}
+
+void AnalyticsManager::Clear() {
+    std::lock_guard lock(State().mutex);
+    State().recent.clear();
+}
+
+void AnalyticsManager::EV_WalletCashflow(int amount, const Currency& currency, const std::string& source) {
+    Report("wallet_cashflow", {{"amount", amount}, {"currency", currency.Key}, {"source", source}});
+}
+
+}  // namespace game

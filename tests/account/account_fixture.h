@@ -1,0 +1,63 @@
+#pragma once
+#include "account/account.h"
+#include "account/account_game_data.h"
+#include "account/device_prefs_provider.h"
+#include "account/memory_settings_store.h"
+#include "account/user_account.h"
+#include "account/user_data.h"
+#include "engine/base/date_time.h"
+#include "engine/base/errors.h"
+#include "services/remote_config.h"
+#include "support/log_guard.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+/// A device with an empty store in memory, the built-in game data and a clock fixed at noon on
+/// a known day. The held account and the stored settings go with it.
+class AccountTest : public testing::Test {
+protected:
+    void SetUp() override {
+        game::AccountGameData::SetCurrent(game::AccountGameData::BuiltIn());
+        game::RemoteConfig::ResetToDefaults();
+        SetTime(engine::DateTime(2026, 6, 15, 12, 0, 0, engine::DateTimeKind::Utc));
+        engine::DateTime::SetUtcOffset([](engine::DateTime) { return engine::TimeSpan(); });
+        OpenDevice(std::make_unique<game::MemorySettingsStore>());
+    }
+    void TearDown() override {
+        game::Account::Release();
+        engine::DateTime::SetClock({});
+        engine::DateTime::SetUtcOffset({});
+        game::RemoteConfig::ResetToDefaults();
+    }
+
+    void SetTime(engine::DateTime utc) {
+        now = utc.Ticks();
+        engine::DateTime::SetClock([this] { return now; });
+    }
+    void Advance(engine::TimeSpan span) { now += span.Ticks(); }
+
+    /// Starts the game on this store, as a launch would: the provider checks for upgrades.
+    void OpenDevice(std::unique_ptr<game::MemorySettingsStore> newStore) {
+        game::Account::Release();
+        store = newStore.get();
+        game::UserData::Start(std::move(newStore));
+    }
+    /// Quits and launches again on the same saved data; unsaved changes are lost, as in a kill.
+    void Relaunch() {
+        auto copy = std::make_unique<game::MemorySettingsStore>();
+        for (const auto& key : store->Keys())
+            if (auto value = store->Saved(key)) copy->Set(key, *value);
+        copy->Save();
+        OpenDevice(std::move(copy));
+    }
+    game::DevicePrefsProvider& Provider() {
+        return static_cast<game::DevicePrefsProvider&>(game::UserData::Provider());
+    }
+
+    game::MemorySettingsStore* store = nullptr;
+    std::int64_t now = 0;
+};
+
+}  // namespace test

@@ -1,0 +1,78 @@
+#include "account_fixture.h"
+#include "core/data/data_manager.h"
+
+namespace {
+
+/// The account on the game's own content: what every account needs is there, and a fresh
+/// account made from it survives a relaunch unchanged.
+class ShippedData : public test::AccountTest {
+protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        std::vector<engine::ContentIssue> issues;
+        game::DataManager::Install(game::DataManager::LoadFromContent(&issues));
+        game::AccountGameData::SetCurrent(game::AccountGameData::FromDataManager());
+    }
+    void TearDown() override {
+        AccountTest::TearDown();
+        game::DataManager::Reset();
+        game::AccountGameData::SetCurrent(game::AccountGameData::BuiltIn());
+    }
+};
+
+TEST_F(ShippedData, HoldsWhatEveryAccountNeeds) {
+    const auto& data = game::AccountGameData::Current();
+    // TODO(DataManager): the content must also hold the character "player_martin" and the
+    // upgrade perk "upgrade_startingPerks", which every account starts from.
+    EXPECT_TRUE(data.HasEquipment("shotgun"));
+    EXPECT_TRUE(data.HasEquipment("pistol"));
+    EXPECT_FALSE(data.upgradePerks.empty());
+    EXPECT_FALSE(data.baseProgression.empty());
+    EXPECT_FALSE(data.homeTilePrice.empty());
+    EXPECT_FALSE(data.RequiredProgressionWorlds().empty());
+}
+
+TEST_F(ShippedData, AFreshAccountSurvivesARelaunchUnchanged) {
+    auto& account = game::Account::MyAccount();
+    EXPECT_TRUE(account.EquipmentInventory->IsEquipped("shotgun"));
+    account.Talents->UpgradeRandomTalent(game::TalentsCollection::RandomPick, nullptr);
+    account.HomeBaseProgress->GetTile(game::HomeBaseProgress::STARTING_PATH_TILE_X,
+                                      game::HomeBaseProgress::STARTING_PATH_TILE_Y);
+    ASSERT_TRUE(game::Account::SaveMyAccount());
+    auto saved = account.ToJson();
+    Relaunch();
+    EXPECT_EQ(game::Account::MyAccount().ToJson(), saved);
+}
+
+TEST_F(ShippedData, TheDailyRewardTrackMovesOncePerUtcDay) {
+    auto& account = game::Account::MyAccount();
+    auto& rewards = account.DailyRewardsAccount;
+    EXPECT_FALSE(account.FreeChests.CanClaimSilver()) << "a new account waits for its first free chest";
+    EXPECT_TRUE(rewards.CanClaimReward());
+    ASSERT_TRUE(rewards.ClaimDailyReward(account));
+    EXPECT_EQ(rewards.lastClaimedIndex, 0);
+    EXPECT_FALSE(rewards.ClaimDailyReward(account));
+    EXPECT_EQ(rewards.TimeLeftToNextClaim(), engine::TimeSpan(0, 12, 0, 0));
+    Advance(engine::TimeSpan(1, 0, 0, 0));
+    ASSERT_TRUE(rewards.ClaimDailyReward(account));
+    EXPECT_EQ(rewards.NextClaimIndex(), 2);
+    EXPECT_EQ(account.Counters().GetCounter("meta.dailyRewards.claim")->IntValue(), 2);
+    rewards.lastClaimedIndex = 14;
+    EXPECT_EQ(rewards.NextClaimIndex(), 0);
+
+    EXPECT_TRUE(account.FreeChests.CanClaimSilver());
+    Advance(engine::TimeSpan(1, 0, 0, 0));
+    EXPECT_FALSE(account.FreeChests.CanClaimGold());
+    EXPECT_EQ(game::FreeChestsAccount::TimeLeftForClaim(account.FreeChests.GetGoldChestNextClaimTime()),
+              engine::TimeSpan(5, 0, 0, 0));
+}
+
+TEST(DailyRewardsRecord, BothPropertiesAreReadByName) {
+    auto read = game::DailyRewardsAccount::FromJson(
+        game::Json{{"lastClaimTime", "2026-06-01T00:00:00Z"}, {"lastClaimedIndex", 4}});
+    EXPECT_EQ(read.lastClaimedIndex, 4);
+    EXPECT_EQ(read.lastClaimTime, engine::DateTime(2026, 6, 1));
+    EXPECT_EQ(game::DailyRewardsAccount::FromJson(game::Json::object()).lastClaimedIndex, -1);
+}
+
+}  // namespace

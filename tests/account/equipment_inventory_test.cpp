@@ -1,0 +1,86 @@
+#include "account/equipment_inventory.h"
+#include "account_fixture.h"
+
+namespace {
+
+using game::AccountEquipment;
+using game::EquipmentInventory;
+using game::EquipmentSlotType;
+
+class Equipment : public test::AccountTest {
+protected:
+    void SetUp() override {
+        auto data = game::AccountGameData::BuiltIn();
+        helmet = {"helmet", EquipmentSlotType::Head, 3, {2, 3, 4, 5}, {0, 10, 20, 30}};
+        cap = {"cap", EquipmentSlotType::Head, 3, {}, {}};
+        data.equipmentDefinitions = {helmet, cap};
+        AccountTest::SetUp();
+        game::AccountGameData::SetCurrent(data);
+    }
+    AccountEquipment helmet, cap;
+};
+
+TEST_F(Equipment, AddingAtAHigherLevelRaisesTheEquippedEntryToo) {
+    EquipmentInventory inventory;
+    ASSERT_TRUE(inventory.AddEquipment(cap, false, 0));
+    ASSERT_TRUE(inventory.EquipItem(cap, false));
+    EXPECT_TRUE(inventory.AddEquipment(cap, false, 2));
+    EXPECT_FALSE(inventory.AddEquipment(cap, false, 1));
+    EXPECT_EQ(inventory.GetEquipmentLevel("cap"), 2);
+    EXPECT_EQ(inventory.Equipped(EquipmentSlotType::Head)->level, 2);
+    EXPECT_EQ(inventory.Equipped(EquipmentSlotType::Head), inventory["cap"]);
+}
+
+TEST_F(Equipment, CardsUnlockAndUpgradesPayCardsAndDukats) {
+    auto& account = game::Account::MyAccount();
+    auto& inventory = *account.EquipmentInventory;
+    inventory.AddEquipmentCards(helmet, 4, true);
+    EXPECT_EQ(inventory.CheckForNewEquipment(true).size(), 1u);
+    EXPECT_EQ(inventory.GetEquipmentCards("helmet"), 2);
+    EXPECT_EQ(account.Counters().GetCounter("meta.equipment.unlock.Head.helmet")->IntValue(), 1);
+    EXPECT_FALSE(inventory.CanUpgradeEquipment(helmet)) << "3 cards needed";
+    inventory.AddEquipmentCards(helmet, 1, false);
+    EXPECT_FALSE(inventory.CanUpgradeEquipment(helmet)) << "no dukats";
+    account.Wallet->AddAmount(game::Currency::Dukat(), 15);
+    inventory.EquipItem(helmet, true);
+    inventory.IncreaseLevel(helmet);
+    EXPECT_EQ(inventory.GetEquipmentLevel("helmet"), 1);
+    EXPECT_EQ(inventory.Equipped(EquipmentSlotType::Head)->level, 1);
+    EXPECT_EQ((*account.Wallet)[game::Currency::Dukat()], 5);
+    EXPECT_EQ(inventory.GetEquipmentCards("helmet"), 0);
+    EXPECT_EQ(account.Counters().GetCounter("meta.equipment.upgrade.Head.helmet")->IntValue(), 1);
+}
+
+TEST_F(Equipment, ASwapEmptiesTheSlotFirst) {
+    EquipmentInventory inventory;
+    inventory.AddEquipment(cap, false);
+    inventory.AddEquipment(helmet, false);
+    std::vector<std::pair<std::string, std::string>> changes;
+    auto subscription = inventory.OnSelectionChange.Subscribe([&](auto old, auto selected) {
+        changes.emplace_back(old ? old->definition.tag : "-", selected ? selected->definition.tag : "-");
+    });
+    inventory.EquipItem(cap, false);
+    inventory.EquipItem(helmet, false);
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{
+                           {"-", "cap"}, {"cap", "-"}, {"cap", "helmet"}}));
+    EXPECT_FALSE(inventory.EquipItem(game::AccountEquipment{"sword"}, false));
+}
+
+TEST_F(Equipment, TheStoredFormComesBackAndDamagedSlotsStayEmpty) {
+    EquipmentInventory inventory;
+    inventory.AddEquipment(cap, false, 1);
+    inventory.EquipItem(cap, false);
+    inventory.AddEquipmentCards(helmet, 1, false);
+    auto json = inventory.ToJson();
+    EXPECT_EQ(EquipmentInventory::FromJson(json)->ToJson(), json);
+    EXPECT_EQ(EquipmentInventory::FromJson(game::Json{{"owned", game::Json::array()}})->ToJson()["owned"],
+              (game::Json{{"pistol", 0}}));
+    json["slots"]["head"] = "shotgun";
+    json["owned"]["laser"] = 3;
+    test::ExpectLoggedError damaged("Deserialization error");
+    auto read = EquipmentInventory::FromJson(json);
+    EXPECT_EQ(read->Equipped(EquipmentSlotType::Head), nullptr);
+    EXPECT_EQ(damaged.Count(), 2);
+}
+
+}  // namespace
