@@ -1,0 +1,60 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// A box in some space, empty until something is added.
+struct Bounds {
+    glm::vec3 min{1e30f};
+    glm::vec3 max{-1e30f};
+
+    bool Empty() const { return min.x > max.x; }
+    void Add(const glm::vec3& point) {
+        min = glm::min(min, point);
+        max = glm::max(max, point);
+    }
+    glm::vec3 Center() const { return (min + max) * 0.5f; }
+    glm::vec3 Extents() const { return (max - min) * 0.5f; }
+    /// The box around this one after `matrix`.
+    Bounds Transformed(const glm::mat4& matrix) const;
+};
+
+/// One corner of a triangle. Faces are shaded flat by the plane they lie in, so corners are shared
+/// between faces of one colour; the normal is the mean of theirs, which outlines push along.
+struct Vertex {
+    glm::vec3 position{0};
+    glm::vec3 normal{0, 1, 0};
+    std::uint32_t color = 0xffffffff;  ///< RGBA, red in the lowest byte
+};
+
+/// Triangles in one buffer. The renderer uploads a mesh once and again whenever `version` grows.
+class Mesh {
+public:
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    Bounds bounds;
+    std::uint64_t version = 0;
+
+    /// A number no other mesh shares, for caches keyed by mesh.
+    std::uint64_t Id() const { return id; }
+    int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+    /// Recomputes `bounds` and marks the mesh for upload.
+    void Changed();
+    /// Merges corners at the same place with the same colour, so that each is shaded once
+    /// however many faces meet there.
+    void Weld();
+
+private:
+    std::uint64_t id = NextId();
+    static std::uint64_t NextId();
+};
+
+/// Packs a colour with channels in 0..1.
+std::uint32_t PackColor(const glm::vec4& color);
+glm::vec4 UnpackColor(std::uint32_t packed);
+
+}  // namespace engine

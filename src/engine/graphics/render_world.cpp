@@ -1,0 +1,98 @@
+#include "engine/graphics/render_world.h"
+
+#include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/post_volume.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct RenderableRegistry {
+    Registry<Renderable> registry;
+};
+
+/// Point lights beyond this many are left out, the farthest from what the camera looks at first.
+constexpr std::size_t kMaxPointLights = 4;
+
+void GatherLights(const View& view, const Frustum& frustum, Environment& environment) {
+    environment.pointLights.clear();
+    bool haveSun = false;
+    for (const auto& member : Lights().Members()) {
+        const Light* light = member.Get();
+        if (!light) continue;
+        const Node& node = light->Owner();
+        if (light->kind == LightKind::Sun) {
+            if (haveSun) continue;
+            haveSun = true;
+            environment.sun.direction = glm::normalize(node.Forward());
+            environment.sun.color = light->color;
+            environment.sun.intensity = light->intensity;
+            environment.sun.shadows = light->shadows;
+            environment.sun.shadowStrength = light->shadowStrength;
+        } else {
+            environment.pointLights.push_back(
+                {node.WorldPosition(), light->color, light->range, light->intensity});
+        }
+    }
+    if (!haveSun) environment.sun.intensity = 0;
+    auto& points = environment.pointLights;
+    if (points.size() > kMaxPointLights) {
+        const glm::vec3 focus = view.ScreenToGround(view.viewport * 0.5f).value_or(view.position);
+        std::vector<std::pair<float, std::size_t>> order;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            order.emplace_back(glm::distance(points[i].position, focus) - points[i].range, i);
+        std::sort(order.begin(), order.end());
+        std::vector<PointLight> nearest;
+        for (std::size_t i = 0; i < kMaxPointLights; ++i)
+            nearest.push_back(points[order[i].second]);
+        points = std::move(nearest);
+    }
+}
+
+}  // namespace
+
+void Renderable::Describe(TypeInfo<Renderable>&) {}
+void Renderable::OnEnable() {
+    Renderables().Add(*this);
+}
+void Renderable::OnDisable() {
+    Renderables().Remove(*this);
+}
+void Renderable::OnDestroy() {
+    Renderables().Remove(*this);
+}
+
+Registry<Renderable>& Renderables() {
+    return AppStatic<RenderableRegistry>().registry;
+}
+
+void BuildFrame(const Camera& camera, glm::vec2 viewport, Frame& frame) {
+    frame.list.Clear();
+    frame.culled = 0;
+    frame.view = camera.GetView(viewport);
+    frame.environment = SceneEnvironment();
+    const Frustum frustum(frame.view.ViewProjection());
+    GatherLights(frame.view, frustum, frame.environment);
+    frame.post = PostVolume::Current();
+    frame.clear = camera.clear == CameraClear::Sky     ? Frame::Clear::Sky
+                  : camera.clear == CameraClear::Color ? Frame::Clear::Color
+                                                       : Frame::Clear::Nothing;
+    frame.clearColor = camera.backgroundColor;
+    FrameBuilder builder{frame, frustum, camera.cullingMask};
+    for (const auto& member : Renderables().Members()) {
+        Renderable* renderable = member.Get();
+        if (!renderable) continue;
+        const int layer = renderable->Owner().layer;
+        if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1 << layer))) continue;
+        renderable->Collect(builder);
+    }
+}
+
+ENGINE_REGISTER(Renderable, Component);
+
+}  // namespace engine

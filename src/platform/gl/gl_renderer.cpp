@@ -1,0 +1,693 @@
+#include "platform/gl/gl_renderer.h"
+
+#include "engine/base/log.h"
+#include "platform/gl/gl_shaders.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace platform {
+namespace {
+
+unsigned Compile(GLenum kind, const char* source, const char* label) {
+    const unsigned shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    int ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw PlatformError(fmt::format("The {} shader does not compile: {}", label, log));
+    }
+    return shader;
+}
+
+glm::vec3 Rgb(const glm::vec4& color) {
+    return glm::vec3(color);
+}
+
+constexpr int kModelAttribute = 3;  ///< the instance matrix takes locations 3 to 6
+
+bool IsNeutral(const engine::PostProfile& post) {
+    return post == engine::PostProfile{};
+}
+
+}  // namespace
+
+GlProgram::GlProgram(const char* vertex, const char* fragment, const char* label) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, label);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, label);
+    id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(id, sizeof log, nullptr, log);
+        throw PlatformError(fmt::format("The {} shaders do not link: {}", label, log));
+    }
+}
+
+GlProgram::~GlProgram() {
+    glDeleteProgram(id);
+}
+
+void GlProgram::Use() const {
+    glUseProgram(id);
+}
+
+int GlProgram::Uniform(const char* name) {
+    auto found = uniforms.find(name);
+    if (found == uniforms.end()) found = uniforms.emplace(name, glGetUniformLocation(id, name)).first;
+    return found->second;
+}
+
+void GlPicture::Create(glm::ivec2 newSize) {
+    Destroy();
+    size = glm::max(newSize, glm::ivec2(1));
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    glGenTextures(2, colors);
+    glGenFramebuffers(2, framebuffers);
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, colors[i]);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colors[i], 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw PlatformError(fmt::format("The driver cannot draw into a {} x {} picture", size.x, size.y));
+    }
+    current = 0;
+}
+
+void GlPicture::Destroy() {
+    if (!depth) return;
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteTextures(2, colors);
+    glDeleteRenderbuffers(1, &depth);
+    framebuffers[0] = framebuffers[1] = colors[0] = colors[1] = depth = 0;
+}
+
+struct GlRenderer::GpuMesh {
+    unsigned array = 0, vertices = 0, indices = 0;
+    int indexCount = 0;
+    std::uint64_t version = ~std::uint64_t{0};
+    std::uint64_t usedFrame = 0;
+    ~GpuMesh() {
+        glDeleteVertexArrays(1, &array);
+        glDeleteBuffers(1, &vertices);
+        glDeleteBuffers(1, &indices);
+    }
+};
+
+struct GlRenderer::Batch {
+    const engine::DrawItem* item;  ///< the first; the others share what the pass batches by
+    int first = 0;                 ///< index of its first matrix in `instances`
+    int count = 0;
+};
+
+GlRenderer::GlRenderer() {
+    lit = std::make_unique<GlProgram>(shaders::kLitVertex, shaders::kLitFragment, "lit");
+    depth = std::make_unique<GlProgram>(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
+    shapes = std::make_unique<GlProgram>(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
+    sky = std::make_unique<GlProgram>(shaders::kFullscreenVertex, shaders::kSkyFragment, "sky");
+    copy = std::make_unique<GlProgram>(shaders::kFullscreenVertex, shaders::kCopyFragment, "copy");
+    post = std::make_unique<GlProgram>(shaders::kFullscreenVertex, shaders::kPostFragment, "colour grade");
+
+    glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &emptyArray);
+    glGenVertexArrays(1, &shapeArray);
+    glGenBuffers(1, &shapeBuffer);
+    glBindVertexArray(shapeArray);
+    glBindBuffer(GL_ARRAY_BUFFER, shapeBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::ShapeVertex),
+                          reinterpret_cast<void*>(offsetof(engine::ShapeVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(engine::ShapeVertex),
+                          reinterpret_cast<void*>(offsetof(engine::ShapeVertex, color)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, shadowSize, shadowSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw PlatformError("The driver cannot draw shadow maps");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GlRenderer::~GlRenderer() {
+    meshes.clear();
+    screen.Destroy();
+    for (auto& [id, picture] : textures)
+        picture.Destroy();
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteVertexArrays(1, &emptyArray);
+    glDeleteVertexArrays(1, &shapeArray);
+    glDeleteBuffers(1, &shapeBuffer);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteTextures(1, &shadowMap);
+}
+
+void GlRenderer::Resize(glm::ivec2 size) {
+    size = glm::max(size, glm::ivec2(1));
+    if (size != screen.size) screen.Create(size);
+}
+
+GlPicture& GlRenderer::PictureFor(const engine::RenderTexture* target) {
+    if (!target) {
+        if (!screen.depth) screen.Create({540, 960});
+        return screen;
+    }
+    GlPicture& picture = textures[target->Id()];
+    if (picture.size != target->Size()) picture.Create(target->Size());
+    return picture;
+}
+
+unsigned GlRenderer::TextureOf(const engine::RenderTexture& texture) {
+    return PictureFor(&texture).Texture();
+}
+
+void GlRenderer::ForgetTexture(std::uint64_t id) {
+    if (auto found = textures.find(id); found != textures.end()) {
+        found->second.Destroy();
+        textures.erase(found);
+    }
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const engine::Mesh& mesh) {
+    auto& slot = meshes[mesh.Id()];
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        glGenVertexArrays(1, &slot->array);
+        glGenBuffers(1, &slot->vertices);
+        glGenBuffers(1, &slot->indices);
+        glBindVertexArray(slot->array);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->indices);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+                              reinterpret_cast<void*>(offsetof(engine::Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+                              reinterpret_cast<void*>(offsetof(engine::Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(engine::Vertex),
+                              reinterpret_cast<void*>(offsetof(engine::Vertex, color)));
+        for (int column = 0; column < 4; ++column) {
+            glEnableVertexAttribArray(kModelAttribute + column);
+            glVertexAttribDivisor(kModelAttribute + column, 1);
+        }
+        glBindVertexArray(0);
+    }
+    GpuMesh& gpu = *slot;
+    if (gpu.version != mesh.version) {
+        glBindVertexArray(gpu.array);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(engine::Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        gpu.indexCount = static_cast<int>(mesh.indices.size());
+        gpu.version = mesh.version;
+    }
+    gpu.usedFrame = frameNumber;
+    return gpu;
+}
+
+void GlRenderer::DropUnusedMeshes() {
+    // Meshes unseen for a while are gone or far away; their buffers come back when needed.
+    constexpr std::uint64_t kKeepFrames = 600;
+    if (frameNumber % 120 != 0) return;
+    std::erase_if(meshes,
+                  [&](const auto& entry) { return frameNumber - entry.second->usedFrame > kKeepFrames; });
+}
+
+void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
+    using engine::DrawItem;
+    const auto& items = frame.list.items;
+    order.clear();
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const bool opaque = item.material->blend == engine::BlendMode::Opaque;
+        bool wanted = false;
+        switch (pass) {
+            case Pass::Shadow:
+                wanted = opaque && item.material->castsShadows && !(item.flags & engine::kDrawNoShadow);
+                break;
+            case Pass::Opaque:
+                wanted = opaque;
+                break;
+            case Pass::Transparent:
+                wanted = !opaque;
+                break;
+            case Pass::Outline:
+                wanted = (item.flags & engine::kDrawOutline) != 0;
+                break;
+            case Pass::Silhouette:
+                wanted = (item.flags & engine::kDrawSilhouette) != 0;
+                break;
+        }
+        if (wanted) order.push_back(i);
+    }
+    // What a pass batches by decides both the order and where a batch ends.
+    auto sameBatch = [&](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return false;
+        switch (pass) {
+            case Pass::Shadow:
+                return true;
+            case Pass::Opaque:
+            case Pass::Transparent:
+                return a.material == b.material &&
+                       (a.flags & engine::kDrawSilhouette) == (b.flags & engine::kDrawSilhouette);
+            case Pass::Outline:
+                return a.outlineWidth == b.outlineWidth && a.outlineColor == b.outlineColor;
+            case Pass::Silhouette:
+                return a.silhouetteColor == b.silhouetteColor;
+        }
+        return false;
+    };
+    if (pass == Pass::Transparent) {
+        // Far to near, so that what is in front blends over what is behind.
+        std::vector<std::pair<float, std::uint32_t>> byDistance;
+        for (std::uint32_t index : order)
+            byDistance.emplace_back(-glm::distance(glm::vec3(items[index].matrix[3]), frame.view.position),
+                                    index);
+        std::sort(byDistance.begin(), byDistance.end());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = byDistance[i].second;
+    } else {
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const DrawItem& x = items[a];
+            const DrawItem& y = items[b];
+            if (pass != Pass::Shadow && x.material != y.material)
+                return std::less<>()(x.material, y.material);
+            if (x.mesh != y.mesh) return std::less<>()(x.mesh, y.mesh);
+            return a < b;
+        });
+    }
+    batches.clear();
+    instances.clear();
+    for (std::uint32_t index : order) {
+        const DrawItem& item = items[index];
+        if (batches.empty() || !sameBatch(*batches.back().item, item))
+            batches.push_back({&item, static_cast<int>(instances.size()), 0});
+        ++batches.back().count;
+        instances.push_back(item.matrix);
+    }
+    UploadInstances();
+}
+
+void GlRenderer::UploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t bytes = instances.size() * sizeof(glm::mat4);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // A fresh store each pass, so that the driver need not wait for the last pass's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
+
+void GlRenderer::DrawBatch(const Batch& batch) {
+    GpuMesh& gpu = Upload(*batch.item->mesh);
+    glBindVertexArray(gpu.array);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t offset = static_cast<std::size_t>(batch.first) * sizeof(glm::mat4);
+    for (int column = 0; column < 4; ++column)
+        glVertexAttribPointer(
+            kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+            reinterpret_cast<void*>(offset + static_cast<std::size_t>(column) * sizeof(glm::vec4)));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    ++stats.drawCalls;
+    stats.triangles += gpu.indexCount / 3 * batch.count;
+}
+
+glm::mat4 GlRenderer::LightMatrix(const engine::Frame& frame) const {
+    const auto& sun = frame.environment.sun;
+    const engine::View& view = frame.view;
+    // The shadows cover the ground that the camera looks at, not the space around the camera.
+    glm::vec3 focus = view.position + view.Forward() * (sun.shadowDistance * 0.5f);
+    if (auto ground = view.ScreenToGround(view.viewport * 0.5f)) focus = *ground;
+    const float radius = sun.shadowDistance * 0.5f;
+    const glm::vec3 direction = glm::normalize(sun.direction);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 look = glm::lookAt(glm::vec3(0), direction, up);
+    // Whole texels only, so that the shadows' edges do not crawl as the camera moves.
+    glm::vec3 centre = glm::vec3(look * glm::vec4(focus, 1));
+    const float texel = 2 * radius / static_cast<float>(shadowSize);
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    constexpr float kDepthReach = 60;
+    const glm::mat4 projection =
+        glm::ortho(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius,
+                   -centre.z - kDepthReach, -centre.z + kDepthReach);
+    return projection * look;
+}
+
+void GlRenderer::DrawShadows(const engine::Frame& frame, const glm::mat4& lightMatrix) {
+    MakeBatches(frame, Pass::Shadow);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth->Use();
+    glUniformMatrix4fv(depth->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    for (const Batch& batch : batches)
+        DrawBatch(batch);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawSky(const engine::Frame& frame) {
+    const auto& environment = frame.environment;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky->Use();
+    glUniformMatrix4fv(sky->Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(frame.view.ViewProjection())));
+    glUniform3fv(sky->Uniform("uSkyTop"), 1, glm::value_ptr(Rgb(environment.skyTop)));
+    glUniform3fv(sky->Uniform("uSkyHorizon"), 1, glm::value_ptr(Rgb(environment.skyHorizon)));
+    glUniform3fv(sky->Uniform("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
+    glBindVertexArray(emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
+                                const glm::mat4& lightMatrix) {
+    const auto& environment = frame.environment;
+    const auto& sun = environment.sun;
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(frame.view.ViewProjection()));
+    glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    const bool shadows = sun.shadows && sun.intensity > 0;
+    glUniform1i(program.Uniform("uShadows"), shadows);
+    glUniform1f(program.Uniform("uShadowStrength"), sun.shadowStrength);
+    glUniform2f(program.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize),
+                1.0f / static_cast<float>(shadowSize));
+    glUniform3fv(program.Uniform("uSunDirection"), 1, glm::value_ptr(glm::normalize(sun.direction)));
+    glUniform3fv(program.Uniform("uSunColor"), 1, glm::value_ptr(Rgb(sun.color) * sun.intensity));
+    const float ambient = environment.ambientIntensity;
+    glUniform3fv(program.Uniform("uSkyLight"), 1, glm::value_ptr(Rgb(environment.skyLight) * ambient));
+    glUniform3fv(program.Uniform("uGroundLight"), 1, glm::value_ptr(Rgb(environment.groundLight) * ambient));
+    glUniform3fv(program.Uniform("uRimColor"), 1, glm::value_ptr(Rgb(environment.rimColor)));
+    glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(frame.view.position));
+    constexpr std::size_t kPointLights = 4;  // as many as the shader takes
+    const int points = static_cast<int>(std::min(environment.pointLights.size(), kPointLights));
+    glm::vec4 positions[kPointLights];
+    glm::vec4 colors[kPointLights];
+    for (int i = 0; i < points; ++i) {
+        const auto& light = environment.pointLights[static_cast<size_t>(i)];
+        positions[i] = glm::vec4(light.position, std::max(light.range, 0.01f));
+        colors[i] = glm::vec4(Rgb(light.color) * light.intensity, 1);
+    }
+    glUniform1i(program.Uniform("uPointCount"), points);
+    if (points) {
+        glUniform4fv(program.Uniform("uPointPosition"), points, glm::value_ptr(positions[0]));
+        glUniform4fv(program.Uniform("uPointColor"), points, glm::value_ptr(colors[0]));
+    }
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
+    if (environment.fog)
+        glUniform2f(program.Uniform("uFogRange"), environment.fogStart, environment.fogEnd);
+    else
+        glUniform2f(program.Uniform("uFogRange"), 1e6f, 2e6f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glUniform1i(program.Uniform("uShadowMap"), 0);
+    glUniform1f(program.Uniform("uExtrude"), 0);
+    glUniform4f(program.Uniform("uSolid"), 0, 0, 0, 0);
+}
+
+void GlRenderer::SetMaterial(GlProgram& program, const engine::Material& material) {
+    glUniform4fv(program.Uniform("uTint"), 1, glm::value_ptr(material.GetColor("color")));
+    glUniform4fv(program.Uniform("uEmission"), 1,
+                 glm::value_ptr(material.GetColor("emission", glm::vec4(0))));
+    glUniform1f(program.Uniform("uFlash"), std::clamp(material.GetFloat("flash"), 0.0f, 1.0f));
+    glUniform1f(program.Uniform("uRim"), material.GetFloat("rim"));
+    glUniform1i(program.Uniform("uLit"), material.lit);
+}
+
+void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatrix) {
+    lit->Use();
+    SetEnvironment(*lit, frame, lightMatrix);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the world is left-handed: front faces turn clockwise on screen
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+
+    MakeBatches(frame, Pass::Opaque);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    const engine::Material* shown = nullptr;
+    for (const Batch& batch : batches) {
+        if (batch.item->material != shown) SetMaterial(*lit, *(shown = batch.item->material));
+        // Actors that show through walls mark where they are seen, so that the silhouette pass
+        // leaves those pixels alone.
+        glStencilFunc(GL_ALWAYS, (batch.item->flags & engine::kDrawSilhouette) ? 1 : 0, 0xff);
+        DrawBatch(batch);
+    }
+    glDisable(GL_STENCIL_TEST);
+
+    DrawOutlines(frame);
+
+    MakeBatches(frame, Pass::Transparent);
+    if (!batches.empty()) {
+        lit->Use();
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        shown = nullptr;
+        for (const Batch& batch : batches) {
+            const engine::Material& material = *batch.item->material;
+            if (&material != shown) SetMaterial(*lit, *(shown = &material));
+            if (material.blend == engine::BlendMode::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            DrawBatch(batch);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+}
+
+void GlRenderer::DrawOutlines(const engine::Frame& frame) {
+    MakeBatches(frame, Pass::Outline);
+    if (batches.empty()) return;
+    // The hull pushed out along the normals, its inside only: a dark rim around the shape.
+    glCullFace(GL_FRONT);
+    for (const Batch& batch : batches) {
+        glUniform1f(lit->Uniform("uExtrude"), batch.item->outlineWidth);
+        const glm::vec4 color = batch.item->outlineColor;
+        glUniform4f(lit->Uniform("uSolid"), color.x, color.y, color.z, 1);
+        DrawBatch(batch);
+    }
+    glUniform1f(lit->Uniform("uExtrude"), 0);
+    glUniform4f(lit->Uniform("uSolid"), 0, 0, 0, 0);
+    glCullFace(GL_BACK);
+}
+
+void GlRenderer::DrawSilhouettes(const engine::Frame& frame) {
+    MakeBatches(frame, Pass::Silhouette);
+    if (batches.empty()) return;
+    lit->Use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);  // once per pixel, however many faces lie behind
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Batch& batch : batches) {
+        const glm::vec4 color = batch.item->silhouetteColor;
+        glUniform4f(lit->Uniform("uSolid"), color.x, color.y, color.z, std::max(color.w, 0.004f));
+        DrawBatch(batch);
+    }
+    glUniform4f(lit->Uniform("uSolid"), 0, 0, 0, 0);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawShapes(const engine::Frame& frame, const std::vector<engine::ShapeVertex>& vertices,
+                            bool additive) {
+    if (vertices.empty()) return;
+    shapes->Use();
+    glUniformMatrix4fv(shapes->Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(frame.view.ViewProjection()));
+    glUniform3fv(shapes->Uniform("uCamera"), 1, glm::value_ptr(frame.view.position));
+    const auto& environment = frame.environment;
+    glUniform3fv(shapes->Uniform("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
+    if (environment.fog)
+        glUniform2f(shapes->Uniform("uFogRange"), environment.fogStart, environment.fogEnd);
+    else
+        glUniform2f(shapes->Uniform("uFogRange"), 1e6f, 2e6f);
+    glUniform1i(shapes->Uniform("uAdditive"), additive);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    if (additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(shapeArray);
+    glBindBuffer(GL_ARRAY_BUFFER, shapeBuffer);
+    const std::size_t bytes = vertices.size() * sizeof(engine::ShapeVertex);
+    if (bytes > shapeCapacity) shapeCapacity = std::max(bytes, shapeCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapeCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(vertices.size() / 3);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawPost(const engine::Frame& frame, GlPicture& picture) {
+    if (IsNeutral(frame.post)) return;
+    const int source = picture.current;
+    picture.current = 1 - source;
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.Framebuffer());
+    glViewport(0, 0, picture.size.x, picture.size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    post->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture.colors[source]);
+    glUniform1i(post->Uniform("uPicture"), 0);
+    const auto& grade = frame.post;
+    glUniform1f(post->Uniform("uExposure"), grade.exposure);
+    glUniform1f(post->Uniform("uContrast"), grade.contrast);
+    glUniform1f(post->Uniform("uSaturation"), grade.saturation);
+    glUniform1f(post->Uniform("uVignette"), grade.vignette);
+    glUniform3fv(post->Uniform("uTint"), 1, glm::value_ptr(Rgb(grade.tint)));
+    glBindVertexArray(emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::Render(const engine::Frame& frame, const engine::RenderTexture* target) {
+    ++frameNumber;
+    stats = {};
+    stats.culled = frame.culled;
+    GlPicture& picture = PictureFor(target);
+    const auto& sun = frame.environment.sun;
+    const glm::mat4 lightMatrix = LightMatrix(frame);
+    if (sun.shadows && sun.intensity > 0) DrawShadows(frame, lightMatrix);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.Framebuffer());
+    glViewport(0, 0, picture.size.x, picture.size.y);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    const glm::vec4 background =
+        frame.clear == engine::Frame::Clear::Color ? frame.clearColor : frame.environment.fogColor;
+    glClearColor(background.x, background.y, background.z, 1);
+    glClearStencil(0);
+    if (frame.clear == engine::Frame::Clear::Nothing)
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    else
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Looking down on the level the sky is out of sight: the fog colour of the clear is enough.
+    const engine::View& view = frame.view;
+    const bool skyInSight = view.ScreenToRay({view.viewport.x * 0.5f, view.viewport.y}).direction.y > -0.02f;
+    if (frame.clear == engine::Frame::Clear::Sky && skyInSight) DrawSky(frame);
+
+    DrawLit(frame, lightMatrix);
+    DrawShapes(frame, frame.list.blended, false);
+    DrawSilhouettes(frame);
+    DrawShapes(frame, frame.list.additive, true);
+    DrawPost(frame, picture);
+
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DropUnusedMeshes();
+}
+
+void GlRenderer::BindPicture() {
+    GlPicture& picture = PictureFor(nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.Framebuffer());
+    glViewport(0, 0, picture.size.x, picture.size.y);
+}
+
+void GlRenderer::PresentTo(glm::ivec2 drawable, glm::ivec4 box) {
+    GlPicture& picture = PictureFor(nullptr);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
+    // The picture is drawn at the box's own size, so the copy is pixel for pixel.
+    glBlitFramebuffer(0, 0, picture.size.x, picture.size.y, box.x, box.y, box.x + box.z, box.y + box.w,
+                      GL_COLOR_BUFFER_BIT, picture.size == glm::ivec2(box.z, box.w) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+engine::Image GlRenderer::ReadPixels(const engine::RenderTexture* target) {
+    GlPicture& picture = PictureFor(target);
+    engine::Image image;
+    image.width = picture.size.x;
+    image.height = picture.size.y;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> rows(stride * static_cast<std::size_t>(image.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // OpenGL gives the bottom row first; pictures keep the top row first.
+    image.pixels.resize(rows.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(rows.begin() +
+                        static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(image.height - 1 - y)),
+                    stride,
+                    image.pixels.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(y)));
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#pragma once
+#include "engine/graphics/renderer.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+/// The display or OpenGL ES 3.0 is missing, or a shader does not build: the program says so in
+/// one line and stops.
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A compiled vertex and fragment shader pair with its uniform locations looked up by name.
+class GlProgram {
+public:
+    /// Throws `PlatformError` with the driver's message when a shader does not compile or link.
+    GlProgram(const char* vertex, const char* fragment, const char* label);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+    void Use() const;
+    int Uniform(const char* name);
+
+private:
+    unsigned id = 0;
+    std::unordered_map<std::string, int> uniforms;
+};
+
+/// Colour and depth of one picture. Two colour textures share the depth, so that the colour
+/// grade can read one and write the other; `current` holds the finished picture.
+struct GlPicture {
+    glm::ivec2 size{0};
+    unsigned framebuffers[2] = {0, 0};
+    unsigned colors[2] = {0, 0};
+    unsigned depth = 0;
+    int current = 0;
+    void Create(glm::ivec2 newSize);
+    void Destroy();
+    unsigned Framebuffer() const { return framebuffers[current]; }
+    unsigned Texture() const { return colors[current]; }
+};
+
+/// The OpenGL ES 3.0 renderer: a shadow pass of the sun, the scene with sky, fog, outlines and
+/// see-through silhouettes into its own framebuffer, the flat shapes and sparks over it, then
+/// the colour grade. Things that share a mesh and a material are drawn in one instanced call.
+class GlRenderer : public engine::Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Render(const engine::Frame& frame, const engine::RenderTexture* target) override;
+    engine::Image ReadPixels(const engine::RenderTexture* target) override;
+    glm::ivec2 PictureSize() const override { return screen.size; }
+    engine::RenderStats Stats() const override { return stats; }
+
+    /// Makes the game's picture this many pixels.
+    void Resize(glm::ivec2 size);
+    /// Binds the game's picture for drawing over it, with the viewport set.
+    void BindPicture();
+    /// Copies the game's picture into the window's framebuffer at `box` (x, y, width, height),
+    /// black around it.
+    void PresentTo(glm::ivec2 drawable, glm::ivec4 box);
+    /// The texture of a render texture, made on first use: for the interface to show it.
+    unsigned TextureOf(const engine::RenderTexture& texture);
+    /// Frees what was made for render textures that are gone.
+    void ForgetTexture(std::uint64_t id);
+
+private:
+    struct GpuMesh;
+    struct Batch;
+    GpuMesh& Upload(const engine::Mesh& mesh);
+    GlPicture& PictureFor(const engine::RenderTexture* target);
+    enum class Pass { Shadow, Opaque, Transparent, Outline, Silhouette };
+    /// Gathers the items of one pass into batches and uploads their matrices.
+    void MakeBatches(const engine::Frame& frame, Pass pass);
+    void DrawShadows(const engine::Frame& frame, const glm::mat4& lightMatrix);
+    void DrawSky(const engine::Frame& frame);
+    void DrawLit(const engine::Frame& frame, const glm::mat4& lightMatrix);
+    void DrawOutlines(const engine::Frame& frame);
+    void DrawSilhouettes(const engine::Frame& frame);
+    void DrawBatch(const Batch& batch);
+    void DrawShapes(const engine::Frame& frame, const std::vector<engine::ShapeVertex>& vertices,
+                    bool additive);
+    void DrawPost(const engine::Frame& frame, GlPicture& picture);
+    void SetEnvironment(GlProgram& program, const engine::Frame& frame, const glm::mat4& lightMatrix);
+    void SetMaterial(GlProgram& program, const engine::Material& material);
+    void UploadInstances();
+    glm::mat4 LightMatrix(const engine::Frame& frame) const;
+    void DropUnusedMeshes();
+
+    std::unique_ptr<GlProgram> lit, depth, shapes, sky, copy, post;
+    std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes;
+    std::vector<std::uint32_t> order;  ///< indices of the frame's items, sorted for batching
+    std::vector<Batch> batches;
+    std::vector<glm::mat4> instances;
+    unsigned instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;
+    unsigned shapeArray = 0, shapeBuffer = 0;
+    std::size_t shapeCapacity = 0;
+    unsigned emptyArray = 0;
+    unsigned shadowFramebuffer = 0, shadowMap = 0;
+    int shadowSize = 1024;
+    GlPicture screen;
+    std::unordered_map<std::uint64_t, GlPicture> textures;
+    engine::RenderStats stats;
+    std::uint64_t frameNumber = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#include "platform/gl/gl_shaders.h"
+
+namespace platform::shaders {
+
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+uniform float uExtrude;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    // Only outlines need the corner's normal: the faces' own come from the fragment shader.
+    if (uExtrude != 0.0) world.xyz += normalize(mat3(aModel) * aNormal) * uExtrude;
+    vWorld = world.xyz;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec4 vColor;
+uniform mat4 uLightMatrix;
+uniform sampler2DShadow uShadowMap;
+uniform bool uShadows;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform vec3 uRimColor;
+uniform vec3 uCamera;
+uniform int uPointCount;
+uniform vec4 uPointPosition[4];
+uniform vec4 uPointColor[4];
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec4 uTint;
+uniform vec4 uEmission;
+uniform float uFlash;
+uniform float uRim;
+uniform bool uLit;
+uniform vec4 uSolid;
+out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    // Pushed a little along the face's normal against acne on surfaces that face the sun.
+    vec4 shadow = uLightMatrix * vec4(vWorld + n * 0.08, 1.0);
+    vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
+    if (!uShadows || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    // The map's linear filter compares four texels at once: soft enough edges for one tap.
+    float lit = texture(uShadowMap, p);
+    return mix(1.0 - uShadowStrength, 1.0, lit);
+}
+
+void main() {
+    if (uSolid.a > 0.0) {
+        fragColor = uSolid;
+        return;
+    }
+    vec3 base = vColor.rgb * uTint.rgb;
+    vec3 color = base;
+    if (uLit) {
+        // Flat shading: every face has the one normal of its plane, so corners can be shared.
+        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        if (dot(n, uCamera - vWorld) < 0.0) n = -n;
+        float sun = max(dot(n, -uSunDirection), 0.0) * Shadow(n);
+        vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+        vec3 light = ambient + uSunColor * sun;
+        for (int i = 0; i < 4; ++i) {
+            if (i >= uPointCount) break;
+            vec3 toLight = uPointPosition[i].xyz - vWorld;
+            float d = length(toLight);
+            float fall = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
+            light += uPointColor[i].rgb * fall * fall * (max(dot(n, toLight / max(d, 0.001)), 0.0) * 0.7 + 0.3);
+        }
+        color = base * light;
+        vec3 toEye = normalize(uCamera - vWorld);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        color += uRimColor * rim * uRim;
+    }
+    color += uEmission.rgb * uEmission.a;
+    color = mix(color, vec3(1.0), uFlash);
+    float fog = clamp((distance(vWorld, uCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    color = mix(color, uFogColor, fog);
+    fragColor = vec4(color, vColor.a * uTint.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kShapeVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShapeFragment = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform bool uAdditive;
+out vec4 fragColor;
+void main() {
+    float fog = clamp((distance(vWorld, uCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    vec3 color = uAdditive ? vColor.rgb * (1.0 - fog) : mix(vColor.rgb, uFogColor, fog);
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* const kFullscreenVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 above = mix(uSkyHorizon, uSkyTop, clamp(direction.y, 0.0, 1.0));
+    fragColor = vec4(direction.y < 0.0 ? uFogColor : above, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
+const char* const kPostFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform float uExposure;
+uniform float uContrast;
+uniform float uSaturation;
+uniform float uVignette;
+uniform vec3 uTint;
+out vec4 fragColor;
+void main() {
+    vec3 color = texture(uPicture, vUv).rgb * uExposure * uTint;
+    color = (color - 0.5) * uContrast + 0.5;
+    float grey = dot(color, vec3(0.299, 0.587, 0.114));
+    color = mix(vec3(grey), color, uSaturation);
+    vec2 centred = vUv - 0.5;
+    color *= 1.0 - uVignette * smoothstep(0.3, 0.75, length(centred * vec2(0.9, 0.7)) * 1.4);
+    fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace platform::shaders

@@ -1,0 +1,209 @@
+// The OpenGL ES renderer draws what the frame holds, where it should be, in its colours.
+#include "engine/graphics/camera.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/post_volume.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/picture.h"
+#include "platform/window.h"
+#include "support/log_guard.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+
+/// A small window, a camera straight above the origin on a black background, and no sun.
+class Drawing : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        picture = platform::Picture::Open(270, 480, true, error);
+        ASSERT_TRUE(picture) << error;
+        app.SetHasPicture(true);
+        auto node = app.ActiveScene().CreateNode("camera");
+        node->SetLocalPose({0, 10, 0}, glm::quatLookAtLH(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)));
+        camera = node->AddComponent<Camera>();
+        camera->clear = CameraClear::Color;
+        camera->backgroundColor = {0, 0, 0, 1};
+        SceneEnvironment().fog = false;
+        SceneEnvironment().ambientIntensity = 1;
+        SceneEnvironment().skyLight = SceneEnvironment().groundLight = {1, 1, 1, 1};
+    }
+    Ref<MeshRenderer> Box(glm::vec3 at, glm::vec3 size, glm::vec4 color) {
+        auto mesh = std::make_shared<Mesh>();
+        Primitive part;
+        part.size = size;
+        part.color = color;
+        AddPrimitive(*mesh, part, glm::mat4(1));
+        mesh->Changed();
+        auto node = app.ActiveScene().CreateNode("box");
+        node->SetLocalPosition(at);
+        auto renderer = node->AddComponent<MeshRenderer>();
+        renderer->mesh = mesh;
+        return renderer;
+    }
+    Image Draw() {
+        picture->PumpEvents(app);
+        app.Step(1.0 / 60);
+        picture->Draw(app);
+        return picture->ReadFrame();
+    }
+    /// A pixel by its place from the bottom left, as the game counts.
+    static glm::ivec3 At(const Image& image, glm::vec2 screen) {
+        EXPECT_TRUE(screen.x >= 0 && screen.y >= 0 && screen.x < static_cast<float>(image.width) &&
+                    screen.y < static_cast<float>(image.height))
+            << "off the picture: " << screen.x << ", " << screen.y;
+        const glm::u8vec4 pixel =
+            image.At(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
+        return {pixel.x, pixel.y, pixel.z};
+    }
+    glm::ivec3 At(const Image& image, glm::vec3 world) const {
+        return At(image, glm::vec2(camera->WorldToScreenPoint(world)));
+    }
+
+    Application app;
+    std::unique_ptr<platform::Picture> picture;
+    Ref<Camera> camera;
+};
+
+TEST_F(Drawing, ABoxShowsItsTopInItsColourWhereTheCameraProjectsIt) {
+    // Lit only from straight above, so that the top is bright and anything seen from inside the
+    // box is dark.
+    SceneEnvironment().ambientIntensity = 0;
+    auto sun = app.ActiveScene().CreateNode("sun");
+    sun->SetLocalRotation(glm::quatLookAtLH(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)));
+    auto light = sun->AddComponent<Light>();
+    light->kind = LightKind::Sun;
+    light->color = {1, 1, 1, 1};
+    Box({1, 0, 1}, {1, 1, 1}, {1, 0, 0, 1});
+    const Image image = Draw();
+    EXPECT_EQ(At(image, glm::vec3(1, 0.5f, 1)), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(At(image, glm::vec3(-1, 0, -1)), glm::ivec3(0, 0, 0));
+    // The sun's shadow pass draws the box a second time.
+    EXPECT_EQ(picture->Stats().drawCalls, 2);
+    light->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(picture->Stats().triangles, 12);
+    EXPECT_EQ(picture->Stats().drawCalls, 1);
+}
+
+TEST_F(Drawing, ThingsThatShareAMeshAreDrawnInOneCall) {
+    auto first = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 1, 0, 1});
+    for (int i = 1; i < 50; ++i) {
+        auto node = app.ActiveScene().CreateNode("copy");
+        node->SetLocalPosition(
+            {static_cast<float>(i % 7 - 3) * 0.5f, 0, static_cast<float>(i / 7 - 3) * 0.5f});
+        node->AddComponent<MeshRenderer>()->mesh = first->mesh;
+    }
+    const Image image = Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 1);
+    EXPECT_EQ(picture->Stats().triangles, 50 * 12);
+    EXPECT_EQ(At(image, glm::vec3(1.5f, 0.25f, 1.5f)), glm::ivec3(0, 255, 0));
+    // A private material splits its owner off into a call of its own.
+    first->MaterialInstance().SetColor("color", {1, 0, 1, 1});
+    const Image tinted = Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 2);
+    EXPECT_EQ(At(tinted, glm::vec3(0, 0.25f, 0)), glm::ivec3(0, 0, 0));
+    EXPECT_EQ(At(tinted, glm::vec3(0.5f, 0.25f, 0)), glm::ivec3(0, 255, 0));
+}
+
+TEST_F(Drawing, ASilhouetteShowsWhereAWallHidesItsOwner) {
+    // The camera looks down; a roof above the actor hides it.
+    Box({0, 3, 0}, {4, 0.2f, 4}, {0.2f, 0.2f, 0.9f, 1});
+    auto actor = Box({0, 0, 0}, {1, 1, 1}, {1, 1, 0, 1});
+    const glm::ivec3 hidden = At(Draw(), glm::vec3(0, 3.1f, 0));
+    EXPECT_EQ(hidden, glm::ivec3(51, 51, 230));
+    actor->silhouette = true;
+    actor->silhouetteColor = {1, 1, 1, 0.5f};
+    const glm::ivec3 seen = At(Draw(), glm::vec3(0, 3.1f, 0));
+    EXPECT_NEAR(seen.x, (51 + 255) / 2, 2);
+    EXPECT_NEAR(seen.z, (230 + 255) / 2, 2);
+    // Beside the actor the roof keeps its colour.
+    EXPECT_EQ(At(Draw(), glm::vec3(1.0f, 3.1f, 1.0f)), hidden);
+}
+
+TEST_F(Drawing, AnOutlineDarkensTheEdgeAroundAShape) {
+    auto box = Box({0, 0, 0}, {2, 1, 2}, {1, 1, 1, 1});
+    box->outline = {true, 0.2f, {0, 0, 0, 1}};
+    camera->backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+    const Image image = Draw();
+    EXPECT_EQ(At(image, glm::vec3(1.1f, 0.5f, 0)), glm::ivec3(0, 0, 0));
+    EXPECT_EQ(At(image, glm::vec3(0.8f, 0.5f, 0)), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(At(image, glm::vec3(1.4f, 0.5f, 0)), glm::ivec3(128, 128, 128));
+}
+
+TEST_F(Drawing, PostProfilesGradeThePicture) {
+    Box({0, 0, 0}, {2, 1, 2}, {1, 0.5f, 0, 1});
+    auto grey = app.ActiveScene().CreateNode("death")->AddComponent<PostVolume>();
+    grey->profile.saturation = 0;
+    const glm::ivec3 graded = At(Draw(), glm::vec3(0, 0.5f, 0));
+    EXPECT_NEAR(graded.x, graded.y, 1);
+    EXPECT_NEAR(graded.y, graded.z, 1);
+    grey->weight = 0;
+    EXPECT_EQ(At(Draw(), glm::vec3(0, 0.5f, 0)), glm::ivec3(255, 128, 0));
+}
+
+TEST_F(Drawing, ACameraDrawsIntoItsTextureAndOverlaysDrawInOrder) {
+    Box({0, 0, 0}, {2, 1, 2}, {0, 0, 1, 1});
+    auto portrait = app.ActiveScene().CreateNode("portrait camera");
+    portrait->SetLocalPose({0, 10, 0}, glm::quatLookAtLH(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)));
+    auto second = portrait->AddComponent<Camera>();
+    second->clear = CameraClear::Color;
+    second->backgroundColor = {0, 1, 0, 1};
+    second->targetTexture = std::make_shared<RenderTexture>(glm::ivec2(64, 64));
+    std::vector<int> order;
+    glm::ivec2 size{0};
+    auto late = picture->AddOverlay(20, [&](const glm::mat4&, int, int) { order.push_back(20); });
+    auto early = picture->AddOverlay(-5, [&](const glm::mat4&, int width, int height) {
+        order.push_back(-5);
+        size = {width, height};
+        // Drawn over the finished 3D picture, in the game's framebuffer.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 10, 10);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    const Image image = Draw();
+    EXPECT_EQ(order, (std::vector<int>{-5, 20}));
+    EXPECT_EQ(size, picture->GameSize());
+    EXPECT_EQ(At(image, glm::vec2(2, 2)), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(At(image, glm::vec3(0, 0.5f, 0)), glm::ivec3(0, 0, 255));
+    const Image texture = picture->Renderer().ReadPixels(second->targetTexture.get());
+    ASSERT_EQ(texture.width, 64);
+    EXPECT_EQ(glm::ivec3(glm::u8vec3(texture.At(1, 1))), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(glm::ivec3(glm::u8vec3(texture.At(32, 32))), glm::ivec3(0, 0, 255));
+    early.Reset();
+    order.clear();
+    Draw();
+    EXPECT_EQ(order, (std::vector<int>{20}));
+}
+
+TEST_F(Drawing, TheGamePictureKeepsItsShapeAtAnyWindowSize) {
+    const struct {
+        glm::ivec2 window;
+        glm::ivec4 box;
+    } cases[] = {{{540, 960}, {0, 0, 540, 960}},
+                 {{1280, 720}, {437, 0, 405, 720}},
+                 {{600, 2000}, {0, 466, 600, 1067}}};
+    for (const auto& [window, box] : cases)
+        EXPECT_EQ(platform::Letterbox(window), box) << window.x << "x" << window.y;
+    picture->SetWindowSize({800, 600});
+    EXPECT_EQ(picture->GameSize(), glm::ivec2(338, 600));
+    Box({0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    const Image image = Draw();
+    EXPECT_EQ(image.width, 338);
+    EXPECT_EQ(camera->Viewport(), glm::vec2(338, 600));
+    EXPECT_EQ(At(image, glm::vec3(0, 0.5f, 0)), glm::ivec3(255, 0, 0));
+    const auto file = std::filesystem::path(testing::TempDir()) / "small.png";
+    ASSERT_TRUE(picture->SaveFramePng(file.string()));
+    EXPECT_EQ(Image::LoadPng(file.string()).width, 338);
+}
+
+}  // namespace
