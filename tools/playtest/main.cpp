@@ -1,4 +1,67 @@
-// Plays the real game from a script; see docs/architecture.md.
-int main() {
-    return 0;
+// Plays the real game from a script, as a person would, and prints a JSON summary last.
+#include "app/options.h"
+#include "player.h"
+#include "script.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Plays Deadacre from a script at 60 steps a second, offscreen, through pointer and keys."};
+    std::uint32_t seed = 1;
+    std::string dataDir = (std::filesystem::current_path() / "playtest-data").string();
+    std::string outDir = std::filesystem::current_path().string();
+    std::string size = "540x960";
+    std::string script;
+    bool window = false;
+    cli.add_option("--seed", seed, "Seed of the random taps and of the game");
+    cli.add_option("--data-dir", dataDir, "Folder for the stored settings (emptied first)");
+    cli.add_option("--out", outDir, "Folder for pictures");
+    cli.add_option("--size", size, "Picture size as WIDTHxHEIGHT (default 540x960)");
+    cli.add_flag("--window", window, "Show a window instead of drawing offscreen");
+    cli.add_option("script", script, "The play script")->required();
+    CLI11_PARSE(cli, argc, argv);
+
+    std::ifstream file(script);
+    if (!file) {
+        std::fprintf(stderr, "playtest: cannot read %s\n", script.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<playtest::Command> commands;
+    try {
+        commands = playtest::ParseScript(text.str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "playtest: %s: %s\n", script.c_str(), error.what());
+        return 2;
+    }
+
+    app::Options options;
+    options.contentDir = app::FindContentDir();
+    options.dataDir = dataDir;
+    if (std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
+        options.height <= 0) {
+        std::fprintf(stderr, "playtest: --size wants WIDTHxHEIGHT, not %s\n", size.c_str());
+        return 2;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+    if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    bool passed = false;
+    std::string summary;
+    {
+        playtest::Player player(options, outDir, seed);
+        passed = player.Run(commands, script);
+        summary = player.Summary();
+    }
+    std::printf("%s\n", summary.c_str());
+    return passed ? 0 : 1;
 }

@@ -1,0 +1,160 @@
+#include "app/demo_screen.h"
+
+#include "engine/base/errors.h"
+#include "engine/content/content_root.h"
+#include "engine/content/type_info.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/layout.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/scroll_rect.h"
+#include "engine/gui/selectable.h"
+#include "engine/gui/text.h"
+#include "engine/gui/theme.h"
+#include "engine/gui/widgets.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+namespace {
+
+/// Keeps the test screen's count of taps and shows the last one.
+class DemoScreen : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<DemoScreen>&) {}
+
+    engine::Ref<engine::UiText> status;
+    engine::Ref<engine::Node> bar;
+    int taps = 0;
+
+    void Tapped(const std::string& what) {
+        ++taps;
+        status->text = fmt::format("{} · {} {}", what, taps, taps == 1 ? "tap" : "taps");
+        if (auto fill = bar->Find("fill")->GetComponent<engine::UiImage>())
+            fill->fillAmount = static_cast<float>(taps % 11) / 10.0f;
+    }
+};
+ENGINE_REGISTER(DemoScreen, engine::Component);
+
+using Json = nlohmann::ordered_json;
+
+const Json& Field(const Json& json, const char* key, const std::string& file) {
+    if (!json.is_object() || !json.contains(key))
+        throw engine::ContentError(file, std::string("/") + key, "missing");
+    return json.at(key);
+}
+
+engine::RectTransform& Box(const engine::Ref<engine::Node>& node) {
+    return *node->GetComponent<engine::RectTransform>();
+}
+
+void AddPlates(const engine::Ref<engine::Node>& body, const Json& plates, const std::string& file) {
+    auto row = engine::MakeBox(body, "plates");
+    Box(row).sizeDelta = {0, 104};
+    auto layout = row->AddComponent<engine::RowLayout>();
+    layout->spacing = 16;
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    if (!plates.is_array()) throw engine::ContentError(file, "/plates", "expected a list");
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        const std::string at = "/plates/" + std::to_string(i);
+        const Json& plate = plates[i];
+        engine::MakeIconPlate(row, "plate" + std::to_string(i),
+                              Field(plate, "icon", file + at).get<std::string>(),
+                              Field(plate, "rarity", file + at).get<std::string>());
+    }
+}
+
+void AddRows(const engine::Ref<engine::Node>& body, const Json& rows, const std::string& file,
+             const engine::Ref<DemoScreen>& screen) {
+    const engine::Theme& theme = engine::Theme::Current();
+    auto list = engine::MakeScrollList(body, "list", 10);
+    list->GetNode()->AddComponent<engine::LayoutElement>()->flexibleHeight = 1;
+    Box(list->GetNode()).sizeDelta = {0, 0};
+    auto content = list->content->GetNode();
+    const int count = Field(rows, "count", file).get<int>();
+    const Json& icons = Field(rows, "icons", file);
+    static const char* const rarities[] = {"common", "uncommon", "rare", "epic", "legendary"};
+    for (int i = 0; i < count; ++i) {
+        const std::string title = fmt::format("Row {}", i + 1);
+        auto row = engine::MakeListRow(content, fmt::format("row{}", i + 1), title,
+                                       fmt::format("Supplies crate {} of {}", i + 1, count));
+        auto plate = engine::MakeIconPlate(
+            row, "plate", icons.at(static_cast<std::size_t>(i) % icons.size()).get<std::string>(),
+            rarities[i % 5]);
+        auto& plateBox = Box(plate);
+        plateBox.Place({0, 0.5f}, {12, 0}, {96, 96});
+        auto button = row->AddComponent<engine::Button>();
+        button->targetGraphic = row->GetComponent<engine::UiImage>();
+        button->colors.pressed = {0.85f, 0.9f, 1, 1};
+        button->onClick.listeners.SubscribeForever([screen, title] { screen->Tapped(title); });
+        auto use = engine::MakeButton(row, "use", engine::ButtonKind::Other, "Use");
+        Box(use->GetNode()).Place({1, 0.5f}, {-12, 0}, {160, theme.touchSize});
+        use->onClick.listeners.SubscribeForever([screen, title] { screen->Tapped("Use " + title); });
+    }
+}
+
+void AddButtons(const engine::Ref<engine::Node>& body, const engine::Ref<DemoScreen>& screen) {
+    const engine::Theme& theme = engine::Theme::Current();
+    auto grid = engine::MakeBox(body, "buttons");
+    Box(grid).sizeDelta = {0, 2 * (theme.touchSize + theme.lip) + 16};
+    auto layout = grid->AddComponent<engine::GridLayout>();
+    layout->columns = 2;
+    layout->cellSize = {304, theme.touchSize + theme.lip};
+    layout->spacing = {16, 16};
+    const struct {
+        const char* name;
+        engine::ButtonKind kind;
+        const char* caption;
+    } buttons[] = {{"play", engine::ButtonKind::Go, "Play"},
+                   {"buy", engine::ButtonKind::Buy, "Buy 250"},
+                   {"options", engine::ButtonKind::Other, "Options"},
+                   {"giveUp", engine::ButtonKind::GiveUp, "Give up"}};
+    for (const auto& entry : buttons) {
+        auto button = engine::MakeButton(grid, entry.name, entry.kind, entry.caption);
+        const std::string caption = entry.caption;
+        button->onClick.listeners.SubscribeForever([screen, caption] { screen->Tapped(caption); });
+    }
+}
+
+}  // namespace
+
+void BuildDemoScreen(engine::Scene& scene) {
+    const std::string file = "ui/demo_screen.json";
+    Json json;
+    try {
+        json = Json::parse(engine::ReadContentText(file), nullptr, true, true);
+    } catch (const nlohmann::json::exception& error) {
+        throw engine::ContentError(file, "", std::string("not JSON: ") + error.what());
+    }
+    const engine::Theme& theme = engine::Theme::Current();
+
+    auto canvas = engine::MakeScreenCanvas(scene, "DemoCanvas", 10);
+    auto safe = canvas->Find("safe");
+    auto screen = canvas->AddComponent<DemoScreen>();
+
+    auto dialog = engine::MakeDialogFrame(safe, "DemoDialog", Field(json, "title", file).get<std::string>());
+    auto& dialogBox = Box(dialog);
+    dialogBox.Stretch();
+    dialogBox.SetOffsetMin({theme.margin, theme.margin});
+    dialogBox.SetOffsetMax({-theme.margin, -theme.margin});
+
+    auto body = dialog->Find("body");
+    auto column = body->AddComponent<engine::ColumnLayout>();
+    column->spacing = 16;
+    column->controlChildWidth = true;
+
+    AddPlates(body, Field(json, "plates", file), file);
+    auto status = engine::MakeLabel(body, "status", "Tap a button", theme.bodySize);
+    Box(status->GetNode()).sizeDelta = {0, 44};
+    auto bar = engine::MakeBar(body, "progress", theme.go.face, 0);
+    Box(bar).sizeDelta = {0, 36};
+    screen->status = status;
+    screen->bar = bar;
+    AddRows(body, Field(json, "rows", file), file, screen);
+    AddButtons(body, screen);
+}
+
+}  // namespace app
