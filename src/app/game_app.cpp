@@ -1,11 +1,15 @@
 #include "app/game_app.h"
 
+#include "app/demo_scene.h"
+#include "app/demo_screen.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
+#include "platform/audio/audio_startup.h"
+#include "platform/picture.h"
 
 #include <atomic>
 #include <chrono>
@@ -36,13 +40,17 @@ constexpr double framesPerSecond = 60;
 
 struct GameApp::Parts {
     std::unique_ptr<engine::Application> app;
+    std::unique_ptr<platform::Picture> picture;
+    bool audio = false;
 };
 
 GameApp::GameApp(Options options) : options(std::move(options)), parts(std::make_unique<Parts>()) {}
 
 GameApp::~GameApp() {
     if (parts->app) engine::LogInfo("deadacre: the game ends after {} frames", parts->app->frame);
+    if (parts->audio) platform::StopAudio();
     parts->app.reset();
+    parts->picture.reset();
 }
 
 bool GameApp::Start() {
@@ -54,14 +62,28 @@ bool GameApp::Start() {
         return false;
     }
     engine::SetContentRoot(options.contentDir);
+    std::string why;
+    parts->picture = platform::Picture::Open(options.width, options.height, true, why);
+    if (!parts->picture) {
+        std::fprintf(stderr, "deadacre: %s\n", why.c_str());
+        return false;
+    }
     parts->app = std::make_unique<engine::Application>();
+    parts->app->SetHasPicture(true);
     engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
+    platform::StartAudio(*parts->app);
+    parts->audio = true;
+    // Until the game's own start-up exists, the program shows the engine's test scene and screen.
+    BuildDemoScene(parts->app->ActiveScene());
+    BuildDemoScreen(parts->app->ActiveScene());
     return true;
 }
 
 void GameApp::Step(double seconds) {
     if (signalled.exchange(false)) parts->app->RequestQuit();
+    if (!parts->picture->PumpEvents(*parts->app)) parts->app->RequestQuit();
     parts->app->Step(seconds);
+    parts->picture->Draw(*parts->app);
 }
 
 bool GameApp::QuitRequested() const {
