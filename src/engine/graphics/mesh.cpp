@@ -48,7 +48,8 @@ void Mesh::Weld() {
     std::vector<std::uint32_t> remap(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& vertex = vertices[i];
-        auto [at, added] = found.try_emplace({vertex.position, vertex.color}, static_cast<std::uint32_t>(merged.size()));
+        auto [at, added] =
+            found.try_emplace({vertex.position, vertex.color}, static_cast<std::uint32_t>(merged.size()));
         if (added) {
             merged.push_back(vertex);
             normals.emplace_back(0);
@@ -58,12 +59,15 @@ void Mesh::Weld() {
     // Each face adds its normal to its corners by its area, so a big face bends the mean most.
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const glm::vec3& a = vertices[indices[i]].position;
-        const glm::vec3 face = glm::cross(vertices[indices[i + 1]].position - a, vertices[indices[i + 2]].position - a);
-        for (std::size_t corner = 0; corner < 3; ++corner) normals[remap[indices[i + corner]]] += face;
+        const glm::vec3 face =
+            glm::cross(vertices[indices[i + 1]].position - a, vertices[indices[i + 2]].position - a);
+        for (std::size_t corner = 0; corner < 3; ++corner)
+            normals[remap[indices[i + corner]]] += face;
     }
     for (std::size_t i = 0; i < merged.size(); ++i)
         if (glm::length(normals[i]) > 1e-12f) merged[i].normal = glm::normalize(normals[i]);
-    for (std::uint32_t& index : indices) index = remap[index];
+    for (std::uint32_t& index : indices)
+        index = remap[index];
     vertices = std::move(merged);
 }
 

@@ -48,7 +48,9 @@ TEST(Models, PartsMergeIntoOneMeshPerBoneInTheBonesOwnSpace) {
 
 TEST(Models, FacesTurnOutwardAndCornersAreShared) {
     for (const char* shape : {"box", "wedge", "cylinder", "cone", "sphere"}) {
-        auto model = Parse(fmt::format(R"({{"parts": [{{"shape": "{}", "size": [1, 1, 1], "taper": 0.7}}]}})", shape).c_str());
+        auto model =
+            Parse(fmt::format(R"({{"parts": [{{"shape": "{}", "size": [1, 1, 1], "taper": 0.7}}]}})", shape)
+                      .c_str());
         const Mesh& mesh = *model->meshes[0];
         ASSERT_GT(mesh.TriangleCount(), 0) << shape;
         // Faces are drawn by their winding; the shapes are convex, so each turns away from the middle.
@@ -57,7 +59,8 @@ TEST(Models, FacesTurnOutwardAndCornersAreShared) {
             const glm::vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
             const glm::vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
             const glm::vec3 face = glm::cross(b - a, c - a);
-            EXPECT_GT(glm::dot(face, (a + b + c) / 3.0f - mesh.bounds.Center()), 0) << shape << " face " << i / 3;
+            EXPECT_GT(glm::dot(face, (a + b + c) / 3.0f - mesh.bounds.Center()), 0)
+                << shape << " face " << i / 3;
         }
         // Corners of one colour are shared, and their normals lean outward for outlines.
         EXPECT_LT(mesh.vertices.size(), mesh.indices.size() / 2) << shape;
