@@ -1,7 +1,11 @@
 #include "app/game_app.h"
 
+#include "account/account.h"
+#include "account/settings_manager.h"
 #include "app/demo_scene.h"
 #include "app/demo_screen.h"
+#include "core/core_hooks.h"
+#include "core/util_time.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
@@ -9,7 +13,9 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
 #include "platform/audio/audio_startup.h"
+#include "platform/gui/interface.h"
 #include "platform/picture.h"
+#include "platform/store/sqlite_settings_store.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,14 +47,24 @@ constexpr double framesPerSecond = 60;
 struct GameApp::Parts {
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<platform::Picture> picture;
+    std::unique_ptr<platform::Interface> interface;
     bool audio = false;
+    bool account = false;
+    engine::Subscription resumed;
+    engine::Subscription focus;
 };
 
 GameApp::GameApp(Options options) : options(std::move(options)), parts(std::make_unique<Parts>()) {}
 
 GameApp::~GameApp() {
     if (parts->app) engine::LogInfo("deadacre: the game ends after {} frames", parts->app->frame);
+    if (parts->account) {
+        if (!game::Account::SaveAtQuit())
+            engine::LogError("deadacre: the account could not be saved at the end");
+        game::Account::Release();
+    }
     if (parts->audio) platform::StopAudio();
+    parts->interface.reset();
     parts->app.reset();
     parts->picture.reset();
 }
@@ -70,6 +86,26 @@ bool GameApp::Start() {
     }
     parts->app = std::make_unique<engine::Application>();
     parts->app->SetHasPicture(true);
+    game::InstallCoreHooks();
+    parts->interface = std::make_unique<platform::Interface>(options.contentDir);
+    parts->interface->AttachTo(*parts->picture);
+    parts->resumed = parts->app->onPause.Subscribe([](bool paused) {
+        if (paused)
+            game::SettingsManager::Instance().OnPause();
+        else
+            game::Util::OnApplicationResume();
+    });
+    parts->focus = parts->app->onFocus.Subscribe([](bool focused) {
+        if (!focused) game::SettingsManager::Instance().OnFocusLost();
+    });
+    // Until the game's own start-up exists, the account is loaded here and saved at the end.
+    try {
+        game::Account::LoadAtStart(platform::OpenSettingsStore(options.dataDir), options.dataDir);
+        parts->account = true;
+    } catch (const engine::Error& error) {
+        std::fprintf(stderr, "deadacre: %s\n", error.what());
+        return false;
+    }
     engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
     platform::StartAudio(*parts->app);
     parts->audio = true;
@@ -90,8 +126,8 @@ bool GameApp::QuitRequested() const {
     return parts->app && parts->app->QuitRequested();
 }
 
-bool GameApp::SaveFrame(const std::string&) {
-    return false;
+bool GameApp::SaveFrame(const std::string& path) {
+    return parts->picture && parts->picture->SaveFramePng(path);
 }
 
 engine::Application& GameApp::App() {
@@ -115,6 +151,7 @@ int GameApp::Run() {
 int CheckContent(const Options& options) {
     engine::SetContentRoot(options.contentDir);
     engine::Application app;
+    game::InstallCoreHooks();
     engine::ContentReport report;
     for (const auto& [name, check] : engine::ContentCheck::All()) {
         try {
