@@ -248,7 +248,7 @@ engine::Routine Alpha(engine::Ref<engine::Graphic> target, float start, float en
         [=](float c, bool atEnd) {
             engine::Graphic* graphic = target.Get();
             if (!graphic) return false;
-            graphic->color.a = atEnd ? end : start + (end - start) * c;
+            graphic->color.w = atEnd ? end : start + (end - start) * c;
             return true;
         },
         std::move(curve), time, realTime);
@@ -287,10 +287,10 @@ engine::Routine AnimateAlphaOnCurve(engine::Ref<engine::Graphic> target, float s
 }
 engine::Routine AnimateAlphaOnCurve(engine::Ref<engine::Graphic> target, float end, float time,
                                     engine::Curve curve, bool realTime) {
-    return Alpha(target, target->color.a, end, time, std::move(curve), realTime);
+    return Alpha(target, target->color.w, end, time, std::move(curve), realTime);
 }
 engine::Routine AnimateAlpha(engine::Ref<engine::Graphic> target, float end, float time, bool realTime) {
-    return Alpha(target, target->color.a, end, time, Smooth(), realTime);
+    return Alpha(target, target->color.w, end, time, Smooth(), realTime);
 }
 
 engine::Routine ShadowDistance(std::function<void(float)> apply, float from, float to, float time,
