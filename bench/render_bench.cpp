@@ -89,7 +89,19 @@ void RenderStage5000(benchmark::State& state) {
     stage.Run(state);
 }
 
+/// The cost of a frame before anything is in it: clears, the copy to the window, the driver.
+void RenderEmpty(benchmark::State& state) {
+    Stage stage(state);
+    if (!stage.picture) return;
+    auto camera = stage.app.ActiveScene().CreateNode("camera");
+    camera->SetLocalPose({0, 14, -10},
+                         glm::quatLookAtLH(glm::normalize(glm::vec3(0, -14, 10)), glm::vec3(0, 1, 0)));
+    camera->AddComponent<engine::Camera>();
+    stage.Run(state);
+}
+
 }  // namespace
 
+BENCHMARK(RenderEmpty)->Name("Render/Empty")->Unit(benchmark::kMillisecond);
 BENCHMARK(Render60k)->Name("Render/60k")->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(RenderStage5000)->Name("Render/Stage5000")->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -123,7 +123,12 @@ struct GlRenderer::Batch {
 };
 
 GlRenderer::GlRenderer() {
-    lit = std::make_unique<GlProgram>(shaders::kLitVertex, shaders::kLitFragment, "lit");
+    // The variants of the common case are built now, so that the first frames do not stall.
+    for (int points = 0; points <= 2; ++points) {
+        engine::Frame warm;
+        warm.environment.pointLights.resize(static_cast<std::size_t>(points));
+        UseSurface(Surface::Lit, warm, glm::mat4(1));
+    }
     depth = std::make_unique<GlProgram>(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
     shapes = std::make_unique<GlProgram>(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
     sky = std::make_unique<GlProgram>(shaders::kFullscreenVertex, shaders::kSkyFragment, "sky");
@@ -411,6 +416,29 @@ void GlRenderer::DrawSky(const engine::Frame& frame) {
     glDepthMask(GL_TRUE);
 }
 
+GlProgram& GlRenderer::UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix) {
+    constexpr std::size_t kPointLights = 4;  // as many as the shader takes
+    const auto& sun = frame.environment.sun;
+    const bool shadows = surface == Surface::Lit && sun.shadows && sun.intensity > 0;
+    const int points = surface == Surface::Lit
+                           ? static_cast<int>(std::min(frame.environment.pointLights.size(), kPointLights))
+                           : 0;
+    const int mode = static_cast<int>(surface);
+    Variant& variant = surfaces[mode * 100 + (shadows ? 10 : 0) + points];
+    if (!variant.program) {
+        const std::string fragment =
+            fmt::format("#version 300 es\n#define MODE {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n{}",
+                        mode, shadows ? 1 : 0, points, shaders::kLitFragment);
+        variant.program = std::make_unique<GlProgram>(shaders::kLitVertex, fragment.c_str(), "surface");
+    }
+    variant.program->Use();
+    if (variant.preparedFrame != frameNumber) {
+        SetEnvironment(*variant.program, frame, lightMatrix);
+        variant.preparedFrame = frameNumber;
+    }
+    return *variant.program;
+}
+
 void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
                                 const glm::mat4& lightMatrix) {
     const auto& environment = frame.environment;
@@ -430,7 +458,7 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     glUniform3fv(program.Uniform("uGroundLight"), 1, glm::value_ptr(Rgb(environment.groundLight) * ambient));
     glUniform3fv(program.Uniform("uRimColor"), 1, glm::value_ptr(Rgb(environment.rimColor)));
     glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(frame.view.position));
-    constexpr std::size_t kPointLights = 4;  // as many as the shader takes
+    constexpr std::size_t kPointLights = 4;
     const int points = static_cast<int>(std::min(environment.pointLights.size(), kPointLights));
     glm::vec4 positions[kPointLights];
     glm::vec4 colors[kPointLights];
@@ -439,7 +467,6 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
         positions[i] = glm::vec4(light.position, std::max(light.range, 0.01f));
         colors[i] = glm::vec4(Rgb(light.color) * light.intensity, 1);
     }
-    glUniform1i(program.Uniform("uPointCount"), points);
     if (points) {
         glUniform4fv(program.Uniform("uPointPosition"), points, glm::value_ptr(positions[0]));
         glUniform4fv(program.Uniform("uPointColor"), points, glm::value_ptr(colors[0]));
@@ -462,12 +489,9 @@ void GlRenderer::SetMaterial(GlProgram& program, const engine::Material& materia
                  glm::value_ptr(material.GetColor("emission", glm::vec4(0))));
     glUniform1f(program.Uniform("uFlash"), std::clamp(material.GetFloat("flash"), 0.0f, 1.0f));
     glUniform1f(program.Uniform("uRim"), material.GetFloat("rim"));
-    glUniform1i(program.Uniform("uLit"), material.lit);
 }
 
 void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatrix) {
-    lit->Use();
-    SetEnvironment(*lit, frame, lightMatrix);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -476,12 +500,19 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
 
+    // Each batch in the variant of its material; batches come sorted by material.
+    const engine::Material* shown = nullptr;
+    auto useMaterial = [&](const engine::Material& material) {
+        if (&material == shown) return;
+        shown = &material;
+        SetMaterial(UseSurface(material.lit ? Surface::Lit : Surface::Unlit, frame, lightMatrix), material);
+    };
+
     MakeBatches(frame, Pass::Opaque);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    const engine::Material* shown = nullptr;
     for (const Batch& batch : batches) {
-        if (batch.item->material != shown) SetMaterial(*lit, *(shown = batch.item->material));
+        useMaterial(*batch.item->material);
         // Actors that show through walls mark where they are seen, so that the silhouette pass
         // leaves those pixels alone.
         glStencilFunc(GL_ALWAYS, (batch.item->flags & engine::kDrawSilhouette) ? 1 : 0, 0xff);
@@ -489,17 +520,16 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
     }
     glDisable(GL_STENCIL_TEST);
 
-    DrawOutlines(frame);
+    DrawOutlines(frame, lightMatrix);
 
     MakeBatches(frame, Pass::Transparent);
     if (!batches.empty()) {
-        lit->Use();
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         shown = nullptr;
         for (const Batch& batch : batches) {
             const engine::Material& material = *batch.item->material;
-            if (&material != shown) SetMaterial(*lit, *(shown = &material));
+            useMaterial(material);
             if (material.blend == engine::BlendMode::Additive)
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else
@@ -511,26 +541,26 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
     }
 }
 
-void GlRenderer::DrawOutlines(const engine::Frame& frame) {
+void GlRenderer::DrawOutlines(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Outline);
     if (batches.empty()) return;
+    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix);
     // The hull pushed out along the normals, its inside only: a dark rim around the shape.
     glCullFace(GL_FRONT);
     for (const Batch& batch : batches) {
-        glUniform1f(lit->Uniform("uExtrude"), batch.item->outlineWidth);
+        glUniform1f(solid.Uniform("uExtrude"), batch.item->outlineWidth);
         const glm::vec4 color = batch.item->outlineColor;
-        glUniform4f(lit->Uniform("uSolid"), color.x, color.y, color.z, 1);
+        glUniform4f(solid.Uniform("uSolid"), color.x, color.y, color.z, 1);
         DrawBatch(batch);
     }
-    glUniform1f(lit->Uniform("uExtrude"), 0);
-    glUniform4f(lit->Uniform("uSolid"), 0, 0, 0, 0);
+    glUniform1f(solid.Uniform("uExtrude"), 0);
     glCullFace(GL_BACK);
 }
 
-void GlRenderer::DrawSilhouettes(const engine::Frame& frame) {
+void GlRenderer::DrawSilhouettes(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Silhouette);
     if (batches.empty()) return;
-    lit->Use();
+    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);
@@ -541,10 +571,9 @@ void GlRenderer::DrawSilhouettes(const engine::Frame& frame) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Batch& batch : batches) {
         const glm::vec4 color = batch.item->silhouetteColor;
-        glUniform4f(lit->Uniform("uSolid"), color.x, color.y, color.z, std::max(color.w, 0.004f));
+        glUniform4f(solid.Uniform("uSolid"), color.x, color.y, color.z, std::max(color.w, 0.004f));
         DrawBatch(batch);
     }
-    glUniform4f(lit->Uniform("uSolid"), 0, 0, 0, 0);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -638,7 +667,7 @@ void GlRenderer::Render(const engine::Frame& frame, const engine::RenderTexture*
 
     DrawLit(frame, lightMatrix);
     DrawShapes(frame, frame.list.blended, false);
-    DrawSilhouettes(frame);
+    DrawSilhouettes(frame, lightMatrix);
     DrawShapes(frame, frame.list.additive, true);
     DrawPost(frame, picture);
 

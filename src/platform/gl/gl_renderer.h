@@ -87,19 +87,28 @@ private:
     void DrawShadows(const engine::Frame& frame, const glm::mat4& lightMatrix);
     void DrawSky(const engine::Frame& frame);
     void DrawLit(const engine::Frame& frame, const glm::mat4& lightMatrix);
-    void DrawOutlines(const engine::Frame& frame);
-    void DrawSilhouettes(const engine::Frame& frame);
+    void DrawOutlines(const engine::Frame& frame, const glm::mat4& lightMatrix);
+    void DrawSilhouettes(const engine::Frame& frame, const glm::mat4& lightMatrix);
     void DrawBatch(const Batch& batch);
     void DrawShapes(const engine::Frame& frame, const std::vector<engine::ShapeVertex>& vertices,
                     bool additive);
     void DrawPost(const engine::Frame& frame, GlPicture& picture);
+    enum class Surface { Lit, Unlit, Solid };
+    /// The shader variant for a surface under this frame's light, in use and with the frame's
+    /// light, fog and camera set.
+    GlProgram& UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix);
     void SetEnvironment(GlProgram& program, const engine::Frame& frame, const glm::mat4& lightMatrix);
     void SetMaterial(GlProgram& program, const engine::Material& material);
     void UploadInstances();
     glm::mat4 LightMatrix(const engine::Frame& frame) const;
     void DropUnusedMeshes();
 
-    std::unique_ptr<GlProgram> lit, depth, shapes, sky, copy, post;
+    struct Variant {
+        std::unique_ptr<GlProgram> program;
+        std::uint64_t preparedFrame = 0;  ///< the render whose light it has
+    };
+    std::unordered_map<int, Variant> surfaces;
+    std::unique_ptr<GlProgram> depth, shapes, sky, copy, post;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes;
     std::vector<std::uint32_t> order;  ///< indices of the frame's items, sorted for batching
     std::vector<Batch> batches;

@@ -21,23 +21,23 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 300 es
+// Built in variants by the defines that the renderer puts after the version line: MODE (0 lit,
+// 1 unlit, 2 one solid colour), SHADOWS (0 or 1) and POINT_LIGHTS (0 to 4). The software
+// drivers run both sides of every branch, so what a variant does not need it does not contain.
+const char* const kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec4 vColor;
 uniform mat4 uLightMatrix;
 uniform sampler2DShadow uShadowMap;
-uniform bool uShadows;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
 uniform vec3 uRimColor;
 uniform vec3 uCamera;
-uniform int uPointCount;
 uniform vec4 uPointPosition[4];
 uniform vec4 uPointColor[4];
 uniform vec3 uFogColor;
@@ -46,51 +46,54 @@ uniform vec4 uTint;
 uniform vec4 uEmission;
 uniform float uFlash;
 uniform float uRim;
-uniform bool uLit;
 uniform vec4 uSolid;
 out vec4 fragColor;
 
+#if SHADOWS
 float Shadow(vec3 n) {
     // Pushed a little along the face's normal against acne on surfaces that face the sun.
     vec4 shadow = uLightMatrix * vec4(vWorld + n * 0.08, 1.0);
     vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
-    if (!uShadows || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     // The map's linear filter compares four texels at once: soft enough edges for one tap.
     float lit = texture(uShadowMap, p);
-    return mix(1.0 - uShadowStrength, 1.0, lit);
+    float outside = float(p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0);
+    return max(mix(1.0 - uShadowStrength, 1.0, lit), outside);
 }
+#endif
 
 void main() {
-    if (uSolid.a > 0.0) {
-        fragColor = uSolid;
-        return;
-    }
+#if MODE == 2
+    fragColor = uSolid;
+#else
     vec3 base = vColor.rgb * uTint.rgb;
     vec3 color = base;
-    if (uLit) {
-        // Flat shading: every face has the one normal of its plane, so corners can be shared.
-        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        if (dot(n, uCamera - vWorld) < 0.0) n = -n;
-        float sun = max(dot(n, -uSunDirection), 0.0) * Shadow(n);
-        vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-        vec3 light = ambient + uSunColor * sun;
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 toLight = uPointPosition[i].xyz - vWorld;
-            float d = length(toLight);
-            float fall = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
-            light += uPointColor[i].rgb * fall * fall * (max(dot(n, toLight / max(d, 0.001)), 0.0) * 0.7 + 0.3);
-        }
-        color = base * light;
-        vec3 toEye = normalize(uCamera - vWorld);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        color += uRimColor * rim * uRim;
+    vec3 toEye = uCamera - vWorld;
+#if MODE == 0
+    // Flat shading: every face has the one normal of its plane, so corners can be shared.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    n *= sign(dot(n, toEye) + 1e-6);
+    float sun = max(dot(n, -uSunDirection), 0.0);
+#if SHADOWS
+    sun *= Shadow(n);
+#endif
+    vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uSunColor * sun;
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 toLight = uPointPosition[i].xyz - vWorld;
+        float d = length(toLight);
+        float fall = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
+        light += uPointColor[i].rgb * fall * fall * (max(dot(n, toLight / max(d, 0.001)), 0.0) * 0.7 + 0.3);
     }
+#endif
+    color = base * light;
+    float grazing = 1.0 - max(dot(n, normalize(toEye)), 0.0);
+    color += uRimColor * (grazing * grazing * grazing * uRim);
+#endif
     color += uEmission.rgb * uEmission.a;
     color = mix(color, vec3(1.0), uFlash);
-    float fog = clamp((distance(vWorld, uCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, fog);
-    fragColor = vec4(color, vColor.a * uTint.a);
+    float fog = clamp((length(toEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a * uTint.a);
+#endif
 }
 )";
 
