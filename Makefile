@@ -22,11 +22,13 @@ setup:
 
 FORMATTED = $(shell git ls-files 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 'tools/*.h' 'tools/*.cpp')
 
-format:
-	clang-format-19 -i $(FORMATTED)
+format: setup
+	@echo "clang-format-19 -i ($(words $(FORMATTED)) files)"
+	@clang-format-19 -i $(FORMATTED)
 
-check-format:
-	clang-format-19 --dry-run --Werror $(FORMATTED)
+check-format: setup
+	@echo "clang-format-19 --dry-run --Werror ($(words $(FORMATTED)) files)"
+	@clang-format-19 --dry-run --Werror $(FORMATTED)
 
 clean:
 	rm -rf build
