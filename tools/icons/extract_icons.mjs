@@ -23,17 +23,22 @@ function* contentFiles(folder) {
     }
 }
 
-// Content is JSON with comments, so the names are found by their keys: "icon": "name" and
-// "icons": ["name", ...]; a name may be written "icons/name".
+// Content is JSON with comments, so the names are found by their form: "icon": "name",
+// "icons": ["name", ...] (a list of plain names), and any text "icons/name".
 const named = new Map();
-const pattern = /"icons?"\s*:\s*(\[[^\]]*\]|"[^"]*")/g;
+const keyed = /"icon"\s*:\s*"([^"]*)"|"icons"\s*:\s*\[([^\]{]*)\]/g;
+const prefixed = /"icons\/([^"]+)"/g;
 for (const file of contentFiles(contentDir)) {
     const text = fs.readFileSync(file, "utf8");
-    for (const match of text.matchAll(pattern)) {
-        for (const name of match[1].matchAll(/"([^"]*)"/g)) {
-            const icon = name[1].replace(/^icons\//, "");
-            if (icon && !named.has(icon)) named.set(icon, path.relative(contentDir, file));
-        }
+    const found = [];
+    for (const match of text.matchAll(keyed)) {
+        if (match[1] !== undefined) found.push(match[1]);
+        else for (const name of match[2].matchAll(/"([^"]*)"/g)) found.push(name[1]);
+    }
+    for (const match of text.matchAll(prefixed)) found.push(match[1]);
+    for (const name of found) {
+        const icon = name.replace(/^icons\//, "");
+        if (icon && !named.has(icon)) named.set(icon, path.relative(contentDir, file));
     }
 }
 
