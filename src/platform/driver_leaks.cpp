@@ -1,6 +1,9 @@
 // The OpenGL drivers keep a few allocations until the process ends and unload themselves before
-// the leak checker runs, which would then blame unknown libraries and fail every play script in
-// the sanitizer build. Kept loaded, the drivers can be named, and only their leaks pass.
+// the leak checker runs, so their leaks would show as leaks of unknown libraries and fail every
+// test and play script that opens a window in the sanitizer build. Kept loaded, they can be
+// named, and only theirs are let pass. Release builds have no leak checker and skip all of this.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -16,6 +19,7 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libLLVM\n"
            "leak:libX11.so\n"
            "leak:libxcb.so\n"
+           "leak:libdbus-1.so\n"
            "leak:libSDL2\n";
 }
 
@@ -29,3 +33,5 @@ const bool driversKept = [] {
 }();
 
 }  // namespace
+#endif
+#endif
