@@ -1,5 +1,7 @@
 #include "core/csv_table.h"
 
+#include "engine/base/text.h"
+
 #include "core/text/number_text.h"
 #include "core/util.h"
 #include "engine/base/errors.h"
@@ -10,17 +12,8 @@
 namespace game {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using engine::IsBlank;
+using engine::Trim;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -1,5 +1,7 @@
 #include "core/util.h"
 
+#include "engine/base/text.h"
+
 #include "core/json_util.h"
 #include "core/text/number_text.h"
 #include "engine/base/errors.h"
@@ -12,17 +14,8 @@
 namespace game::Util {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using engine::IsBlank;
+using engine::Trim;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);

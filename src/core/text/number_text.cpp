@@ -1,5 +1,7 @@
 #include "core/text/number_text.h"
 
+#include "engine/base/text.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -126,17 +128,8 @@ std::string Double(double value) {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using engine::IsBlank;
+using engine::Trim;
 
 template <typename T>
 std::optional<T> ParseWhole(std::string_view text) {
