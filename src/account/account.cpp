@@ -1,4 +1,5 @@
 #include "account/account.h"
+#include "services/platform_services.h"
 
 #include "account/account_game_data.h"
 #include "account/data_upgrader.h"
@@ -129,6 +130,7 @@ void Account::Release() {
     state.accountDataB64.clear();
     state.accountInitializing = false;
     UserData::Shutdown();
+    ResetPlatformServices();
 }
 
 void Account::NoteAccountBeingBuilt(UserAccount* account) {

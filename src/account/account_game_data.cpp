@@ -1,4 +1,5 @@
 #include "account/account_game_data.h"
+#include "core/random/util_random.h"
 
 #include <algorithm>
 #include <memory>
@@ -44,6 +45,34 @@ const AccountItem* AccountGameData::FindItem(std::string_view id) const {
 const AccountCharacter* AccountGameData::FindCharacter(std::string_view tag) const {
     for (const auto& character : characters)
         if (character.tag == tag) return &character;
+    return nullptr;
+}
+
+const AccountItem* AccountGameData::PickItem(std::string_view id) const {
+    std::optional<bool> turrets;
+    if (id == "random-consumeable")
+        turrets = false;
+    else if (id == "random-turret")
+        turrets = true;
+    else if (id != "random")
+        return FindItem(id);
+    std::vector<const AccountItem*> candidates;
+    for (const auto& item : items)
+        if (item.shop && (!turrets || item.turret == *turrets)) candidates.push_back(&item);
+    if (candidates.empty()) return nullptr;
+    return candidates[static_cast<std::size_t>(
+        Util::EngineRange(0, static_cast<int32_t>(candidates.size())))];
+}
+
+const AccountTimedProduct* AccountGameData::FindTimedProduct(std::string_view id) const {
+    for (const auto& product : timedProducts)
+        if (product.id == id) return &product;
+    return nullptr;
+}
+
+const AccountSkin* AccountGameData::FindSkin(std::string_view tag) const {
+    for (const auto& skin : skins)
+        if (skin.tag == tag) return &skin;
     return nullptr;
 }
 
@@ -122,6 +151,25 @@ AccountGameData AccountGameData::BuiltIn() {
                          {"upgrade_damage", 10, 0, 5},
                          {"upgrade_dukats", 10, 0, 5},
                          {"upgrade_critChance", 5, 0, 2}};
+    data.items = {{"medkit", 3}, {"grenade", 5}};
+    data.skins = {
+        {"martin-pajamas", "player_martin"}, {"martin-suit", "player_martin"}, {"rosa-default", "rosa"}};
+    for (int node = 0; node < 10; ++node) {
+        data.seasonFreeRewards.push_back({node % 2 ? "dukat" : "gem", 10 + node});
+        data.seasonPaidRewards.push_back({node % 2 ? "medkit" : "gem", 20 + node});
+    }
+    AccountChestDrops gold;
+    gold.cards = {{{3, 5}, {1, 2}, {0, 1}, {0, 1}}};
+    gold.consumables = {1, 2};
+    gold.consumablesChance = 0.5f;
+    gold.softCurrency = {100, 200};
+    gold.softCurrencyChance = 0.75f;
+    data.goldChestDrops = {gold};
+    auto obsidian = gold;
+    obsidian.cards = {{{6, 10}, {2, 4}, {0, 1}, {0, 1}}};
+    data.obsidianChestDrops = {obsidian};
+    data.adWatchLimits = {{"dukatspack", 3}, {"gempack", 3}, {"convertcoins", 5}, {"dailyreward", 1}};
+    data.timedProducts = {{"dukat_pack1", 72, 48, 0.25, 100, 1000}, {"weekend_boost", 48, 24, 0.5, 0, 0}};
     return data;
 }
 

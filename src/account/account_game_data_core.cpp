@@ -4,6 +4,7 @@
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
+#include "core/data/general_rarity.h"
 #include "core/data/items.h"
 #include "core/data/perks.h"
 #include "core/data/worlds.h"
@@ -30,12 +31,47 @@ AccountWorld WorldOf(const WorldDescriptor& descriptor, bool progression, bool r
     return world;
 }
 
+std::vector<AccountSeasonReward> SeasonRewards(const CSVTable& table) {
+    std::vector<AccountSeasonReward> rewards;
+    for (int32_t row = 0; row < table.RowCount(); ++row)
+        rewards.push_back({table.GetString("Reward", row), table.GetInt("Amount", row)});
+    return rewards;
+}
+
+/// The rows of a chest table and its table of other drops; a missing column reads as 0.
+std::vector<AccountChestDrops> ChestDrops(const CSVTable& cards, const CSVTable& other) {
+    static constexpr const char* rarities[] = {"common", "rare", "epic", "legendary"};
+    auto number = [](const CSVTable& table, const std::string& column, int32_t row) {
+        return table.HasColumn(column) ? table.GetInt(column, row) : 0;
+    };
+    auto chance = [](const CSVTable& table, const std::string& column, int32_t row) {
+        return table.HasColumn(column) ? table.GetFloat(column, row) : 0.0f;
+    };
+    std::vector<AccountChestDrops> drops;
+    for (int32_t row = 0; row < std::max(cards.RowCount(), other.RowCount()); ++row) {
+        AccountChestDrops entry;
+        for (std::size_t r = 0; r < 4; ++r) {
+            std::string prefix = std::string("n_") + rarities[r];
+            entry.cards[r] = {number(cards, prefix + "_min", row), number(cards, prefix + "_max", row)};
+        }
+        entry.consumables = {number(other, "consumables_drop_min", row),
+                             number(other, "consumables_drop_max", row)};
+        entry.consumablesChance = chance(other, "consumables_%_drop", row);
+        entry.softCurrency = {number(other, "soft_currency_drop_min", row),
+                              number(other, "soft_currency_drop_max", row)};
+        entry.softCurrencyChance = chance(other, "soft_currency_%_drop", row);
+        drops.push_back(entry);
+    }
+    return drops;
+}
+
 }  // namespace
 
 AccountGameData AccountGameData::FromDataManager() {
     auto& manager = DataManager::Instance();
     AccountGameData data;
     data.dataVersion = manager.Version();
+    data.fromContent = true;
 
     const auto& progression = manager.ProgressionWorlds();
     const auto& required = manager.RequiredProgressionWorlds();
@@ -51,11 +87,15 @@ AccountGameData AccountGameData::FromDataManager() {
         AccountEquipment definition;
         definition.tag = item->uniqueTag;
         definition.targetSlot = item->targetSlot;
+        definition.rarity = static_cast<int>(item->rarity);
         definition.maxLevel = item->maxLevel;
         for (int32_t level = 0; level <= item->maxLevel; ++level) {
             if (item->cardsRequired) definition.cardsRequired.push_back(item->GetCardsRequiredFor(level));
             definition.moneyRequired.push_back(item->GetMoneyRequiredFor(level).Amount());
+            definition.masteryRequired.push_back(item->GetMasteryRequiredFor(level));
         }
+        for (int32_t k = 0; k <= 5; ++k)
+            definition.masteryCaps.push_back(GeneralRarityUtil::GetMasteryCapForLevel(item->rarity, k));
         data.equipmentDefinitions.push_back(std::move(definition));
     }
     data.characters.clear();
@@ -67,8 +107,14 @@ AccountGameData AccountGameData::FromDataManager() {
                 entry.shardsRequired.push_back(character->GetShardsRequiredFor(level));
         data.characters.push_back(std::move(entry));
     }
+    for (const auto& skin : manager.CharacterSkins().ItemList)
+        if (skin) data.skins.push_back({skin->SkinTag, skin->TargetCharacter});
+    auto shopItems = manager.Items().AllItems(true);
     for (const auto& item : manager.Items().AllItems(false))
-        if (item) data.items.push_back({item->id, item->maxEquipedAmount});
+        if (item)
+            data.items.push_back({item->id, item->maxEquipedAmount,
+                                  std::find(shopItems.begin(), shopItems.end(), item) != shopItems.end(),
+                                  item->type == ItemType::TURRET});
     for (const auto& perk : manager.Perks().upgrades)
         if (perk)
             data.upgradePerks.push_back(
@@ -89,6 +135,21 @@ AccountGameData AccountGameData::FromDataManager() {
     for (int32_t row = 0; row < rewards.RowCount() && row < 200; ++row)
         data.baseHcRewards.push_back(
             {rewards.GetInt("x", row), rewards.GetInt("y", row), rewards.GetInt("hc_reward", row)});
+    data.seasonFreeRewards = SeasonRewards(DataManager::GetTable("v1_battlepass-rewards-free"));
+    data.seasonPaidRewards = SeasonRewards(DataManager::GetTable("v1_battlepass-rewards-paid"));
+    data.goldChestDrops = ChestDrops(DataManager::GetTable("chest-drops-gold"),
+                                     DataManager::GetTable("chest-drops-gold-other2"));
+    data.obsidianChestDrops = ChestDrops(DataManager::GetTable("chest-drops-obsidian"),
+                                         DataManager::GetTable("chest-drops-obsidian-other2"));
+    const auto& timed = DataManager::GetTable("timed-products");
+    for (int32_t row = 0; row < timed.RowCount(); ++row)
+        data.timedProducts.push_back({timed.GetString("id", row), timed.GetDouble("duration_hours", row),
+                                      timed.GetDouble("offer_hours", row),
+                                      timed.GetDouble("dukats_bonus", row), timed.GetInt("gems", row),
+                                      timed.GetInt("dukats", row)});
+    const auto& limits = DataManager::GetTable("ad-watch-limits");
+    for (int32_t row = 0; row < limits.RowCount(); ++row)
+        data.adWatchLimits.emplace_back(limits.GetString("id", row), limits.GetInt("daily_limit", row));
     return data;
 }
 

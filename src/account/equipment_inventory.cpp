@@ -54,6 +54,21 @@ int EquipmentInventory::GetTotalEquipmentMastery(const std::string& tag) const {
     return IsOwned(tag) ? Held(ownedEquipmentMastery, tag) : 0;
 }
 
+int EquipmentInventory::GetEquipmentMasteryLevel(const std::string& tag) const {
+    auto entry = (*this)[tag];
+    if (!entry) return -1;
+    if (std::none_of(ownedEquipmentMastery.begin(), ownedEquipmentMastery.end(),
+                     [&](const auto& held) { return held.first == tag; }))
+        return 0;
+    return entry->definition.GetMasteryLevel(GetTotalEquipmentMastery(tag));
+}
+
+bool EquipmentInventory::HasEquipmentMasteryForNextUpgrade(const std::string& tag) const {
+    auto entry = (*this)[tag];
+    if (!entry || entry->level >= entry->definition.maxLevel) return false;
+    return GetEquipmentMasteryLevel(tag) >= entry->definition.GetMasteryRequiredFor(entry->level + 1);
+}
+
 bool EquipmentInventory::IsEquipped(const std::string& tag) const {
     if (tag.empty()) return false;
     for (const auto& slot : equippedItems)
@@ -68,7 +83,7 @@ bool EquipmentInventory::CanUpgradeEquipment(const AccountEquipment& definition,
     if (!definition.cardsRequired.empty() &&
         GetEquipmentCards(definition.tag) < definition.GetCardsRequiredFor(next))
         return false;
-    // TODO(EquipmentItem): the mastery levels that gate an upgrade.
+    if (!HasEquipmentMasteryForNextUpgrade(definition.tag)) return false;
     if (checkForMoney && account &&
         !account->Wallet->HasAmount(Currency::Dukat(), definition.GetMoneyRequiredFor(next)))
         return false;

@@ -32,6 +32,10 @@ public:
     bool IsMaxLevel(const std::string& tag) const;
     int GetEquipmentCards(const std::string& tag) const;
     int GetTotalEquipmentMastery(const std::string& tag) const;
+    /// -1 when not owned, 0 without mastery points, else the level the points reach.
+    int GetEquipmentMasteryLevel(const std::string& tag) const;
+    /// Whether the mastery reaches what the next level asks for; false when not owned or at the top.
+    bool HasEquipmentMasteryForNextUpgrade(const std::string& tag) const;
     std::shared_ptr<OwnedEquipment> Equipped(EquipmentSlotType slot) const {
         return equippedItems[static_cast<std::size_t>(slot)];
     }

@@ -2,7 +2,10 @@
 
 #include "account/account_dates.h"
 #include "account/account_game_data.h"
+#include "account/ad_rules.h"
 #include "account/json_read.h"
+#include "account/meta_chest.h"
+#include "account/timed_products.h"
 #include "account/user_account.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -18,6 +21,8 @@ constexpr const char* TypeNames[] = {
     "StarterPack", "BeltSlot",     "MetaChest",  "EquipmentCard",  "SpecialToken", "AdRule",
     "Currency",    "TimedProduct", "SeasonPass", "CharacterShard", "CharacterItem"};
 constexpr int TypeCount = 17;
+/// The product id of the starter pack, whose gift also switches rewarded advertisements off.
+constexpr const char* StarterPackProduct = "dukat_pack1";
 
 bool Contains(const Json& list, const std::string& text) {
     return list.is_array() && std::find(list.begin(), list.end(), Json(text)) != list.end();
@@ -27,23 +32,6 @@ void AddBlocker(Json& rule, const char* list, const std::string& source) {
     auto& blockers = rule[list];
     if (!blockers.is_array()) blockers = Json::array();
     if (!Contains(blockers, source)) blockers.push_back(source);
-}
-
-Json SnapshotOf(const UserAccount& account) {
-    Json latest = Json::array();
-    auto worlds = AccountGameData::Current().ProgressionWorlds();
-    for (std::size_t d = 0; d < account.WorldProgress.size(); ++d) {
-        const auto* world = account.GetLatestUnlockedWorld(static_cast<int>(d));
-        int index = -1;
-        for (std::size_t i = 0; world && i < worlds.size(); ++i)
-            if (worlds[i] == world) index = static_cast<int>(i);
-        latest.push_back(index);
-    }
-    return Json{{"LatestCompletedWorldID", latest},
-                {"PlayerLevel", account.PlayerUpgradeLevel()},
-                {"CurrentWorldTag", ""},
-                {"CurrentStage", -1},
-                {"CurrentDifficultyID", -1}};
 }
 
 }  // namespace
@@ -105,8 +93,7 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
             return done(fmt::format("[GIFT] Claimed {} medal(s)", Quantity));
         case Type::Item: {
             if (Quantity < 1) return ClaimStatus::AlreadyOwned;
-            // TODO(ItemIndex): the random ids that pick among the shop items.
-            const auto* item = data.FindItem(TagData);
+            const auto* item = data.PickItem(TagData);
             if (!item) return error("[GIFT] Item '" + TagData + "' does not exist!");
             if (dryRun)
                 return account.ItemInventory->CanFitItem(*item, Quantity) ? ClaimStatus::OK
@@ -148,9 +135,17 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
                 }
             return ClaimStatus::OK;
         }
-        case Type::CharacterSkin:
-            // TODO(CharacterSkinIndex): skins once the skin index exists.
-            return error("[GIFT] Character skin '" + TagData + "' does not exist!");
+        case Type::CharacterSkin: {
+            const auto* skin = data.FindSkin(TagData);
+            if (!skin) return error("[GIFT] Character skin '" + TagData + "' does not exist!");
+            if (account.SkinInventory->HasSkin(skin->targetCharacter, TagData))
+                return realError("[GIFT] Character skin '" + TagData + "' already owned!",
+                                 ClaimStatus::AlreadyOwned);
+            if (dryRun) return ClaimStatus::OK;
+            account.SkinInventory->AddSkin(skin->targetCharacter, skin->tag, true);
+            return done("[GIFT] Claimed character skin '" + TagData + "' (for '" + skin->targetCharacter +
+                        "')!");
+        }
         case Type::StarterPack:
             return realError("[GIFT] Starter pack gift is obsolete!", ClaimStatus::Error);
         case Type::BeltSlot:
@@ -169,13 +164,14 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
             if (dryRun) return ClaimStatus::OK;
             auto bar = TagData.find('|');
             auto special = bar == std::string::npos ? std::string() : TagData.substr(bar + 1);
-            auto snapshot = SnapshotOf(account);
+            MetaChest chest;
+            chest.Type = static_cast<MetaChest::ChestType>(*type);
+            chest.SpecialTag = special;
+            chest.Defered = true;
+            chest.Progression = ProgressionSnapshot::CreateFor(account);
+            auto stored = chest.ToJson();
             for (int i = 0; i < Quantity; ++i)
-                account.ChestInbox.push_back(Json{{"Type", *type},
-                                                  {"Items", Json::array()},
-                                                  {"SpecialTag", special},
-                                                  {"Defered", true},
-                                                  {"Progression", snapshot}});
+                account.ChestInbox.push_back(stored);
             return done(fmt::format("[GIFT] Claimed {} chest x{}", ChestTypeNames[*type], Quantity));
         }
         case Type::EquipmentCard:
@@ -223,16 +219,29 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
             account.Wallet->AddAmount(*currency, Quantity, Message);
             return done(fmt::format("[GIFT] Claimed {} of {}(s)", Quantity, currency->Name));
         }
-        case Type::TimedProduct:
-            // TODO(TimedProductIndex): the products and their activation. Ad rules change only in
-            // a real claim, at the point after the product check.
-            return realError("[GIFT] Incorrect product id!", ClaimStatus::Error);
+        case Type::TimedProduct: {
+            if (!data.FindTimedProduct(TagData))
+                return realError("[GIFT] Incorrect product id!", ClaimStatus::Error);
+            // Only a real claim switches advertisements off: a dry run must leave the account as
+            // it was.
+            if (!dryRun) {
+                AdRules::SetInterstitialOff(account, TagData);
+                if (TagData == StarterPackProduct) AdRules::SetRewardedOff(account, TagData);
+            }
+            if (TimedProducts::GetActiveProduct(account, TagData))
+                return realError("[GIFT] Starter pack already owned!", ClaimStatus::AlreadyOwned);
+            if (dryRun) return ClaimStatus::OK;
+            if (!TimedProducts::GetOfferedProduct(account, TagData))
+                TimedProducts::OfferProduct(account, TagData);
+            TimedProducts::ActivateProduct(account, TagData, true);
+            account.EquipmentInventory->CheckForNewEquipment(true);
+            return done("[GIFT] Claimed starter pack!");
+        }
         case Type::SeasonPass:
             if (!account.CanPurchasePremiumSeason())
                 return realError("[GIFT] Can't claim the season pass right now!", ClaimStatus::AlreadyOwned);
             if (dryRun) return ClaimStatus::OK;
-            account.PremiumSeasonPurchased = true;
-            account.LastPremiumSeasonID = account.SeasonID();
+            account.MarkPremiumPurchased();
             return ClaimStatus::OK;
         case Type::CharacterShard:
             if (!data.FindCharacter(TagData))
@@ -279,7 +288,7 @@ bool GiftItem::Verify() const {
             return range("Medals", 1000, "1.000");
         case Type::Item:
             return range("Item", 100, "100") &&
-                   (data.FindItem(TagData) || fail("Item with tag '" + TagData + "' doesn't exist."));
+                   (data.PickItem(TagData) || fail("Item with tag '" + TagData + "' doesn't exist."));
         case Type::Weapon:
             return data.HasEquipment(TagData) || fail("Weapon with tag '" + TagData + "' doesn't exist.");
         case Type::WorldUnlock: {
@@ -290,7 +299,7 @@ bool GiftItem::Verify() const {
             return data.FindWorld(TagData) || fail("World with tag '" + TagData + "' doesn't exist.");
         }
         case Type::CharacterSkin:
-            return fail("Character skin with tag '" + TagData + "' doesn't exist.");
+            return data.FindSkin(TagData) || fail("Character skin with tag '" + TagData + "' doesn't exist.");
         case Type::StarterPack:
             return false;
         case Type::BeltSlot:
@@ -310,7 +319,7 @@ bool GiftItem::Verify() const {
             return range("Currency", 10000, "10.000") &&
                    (Currency::GetByKey(TagData) || fail("No currency with key '" + TagData + "'"));
         case Type::TimedProduct:
-            return false;
+            return data.FindTimedProduct(TagData) != nullptr;
         case Type::CharacterShard:
             return range("Shard", 100, "100") &&
                    (character || fail("Character shard with tag '" + TagData + "' doesn't exist."));

@@ -1,4 +1,6 @@
 #include "account/item_inventory.h"
+#include "core/data/data_manager.h"
+#include "core/data/items.h"
 
 #include "account/account.h"
 #include "account/counters.h"
@@ -159,6 +161,17 @@ void ItemInventory::OnUse(const AccountItem& item, bool userInitiated) {
     UnequipItem(item, 1);
     RemoveItem(item, 1);
     if (userInitiated) Count("meta.items.use." + item.id, 1);
+}
+
+void ItemInventory::FollowItemUse() {
+    StopItemUse();
+    for (const auto& item : DataManager::Instance().Items().AllItems(false)) {
+        if (!item) continue;
+        itemUse += item->OnUse.Subscribe([this](const GameItem& used, bool userInitiated, const auto&) {
+            if (const auto* known = AccountGameData::Current().FindItem(used.id))
+                OnUse(*known, userInitiated);
+        });
+    }
 }
 
 Json ItemInventory::ToJson() const {

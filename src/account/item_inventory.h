@@ -1,6 +1,7 @@
 #pragma once
 #include "account/account_game_data.h"
 #include "account/storage_provider.h"
+#include "engine/base/event.h"
 
 #include <algorithm>
 #include <functional>
@@ -42,6 +43,11 @@ public:
     void IncreaseSlots();
     /// An item was used: it leaves the belt and the stock.
     void OnUse(const AccountItem& item, bool userInitiated);
+    /// Follows the use of every item of the data manager, for as long as this inventory is the
+    /// account's: `StopItemUse` or its end stops it, so that a replaced inventory counts nothing.
+    void FollowItemUse();
+    void StopItemUse() { itemUse.Clear(); }
+    bool FollowsItemUse() const { return itemUse.Size() > 0; }
     /// The units of `amount` need this many slots.
     static int Slots(const AccountItem& item, int amount);
 
@@ -64,6 +70,7 @@ private:
     CountList equipedItems;
     CountList items;
     int usedSlots = 0;
+    engine::Subscriptions itemUse;
 };
 
 }  // namespace game

@@ -4,8 +4,11 @@
 #include "account/account_dates.h"
 #include "account/json_read.h"
 #include "account/record_defaults.h"
+#include "account/timed_products.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "meta/achievements.h"
+#include "meta/battle_pass.h"
 #include "meta/gift_codes.h"
 #include "services/remote_config.h"
 
@@ -50,10 +53,6 @@ std::vector<std::string> WorldTags() {
     for (const auto& world : AccountGameData::Current().worlds)
         tags.push_back(world.tag);
     return tags;
-}
-
-int Clamp32(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -171,7 +170,11 @@ UserAccount::UserAccount(Members m)
     Construct(m.SubscriptionOfferAvailabe, m.SubscriptionDailyRewardReady);
 }
 
-UserAccount::~UserAccount() = default;
+UserAccount::~UserAccount() {
+    // Someone else may still hold the inventory; it must not react to item use for an account
+    // that is gone.
+    if (ItemInventory) ItemInventory->StopItemUse();
+}
 
 void UserAccount::Construct(bool subscriptionOffer, bool subscriptionReward) {
     const auto& data = AccountGameData::Current();
@@ -226,7 +229,7 @@ void UserAccount::Construct(bool subscriptionOffer, bool subscriptionReward) {
         std::make_unique<game::Counters>(DailyCounterData, true, nullptr, data.difficulties, worlds);
     counters =
         std::make_unique<game::Counters>(CounterData, false, dailyCounters.get(), data.difficulties, worlds);
-    // TODO(Achievements): create the achievement catalogue for this account.
+    achievements = std::make_unique<game::Achievements>(*this);
 
     if (FirstWeaponKey.empty() || !data.HasEquipment(FirstWeaponKey)) {
         FirstWeaponKey = RemoteConfig::GetString("startingWeapon");
@@ -243,6 +246,7 @@ void UserAccount::Construct(bool subscriptionOffer, bool subscriptionReward) {
     UserHistory->userAccount = this;
     HomeBaseProgress->counters = counters.get();
     ItemInventory->counters = counters.get();
+    if (data.fromContent) ItemInventory->FollowItemUse();
     CharacterInventory->counters = counters.get();
 
     SubscriptionOfferAvailabe = subscriptionOffer;
@@ -280,8 +284,8 @@ bool UserAccount::SpecialMode() const {
 }
 
 double UserAccount::DukatsPercentageBonus() const {
-    // TODO(TimedProductManager): the sum of the dukat bonuses of the active timed products.
-    return 0;
+    // This account's own products: the wallet asks its owner, never the held account.
+    return TimedProducts::DukatsPercentageBonus(*this);
 }
 
 bool UserAccount::IsWorldCompleted(int difficulty, const std::string& worldTag) const {
@@ -394,90 +398,6 @@ float UserAccount::GetSavedFloat(const std::string& key) {
     float value = RemoteConfig::GetFloat(key, !FirstSession);
     SavedConfig[key] = value;
     return value;
-}
-
-int UserAccount::CurrentSeasonID(const engine::DateTime& utc) {
-    static const engine::DateTime eraStart(2021, 4, 5, engine::DateTimeKind::Utc);
-    constexpr int seasonDays = 14;
-    if (utc < eraStart) return -1;
-    return (utc.Date() - eraStart).Days() / seasonDays;
-}
-
-int UserAccount::SeasonID() const {
-    return CurrentSeasonID(engine::DateTime::UtcNow());
-}
-
-bool UserAccount::HasPremiumForCurrentSeason() const {
-    return PremiumSeasonPurchased && LastPremiumSeasonID == SeasonID();
-}
-
-void UserAccount::CheckForUpdates() {
-    auto utcNow = engine::DateTime::UtcNow();
-    auto localNow = engine::DateTime::Now();
-    if (LastCheck == engine::DateTime()) {
-        engine::LogInfo("[PCHECK] First check, initializing!");
-        LastCheck = utcNow;
-        LastDailyChestCheck = utcNow.AddMinutes(-CheckDailyChestInterval);
-        LastDailyCounterCheckpoint = localNow;
-        DailyChestAvailableCount = 3;
-        dailyCounters->Clear();
-        // TODO(DailyRewardsAccount): CheckDailyRewards and CheckSubDailyRewards.
-        SubscriptionOfferAvailabe = true;
-        // A new account belongs to the season of its first day, so that its first load finds
-        // nothing stale.
-        if (SeasonPointsID != SeasonID()) {
-            SeasonPoints = 0;
-            SeasonPointsID = SeasonID();
-        }
-        Counters().IncrementIntCounter("meta.account.dailyLogins");
-        Account::SaveMyAccount();
-        return;
-    }
-    if (localNow.Date() != LastDailyCounterCheckpoint.Date()) {
-        engine::LogInfo("[PCHECK] Daily counter reset! {} vs {}", localNow, LastDailyCounterCheckpoint);
-        DailyReset();
-        LastDailyCounterCheckpoint = localNow;
-    }
-    std::int64_t minutes = (utcNow - LastCheck).Ticks() / engine::TimeSpan::TicksPerMinute;
-    if (minutes >= CheckInterval) {
-        LastCheck = utcNow;
-        PerformedFixedStepUpdate(minutes / CheckInterval);
-        // TODO(UserAdWatchLimiters): CheckForResets.
-        Account::SaveMyAccount();
-    }
-    int season = SeasonID();
-    if (SeasonPointsID != season) {
-        SeasonPoints = 0;
-        SeasonPointsID = season;
-        engine::LogInfo("[PCHECK] Season points are stale, resetting");
-    }
-}
-
-void UserAccount::DailyReset() {
-    dailyCounters->Clear();
-    // TODO(DailyRewardsAccount): CheckDailyRewards and CheckSubDailyRewards.
-    SubscriptionOfferAvailabe = true;
-    Counters().IncrementIntCounter("meta.account.dailyLogins");
-    if (OnDailyReset) OnDailyReset(*this);
-}
-
-void UserAccount::PerformedFixedStepUpdate(std::int64_t steps) {
-    auto& energy = Currency::Energy();
-    if ((*Wallet)[energy] < energy.BaseLimit) Wallet->AddAmount(energy, Clamp32(steps), "free_energy_refill");
-    const struct {
-        const Currency& stock;
-        int income;
-        const char* source;
-    } crops[] = {{Currency::CropsStockCorn(), IncomeCorn, "barn_npc_corn_refill"},
-                 {Currency::CropsStockTomato(), IncomeTomato, "barn_npc_tomato_refill"},
-                 {Currency::CropsStockPumpkin(), IncomePumpkin, "barn_npc_pumpkin_refill"}};
-    for (const auto& [stock, income, source] : crops) {
-        if ((*Wallet)[stock] >= stock.BaseLimit) continue;
-        // Wide enough for any absence; the sum then stops at the largest 32-bit amount.
-        __int128 wide = static_cast<__int128>(steps) * income * CropMultiplier;
-        auto amount = static_cast<std::int32_t>(std::clamp<__int128>(wide, INT32_MIN, INT32_MAX));
-        Wallet->AddAmount(stock, amount, source);
-    }
 }
 
 Json UserAccount::ToJson() const {

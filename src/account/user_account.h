@@ -20,13 +20,19 @@
 
 namespace game {
 
+class Achievements;
+class BPNode;
+class BPSeason;
+class DailyQuest;
+class IBPSeasonGenerator;
+
 /// The root of the player's saved progress: wallet, inventories, talents, counters, history,
 /// world progress per difficulty, gifts, chests, battle-pass state and the remote values frozen
 /// in the account. `Account` holds the one instance; its JSON is what "userAccount" stores.
 ///
-/// Records whose rules live elsewhere (the inventories, the history, the home base, the products
-/// and advertisement rules, events and gifts) are kept here in their stored form, unchanged
-/// between load and save, until their classes take them over.
+/// The timed products, advertisement rules and limits and the game's own products are kept here
+/// in their stored form, unchanged between load and save; their rules are in `TimedProducts`,
+/// `AdRules`, `AdWatchLimits` and `GameProducts`, and the chest inbox is read by `MetaChest`.
 class UserAccount {
 public:
     enum class GDPRConsent { NOT_ANSWERED = 0, APPROVED = 1, DISAPPROVED = 2 };
@@ -55,6 +61,8 @@ public:
 
     game::Counters& Counters() { return *counters; }
     game::Counters& DailyCounters() { return *dailyCounters; }
+    /// The achievement catalogue of this account, made with it.
+    game::Achievements& Achievements() { return *achievements; }
     int PlayerUpgradeLevel() const { return Talents ? Talents->TotalLevel() : 0; }
     bool SpecialMode() const;
     double DukatsPercentageBonus() const;
@@ -76,11 +84,54 @@ public:
     int GetSavedInt(const std::string& key);
     float GetSavedFloat(const std::string& key);
 
-    /// The season of the calendar at this UTC date, or -1 before the calendar starts.
+    /// The battle-pass calendars, the one in use last.
+    static const std::vector<std::unique_ptr<IBPSeasonGenerator>>& SeasonGenerators();
+    /// The last calendar that runs now, or the first one.
+    static const IBPSeasonGenerator& ActiveSeasonGenerator();
+    /// The season of the first calendar at this UTC date, or -1 before the calendar starts.
     static int CurrentSeasonID(const engine::DateTime& utc);
+    /// The season of the moment, generated for this account when none is held or the held one is
+    /// over; none while no calendar runs.
+    BPSeason* CurrentSeason();
+    bool SeasonActive() { return CurrentSeason() != nullptr; }
+    int SeasonDay();
+    /// The ID of the season running now, or -1.
     int SeasonID() const;
-    bool HasPremiumForCurrentSeason() const;
-    bool CanPurchasePremiumSeason() const { return !HasPremiumForCurrentSeason(); }
+    /// The quests of the current season day, or none.
+    std::vector<DailyQuest>* DailyQuests();
+    bool HasPremiumForSeason(int seasonID) const {
+        return PremiumSeasonPurchased && LastPremiumSeasonID == seasonID;
+    }
+    bool HasPremiumForCurrentSeason() const { return SeasonID() >= 0 && HasPremiumForSeason(SeasonID()); }
+    bool CanPurchasePremiumSeason() const { return SeasonID() >= 0 && !HasPremiumForCurrentSeason(); }
+    bool MarkPremiumPurchased();
+    /// Works out the previous and next node from the season points.
+    void RecheckSeasonNodes();
+    /// Buys the points up to the next node for gems; does not save.
+    bool PurchaseSeasonNode();
+    /// How far the points have come from the previous node towards the next, from 0 to 1.
+    double CurrentNodeProgression() const;
+    /// Records a quest that has just been completed: its points and its signature.
+    void MarkQuestCompleted(const DailyQuest& quest);
+    /// Checks one quest of the day of this kind a call, in turn; answers it when it has just been
+    /// completed.
+    DailyQuest* CheckOneDailyQuest(int kind);
+    BPNode* PreviousSeasonNode = nullptr;
+    int PreviousSeasonNodeID = -1;
+    BPNode* NextSeasonNode = nullptr;
+    int NextSeasonNodeID = -1;
+    bool IsSeasonCompleted = false;
+
+    /// The home-base tutorial is done ("BaseFTUE" of the user info, created as "false" and saved
+    /// when missing).
+    bool HasFinishedBaseFTUE();
+    /// The subscription offer may be shown: after the home-base tutorial, once a day.
+    bool CheckForSubscriptionOffer() { return HasFinishedBaseFTUE() && SubscriptionOfferAvailabe; }
+
+    /// The time until this much energy has come back, or until the limit with 0.
+    engine::TimeSpan GetTimeLeft(int energy) const;
+    engine::TimeSpan GetDailyTimeLeft() const;
+    void ResetDailyChestInterval();
 
     /// The time-driven update: whole 5-minute steps since the last check and the daily reset.
     void CheckForUpdates();
@@ -149,9 +200,17 @@ private:
     void Construct(bool subscriptionOffer, bool subscriptionReward);
     void PerformedFixedStepUpdate(std::int64_t steps);
     void DailyReset();
+    void CheckSeason();
+    void CheckSubDailyRewards();
 
     std::unique_ptr<game::Counters> dailyCounters;
     std::unique_ptr<game::Counters> counters;
+    std::unique_ptr<game::Achievements> achievements;
+    std::unique_ptr<BPSeason> generatedSeason;
+    /// The round robin of the day's quests, and the season, day and quest count it was made for.
+    int dqRobin = 0;
+    std::vector<bool> dqState;
+    int dqSeason = -1, dqDay = -1;
 };
 
 /// Every member that the construction takes, by name.

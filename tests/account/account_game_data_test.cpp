@@ -22,13 +22,21 @@ protected:
 
 TEST_F(ShippedData, HoldsWhatEveryAccountNeeds) {
     const auto& data = game::AccountGameData::Current();
-    // TODO(DataManager): the content must also hold the character "player_martin" and the
-    // upgrade perk "upgrade_startingPerks", which every account starts from.
+    ASSERT_TRUE(data.FindCharacter(data.defaultCharacter)) << data.defaultCharacter;
+    EXPECT_EQ(data.defaultCharacter, "player_martin");
+    const auto* skins = game::DataManager::Instance().CharacterSkins().GetFor("player_martin");
+    ASSERT_TRUE(skins);
+    EXPECT_TRUE(skins->ContainsKey("martin-pajamas"));
     EXPECT_TRUE(data.HasEquipment("shotgun"));
     EXPECT_TRUE(data.HasEquipment("pistol"));
-    EXPECT_FALSE(data.upgradePerks.empty());
-    EXPECT_FALSE(data.baseProgression.empty());
+    EXPECT_TRUE(std::any_of(data.upgradePerks.begin(), data.upgradePerks.end(),
+                            [](const auto& perk) { return perk.tag == "upgrade_startingPerks"; }));
+    // The home base reads its grid by row x and column y.
+    ASSERT_FALSE(data.baseProgression.empty());
+    EXPECT_EQ(static_cast<int>(data.baseProgression.size()),
+              game::DataManager::GetTable("base-progression").RowCount());
     EXPECT_FALSE(data.homeTilePrice.empty());
+    EXPECT_FALSE(data.baseHcRewards.empty());
     EXPECT_FALSE(data.RequiredProgressionWorlds().empty());
 }
 
@@ -73,6 +81,32 @@ TEST(DailyRewardsRecord, BothPropertiesAreReadByName) {
     EXPECT_EQ(read.lastClaimedIndex, 4);
     EXPECT_EQ(read.lastClaimTime, engine::DateTime(2026, 6, 1));
     EXPECT_EQ(game::DailyRewardsAccount::FromJson(game::Json::object()).lastClaimedIndex, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShippedData, UsingABeltItemTakesItFromTheAccountsBeltOnce) {
+    auto medkit = game::DataManager::Instance().Items().GetItem("medkit");
+    ASSERT_TRUE(medkit);
+    const auto& item = *game::AccountGameData::Current().FindItem("medkit");
+    auto stock = [&](game::UserAccount& account) { return account.ItemInventory->GetItemCount(item); };
+    auto& first = game::Account::MyAccount();
+    ASSERT_TRUE(first.ItemInventory->AddItem(item, 2));
+    ASSERT_TRUE(first.ItemInventory->EquipItem(item, false, 2));
+    ASSERT_TRUE(game::Account::SaveMyAccount());
+    auto kept = first.ItemInventory;
+
+    // The next launch's inventory follows the use; the replaced one, still held here, must not.
+    Relaunch();
+    auto& second = game::Account::MyAccount();
+    ASSERT_EQ(stock(second), 2);
+    medkit->Activate(nullptr, {});
+    EXPECT_EQ(stock(second), 1);
+    EXPECT_EQ(second.ItemInventory->EquipedItemAmount(item), 1);
+    EXPECT_EQ(kept->GetItemCount(item), 2);
+    EXPECT_FALSE(kept->FollowsItemUse());
 }
 
 }  // namespace

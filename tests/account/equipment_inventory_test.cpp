@@ -51,6 +51,33 @@ TEST_F(Equipment, CardsUnlockAndUpgradesPayCardsAndDukats) {
     EXPECT_EQ(account.Counters().GetCounter("meta.equipment.upgrade.Head.helmet")->IntValue(), 1);
 }
 
+TEST_F(Equipment, MasteryGatesTheUpgrades) {
+    auto boots = cap;
+    boots.tag = "boots";
+    // Level 1 asks for mastery level 1, level 2 for mastery level 2; caps of 0, 10, 30, 60, 100.
+    boots.masteryRequired = {0, 1, 2};
+    boots.masteryCaps = {0, 10, 30, 60, 100, 150};
+    EquipmentInventory inventory;
+    EXPECT_EQ(inventory.GetEquipmentMasteryLevel("boots"), -1);
+    EXPECT_FALSE(inventory.HasEquipmentMasteryForNextUpgrade("boots"));
+    ASSERT_TRUE(inventory.AddEquipment(boots, false, 0));
+    EXPECT_EQ(inventory.GetEquipmentMasteryLevel("boots"), 0);
+    EXPECT_FALSE(inventory.CanUpgradeEquipment(boots, false));
+    const struct {
+        int points, level;
+        bool upgrade;
+    } cases[] = {{5, 0, false}, {10, 0, false}, {11, 1, true}, {31, 2, true}, {500, 4, true}};
+    int held = 0;
+    for (const auto& [points, level, upgrade] : cases) {
+        inventory.AddEquipmentMastery(boots, points - held, false);
+        held = points;
+        EXPECT_EQ(inventory.GetEquipmentMasteryLevel("boots"), level) << points;
+        EXPECT_EQ(inventory.CanUpgradeEquipment(boots, false), upgrade) << points;
+    }
+    inventory.AddEquipment(boots, false, 3);
+    EXPECT_FALSE(inventory.HasEquipmentMasteryForNextUpgrade("boots")) << "at the top level";
+}
+
 TEST_F(Equipment, ASwapEmptiesTheSlotFirst) {
     EquipmentInventory inventory;
     inventory.AddEquipment(cap, false);

@@ -121,3 +121,45 @@ TEST_F(Gifts, TheStoredFormRoundTrips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Gifts, ASkinGiftGoesToItsCharacterAndIsWornOnlyThere) {
+    GiftItem pajamas(Kind::CharacterSkin, "martin-suit", 1);
+    EXPECT_TRUE(pajamas.Verify());
+    EXPECT_EQ(pajamas.CheckWith(*account), Status::OK);
+    EXPECT_FALSE(account->SkinInventory->HasSkin("player_martin", "martin-suit"));
+    EXPECT_EQ(pajamas.ClaimTo(*account), Status::OK);
+    EXPECT_TRUE(account->SkinInventory->HasSkin("player_martin", "martin-suit"));
+    EXPECT_EQ(account->SkinInventory->ActiveSkin, "martin-suit");
+    EXPECT_EQ(pajamas.CheckWith(*account), Status::AlreadyOwned);
+
+    // Another character's skin is kept for it, without changing what the player wears.
+    EXPECT_EQ(GiftItem(Kind::CharacterSkin, "rosa-default", 1).ClaimTo(*account), Status::OK);
+    EXPECT_TRUE(account->SkinInventory->HasSkin("rosa", "rosa-default"));
+    EXPECT_EQ(account->SkinInventory->ActiveSkin, "martin-suit");
+
+    test::ExpectLoggedError unknown("does not exist");
+    EXPECT_EQ(GiftItem(Kind::CharacterSkin, "clown", 1).ClaimTo(*account), Status::Error);
+    test::ExpectLoggedError unverified("doesn't exist");
+    EXPECT_FALSE(GiftItem(Kind::CharacterSkin, "clown", 1).Verify());
+}
+
+TEST_F(Gifts, RandomItemIdsPickAShopItemOfTheirKind) {
+    auto data = game::AccountGameData::BuiltIn();
+    data.items = {{"medkit", 3}, {"sentry", 1, true, true}, {"secret", 1, false, false}};
+    game::AccountGameData::SetCurrent(data);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(data.PickItem("random-turret")->id, "sentry");
+        EXPECT_EQ(data.PickItem("random-consumeable")->id, "medkit");
+        EXPECT_NE(data.PickItem("random")->id, "secret");
+    }
+    EXPECT_EQ(GiftItem(Kind::Item, "random-turret", 1).ClaimTo(*account), Status::OK);
+    EXPECT_EQ(account->ItemInventory->GetItemCount(data.items[1]), 1);
+    data.items = {{"secret", 1, false, false}};
+    game::AccountGameData::SetCurrent(data);
+    test::ExpectLoggedError none("does not exist");
+    EXPECT_EQ(GiftItem(Kind::Item, "random", 1).ClaimTo(*account), Status::Error);
+}
+
+}  // namespace

@@ -86,3 +86,39 @@ TEST(OutsideServices, RemoteConfigurationAnswersWithLocalDefaults) {
 }
 
 }  // namespace
+
+#include "../account/account_fixture.h"
+#include "services/platform_services.h"
+
+namespace {
+
+class PlatformServices : public test::AccountTest {};
+
+TEST_F(PlatformServices, AcceptTheCallsAndSayTheyAreUnavailable) {
+    auto& attribution = game::AttributionAnalyticsManager::Instance();
+    attribution.Init();
+    EXPECT_FALSE(attribution.IsStarted()) << "waits for the account";
+    game::Account::MyAccount();
+    attribution.Init();
+    EXPECT_TRUE(attribution.IsStarted());
+    EXPECT_FALSE(attribution.IsAvailable());
+
+    auto& push = game::PushMessageClient::Instance();
+    push.Initialize();
+    EXPECT_TRUE(push.IsInitialized());
+    EXPECT_FALSE(push.IsRegistered());
+
+    auto& notifications = game::NotificationManager::Instance();
+    notifications.TriggerAuthorization();
+    EXPECT_TRUE(notifications.IsAuthorizationAsked());
+    EXPECT_FALSE(notifications.IsAuthorized());
+    EXPECT_FALSE(notifications.Schedule("energy", "Your energy is full", 60));
+    auto& extras = *game::OutsideServices::Current().extras;
+    EXPECT_FALSE(extras.RequestReview());
+    EXPECT_FALSE(extras.OpenPage("https://example.org"));
+
+    game::Account::Release();
+    EXPECT_FALSE(game::AttributionAnalyticsManager::Instance().IsStarted());
+}
+
+}  // namespace

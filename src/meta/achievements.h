@@ -1,0 +1,57 @@
+#pragma once
+#include "account/gift_item.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class UserAccount;
+
+/// One achievement of the account: a condition over the account's statistics or progress, with
+/// medals and gems for a reward, claimed once.
+class Achievement {
+public:
+    enum class Kind { Gameplay = 1, Metagame = 2 };
+    enum class Sort { Slaying = 0, World = 1, Collecting = 2, Spending = 3 };
+    using Condition = std::function<bool(const UserAccount&)>;
+
+    Achievement(UserAccount& account, std::string tag, Kind kind, Sort sort, std::string title, int medals,
+                int gems, std::vector<Condition> completion);
+
+    const std::string& UniqueTag() const { return tag; }
+    bool IsRewardClaimed() const;
+    bool IsCompleted() const;
+    /// Claims the rewards once it is completed; answers whether it did.
+    bool Claim();
+
+    Kind kind;
+    Sort sort;
+    std::string title;
+    std::vector<GiftItem> GiftRewards;
+
+private:
+    UserAccount* account;
+    std::string tag;
+    std::vector<Condition> completion;
+};
+
+/// The account's achievement catalogue: some in every category, and one per world and difficulty
+/// level ("<world>-<difficulty>-completed"), whose claim pays the world's first completion.
+class Achievements {
+public:
+    explicit Achievements(UserAccount& account);
+    Achievement* Get(const std::string& tag);
+    std::vector<Achievement*> GetAchievements(Achievement::Sort sort);
+    /// Checks one achievement a call, in turn; answers it when it is completed and unclaimed.
+    Achievement* CheckOne(int kindMask);
+    std::size_t Count() const { return list.size(); }
+
+private:
+    std::vector<std::unique_ptr<Achievement>> list;
+    std::size_t robin = 0;
+};
+
+}  // namespace game

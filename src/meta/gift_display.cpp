@@ -1,0 +1,165 @@
+#include "meta/gift_display.h"
+
+#include "account/account_game_data.h"
+#include "account/gift_item.h"
+#include "account/meta_chest.h"
+#include "account/user_account.h"
+
+namespace game {
+namespace {
+
+std::string RarityBackground(int rarity) {
+    return "bg-rarity-" + std::to_string(rarity);
+}
+
+}  // namespace
+
+GiftDisplayData GiftClaimerButton::GetDataForGift(const UserAccount& account, const GiftItem& gift,
+                                                  bool onlyImportantBackgrounds) {
+    const auto& data = AccountGameData::Current();
+    GiftDisplayData shown;
+    shown.quantity = gift.Quantity;
+    shown.message = gift.Message;
+    shown.name = gift.TagData;
+    auto plain = [&](std::string image, std::string name) {
+        shown.image = std::move(image);
+        shown.name = std::move(name);
+        if (!onlyImportantBackgrounds) shown.background = "bg-plain";
+    };
+    auto important = [&](std::string image, int rarity) {
+        shown.image = std::move(image);
+        shown.rarity = rarity;
+        shown.background = RarityBackground(rarity);
+    };
+    using Type = GiftItem::Type;
+    switch (gift.GiftType) {
+        case Type::Gems:
+            plain("gems", "Gems");
+            shown.previousQuantity = (*account.Wallet)[Currency::Gem()];
+            break;
+        case Type::Medals:
+            plain("medal", "Medals");
+            shown.previousQuantity = account.Medals;
+            break;
+        case Type::Item:
+            plain("item-" + gift.TagData, gift.TagData);
+            if (const auto* item = data.FindItem(gift.TagData))
+                shown.previousQuantity = account.ItemInventory->GetItemCount(*item);
+            break;
+        case Type::Weapon: {
+            auto definition = data.FindEquipment(gift.TagData);
+            important("weapon-" + gift.TagData, definition ? definition->rarity : 0);
+            break;
+        }
+        case Type::EquipmentCard: {
+            auto definition = data.FindEquipment(gift.TagData);
+            important("weapon-" + gift.TagData, definition ? definition->rarity : 0);
+            shown.previousQuantity = account.EquipmentInventory->GetEquipmentCards(gift.TagData);
+            shown.currentLevel = account.EquipmentInventory->GetEquipmentLevel(gift.TagData);
+            if (definition) {
+                shown.previousLevelLimit = definition->GetCardsRequiredFor(shown.currentLevel);
+                shown.nextLevelLimit = definition->GetCardsRequiredFor(shown.currentLevel + 1);
+            }
+            break;
+        }
+        case Type::WorldUnlock: {
+            const auto* world = data.FindWorld(gift.TagData);
+            plain("world-" + gift.TagData, world ? world->name : gift.TagData);
+            if (gift.Quantity >= 0 && gift.Quantity < static_cast<int>(data.difficulties.size()))
+                shown.message = data.difficulties[static_cast<std::size_t>(gift.Quantity)];
+            break;
+        }
+        case Type::CharacterSkin:
+            important("skin-" + gift.TagData, 2);
+            break;
+        case Type::StarterPack:
+            plain("starter-pack", "Starter pack");
+            break;
+        case Type::BeltSlot:
+            plain("belt-slot", "Belt slot");
+            shown.previousQuantity = account.ItemInventory->UsedSlots();
+            break;
+        case Type::MetaChest: {
+            auto type = GiftItem::ParseChestType(gift.TagData).value_or(0);
+            auto chestType = static_cast<MetaChest::ChestType>(type);
+            important("chest-" + MetaChestUtil::TypeName(chestType),
+                      MetaChestUtil::ToGeneralRarity(chestType));
+            shown.name = MetaChestUtil::GetLocalizedName(chestType) + " chest";
+            break;
+        }
+        case Type::SpecialToken:
+            plain("special-token", "Special token");
+            break;
+        case Type::AdRule:
+            plain("no-ads", "No advertisements");
+            break;
+        case Type::Currency:
+            if (const auto* currency = Currency::GetByKey(gift.TagData)) {
+                plain(currency->Key, currency->Name);
+                shown.previousQuantity = (*account.Wallet)[*currency];
+            } else {
+                plain("unknown", gift.TagData);
+            }
+            break;
+        case Type::TimedProduct:
+            plain("timed-" + gift.TagData, gift.TagData);
+            break;
+        case Type::SeasonPass:
+            plain("season-pass", "Season pass");
+            break;
+        case Type::CharacterShard:
+            important("character-" + gift.TagData, 1);
+            shown.previousQuantity = account.CharacterInventory->GetCharacterShards(gift.TagData).value_or(0);
+            break;
+        case Type::CharacterItem:
+            important("character-" + gift.TagData, 3);
+            break;
+        default:
+            plain("unknown", "?");
+            break;
+    }
+    return shown;
+}
+
+void GiftClaimerButton::GetTitleAndDescription(const GiftItem& gift, std::string& title,
+                                               std::string& description) {
+    title.clear();
+    description.clear();
+    using Type = GiftItem::Type;
+    switch (gift.GiftType) {
+        case Type::Gems:
+            title = "Gems";
+            description = "Spend them in the shop.";
+            break;
+        case Type::Item:
+            title = gift.TagData;
+            description = "An item for your belt.";
+            break;
+        case Type::Weapon:
+            title = gift.TagData;
+            description = "A new weapon.";
+            break;
+        case Type::EquipmentCard:
+            title = gift.TagData;
+            description = "Cards to upgrade it.";
+            break;
+        case Type::MetaChest:
+            title = MetaChestUtil::GetLocalizedName(static_cast<MetaChest::ChestType>(
+                        GiftItem::ParseChestType(gift.TagData).value_or(0))) +
+                    " chest";
+            description = "Open it to see what is inside.";
+            break;
+        case Type::Currency:
+            if (const auto* currency = Currency::GetByKey(gift.TagData))
+                title = currency->Name;
+            else
+                title = gift.TagData;
+            description = "Added to your wallet.";
+            break;
+        default:
+            return;
+    }
+    if (gift.Quantity >= 2) title += " (x" + std::to_string(gift.Quantity) + ")";
+}
+
+}  // namespace game
