@@ -27,6 +27,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = fmt::format("No display: {}", SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL falls back to drawing nowhere; only an explicit request may do that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+        !(asked && std::string_view(asked) == driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "No display: set DISPLAY or WAYLAND_DISPLAY (SDL_VIDEODRIVER=offscreen draws without one)";
+        return nullptr;
+    }
     std::unique_ptr<Window> made(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
