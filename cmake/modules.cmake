@@ -26,5 +26,6 @@ function(deadacre_tests name)
     target_link_libraries(${name} PRIVATE test_support)
     target_precompile_headers(${name} REUSE_FROM test_support)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "DEADACRE_CONTENT=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-19")
+        PROPERTIES ENVIRONMENT "DEADACRE_CONTENT=${PROJECT_SOURCE_DIR}/content")
+    # (Discovered tests take one variable here; test_main.cpp chooses the offscreen drivers.)
 endfunction()
