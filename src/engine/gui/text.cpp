@@ -295,9 +295,25 @@ glm::vec2 UiText::PreferredSize(float width) const {
     return LayOutText(text, single, {{0, 0}, {width > 0 ? width : 1e9f, 1e9f}}, color).size;
 }
 
+const TextLayout& UiText::CurrentLayout(const UiRect& box) {
+    const glm::vec4 drawColor = DrawColor();
+    const UiResources* resources = &CurrentUiResources();
+    if (!laidOut.valid || laidOut.text != text || laidOut.box != box || laidOut.color != drawColor ||
+        laidOut.resources != resources || !(laidOut.style == style)) {
+        laidOut.layout = LayOutText(text, style, box, drawColor);
+        laidOut.text = text;
+        laidOut.style = style;
+        laidOut.box = box;
+        laidOut.color = drawColor;
+        laidOut.resources = resources;
+        laidOut.valid = true;
+    }
+    return laidOut.layout;
+}
+
 void UiText::Populate(UiMeshBuilder& builder, const UiRect& rect) {
     if (text.empty()) return;
-    const TextLayout layout = LayOutText(text, style, rect, DrawColor());
+    const TextLayout& layout = CurrentLayout(rect);
     UiResources& resources = CurrentUiResources();
     const float pixelScale = builder.PixelScale();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(layout.fontSize * pixelScale)));

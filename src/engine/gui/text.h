@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/gui/graphic.h"
+#include "engine/gui/ui_resources.h"
 #include "engine/gui/ui_types.h"
 
 #include <string>
@@ -21,6 +22,7 @@ struct TextStyle {
     float lineSpacing = 1;
     bool upperCase = false;
     bool richText = true;
+    bool operator==(const TextStyle&) const = default;
 };
 
 /// One placed glyph: its pen position on the baseline, in the box's space.
@@ -66,6 +68,20 @@ public:
     glm::vec2 PreferredSize(float width = 0) const;
     /// Texts only catch pointers when asked to.
     UiText() { raycastTarget = false; }
+
+private:
+    /// The last layout and what it was made from: most texts stay the same from frame to frame.
+    struct LaidOut {
+        std::string text;
+        TextStyle style;
+        UiRect box;
+        glm::vec4 color{0};
+        const UiResources* resources = nullptr;
+        TextLayout layout;
+        bool valid = false;
+    };
+    LaidOut laidOut;
+    const TextLayout& CurrentLayout(const UiRect& box);
 };
 
 }  // namespace engine

@@ -13,8 +13,9 @@ namespace platform {
 namespace {
 constexpr int kPadding = 2;
 
-std::string GlyphKey(std::string_view font, char32_t codepoint, int size, int outline) {
-    return fmt::format("g|{}|{}|{}|{}", font, static_cast<std::uint32_t>(codepoint), size, outline);
+std::uint64_t GlyphKey(char32_t codepoint, int size, int outline) {
+    return static_cast<std::uint64_t>(codepoint) << 32 | static_cast<std::uint64_t>(size & 0xffff) << 16 |
+           static_cast<std::uint64_t>(outline & 0xffff);
 }
 
 /// Icons come at a few sizes, so that a growing plate does not fill the page.
@@ -52,6 +53,7 @@ void UiAtlas::Clear() {
     // A white corner for plain shapes drawn from the page.
     shelfX = shelfY = shelfHeight = 0;
     placed.clear();
+    glyphs.clear();
     changedFrom = 0;
     changedTo = kPageSize;
     ++generation;
@@ -114,12 +116,15 @@ float UiAtlas::Advance(std::string_view font, char32_t codepoint) {
 
 std::optional<engine::AtlasQuad> UiAtlas::Glyph(std::string_view font, char32_t codepoint, int pixelSize,
                                                 int outlinePixels) {
-    const std::string key = GlyphKey(font, codepoint, pixelSize, outlinePixels);
-    if (auto found = placed.find(key); found != placed.end()) return found->second;
+    auto fontGlyphs = glyphs.find(font);
+    if (fontGlyphs == glyphs.end()) fontGlyphs = glyphs.emplace(std::string(font), FontGlyphs{}).first;
+    const std::uint64_t key = GlyphKey(codepoint, pixelSize, outlinePixels);
+    if (auto found = fontGlyphs->second.find(key); found != fontGlyphs->second.end()) return found->second;
     std::optional<engine::AtlasQuad> quad;
     if (auto bitmap = fonts.Rasterise(font, codepoint, pixelSize, outlinePixels))
         quad = Place(bitmap->width, bitmap->height, bitmap->coverage.data(), true, bitmap->offset);
-    placed[key] = quad;
+    // Placing may have filled the page and cleared what was placed.
+    glyphs[std::string(font)][key] = quad;
     return quad;
 }
 

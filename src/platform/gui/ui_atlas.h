@@ -57,7 +57,15 @@ private:
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     int changedFrom = kPageSize, changedTo = 0;
     int generation = 0;
-    std::unordered_map<std::string, std::optional<engine::AtlasQuad>> placed;
+    std::unordered_map<std::string, std::optional<engine::AtlasQuad>> placed;  ///< icons
+    /// A font's glyphs by code point, size and outline: asked for every letter of every frame,
+    /// so found without making a key.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    using FontGlyphs = std::unordered_map<std::uint64_t, std::optional<engine::AtlasQuad>>;
+    std::unordered_map<std::string, FontGlyphs, NameHash, std::equal_to<>> glyphs;
     std::map<std::string, bool> missingIcons;
     std::map<int, External> externals;
     int nextTexture = 2;

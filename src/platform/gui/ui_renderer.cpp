@@ -2,6 +2,8 @@
 
 #include "engine/base/log.h"
 #include "engine/graphics/image.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/gl/gl_shaders.h"
 #include "platform/gui/ui_atlas.h"
 
 #include <GLES3/gl3.h>
@@ -9,7 +11,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
-#include <stdexcept>
 
 namespace platform {
 
@@ -73,21 +74,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source) {
-    const unsigned shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("interface shader: ") + log);
-    }
-    return shader;
-}
-
 unsigned MakeTexture(int width, int height, const void* pixels, bool mipmaps) {
     unsigned texture = 0;
     glGenTextures(1, &texture);
@@ -104,19 +90,12 @@ unsigned MakeTexture(int width, int height, const void* pixels, bool mipmaps) {
 }  // namespace
 
 UiRenderer::UiRenderer(std::shared_ptr<UiAtlas> atlasIn) : atlas(std::move(atlasIn)) {
-    const unsigned vertex = Compile(GL_VERTEX_SHADER, kVertex);
-    const unsigned fragment = Compile(GL_FRAGMENT_SHADER, kFragment);
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) throw std::runtime_error("interface shader did not link");
-    projectionLocation = glGetUniformLocation(program, "uProjection");
-    textureLocation = glGetUniformLocation(program, "uTexture");
+    program = std::make_unique<GlProgram>(kVertex, kFragment, "interface");
+    projectionLocation = program->Uniform("uProjection");
+    textureLocation = program->Uniform("uTexture");
+    // The kept picture of the interface goes over the whole picture: one texture read a pixel.
+    copy = std::make_unique<GlProgram>(shaders::kFullscreenVertex, shaders::kCopyFragment, "interface copy");
+    glGenVertexArrays(1, &emptyArray);
 
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
@@ -159,7 +138,7 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
-    glDeleteProgram(program);
+    glDeleteVertexArrays(1, &emptyArray);
 }
 
 void UiRenderer::UploadAtlas() {
@@ -199,35 +178,23 @@ unsigned UiRenderer::TextureFor(int id) {
     return entry.texture;
 }
 
-void UiRenderer::Upload(const engine::UiDrawList& list, int width, int height) {
+void UiRenderer::Upload(const engine::UiDrawList& list) {
     glBindVertexArray(vertexArray);
-    // The list, then one quad over the picture for showing the kept interface.
-    engine::UiVertex cover[4];
-    const glm::vec2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (int i = 0; i < 4; ++i) {
-        cover[i].position = glm::vec3(corners[i] * glm::vec2(width, height), 0);
-        cover[i].uv = corners[i];
-    }
-    const auto base = static_cast<std::uint32_t>(list.vertices.size());
-    const std::uint32_t coverIndices[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const std::size_t vertexBytes = list.vertices.size() * sizeof(engine::UiVertex);
-    if (vertexBytes + sizeof cover > vertexCapacity) {
-        vertexCapacity = (vertexBytes + sizeof cover) * 2;
+    if (vertexBytes > vertexCapacity) {
+        vertexCapacity = vertexBytes * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), list.vertices.data());
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexBytes), sizeof cover, cover);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     const std::size_t indexBytes = list.indices.size() * sizeof(std::uint32_t);
-    if (indexBytes + sizeof coverIndices > indexCapacity) {
-        indexCapacity = (indexBytes + sizeof coverIndices) * 2;
+    if (indexBytes > indexCapacity) {
+        indexCapacity = indexBytes * 2;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity), nullptr,
                      GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), list.indices.data());
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(indexBytes), sizeof coverIndices,
-                    coverIndices);
 }
 
 void UiRenderer::DrawCommands(const engine::UiDrawList& list, const glm::mat4& viewProjection, int width,
@@ -291,9 +258,16 @@ void UiRenderer::Draw(const engine::UiDrawList& list, const glm::mat4& viewProje
     drawCalls = 0;
     if (list.commands.empty() || width <= 0 || height <= 0) return;
     UploadAtlas();
-    Upload(list, width, height);
+    // The same triangles as last time are in the buffers already.
+    const std::size_t fingerprint = Fingerprint(list);
+    if (!uploadedValid || uploadedFingerprint != fingerprint) {
+        Upload(list);
+        uploadedFingerprint = fingerprint;
+        uploadedValid = true;
+    }
+    glBindVertexArray(vertexArray);
 
-    glUseProgram(program);
+    program->Use();
     glUniform1i(textureLocation, 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
@@ -309,8 +283,7 @@ void UiRenderer::Draw(const engine::UiDrawList& list, const glm::mat4& viewProje
         return;
     }
     // An unchanged screen is shown from the picture kept of it: on a software rasteriser its
-    // rounded shapes cost far more than one textured quad.
-    const std::size_t fingerprint = Fingerprint(list);
+    // rounded shapes cost far more than one textured triangle.
     if (!kept.valid || kept.fingerprint != fingerprint || kept.size != glm::ivec2(width, height) ||
         kept.generation != atlas->Generation()) {
         GLint previous = 0;
@@ -338,13 +311,11 @@ void UiRenderer::Draw(const engine::UiDrawList& list, const glm::mat4& viewProje
         kept.generation = atlas->Generation();
     }
     // The kept picture holds colours already multiplied by their coverage.
-    const glm::mat4 screen =
-        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
-    glUniformMatrix4fv(projectionLocation, 1, GL_FALSE, glm::value_ptr(screen));
+    copy->Use();
+    glBindVertexArray(emptyArray);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, kept.texture);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(list.indices.size() * sizeof(std::uint32_t)));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);

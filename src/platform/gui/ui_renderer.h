@@ -14,6 +14,7 @@ class RenderTexture;
 namespace platform {
 
 class UiAtlas;
+class GlProgram;
 
 /// Draws the interface's triangles with OpenGL ES 3.0 into whatever framebuffer is bound: screen
 /// canvases in pixels of a picture of the given size, world canvases through the view. Rounded
@@ -35,17 +36,20 @@ public:
 private:
     unsigned TextureFor(int id);
     void UploadAtlas();
-    void Upload(const engine::UiDrawList& list, int width, int height);
+    void Upload(const engine::UiDrawList& list);
     void DrawCommands(const engine::UiDrawList& list, const glm::mat4& viewProjection, int width, int height,
                       bool world);
     bool Keepable(const engine::UiDrawList& list) const;
     std::size_t Fingerprint(const engine::UiDrawList& list) const;
 
     std::shared_ptr<UiAtlas> atlas;
-    unsigned program = 0;
+    std::unique_ptr<GlProgram> program, copy;
     int projectionLocation = -1, textureLocation = -1;
-    unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+    unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, emptyArray = 0;
     std::size_t vertexCapacity = 0, indexCapacity = 0;
+    /// What the buffers hold: the triangles of the list with this fingerprint.
+    std::size_t uploadedFingerprint = 0;
+    bool uploadedValid = false;
     unsigned white = 0, atlasTexture = 0;
     int atlasGeneration = -1;
     struct Uploaded {

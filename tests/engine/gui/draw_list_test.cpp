@@ -1,7 +1,9 @@
 // What the interface hands the picture: triangles for fills, slices, kept aspects, groups and
 // custom meshes, and nothing for what cannot be seen.
 #include "engine/graphics/image.h"
+#include "engine/graphics/mesh.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/text.h"
 #include "engine/gui/ui_fixture.h"
 #include "support/log_guard.h"
 
@@ -103,6 +105,25 @@ TEST(DrawList, CustomMeshesDrawAndABrokenOneIsLoggedNotDrawn) {
     test::ExpectLoggedError expected("names a corner it does not have");
     UiSystem::Get().BuildDrawList();
     EXPECT_EQ(expected.Count(), 1);
+}
+
+TEST(DrawList, ATextDrawnAgainShowsWhatChangedSinceTheLastFrame) {
+    DrawFixture ui;
+    auto label = ui.box->AddComponent<UiText>();
+    label->text = "ab";
+    label->style.wrap = false;
+    const auto glyphs = [] { return UiSystem::Get().BuildDrawList().vertices.size() / 4; };
+    EXPECT_EQ(glyphs(), 2u);
+    label->text = "abcd";
+    EXPECT_EQ(glyphs(), 4u);
+    label->color = {1, 0, 0, 1};
+    EXPECT_EQ(UiSystem::Get().BuildDrawList().vertices.front().color, PackColor(glm::vec4(1, 0, 0, 1)));
+    // A box too narrow for one line wraps what stood on one before.
+    label->style.wrap = true;
+    const float oneLine = UiSystem::Get().BuildDrawList().vertices.back().position.y;
+    ui.box->GetComponent<RectTransform>()->sizeDelta = {30, 100};
+    ui.Step();
+    EXPECT_NE(UiSystem::Get().BuildDrawList().vertices.back().position.y, oneLine);
 }
 
 TEST(DrawList, WorldCanvasesDrawInTheWorldAndTakeNoPointers) {
