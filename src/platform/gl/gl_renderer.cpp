@@ -32,7 +32,8 @@ glm::vec3 Rgb(const glm::vec4& color) {
     return glm::vec3(color);
 }
 
-constexpr int kModelAttribute = 3;  ///< the instance matrix takes locations 3 to 6
+constexpr int kModelAttribute = 3;     ///< the instance matrix takes locations 3 to 6
+constexpr int kFlushTriangles = 4000;  ///< drawn between two flushes, at least
 
 bool IsNeutral(const engine::PostProfile& post) {
     return post == engine::PostProfile{};
@@ -120,6 +121,8 @@ struct GlRenderer::Batch {
     const engine::DrawItem* item;  ///< the first; the others share what the pass batches by
     int first = 0;                 ///< index of its first matrix in `instances`
     int count = 0;
+    float nearest = 0;  ///< the depth of its nearest thing in the view, for opaque batches
+    bool flat = false;  ///< ground and whatever else lies flat
 };
 
 GlRenderer::GlRenderer() {
@@ -127,7 +130,8 @@ GlRenderer::GlRenderer() {
     for (int points = 0; points <= 2; ++points) {
         engine::Frame warm;
         warm.environment.pointLights.resize(static_cast<std::size_t>(points));
-        UseSurface(Surface::Lit, warm, glm::mat4(1));
+        UseSurface(Surface::Lit, warm, glm::mat4(1), false);
+        UseSurface(Surface::Lit, warm, glm::mat4(1), true);
     }
     depth = std::make_unique<GlProgram>(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
     shapes = std::make_unique<GlProgram>(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
@@ -312,12 +316,30 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = byDistance[i].second;
     } else {
+        // Opaque things go near to far within a batch, so that the rasteriser's early depth test
+        // spares the shading of what they hide.
+        const bool byDepth = pass == Pass::Opaque;
+        if (byDepth) {
+            depths.resize(items.size());
+            const glm::vec3 forward = frame.view.Forward();
+            for (std::uint32_t index : order) {
+                const DrawItem& item = items[index];
+                const glm::vec3 centre = glm::vec3(item.matrix * glm::vec4(item.mesh->bounds.Center(), 1));
+                depths[index] = glm::dot(centre - frame.view.position, forward);
+            }
+        }
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
             const DrawItem& x = items[a];
             const DrawItem& y = items[b];
             if (pass != Pass::Shadow && x.material != y.material)
                 return std::less<>()(x.material, y.material);
             if (x.mesh != y.mesh) return std::less<>()(x.mesh, y.mesh);
+            if (byDepth) {
+                const int silhouetteX = x.flags & engine::kDrawSilhouette;
+                const int silhouetteY = y.flags & engine::kDrawSilhouette;
+                if (silhouetteX != silhouetteY) return silhouetteX < silhouetteY;
+                if (depths[a] != depths[b]) return depths[a] < depths[b];
+            }
             return a < b;
         });
     }
@@ -325,11 +347,26 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
     instances.clear();
     for (std::uint32_t index : order) {
         const DrawItem& item = items[index];
-        if (batches.empty() || !sameBatch(*batches.back().item, item))
-            batches.push_back({&item, static_cast<int>(instances.size()), 0});
+        if (batches.empty() || !sameBatch(*batches.back().item, item)) {
+            Batch& batch = batches.emplace_back();
+            batch.item = &item;
+            batch.first = static_cast<int>(instances.size());
+            if (pass == Pass::Opaque) {
+                batch.nearest = depths[index];
+                // Ground lies flat under everything: drawn last, it is shaded only where nothing
+                // stands on it.
+                const glm::vec3 size = item.mesh->bounds.max - item.mesh->bounds.min;
+                batch.flat = size.y <= 0.02f * std::min(size.x, size.z);
+            }
+        }
         ++batches.back().count;
         instances.push_back(item.matrix);
     }
+    if (pass == Pass::Opaque)
+        std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+            if (a.flat != b.flat) return b.flat;
+            return a.nearest < b.nearest;
+        });
     UploadInstances();
 }
 
@@ -358,6 +395,13 @@ void GlRenderer::DrawBatch(const Batch& batch) {
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
     ++stats.drawCalls;
     stats.triangles += gpu.indexCount / 3 * batch.count;
+    // A software rasteriser starts on what it was given when it is flushed: handing it the frame
+    // in parts keeps its threads drawing while this one prepares the rest.
+    unflushed += gpu.indexCount / 3 * batch.count;
+    if (flushing && unflushed >= kFlushTriangles) {
+        glFlush();
+        unflushed = 0;
+    }
 }
 
 glm::mat4 GlRenderer::LightMatrix(const engine::Frame& frame) const {
@@ -388,9 +432,17 @@ void GlRenderer::DrawShadows(const engine::Frame& frame, const glm::mat4& lightM
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The outermost texels stay clear, so that the map's edge, stretched beyond it, casts nothing.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, shadowSize - 2, shadowSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
+    // Only the faces toward the sun: the ones behind them would lose to them in the map anyway,
+    // and on a software rasteriser each face costs the thread that draws. The light's matrix
+    // is right-handed, so what faces the sun turns the other way round on the map.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth->Use();
@@ -398,6 +450,8 @@ void GlRenderer::DrawShadows(const engine::Frame& frame, const glm::mat4& lightM
     for (const Batch& batch : batches)
         DrawBatch(batch);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+    glCullFace(GL_BACK);
 }
 
 void GlRenderer::DrawSky(const engine::Frame& frame) {
@@ -416,20 +470,25 @@ void GlRenderer::DrawSky(const engine::Frame& frame) {
     glDepthMask(GL_TRUE);
 }
 
-GlProgram& GlRenderer::UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix) {
+GlProgram& GlRenderer::UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix,
+                                  bool flat) {
     constexpr std::size_t kPointLights = 4;  // as many as the shader takes
     const auto& sun = frame.environment.sun;
     const bool shadows = surface == Surface::Lit && sun.shadows && sun.intensity > 0;
     const int points = surface == Surface::Lit
                            ? static_cast<int>(std::min(frame.environment.pointLights.size(), kPointLights))
                            : 0;
+    flat = flat && surface == Surface::Lit;
     const int mode = static_cast<int>(surface);
-    Variant& variant = surfaces[mode * 100 + (shadows ? 10 : 0) + points];
+    Variant& variant = surfaces[mode * 1000 + (flat ? 100 : 0) + (shadows ? 10 : 0) + points];
     if (!variant.program) {
-        const std::string fragment =
-            fmt::format("#version 300 es\n#define MODE {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n{}",
-                        mode, shadows ? 1 : 0, points, shaders::kLitFragment);
-        variant.program = std::make_unique<GlProgram>(shaders::kLitVertex, fragment.c_str(), "surface");
+        const std::string defines = fmt::format(
+            "#version 300 es\n#define MODE {}\n#define SHADOWS {}\n#define FLAT {}\n#define POINT_LIGHTS "
+            "{}\n",
+            mode, shadows ? 1 : 0, flat ? 1 : 0, points);
+        const std::string fragment = defines + shaders::kLitFragment;
+        const std::string vertex = defines + shaders::kLitVertex;
+        variant.program = std::make_unique<GlProgram>(vertex.c_str(), fragment.c_str(), "surface");
     }
     variant.program->Use();
     if (variant.preparedFrame != frameNumber) {
@@ -445,12 +504,15 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     const auto& sun = environment.sun;
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(frame.view.ViewProjection()));
-    glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    const bool shadows = sun.shadows && sun.intensity > 0;
-    glUniform1i(program.Uniform("uShadows"), shadows);
+    // From the light's clip space to the map's texture coordinates and depth, all 0 to 1.
+    const glm::mat4 toTexture = glm::scale(glm::translate(glm::mat4(1), glm::vec3(0.5f)), glm::vec3(0.5f));
+    const glm::mat4 shadowMatrix = toTexture * lightMatrix;
+    glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    // Looked up a little out along the face's normal, against acne on faces toward the sun.
+    constexpr float kShadowShift = 0.08f;
+    glUniformMatrix3fv(program.Uniform("uShadowShift"), 1, GL_FALSE,
+                       glm::value_ptr(glm::mat3(shadowMatrix) * kShadowShift));
     glUniform1f(program.Uniform("uShadowStrength"), sun.shadowStrength);
-    glUniform2f(program.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize),
-                1.0f / static_cast<float>(shadowSize));
     glUniform3fv(program.Uniform("uSunDirection"), 1, glm::value_ptr(glm::normalize(sun.direction)));
     glUniform3fv(program.Uniform("uSunColor"), 1, glm::value_ptr(Rgb(sun.color) * sun.intensity));
     const float ambient = environment.ambientIntensity;
@@ -464,7 +526,7 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     glm::vec4 colors[kPointLights];
     for (int i = 0; i < points; ++i) {
         const auto& light = environment.pointLights[static_cast<size_t>(i)];
-        positions[i] = glm::vec4(light.position, std::max(light.range, 0.01f));
+        positions[i] = glm::vec4(light.position, 1.0f / std::max(light.range, 0.01f));
         colors[i] = glm::vec4(Rgb(light.color) * light.intensity, 1);
     }
     if (points) {
@@ -473,9 +535,10 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     }
     glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
     if (environment.fog)
-        glUniform2f(program.Uniform("uFogRange"), environment.fogStart, environment.fogEnd);
+        glUniform2f(program.Uniform("uFogRange"), environment.fogStart,
+                    1.0f / std::max(environment.fogEnd - environment.fogStart, 0.001f));
     else
-        glUniform2f(program.Uniform("uFogRange"), 1e6f, 2e6f);
+        glUniform2f(program.Uniform("uFogRange"), 1e6f, 1e-6f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glUniform1i(program.Uniform("uShadowMap"), 0);
@@ -502,22 +565,29 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
 
     // Each batch in the variant of its material; batches come sorted by material.
     const engine::Material* shown = nullptr;
-    auto useMaterial = [&](const engine::Material& material) {
-        if (&material == shown) return;
+    bool shownFlat = false;
+    auto useMaterial = [&](const engine::Material& material, bool flat) {
+        if (&material == shown && flat == shownFlat) return;
         shown = &material;
-        SetMaterial(UseSurface(material.lit ? Surface::Lit : Surface::Unlit, frame, lightMatrix), material);
+        shownFlat = flat;
+        SetMaterial(UseSurface(material.lit ? Surface::Lit : Surface::Unlit, frame, lightMatrix, flat),
+                    material);
     };
 
     MakeBatches(frame, Pass::Opaque);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    // The opaque things are most of the rasteriser's work: it starts on them in parts.
+    flushing = true;
+    unflushed = 0;
     for (const Batch& batch : batches) {
-        useMaterial(*batch.item->material);
+        useMaterial(*batch.item->material, batch.flat);
         // Actors that show through walls mark where they are seen, so that the silhouette pass
         // leaves those pixels alone.
         glStencilFunc(GL_ALWAYS, (batch.item->flags & engine::kDrawSilhouette) ? 1 : 0, 0xff);
         DrawBatch(batch);
     }
+    flushing = false;
     glDisable(GL_STENCIL_TEST);
 
     DrawOutlines(frame, lightMatrix);
@@ -529,7 +599,7 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
         shown = nullptr;
         for (const Batch& batch : batches) {
             const engine::Material& material = *batch.item->material;
-            useMaterial(material);
+            useMaterial(material, false);
             if (material.blend == engine::BlendMode::Additive)
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else
@@ -544,7 +614,7 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
 void GlRenderer::DrawOutlines(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Outline);
     if (batches.empty()) return;
-    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix);
+    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix, false);
     // The hull pushed out along the normals, its inside only: a dark rim around the shape.
     glCullFace(GL_FRONT);
     for (const Batch& batch : batches) {
@@ -560,7 +630,7 @@ void GlRenderer::DrawOutlines(const engine::Frame& frame, const glm::mat4& light
 void GlRenderer::DrawSilhouettes(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Silhouette);
     if (batches.empty()) return;
-    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix);
+    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix, false);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);

@@ -95,8 +95,9 @@ private:
     void DrawPost(const engine::Frame& frame, GlPicture& picture);
     enum class Surface { Lit, Unlit, Solid };
     /// The shader variant for a surface under this frame's light, in use and with the frame's
-    /// light, fog and camera set.
-    GlProgram& UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix);
+    /// light, fog and camera set. A `flat` thing's normal is its up.
+    GlProgram& UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix,
+                          bool flat);
     void SetEnvironment(GlProgram& program, const engine::Frame& frame, const glm::mat4& lightMatrix);
     void SetMaterial(GlProgram& program, const engine::Material& material);
     void UploadInstances();
@@ -112,6 +113,7 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes;
     std::vector<std::uint32_t> order;  ///< indices of the frame's items, sorted for batching
     std::vector<Batch> batches;
+    std::vector<float> depths;  ///< of each of the frame's items in the view, for sorting
     std::vector<glm::mat4> instances;
     unsigned instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -124,6 +126,8 @@ private:
     std::unordered_map<std::uint64_t, GlPicture> textures;
     engine::RenderStats stats;
     std::uint64_t frameNumber = 0;
+    int unflushed = 0;      ///< triangles drawn since the last flush
+    bool flushing = false;  ///< whether draws flush now and then
 };
 
 }  // namespace platform

@@ -2,19 +2,40 @@
 
 namespace platform::shaders {
 
-const char* const kLitVertex = R"(#version 300 es
+// Built in variants by the defines that the renderer puts after the version line, as the
+// fragment shader below.
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProjection;
-uniform float uExtrude;
 out vec3 vWorld;
 out vec4 vColor;
+#if MODE == 2
+// Only outlines need the corner's normal: the faces' own come from the fragment shader.
+layout(location = 1) in vec3 aNormal;
+uniform float uExtrude;
+#endif
+#if MODE == 0 && SHADOWS
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+#endif
+#if MODE == 0 && FLAT
+flat out vec3 vNormal;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    // Only outlines need the corner's normal: the faces' own come from the fragment shader.
+#if MODE == 2
     if (uExtrude != 0.0) world.xyz += normalize(mat3(aModel) * aNormal) * uExtrude;
+#endif
+#if MODE == 0 && SHADOWS
+    // The light's projection is orthographic, so its coordinates run straight across a face.
+    vShadow = (uShadowMatrix * world).xyz;
+#endif
+#if MODE == 0 && FLAT
+    // Whatever lies flat faces the way its own up does.
+    vNormal = normalize(mat3(aModel)[1]);
+#endif
     vWorld = world.xyz;
     vColor = aColor;
     gl_Position = uViewProjection * world;
@@ -22,14 +43,21 @@ void main() {
 )";
 
 // Built in variants by the defines that the renderer puts after the version line: MODE (0 lit,
-// 1 unlit, 2 one solid colour), SHADOWS (0 or 1) and POINT_LIGHTS (0 to 4). The software
+// 1 unlit, 2 one solid colour), SHADOWS (0 or 1), FLAT (1 for things that lie flat, whose
+// normal is their up) and POINT_LIGHTS (0 to 4). The software
 // drivers run both sides of every branch, so what a variant does not need it does not contain.
 const char* const kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec4 vColor;
-uniform mat4 uLightMatrix;
+#if MODE == 0 && SHADOWS
+in vec3 vShadow;            // where the shadow map has this point
+uniform mat3 uShadowShift;  // how far the map's coordinates move with a step along the normal
+#endif
+#if MODE == 0 && FLAT
+flat in vec3 vNormal;
+#endif
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform vec3 uSunDirection;
@@ -38,28 +66,16 @@ uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
 uniform vec3 uRimColor;
 uniform vec3 uCamera;
-uniform vec4 uPointPosition[4];
+uniform vec4 uPointPosition[4];  // w: one over the range
 uniform vec4 uPointColor[4];
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogRange;  // x: where it starts, y: one over its depth
 uniform vec4 uTint;
 uniform vec4 uEmission;
 uniform float uFlash;
 uniform float uRim;
 uniform vec4 uSolid;
 out vec4 fragColor;
-
-#if SHADOWS
-float Shadow(vec3 n) {
-    // Pushed a little along the face's normal against acne on surfaces that face the sun.
-    vec4 shadow = uLightMatrix * vec4(vWorld + n * 0.08, 1.0);
-    vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
-    // The map's linear filter compares four texels at once: soft enough edges for one tap.
-    float lit = texture(uShadowMap, p);
-    float outside = float(p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0);
-    return max(mix(1.0 - uShadowStrength, 1.0, lit), outside);
-}
-#endif
 
 void main() {
 #if MODE == 2
@@ -68,30 +84,43 @@ void main() {
     vec3 base = vColor.rgb * uTint.rgb;
     vec3 color = base;
     vec3 toEye = uCamera - vWorld;
+    float eyeSquared = dot(toEye, toEye);
+    float eyeInverse = inversesqrt(max(eyeSquared, 1e-12));
+    float eyeDistance = eyeSquared * eyeInverse;
 #if MODE == 0
     // Flat shading: every face has the one normal of its plane, so corners can be shared.
+#if FLAT
+    vec3 n = vNormal;
+#else
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    n *= sign(dot(n, toEye) + 1e-6);
+#endif
+    float facing = dot(n, toEye);
+    n = facing < 0.0 ? -n : n;
     float sun = max(dot(n, -uSunDirection), 0.0);
 #if SHADOWS
-    sun *= Shadow(n);
+    // Pushed a little along the face's normal against acne on surfaces that face the sun. The
+    // map's linear filter compares four texels at once: soft enough edges for one tap. Its
+    // outermost texels stay empty, so whatever lies beyond the map is lit.
+    vec3 p = vShadow + uShadowShift * n;
+    sun *= mix(1.0 - uShadowStrength, 1.0, texture(uShadowMap, p));
 #endif
     vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uSunColor * sun;
 #if POINT_LIGHTS > 0
     for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 toLight = uPointPosition[i].xyz - vWorld;
-        float d = length(toLight);
-        float fall = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
-        light += uPointColor[i].rgb * fall * fall * (max(dot(n, toLight / max(d, 0.001)), 0.0) * 0.7 + 0.3);
+        float squared = dot(toLight, toLight);
+        float inverse = inversesqrt(max(squared, 1e-6));
+        float fall = clamp(1.0 - squared * inverse * uPointPosition[i].w, 0.0, 1.0);
+        light += uPointColor[i].rgb * (fall * fall * (max(dot(n, toLight) * inverse, 0.0) * 0.7 + 0.3));
     }
 #endif
     color = base * light;
-    float grazing = 1.0 - max(dot(n, normalize(toEye)), 0.0);
+    float grazing = 1.0 - abs(facing) * eyeInverse;
     color += uRimColor * (grazing * grazing * grazing * uRim);
 #endif
     color += uEmission.rgb * uEmission.a;
     color = mix(color, vec3(1.0), uFlash);
-    float fog = clamp((length(toEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float fog = clamp((eyeDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a * uTint.a);
 #endif
 }
