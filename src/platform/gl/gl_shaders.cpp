@@ -18,23 +18,46 @@ uniform float uExtrude;
 #endif
 #if MODE == 0 && SHADOWS
 uniform mat4 uShadowMatrix;
+uniform mat3 uShadowShift;
 out vec3 vShadow;
 #endif
 #if MODE == 0 && FLAT
+// A flat thing has one normal, so its sky, ground and sun light is the same all over it, and
+// its faces are large enough for the fog to run straight across them.
+uniform vec3 uCamera;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform vec2 uFogRange;
 flat out vec3 vNormal;
+flat out vec3 vAmbient;
+flat out vec3 vSunLight;
+out float vFog;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
 #if MODE == 2
     if (uExtrude != 0.0) world.xyz += normalize(mat3(aModel) * aNormal) * uExtrude;
 #endif
+#if MODE == 0 && FLAT
+    // Whatever lies flat faces the way its own up does, or the other way seen from below.
+    vec3 n = normalize(mat3(aModel)[1]);
+    vec3 toEye = uCamera - world.xyz;
+    n = dot(n, toEye) < 0.0 ? -n : n;
+    vNormal = n;
+    vAmbient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+    vSunLight = uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vFog = clamp((length(toEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+#endif
 #if MODE == 0 && SHADOWS
     // The light's projection is orthographic, so its coordinates run straight across a face.
+#if FLAT
+    // Looked up a little above the face, against acne where it faces the sun.
+    vShadow = (uShadowMatrix * world).xyz + uShadowShift * n;
+#else
     vShadow = (uShadowMatrix * world).xyz;
 #endif
-#if MODE == 0 && FLAT
-    // Whatever lies flat faces the way its own up does.
-    vNormal = normalize(mat3(aModel)[1]);
 #endif
     vWorld = world.xyz;
     vColor = aColor;
@@ -44,8 +67,8 @@ void main() {
 
 // Built in variants by the defines that the renderer puts after the version line: MODE (0 lit,
 // 1 unlit, 2 one solid colour), SHADOWS (0 or 1), FLAT (1 for things that lie flat, whose
-// normal is their up) and POINT_LIGHTS (0 to 4). The software
-// drivers run both sides of every branch, so what a variant does not need it does not contain.
+// normal is their up) and POINT_LIGHTS (0 to 4). The software drivers run both sides of every
+// branch, so what a variant does not need it does not contain.
 const char* const kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -57,6 +80,9 @@ uniform mat3 uShadowShift;  // how far the map's coordinates move with a step al
 #endif
 #if MODE == 0 && FLAT
 flat in vec3 vNormal;
+flat in vec3 vAmbient;
+flat in vec3 vSunLight;
+in float vFog;
 #endif
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
@@ -83,28 +109,38 @@ void main() {
 #else
     vec3 base = vColor.rgb * uTint.rgb;
     vec3 color = base;
+#if !(MODE == 0 && FLAT)
     vec3 toEye = uCamera - vWorld;
     float eyeSquared = dot(toEye, toEye);
     float eyeInverse = inversesqrt(max(eyeSquared, 1e-12));
-    float eyeDistance = eyeSquared * eyeInverse;
+    float fog = clamp((eyeSquared * eyeInverse - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+#endif
 #if MODE == 0
-    // Flat shading: every face has the one normal of its plane, so corners can be shared.
 #if FLAT
     vec3 n = vNormal;
+    float fog = vFog;
+    vec3 sunLight = vSunLight;
+    vec3 light = vAmbient;
 #else
+    // Flat shading: every face has the one normal of its plane, so corners can be shared.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-#endif
     float facing = dot(n, toEye);
     n = facing < 0.0 ? -n : n;
-    float sun = max(dot(n, -uSunDirection), 0.0);
-#if SHADOWS
-    // Pushed a little along the face's normal against acne on surfaces that face the sun. The
-    // map's linear filter compares four texels at once: soft enough edges for one tap. Its
-    // outermost texels stay empty, so whatever lies beyond the map is lit.
-    vec3 p = vShadow + uShadowShift * n;
-    sun *= mix(1.0 - uShadowStrength, 1.0, texture(uShadowMap, p));
+    vec3 sunLight = uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
 #endif
-    vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uSunColor * sun;
+#if SHADOWS
+    // The map's linear filter compares four texels at once: soft enough edges for one tap. Its
+    // outermost texels stay empty, so whatever lies beyond the map is lit.
+#if FLAT
+    vec3 p = vShadow;
+#else
+    // Pushed a little along the face's normal against acne on faces toward the sun.
+    vec3 p = vShadow + uShadowShift * n;
+#endif
+    sunLight *= mix(1.0 - uShadowStrength, 1.0, texture(uShadowMap, p));
+#endif
+    light += sunLight;
 #if POINT_LIGHTS > 0
     for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 toLight = uPointPosition[i].xyz - vWorld;
@@ -115,12 +151,14 @@ void main() {
     }
 #endif
     color = base * light;
+#if !FLAT
+    // Actors stand out against the dark at their edges; the ground has no edges to light.
     float grazing = 1.0 - abs(facing) * eyeInverse;
     color += uRimColor * (grazing * grazing * grazing * uRim);
 #endif
+#endif
     color += uEmission.rgb * uEmission.a;
     color = mix(color, vec3(1.0), uFlash);
-    float fog = clamp((eyeDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a * uTint.a);
 #endif
 }

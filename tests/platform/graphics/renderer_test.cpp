@@ -95,7 +95,9 @@ TEST_F(Drawing, ABoxShowsItsTopInItsColourWhereTheCameraProjectsIt) {
 
 TEST_F(Drawing, ThingsThatShareAMeshAreDrawnInOneCall) {
     auto first = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 1, 0, 1});
-    for (int i = 1; i < 50; ++i) {
+    // 49 copies on a grid beside it; none stands where it stands, so that the tint below shows.
+    for (int i = 1; i <= 50; ++i) {
+        if (i == 24) continue;
         auto node = app.ActiveScene().CreateNode("copy");
         node->SetLocalPosition(
             {static_cast<float>(i % 7 - 3) * 0.5f, 0, static_cast<float>(i / 7 - 3) * 0.5f});
