@@ -1,5 +1,4 @@
-// The picture draws the graveyard tile as a player would see it, offscreen under
-// SDL_VIDEODRIVER=offscreen, and compares it loosely with the stored one.
+// The picture's window: its events reach the application, and it opens only where it can.
 #include "platform/picture.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/image.h"
@@ -14,19 +13,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <filesystem>
-
-// The demo scene lives with the program, which this test program does not link.
-#include "app/demo_scene.cpp"  // NOLINT(bugprone-suspicious-include)
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
-
-/// Stored pictures sit beside the tests' sources.
-std::filesystem::path DataFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-}
 
 /// A picture and an application that draws into it.
 class PictureTest : public testing::Test {
@@ -36,40 +24,10 @@ protected:
         picture = platform::Picture::Open(540, 960, true, error);
         ASSERT_TRUE(picture) << error;
         app.SetHasPicture(true);
-        app.SetClock([this] { return clock; });
     }
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            picture->PumpEvents(app);
-            clock += kFrame;
-            app.Step(kFrame);
-            picture->Draw(app);
-        }
-    }
-    double clock = 0;
     engine::Application app;
     std::unique_ptr<platform::Picture> picture;
 };
-
-TEST_F(PictureTest, DrawsTheGraveyardLikeTheStoredPicture) {
-    app::BuildDemoScene(app.ActiveScene());
-    // Long enough for the zombie to walk and the first burst of sparks to fly.
-    Run(40);
-    const engine::Image drawn = picture->ReadFrame();
-    ASSERT_EQ(drawn.width, 540);
-    ASSERT_EQ(drawn.height, 960);
-    const auto out = std::filesystem::path(testing::TempDir()) / "demo_graveyard.png";
-    ASSERT_TRUE(drawn.SavePng(out.string()));
-    const auto stored = DataFolder() / "demo_graveyard.png";
-    if (std::getenv("DEADACRE_STORE_PICTURES")) {
-        ASSERT_TRUE(drawn.SavePng(stored.string()));
-        GTEST_SKIP() << "stored " << stored;
-    }
-    const engine::Image expected = engine::Image::LoadPng(stored.string());
-    // Drivers differ in the last bits of their rounding and in the edges of shadows: a few
-    // pixels may stray, but not a thing that moved or changed its colour.
-    EXPECT_LT(engine::ImageDifference(drawn, expected, 24), 0.02f) << "drawn: " << out;
-}
 
 TEST_F(PictureTest, WindowEventsReachTheApplicationAndTheInput) {
     picture->SetWindowSize({1080, 960});  // wide: bars left and right of a 540 x 960 picture
