@@ -40,10 +40,7 @@ void CheckFile(const std::string& file, ContentReport& report) {
             AnimationClip::FromJson(data, NameOf(file, ".json"), context);
         }
     } catch (const ContentError& error) {
-        // The error's text leads with its file and path; the report keeps them apart.
-        const std::string text = error.what();
-        const std::string lead = error.file + ": " + (error.path.empty() ? "/" : error.path) + ": ";
-        report.Error(error.file, error.path, text.starts_with(lead) ? text.substr(lead.size()) : text);
+        report.Error(error.file, error.path, error.message);
     }
 }
 
