@@ -1,8 +1,10 @@
 #include "account/saved_game.h"
 
+#include "account/account.h"
 #include "account/account_dates.h"
 #include "account/account_game_data.h"
 #include "account/json_read.h"
+#include "account/user_account.h"
 #include "account/user_data.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -56,8 +58,8 @@ std::shared_ptr<SavedGame> SavedGame::Load(const std::optional<Json>& json) {
     }
 }
 
-void SavedGame::ClearDefaultSession() {
-    // TODO(UserHistory): keep the current tracker in the history first.
+void SavedGame::ClearDefaultSession(const std::optional<Json>& currentTracker) {
+    if (currentTracker) Account::MyAccount().UserHistory->GameSessionTracker = currentTracker;
     UserData::ClearKey(DefaultKey);
     UserData::Save();
 }

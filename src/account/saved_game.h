@@ -3,6 +3,7 @@
 #include "engine/base/date_time.h"
 
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -20,8 +21,9 @@ public:
     static std::shared_ptr<SavedGame> Save(const Json& session, const Json& tracker,
                                            const std::string& dataKey = DefaultKey);
     static std::shared_ptr<SavedGame> Load(const std::optional<Json>& json);
-    /// Forgets the saved run.
-    static void ClearDefaultSession();
+    /// Forgets the saved run. The tracker of the run in progress, when there is one, stays in the
+    /// account's history; without one the history keeps the tracker it holds.
+    static void ClearDefaultSession(const std::optional<Json>& currentTracker = std::nullopt);
 
     std::optional<Json> jsonData;
     engine::DateTime Timestamp = engine::DateTime::UtcNow();

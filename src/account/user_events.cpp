@@ -4,6 +4,7 @@
 #include "account/account_dates.h"
 #include "account/json_read.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -40,6 +41,16 @@ Json WriteMap(const std::map<std::string, T>& map) {
     return json;
 }
 
+/// The game's special-event templates, or none when the content cannot be read: the account then
+/// runs on its built-in data, which has no events.
+SpecialEventIndex* Templates() {
+    try {
+        return &DataManager::Instance().EventIndex();
+    } catch (const engine::ContentError&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 engine::Random& SharedRandom() {
@@ -61,7 +72,8 @@ bool SpecialEventInstance::IsOngoing() const {
 }
 
 std::shared_ptr<SpecialEventTemplate> SpecialEventInstance::EventTemplate() const {
-    return SpecialEventIndex::Get(EventTag);
+    auto* templates = Templates();
+    return templates ? templates->Get(EventTag) : nullptr;
 }
 
 Json SpecialEventInstance::ToJson() const {
@@ -151,17 +163,6 @@ void SpecialEventTemplate::CloseEvent(SpecialEventInstance& instance, UserEventC
     events.MarkDirty();
 }
 
-std::vector<std::shared_ptr<SpecialEventTemplate>>& SpecialEventIndex::ItemList() {
-    static std::vector<std::shared_ptr<SpecialEventTemplate>> templates;
-    return templates;
-}
-
-std::shared_ptr<SpecialEventTemplate> SpecialEventIndex::Get(const std::string& tag) {
-    for (const auto& item : ItemList())
-        if (item->Tag == tag) return item;
-    return nullptr;
-}
-
 SpecialEventInstance* UserEventCollection::operator[](const std::string& tag) {
     for (auto& instance : userEvents)
         if (instance.UniqueTag() == tag) return &instance;
@@ -169,7 +170,9 @@ SpecialEventInstance* UserEventCollection::operator[](const std::string& tag) {
 }
 
 void UserEventCollection::Reschedule(const UserAccount* account, engine::Random& random) {
-    for (const auto& item : SpecialEventIndex::ItemList()) {
+    auto* templates = Templates();
+    if (!templates) return;
+    for (const auto& item : templates->ItemList) {
         auto next = item->CheckSchedule(account, (*this)[item->Tag], random);
         if (!next) continue;
         std::erase_if(userEvents, [&](const SpecialEventInstance& instance) {
@@ -191,6 +194,8 @@ void UserEventCollection::Update(UserAccount& account) {
 }
 
 void UserEventCollection::PurgeWithoutTemplates() {
+    // Without the content no template is known; the events wait for a start that has it.
+    if (!Templates()) return;
     std::erase_if(userEvents, [](const SpecialEventInstance& instance) { return !instance.EventTemplate(); });
 }
 

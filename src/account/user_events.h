@@ -1,5 +1,6 @@
 #pragma once
 #include "account/storage_provider.h"
+#include "core/hash_list.h"
 #include "engine/base/date_time.h"
 
 #include <map>
@@ -51,9 +52,9 @@ class UserEventCollection;
 
 /// How a special event is scheduled: how far apart and how long its occurrences run, in which
 /// worlds, whether it repeats and within which dates. Kinds of event override the hooks.
-class SpecialEventTemplate {
+class SpecialEventTemplate : public IUniqueTag {
 public:
-    virtual ~SpecialEventTemplate() = default;
+    std::string UniqueTag() const override { return Tag; }
 
     /// The next occurrence after the last one, or none while the last one runs or is still to come.
     std::optional<SpecialEventInstance> CheckSchedule(const UserAccount* account,
@@ -78,13 +79,9 @@ public:
     std::vector<std::string> CustomAnnounceMessages, CustomOngoingMessages;
 };
 
-/// The special events' templates, by tag.
-// TODO(SpecialEventIndex): take the templates from the data manager's event index.
-class SpecialEventIndex {
-public:
-    static std::vector<std::shared_ptr<SpecialEventTemplate>>& ItemList();
-    static std::shared_ptr<SpecialEventTemplate> Get(const std::string& tag);
-};
+/// The special events' templates in the designers' order, found by tag. The data manager holds
+/// the one the game uses.
+class SpecialEventIndex : public GenericDataIndex<std::shared_ptr<SpecialEventTemplate>> {};
 
 /// The player's special-event instances: rescheduled when the account loads, ticked every frame,
 /// and the account saved when they changed.

@@ -24,6 +24,19 @@ TEST_F(SavedRun, ARunSurvivesARelaunch) {
     EXPECT_FALSE(store->Saved("account.savedSession_[P]"));
 }
 
+TEST_F(SavedRun, ClearingKeepsTheTrackerOfTheRunInTheHistory) {
+    auto& history = *game::Account::MyAccount().UserHistory;
+    const Json tracker{{"worldTag", "desert"}, {"done", true}};
+    SavedGame::Save(Json{{"stage", 3}}, Json{{"worldTag", "desert"}});
+    SavedGame::ClearDefaultSession(tracker);
+    EXPECT_FALSE(game::UserData::GetJSON(SavedGame::DefaultKey));
+    EXPECT_EQ(history.GameSessionTracker, tracker);
+    SavedGame::Save(Json{{"stage", 0}}, Json{{"worldTag", "camp"}});
+    SavedGame::ClearDefaultSession();
+    EXPECT_FALSE(game::UserData::GetJSON(SavedGame::DefaultKey));
+    EXPECT_EQ(history.GameSessionTracker, tracker) << "without a run in progress the last tracker stays";
+}
+
 TEST_F(SavedRun, RecordsThatCannotBeResumedGiveNone) {
     auto record = *SavedGame::Save(Json::object(), Json::object(), "")->jsonData;
     const struct {

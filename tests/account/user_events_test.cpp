@@ -1,10 +1,10 @@
 #include "account/user_events.h"
 #include "account_fixture.h"
+#include "core/data/data_manager.h"
 #include "engine/base/random.h"
 
 namespace {
 
-using game::SpecialEventIndex;
 using game::SpecialEventTemplate;
 
 class Events : public test::AccountTest {
@@ -20,11 +20,17 @@ protected:
         boss->IntervalSpacingMaxDays = 2;
         boss->LengthMinDays = 3;
         boss->LengthMaxDays = 3;
-        SpecialEventIndex::ItemList() = {boss};
+        InstallData({boss});
     }
     void TearDown() override {
-        SpecialEventIndex::ItemList().clear();
         AccountTest::TearDown();
+        game::DataManager::Reset();
+    }
+    /// A data manager of the test's own, which holds no more than these event templates.
+    static void InstallData(std::vector<std::shared_ptr<SpecialEventTemplate>> templates) {
+        auto data = std::make_unique<game::DataManager>();
+        data->EventIndex().ItemList = std::move(templates);
+        game::DataManager::Install(std::move(data));
     }
     std::shared_ptr<SpecialEventTemplate> boss;
     engine::Random random{7};
@@ -58,6 +64,7 @@ TEST_F(Events, AnInstanceRunsFromItsStartToJustBeforeItsEnd) {
                                         engine::DateTime::UtcNow().AddDays(1), {"desert"});
     EXPECT_TRUE(instance.IsOngoing());
     EXPECT_FALSE(instance.IsActiveOn(instance.EndTime));
+    EXPECT_EQ(instance.EventTemplate(), boss);
     game::UserEventCollection events;
     EXPECT_TRUE(events.GetEventsForWorld("camp").empty());
 }
@@ -88,7 +95,7 @@ TEST_F(Events, TheAccountKeepsItsEventsAndDropsThoseWithoutTemplates) {
 
     auto json = loaded.ToJson();
     EXPECT_EQ(json["UserEvents"]["userEvents"][0]["EventTag"], "unique-boss");
-    SpecialEventIndex::ItemList().clear();
+    InstallData({});
     EXPECT_TRUE(game::UserAccount::FromJson(json)->UserEvents.UserEvents().empty());
     (void)account;
 }

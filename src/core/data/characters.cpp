@@ -8,6 +8,12 @@
 #include "core/random/util_random.h"
 
 namespace game {
+namespace {
+
+/// The difficulty whose world progress unlocks the characters that need no shards.
+constexpr int NormalDifficulty = 0;
+
+}  // namespace
 
 void CharacterItem::CharacterProgressionNode::Describe(engine::TypeInfo<CharacterProgressionNode>& type) {
     type.Field("type", &CharacterProgressionNode::type);
@@ -83,11 +89,16 @@ bool CharacterItem::IsAvailableWith(int32_t ownedShards, std::optional<int32_t> 
 }
 
 bool CharacterItem::IsAvailable(const UserAccount& account) const {
-    (void)account;
-    // TODO(CharacterInventory): the shards owned, and the latest world unlocked on normal from the
-    // account's world progress, passed to IsAvailableWith.
-    return IsAvailableWith(0, std::nullopt, false,
-                           DataManager::Instance().Worlds().ProgressionWorlds().Count());
+    int32_t ownedShards = account.CharacterInventory->GetCharacterShards(uniqueTag).value_or(0);
+    auto& worlds = DataManager::Instance().Worlds();
+    std::optional<int32_t> latestIndex;
+    bool latestCompleted = false;
+    if (const AccountWorld* latest = account.GetLatestUnlockedWorld(NormalDifficulty)) {
+        if (const auto* descriptor = worlds.AllWorlds().Find(latest->tag))
+            latestIndex = (*descriptor)->ProgressionIndex;
+        latestCompleted = account.IsWorldCompleted(NormalDifficulty, latest->tag);
+    }
+    return IsAvailableWith(ownedShards, latestIndex, latestCompleted, worlds.ProgressionWorlds().Count());
 }
 
 void CharacterSkin::Describe(engine::TypeInfo<CharacterSkin>& type) {
@@ -114,9 +125,11 @@ LocCache& CharacterSkin::Loc() {
 
 std::shared_ptr<CharacterItem> CharacterIndex::GetRandomCharacter(const UserAccount& account,
                                                                   FastRandom* rnd) {
-    (void)account;
-    // TODO(CharacterInventory): the tags of the characters the account owns.
-    return GetRandomCharacterOf({}, rnd);
+    std::vector<std::string> ownedTags;
+    for (const auto& character : ItemList)
+        if (account.CharacterInventory->HasCharacter(character->uniqueTag))
+            ownedTags.push_back(character->uniqueTag);
+    return GetRandomCharacterOf(ownedTags, rnd);
 }
 
 std::shared_ptr<CharacterItem> CharacterIndex::GetRandomCharacterOf(const std::vector<std::string>& ownedTags,

@@ -1,4 +1,5 @@
 #pragma once
+#include "account/user_events.h"
 #include "core/csv_table.h"
 #include "core/data/characters.h"
 #include "core/data/data_catalogues.h"
@@ -10,6 +11,7 @@
 #include "core/data/worlds.h"
 #include "core/hash_list.h"
 #include "engine/content/field_codec.h"
+#include "meta/gift_display.h"
 
 #include <array>
 #include <memory>
@@ -46,10 +48,12 @@ public:
     EquipmentItemIndex& Equipment() { return equipmentIndex; }
     ChestIndex& Chests() { return chestIndex; }
     DailyUpdateRewardsIndex& DailyUpdateRewards() { return dailyUpdateRewardsIndex; }
+    SpecialEventIndex& EventIndex() { return specialEventIndex; }
+    /// How the gift inbox and the reward views show a gift.
+    GiftClaimerButton& GiftResolver() { return giftResolver; }
     // TODO(PowerupIndex), TODO(BossEffectIndex), TODO(ActorIndex), TODO(ActorEffectIndex),
-    // TODO(ActorActionIndex), TODO(AmmoIndex), TODO(SpecialEventIndex), TODO(GameProductsIndex),
-    // TODO(AdWatchLimitIndex), TODO(TimedProductIndex), TODO(GiftClaimerButton): the indices of the
-    // other subsystems join here once they exist.
+    // TODO(ActorActionIndex), TODO(AmmoIndex), TODO(GameProductsIndex), TODO(AdWatchLimitIndex),
+    // TODO(TimedProductIndex): the indices of the other subsystems join here once they exist.
     SpriteCollection& Icons() { return generalIcons; }
     SpriteCollection& AchievementIcons() { return achievementIcons; }
     SpriteCollection& CurrencyIcons() { return currencyIcons; }
@@ -102,6 +106,8 @@ public:
     EquipmentItemIndex equipmentIndex;
     ChestIndex chestIndex;
     DailyUpdateRewardsIndex dailyUpdateRewardsIndex;
+    SpecialEventIndex specialEventIndex;
+    GiftClaimerButton giftResolver;
     std::vector<std::string> damageTypeIcons;
     SpriteCollection generalIcons, achievementIcons, currencyIcons, uiElements, cards;
     std::vector<MedalRank> ranks;
