@@ -84,8 +84,24 @@ void BuildFrame(const Camera& camera, glm::vec2 viewport, Frame& frame) {
                                                        : Frame::Clear::Nothing;
     frame.clearColor = camera.backgroundColor;
     FrameBuilder builder{frame, frustum, camera.cullingMask};
-    for (const auto& member : Renderables().Members()) {
-        Renderable* renderable = member.Get();
+    // A stage holds thousands of renderables scattered in memory, most of them out of sight: the
+    // walk asks for the renderables and their nodes a few steps ahead, so that it seldom waits.
+    constexpr std::size_t kAhead = 8;
+    const auto& members = Renderables().Members();
+    const std::size_t count = members.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count)
+            if (const Renderable* ahead = members[i + 2 * kAhead].Get()) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
+        if (i + kAhead < count)
+            if (const Renderable* ahead = members[i + kAhead].Get())
+                if (const Node* node = ahead->OwnerOrNull()) {
+                    __builtin_prefetch(node);
+                    __builtin_prefetch(&node->layer);
+                }
+        Renderable* renderable = members[i].Get();
         if (!renderable) continue;
         const int layer = renderable->Owner().layer;
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1 << layer))) continue;

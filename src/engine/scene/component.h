@@ -23,6 +23,8 @@ public:
 
     Ref<Node> GetNode() const;
     Node& Owner() const;
+    /// The node it stands on, or null: for the engine's loops over many components.
+    Node* OwnerOrNull() const { return node; }
     bool Enabled() const { return enabled; }
     void SetEnabled(bool enable);
     bool IsActiveAndEnabled() const;
