@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 namespace platform {
@@ -37,6 +38,19 @@ constexpr int kFlushTriangles = 4000;  ///< drawn between two flushes, at least
 
 bool IsNeutral(const engine::PostProfile& post) {
     return post == engine::PostProfile{};
+}
+
+constexpr std::size_t kPointLights = 4;  ///< as many as the lit shader takes
+
+/// The point lights, a bit each, whose reach touches a box.
+unsigned LightsReaching(const engine::Bounds& bounds, const std::vector<engine::PointLight>& lights) {
+    unsigned reaching = 0;
+    for (std::size_t i = 0; i < std::min(lights.size(), kPointLights); ++i) {
+        const glm::vec3 nearest = glm::clamp(lights[i].position, bounds.min, bounds.max);
+        const glm::vec3 apart = lights[i].position - nearest;
+        if (glm::dot(apart, apart) < lights[i].range * lights[i].range) reaching |= 1u << i;
+    }
+    return reaching;
 }
 
 }  // namespace
@@ -121,8 +135,10 @@ struct GlRenderer::Batch {
     const engine::DrawItem* item;  ///< the first; the others share what the pass batches by
     int first = 0;                 ///< index of its first matrix in `instances`
     int count = 0;
-    float nearest = 0;  ///< the depth of its nearest thing in the view, for opaque batches
-    bool flat = false;  ///< ground and whatever else lies flat
+    float nearest = 0;      ///< the depth of its nearest thing in the view, for opaque batches
+    bool flat = false;      ///< ground and whatever else lies flat
+    unsigned lights = 0;    ///< the frame's point lights that reach it, a bit each
+    engine::Bounds bounds;  ///< around its things in the world, for the lit passes
 };
 
 GlRenderer::GlRenderer() {
@@ -130,8 +146,9 @@ GlRenderer::GlRenderer() {
     for (int points = 0; points <= 2; ++points) {
         engine::Frame warm;
         warm.environment.pointLights.resize(static_cast<std::size_t>(points));
-        UseSurface(Surface::Lit, warm, glm::mat4(1), false);
-        UseSurface(Surface::Lit, warm, glm::mat4(1), true);
+        const unsigned lights = (1u << points) - 1;
+        UseSurface(Surface::Lit, warm, glm::mat4(1), false, lights);
+        UseSurface(Surface::Lit, warm, glm::mat4(1), true, lights);
     }
     depth = std::make_unique<GlProgram>(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
     shapes = std::make_unique<GlProgram>(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
@@ -359,9 +376,18 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
                 batch.flat = size.y <= 0.02f * std::min(size.x, size.z);
             }
         }
-        ++batches.back().count;
+        Batch& batch = batches.back();
+        ++batch.count;
         instances.push_back(item.matrix);
+        if (pass == Pass::Opaque || pass == Pass::Transparent) {
+            const engine::Bounds world = item.mesh->bounds.Transformed(item.matrix);
+            batch.bounds.Add(world.min);
+            batch.bounds.Add(world.max);
+        }
     }
+    if (pass == Pass::Opaque || pass == Pass::Transparent)
+        for (Batch& batch : batches)
+            batch.lights = LightsReaching(batch.bounds, frame.environment.pointLights);
     if (pass == Pass::Opaque)
         std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
             if (a.flat != b.flat) return b.flat;
@@ -471,13 +497,12 @@ void GlRenderer::DrawSky(const engine::Frame& frame) {
 }
 
 GlProgram& GlRenderer::UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix,
-                                  bool flat) {
-    constexpr std::size_t kPointLights = 4;  // as many as the shader takes
+                                  bool flat, unsigned lights) {
     const auto& sun = frame.environment.sun;
     const bool shadows = surface == Surface::Lit && sun.shadows && sun.intensity > 0;
-    const int points = surface == Surface::Lit
-                           ? static_cast<int>(std::min(frame.environment.pointLights.size(), kPointLights))
-                           : 0;
+    const unsigned available = (1u << std::min(frame.environment.pointLights.size(), kPointLights)) - 1;
+    lights = surface == Surface::Lit ? lights & available : 0;
+    const int points = std::popcount(lights);
     flat = flat && surface == Surface::Lit;
     const int mode = static_cast<int>(surface);
     Variant& variant = surfaces[mode * 1000 + (flat ? 100 : 0) + (shadows ? 10 : 0) + points];
@@ -494,6 +519,11 @@ GlProgram& GlRenderer::UseSurface(Surface surface, const engine::Frame& frame, c
     if (variant.preparedFrame != frameNumber) {
         SetEnvironment(*variant.program, frame, lightMatrix);
         variant.preparedFrame = frameNumber;
+        variant.lights = ~0u;
+    }
+    if (points > 0 && variant.lights != lights) {
+        SetPointLights(*variant.program, frame, lights);
+        variant.lights = lights;
     }
     return *variant.program;
 }
@@ -520,19 +550,6 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     glUniform3fv(program.Uniform("uGroundLight"), 1, glm::value_ptr(Rgb(environment.groundLight) * ambient));
     glUniform3fv(program.Uniform("uRimColor"), 1, glm::value_ptr(Rgb(environment.rimColor)));
     glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(frame.view.position));
-    constexpr std::size_t kPointLights = 4;
-    const int points = static_cast<int>(std::min(environment.pointLights.size(), kPointLights));
-    glm::vec4 positions[kPointLights];
-    glm::vec4 colors[kPointLights];
-    for (int i = 0; i < points; ++i) {
-        const auto& light = environment.pointLights[static_cast<size_t>(i)];
-        positions[i] = glm::vec4(light.position, 1.0f / std::max(light.range, 0.01f));
-        colors[i] = glm::vec4(Rgb(light.color) * light.intensity, 1);
-    }
-    if (points) {
-        glUniform4fv(program.Uniform("uPointPosition"), points, glm::value_ptr(positions[0]));
-        glUniform4fv(program.Uniform("uPointColor"), points, glm::value_ptr(colors[0]));
-    }
     glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
     if (environment.fog)
         glUniform2f(program.Uniform("uFogRange"), environment.fogStart,
@@ -544,6 +561,21 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     glUniform1i(program.Uniform("uShadowMap"), 0);
     glUniform1f(program.Uniform("uExtrude"), 0);
     glUniform4f(program.Uniform("uSolid"), 0, 0, 0, 0);
+}
+
+void GlRenderer::SetPointLights(GlProgram& program, const engine::Frame& frame, unsigned lights) {
+    glm::vec4 positions[kPointLights];
+    glm::vec4 colors[kPointLights];
+    int count = 0;
+    for (std::size_t i = 0; i < kPointLights; ++i) {
+        if (!(lights & (1u << i))) continue;
+        const auto& light = frame.environment.pointLights[i];
+        positions[count] = glm::vec4(light.position, 1.0f / std::max(light.range, 0.01f));
+        colors[count] = glm::vec4(Rgb(light.color) * light.intensity, 1);
+        ++count;
+    }
+    glUniform4fv(program.Uniform("uPointPosition"), count, glm::value_ptr(positions[0]));
+    glUniform4fv(program.Uniform("uPointColor"), count, glm::value_ptr(colors[0]));
 }
 
 void GlRenderer::SetMaterial(GlProgram& program, const engine::Material& material) {
@@ -564,13 +596,17 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
 
     // Each batch in the variant of its material; batches come sorted by material.
+    // Each batch in the variant of its material, its lie and the lights that reach it.
     const engine::Material* shown = nullptr;
     bool shownFlat = false;
-    auto useMaterial = [&](const engine::Material& material, bool flat) {
-        if (&material == shown && flat == shownFlat) return;
+    unsigned shownLights = 0;
+    auto useMaterial = [&](const engine::Material& material, const Batch& batch) {
+        if (&material == shown && batch.flat == shownFlat && batch.lights == shownLights) return;
         shown = &material;
-        shownFlat = flat;
-        SetMaterial(UseSurface(material.lit ? Surface::Lit : Surface::Unlit, frame, lightMatrix, flat),
+        shownFlat = batch.flat;
+        shownLights = batch.lights;
+        SetMaterial(UseSurface(material.lit ? Surface::Lit : Surface::Unlit, frame, lightMatrix, batch.flat,
+                               batch.lights),
                     material);
     };
 
@@ -581,7 +617,7 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
     flushing = true;
     unflushed = 0;
     for (const Batch& batch : batches) {
-        useMaterial(*batch.item->material, batch.flat);
+        useMaterial(*batch.item->material, batch);
         // Actors that show through walls mark where they are seen, so that the silhouette pass
         // leaves those pixels alone.
         glStencilFunc(GL_ALWAYS, (batch.item->flags & engine::kDrawSilhouette) ? 1 : 0, 0xff);
@@ -599,7 +635,7 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
         shown = nullptr;
         for (const Batch& batch : batches) {
             const engine::Material& material = *batch.item->material;
-            useMaterial(material, false);
+            useMaterial(material, batch);
             if (material.blend == engine::BlendMode::Additive)
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else
@@ -614,7 +650,7 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
 void GlRenderer::DrawOutlines(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Outline);
     if (batches.empty()) return;
-    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix, false);
+    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix, false, 0);
     // The hull pushed out along the normals, its inside only: a dark rim around the shape.
     glCullFace(GL_FRONT);
     for (const Batch& batch : batches) {
@@ -630,7 +666,7 @@ void GlRenderer::DrawOutlines(const engine::Frame& frame, const glm::mat4& light
 void GlRenderer::DrawSilhouettes(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Silhouette);
     if (batches.empty()) return;
-    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix, false);
+    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix, false, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);
@@ -757,8 +793,11 @@ void GlRenderer::PresentTo(glm::ivec2 drawable, glm::ivec4 box) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Black bars where the picture does not reach.
+    if (box != glm::ivec4(0, 0, drawable.x, drawable.y)) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.Framebuffer());
     // The picture is drawn at the box's own size, so the copy is pixel for pixel.
     glBlitFramebuffer(0, 0, picture.size.x, picture.size.y, box.x, box.y, box.x + box.z, box.y + box.w,

@@ -95,9 +95,11 @@ private:
     void DrawPost(const engine::Frame& frame, GlPicture& picture);
     enum class Surface { Lit, Unlit, Solid };
     /// The shader variant for a surface under this frame's light, in use and with the frame's
-    /// light, fog and camera set. A `flat` thing's normal is its up.
+    /// light, fog and camera set. A `flat` thing's normal is its up; `lights` are the frame's
+    /// point lights that reach what it draws, a bit each.
     GlProgram& UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix,
-                          bool flat);
+                          bool flat, unsigned lights);
+    void SetPointLights(GlProgram& program, const engine::Frame& frame, unsigned lights);
     void SetEnvironment(GlProgram& program, const engine::Frame& frame, const glm::mat4& lightMatrix);
     void SetMaterial(GlProgram& program, const engine::Material& material);
     void UploadInstances();
@@ -107,6 +109,7 @@ private:
     struct Variant {
         std::unique_ptr<GlProgram> program;
         std::uint64_t preparedFrame = 0;  ///< the render whose light it has
+        unsigned lights = ~0u;            ///< the point lights it has, a bit each
     };
     std::unordered_map<int, Variant> surfaces;
     std::unique_ptr<GlProgram> depth, shapes, sky, copy, post;
