@@ -48,10 +48,12 @@ Ref<Node> Place(engine::Scene& scene, const char* name, glm::vec3 at, float yawD
     return node;
 }
 
-Ref<engine::Model> AddModel(const Ref<Node>& node, const char* path, const char* material = nullptr) {
+Ref<engine::Model> AddModel(const Ref<Node>& node, const char* path, const char* material = nullptr,
+                            bool castShadows = true) {
     auto model = node->AddComponent<engine::Model>();
     model->model = path;
     if (material) model->material = engine::Materials::Get(material);
+    model->castShadows = castShadows;  // read when the model is built
     model->Build();
     return model;
 }
@@ -66,18 +68,10 @@ void AddQuad(engine::Mesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec
 }
 
 /// The moss in cells of a metre, each a shade lighter or darker, and the path of trodden earth
-/// a little above it.
+/// a little above it. The path comes first, so that the moss beneath it is never shaded.
 std::shared_ptr<engine::Mesh> GroundMesh() {
     auto mesh = std::make_shared<engine::Mesh>();
     constexpr int kHalfWidth = 9, kSouth = -8, kNorth = 18;
-    for (int x = -kHalfWidth; x < kHalfWidth; ++x)
-        for (int z = kSouth; z < kNorth; ++z) {
-            const float shade = 0.95f + 0.08f * Hash(x, z, 1);
-            const glm::vec4 color = glm::vec4(glm::vec3(kMoss) * shade, 1);
-            const auto fx = static_cast<float>(x), fz = static_cast<float>(z);
-            // Clockwise seen from above: the front faces up.
-            AddQuad(*mesh, {fx, 0, fz}, {fx, 0, fz + 1}, {fx + 1, 0, fz + 1}, {fx + 1, 0, fz}, color);
-        }
     constexpr float kStep = 0.5f, kHalfPath = 0.8f;
     for (float z = static_cast<float>(kSouth); z < 13.0f; z += kStep) {
         const float x0 = PathX(z), x1 = PathX(z + kStep);
@@ -86,6 +80,14 @@ std::shared_ptr<engine::Mesh> GroundMesh() {
         AddQuad(*mesh, {x0 - kHalfPath, 0.01f, z}, {x1 - kHalfPath, 0.01f, z + kStep},
                 {x1 + kHalfPath, 0.01f, z + kStep}, {x0 + kHalfPath, 0.01f, z}, color);
     }
+    for (int x = -kHalfWidth; x < kHalfWidth; ++x)
+        for (int z = kSouth; z < kNorth; ++z) {
+            const float shade = 0.95f + 0.08f * Hash(x, z, 1);
+            const glm::vec4 color = glm::vec4(glm::vec3(kMoss) * shade, 1);
+            const auto fx = static_cast<float>(x), fz = static_cast<float>(z);
+            // Clockwise seen from above: the front faces up.
+            AddQuad(*mesh, {fx, 0, fz}, {fx, 0, fz + 1}, {fx + 1, 0, fz + 1}, {fx + 1, 0, fz}, color);
+        }
     mesh->Changed();
     return mesh;
 }
@@ -297,7 +299,7 @@ void AddScatter(engine::Scene& scene) {
         const float z = -5.0f + 19.0f * Hash(i, 1, 9);
         if (std::abs(x - PathX(z)) < 1.2f) continue;
         auto bit = Place(scene, "Scatter", {x, 0, z}, 360 * Hash(i, 2, 9));
-        AddModel(bit, "models/scatter_graveyard")->castShadows = false;
+        AddModel(bit, "models/scatter_graveyard", nullptr, false);
     }
 }
 
