@@ -595,7 +595,6 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
 
-    // Each batch in the variant of its material; batches come sorted by material.
     // Each batch in the variant of its material, its lie and the lights that reach it.
     const engine::Material* shown = nullptr;
     bool shownFlat = false;
