@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 
 #include <charconv>
+#include <unordered_set>
 
 namespace game {
 namespace {
@@ -379,7 +380,9 @@ void Counters::WriteBackThis() {
     Json rebuilt = Json::object();
     auto& properties = rebuilt.get_ref<Json::object_t&>();
     properties.reserve(allCounters.size());
+    std::unordered_set<std::string> claimed;
     for (auto* counter : allCounters) {
+        claimed.insert(counter->StoreTag());
         if (!counter->HasValue()) {
             // A value that could not be read is kept for a later version to make sense of; a
             // best time that a reset cleared is gone.
@@ -402,6 +405,10 @@ void Counters::WriteBackThis() {
                 break;
         }
     }
+    // A property that no counter took at load (a tag stored twice under two kinds, or one below
+    // a prefix of another kind) stays as it was.
+    for (auto& [name, value] : store.items())
+        if (!claimed.contains(name)) properties.emplace_back(name, std::move(value));
     store = std::move(rebuilt);
 }
 

@@ -92,3 +92,19 @@ TEST(Counters, DamagedStoresAreRefusedOrSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Counters, PropertiesThatNoCounterTookSurviveAWriteBack) {
+    // "x" is stored under two kinds, and "y" is stored after a child of another kind made it.
+    Json stored = {{"0|0|1|x", 5}, {"1|1|2|x", 3.5}, {"1|1|2|y.z", 2.0}, {"0|0|1|y", 4}};
+    Trees trees(stored);
+    EXPECT_EQ(trees.lifetime.GetCounter("x")->IntValue(), 5);
+    trees.lifetime.IncrementIntCounter("x", 1);
+    trees.lifetime.WriteBack();
+    EXPECT_EQ(trees.lifetimeStore["0|0|1|x"], 6);
+    for (const char* name : {"1|1|2|x", "1|1|2|y.z", "0|0|1|y"})
+        EXPECT_EQ(trees.lifetimeStore[name], stored[name]) << name;
+}
+
+}  // namespace
