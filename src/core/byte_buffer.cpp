@@ -97,6 +97,10 @@ void ByteBuffer::Reserve(size_t needed) {
 }
 
 void ByteBuffer::Write(const void* bytes, size_t count) {
+    // Checked before adding: a count from a negative difference would wrap the sum.
+    if (count > static_cast<size_t>(INT32_MAX - position))
+        throw engine::IndexError(
+            fmt::format("Position is {}, and {} byte(s) do not fit in 2 GiB", position, count));
     Reserve(static_cast<size_t>(position) + count);
     if (count > 0) std::memcpy(store.data() + position, bytes, count);
     position += static_cast<int32_t>(count);

@@ -167,5 +167,15 @@ TEST(ByteBuffer, StringCompactionKeepsRepeatedTexts) {
     EXPECT_EQ(plain.GetStringCompactedBuffer(), plain);
 }
 
+TEST(ByteBuffer, CompactingOverwrittenTextsThrows) {
+    ByteBuffer buffer(true);
+    buffer.PutBytes(std::vector<uint8_t>(10, 7));
+    buffer.PutString("a");
+    buffer.SetPosition(5);
+    buffer.PutString("b");
+    EXPECT_THROW(buffer.GetStringCompactedBuffer(), engine::IndexError)
+        << "the second text begins before the first one ends";
+}
+
 }  // namespace
 }  // namespace game
