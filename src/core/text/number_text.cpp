@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -101,7 +102,7 @@ std::string General(double value, int digits, int precision) {
     if (IsZero(d)) return "0";
     RoundTo(d, digits);
     std::string text = d.negative ? "-" : "";
-    if (d.exponent >= digits || d.exponent < -5) {
+    if (d.exponent >= digits || d.exponent < -4) {
         text += d.digits.substr(0, 1);
         if (d.digits.size() > 1) text += "." + d.digits.substr(1);
         text += fmt::format("E{}{:02}", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
@@ -181,6 +182,28 @@ bool IsFullDecimal(std::string_view text) {
     return true;
 }
 
+/// Whether a real out of the type's range lies below it rather than above: its first significant
+/// digit, moved by the exponent, stands below the units.
+bool BelowRange(std::string_view text) {
+    size_t e = text.find_first_of("eE");
+    std::string_view mantissa = text.substr(0, e);
+    size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return true;
+    size_t point = std::min(mantissa.find('.'), mantissa.size());
+    auto power =
+        first < point ? static_cast<int64_t>(point - first) - 1 : -static_cast<int64_t>(first - point);
+    int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        bool negative = digits.front() == '-';
+        if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
+        for (char c : digits)
+            exponent = std::min<int64_t>(exponent * 10 + (c - '0'), std::numeric_limits<int32_t>::max());
+        if (negative) exponent = -exponent;
+    }
+    return power + exponent < 0;
+}
+
 template <typename T>
 std::optional<T> Convert(std::string_view text) {
     std::string plain(text);
@@ -191,9 +214,7 @@ std::optional<T> Convert(std::string_view text) {
     if (error == std::errc::result_out_of_range) {
         // Too large reads as infinity and too small as zero, as the original reader does.
         bool negative = plain.front() == '-';
-        size_t e = plain.find_first_of("eE");
-        bool tiny = e != std::string::npos && plain.find('-', e) != std::string::npos;
-        T magnitude = tiny ? T(0) : std::numeric_limits<T>::infinity();
+        T magnitude = BelowRange(plain) ? T(0) : std::numeric_limits<T>::infinity();
         return negative ? -magnitude : magnitude;
     }
     if (error != std::errc()) return std::nullopt;

@@ -14,7 +14,7 @@ namespace numtext {
 /// taken before rounding (7 for single precision, 15 for double).
 std::string Fixed(double value, int decimals, int precision = 15);
 /// The general format with at most `digits` significant digits ("G3"): trailing zeros and point
-/// dropped, scientific form ("1E+03") once the decimal exponent reaches `digits` or falls below -5.
+/// dropped, scientific form ("1E+03") once the decimal exponent reaches `digits` or falls below -4.
 std::string General(double value, int digits, int precision = 15);
 /// The default text of a single-precision real: at most 7 significant digits, so that
 /// (1.2f - 1) * 100 reads "20".
