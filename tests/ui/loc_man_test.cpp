@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace game {
 namespace {
 
@@ -156,6 +158,17 @@ TEST(LocMan, CacheFollowsTheLanguage) {
     ASSERT_TRUE(manager.LoadLanguageText(manager.LanguageEntries()[1], "EQ_PISTOL_NAME,Pistole\n"));
     EXPECT_EQ(cache.Name(), "Pistole");
     LocMan::Kill();
+}
+
+TEST(LocUtils, AWriteThatFailsOnTheDiskReportsFailure) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs a device that is always full";
+    auto folder = std::filesystem::temp_directory_path() / "deadacre-loc-utils-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink("/dev/full", folder / "Full_strings.csv");
+    EXPECT_FALSE(LocUtils::WriteRows({{"A", "a"}}, (folder / "Full").string(), ""));
+    EXPECT_TRUE(LocUtils::WriteRows({{"A", "a"}}, (folder / "Fine").string(), ""));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -631,6 +631,8 @@ bool LocUtils::WriteRows(const std::vector<std::pair<std::string, std::string>>&
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
     for (const auto& [key, text] : rows)
         file << Row(key, text);
+    // Closed before the check: the last rows reach the disk only when the file is flushed.
+    file.close();
     if (!file) {
         engine::LogInfo("Couldn't write the file because of: could not write '{}'\n", fileName);
         return false;
