@@ -48,7 +48,10 @@ std::string ReadContentText(std::string_view relativePath) {
     if (!file) throw ContentError(std::string(relativePath), "", "cannot be read");
     std::ostringstream text;
     text << file.rdbuf();
-    return text.str();
+    std::string read = text.str();
+    // Some editors start a UTF-8 file with a byte order mark; it is no part of the first line.
+    if (read.starts_with("\xEF\xBB\xBF")) read.erase(0, 3);
+    return read;
 }
 
 bool ContentFileExists(std::string_view relativePath) {

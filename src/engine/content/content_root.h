@@ -15,7 +15,7 @@ const std::filesystem::path& ContentRoot();
 void SetContentRoot(std::filesystem::path root);
 
 /// The text of a content file, by its path below the content folder ("tables/weapons.csv").
-/// Throws ContentError when it cannot be read.
+/// Throws ContentError when it cannot be read. A leading UTF-8 byte order mark is dropped.
 std::string ReadContentText(std::string_view relativePath);
 bool ContentFileExists(std::string_view relativePath);
 /// The paths below the content folder of the files in a folder with this extension, sorted.

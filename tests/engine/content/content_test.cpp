@@ -186,6 +186,14 @@ TEST(Templates, ConfiguredCallsReachTheCopysOwnHandlers) {
     }
 }
 
+TEST(ContentText, AByteOrderMarkIsNoPartOfTheText) {
+    ContentFolder folder;
+    folder.Write("texts/marked.csv", "\xEF\xBB\xBFKEY,text\n");
+    folder.Write("texts/plain.csv", "KEY,text\n");
+    EXPECT_EQ(ReadContentText("texts/marked.csv"), "KEY,text\n");
+    EXPECT_EQ(ReadContentText("texts/plain.csv"), "KEY,text\n");
+}
+
 TEST(Templates, CheckingReportsEveryFault) {
     ContentFolder folder;
     folder.Write("templates/good.json", R"({"TestLantern": {"flame": "."}})");
