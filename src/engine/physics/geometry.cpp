@@ -131,7 +131,9 @@ float RayRoundedBox(glm::vec3 origin, glm::vec3 direction, glm::vec3 half, float
     return best;
 }
 
-/// The sweep of last resort: step by the gap, which a moving convex shape cannot close faster.
+/// The sweep of last resort. The gap between two convex shapes is convex in how far one has moved,
+/// so a step of the gap over the speed at which it closes never passes the contact, and a grazing
+/// approach still arrives in a few steps; a gap that does not close never will.
 std::optional<CastContact> Advance(const WorldShape& target, const SweptShape& mover, glm::vec3 direction,
                                    float maxDistance) {
     float travelled = 0;
@@ -143,7 +145,9 @@ std::optional<CastContact> Advance(const WorldShape& target, const SweptShape& m
             glm::vec3 point = gap.pointOnSegment - gap.normal * (mover.radius + gap.distance);
             return CastContact{travelled, gap.normal, point};
         }
-        travelled += gap.distance;
+        float closing = -glm::dot(direction, gap.normal);
+        if (closing <= 0) return std::nullopt;
+        travelled += gap.distance / closing;
         if (travelled > maxDistance) return std::nullopt;
     }
     return std::nullopt;

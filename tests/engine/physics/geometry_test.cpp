@@ -37,3 +37,27 @@ TEST(Geometry, TiltedCapsuleSweepsAgainstABox) {
     EXPECT_NEAR(contact->normal.z, -1, 1e-3f);
     EXPECT_FALSE(Cast(wall, mover, {0, 0, 1}, expected - 0.01f));
 }
+
+TEST(Geometry, GrazingSweepStopsAtATiltedBox) {
+    // A capsule across a tilted box has no closed form; a shallow approach must still be caught.
+    glm::quat tilt = glm::angleAxis(0.3f, glm::vec3(1, 0, 0));
+    WorldShape ramp = WorldShape::Box({0, 0, 0}, {5, 0.5f, 50}, tilt);
+    glm::vec3 up = tilt * glm::vec3(0, 1, 0), along = tilt * glm::vec3(0, 0, 1);
+    SweptShape mover;
+    mover.center = up * 2.0f;
+    mover.halfSegment = 0.5f;
+    mover.radius = 0.3f;
+    float startGap = Gap(ramp, mover).distance;
+    for (float angle : {0.5f, 0.2f, 0.1f, 0.05f}) {
+        glm::vec3 direction = std::cos(angle) * along - std::sin(angle) * up;
+        auto contact = Cast(ramp, mover, direction, 40);
+        ASSERT_TRUE(contact) << angle;
+        SweptShape moved = mover;
+        moved.center += direction * contact->distance;
+        EXPECT_NEAR(Gap(ramp, moved).distance, 0, 1e-3f) << angle;
+        EXPECT_NEAR(contact->distance, startGap / std::sin(angle), 0.02f) << angle;
+    }
+    // Moving away from the face, or along it, finds nothing.
+    EXPECT_FALSE(Cast(ramp, mover, up, 40));
+    EXPECT_FALSE(Cast(ramp, mover, along, 40));
+}
