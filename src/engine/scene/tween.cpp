@@ -111,10 +111,12 @@ float Tween::Fraction(float at, int loop) const {
 
 void Tween::Call(const Callback& callback, std::string_view what) {
     if (!callback) return;
-    // The tween may be killed, and its last owner let go of it, inside the callback.
+    // The tween may be killed, and its last owner let go of it, inside the callback; the callback
+    // may also replace itself or grow the list it is kept in, so a copy runs.
     auto keep = shared_from_this();
+    const Callback run = callback;
     try {
-        callback();
+        run();
     } catch (const std::exception& error) {
         LogException(error, fmt::format("the {} callback of tween '{}'", what, id));
     } catch (...) {

@@ -131,6 +131,29 @@ TEST(Tween, ACallbackMayDestroyItsOwnTarget) {
     EXPECT_EQ(app.Tweens().Count(), 0u);
 }
 
+TEST(Tween, ACallbackMayReplaceItselfWhileItRuns) {
+    // What the running callback holds must live until it returns.
+    struct Sentinel {
+        explicit Sentinel(bool* gone) : gone(gone) {}
+        ~Sentinel() { *gone = true; }
+        bool* gone;
+    };
+    Application app;
+    Value chest;
+    auto open = chest.To(1, 0.1f);
+    bool gone = false, goneWhileRunning = true;
+    open->OnComplete(
+        [sentinel = std::make_shared<Sentinel>(&gone), tween = open.get(), &gone, &goneWhileRunning] {
+            bool* flag = &gone;
+            bool* seen = &goneWhileRunning;
+            tween->OnComplete({});
+            *seen = *flag;
+        });
+    Play(app, 0.2);
+    EXPECT_FALSE(goneWhileRunning);
+    EXPECT_TRUE(gone);
+}
+
 TEST(Tween, IsFoundAndKilledByIdOrTarget) {
     Application app;
     Ref<Node> door = app.ActiveScene().CreateNode("door");
