@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -17,6 +18,8 @@ namespace engine {
 namespace {
 
 constexpr int maxExtendsDepth = 16;
+/// Far beyond any real file, and shallow enough that reading it cannot exhaust the stack.
+constexpr int maxJsonDepth = 256;
 
 struct Hooks {
     std::function<bool(std::string_view)> textKeyCheck;
@@ -32,18 +35,32 @@ std::string FileOf(std::string_view path) {
     return std::string(path) + ".json";
 }
 
+/// Whether a content file is there; a path that may not be read counts as none.
+bool FileExists(std::string_view path) {
+    try {
+        return ContentFileExists(FileOf(path));
+    } catch (const ContentError&) {
+        return false;
+    }
+}
+
 /// Everything loaded so far, for the running application.
 class ContentStore : public AssetSource {
 public:
     ContentStore() : dormant(std::make_unique<Scene>("templates")) { dormant->dormant = true; }
 
-    std::shared_ptr<Object> FindAsset(std::string_view path) override { return Load(path); }
+    std::shared_ptr<Object> FindAsset(std::string_view path) override {
+        // A path to no file is a fault of the file that names it, reported there.
+        if (!cache.contains(std::string(path)) && !FileExists(path)) return nullptr;
+        return Load(path);
+    }
     std::shared_ptr<Asset> Load(std::string_view path);
     std::shared_ptr<Template> BuildTemplate(const nlohmann::ordered_json& value, std::string_view path,
                                             ReadContext& context);
     nlohmann::ordered_json Resolved(std::string_view path, int depth);
+    /// `within`: the templates that the node stands in, so that one holding itself is caught.
     void BuildNode(Node& node, const nlohmann::ordered_json& value, ReadContext& context, Node* referenceRoot,
-                   int depth);
+                   int depth, const std::vector<std::string>& within);
     void Validate(const Node& node, ReadContext& context);
 
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
@@ -122,10 +139,18 @@ struct PendingEntry {
 }  // namespace
 
 nlohmann::ordered_json Content::ParseJson(std::string_view text, std::string_view file) {
+    const auto limitDepth = [&](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+        if (depth > maxJsonDepth)
+            throw ContentError(std::string(file), "",
+                               fmt::format("nests deeper than {} levels", maxJsonDepth));
+        return true;
+    };
     try {
-        return nlohmann::ordered_json::parse(text, nullptr, true, true);
+        return nlohmann::ordered_json::parse(text, limitDepth, true, true);
     } catch (const nlohmann::json::parse_error& error) {
         throw ContentError(std::string(file), "", fmt::format("is not valid JSON (byte {})", error.byte));
+    } catch (const nlohmann::json::out_of_range&) {
+        throw ContentError(std::string(file), "", "has a number too large to read");
     }
 }
 
@@ -168,6 +193,8 @@ std::shared_ptr<Asset> ContentStore::Load(std::string_view path) {
         throw ContentError(file, "/type", "no class '" + type->get<std::string>() + "'");
     auto asset = std::dynamic_pointer_cast<Asset>(record->factory());
     if (!asset) throw ContentError(file, "/type", "'" + record->name + "' is not an asset class");
+    if (std::dynamic_pointer_cast<Template>(asset))
+        throw ContentError(file, "/type", "a template is a file without a 'type'");
     usedClasses.insert(record->name);
     asset->contentPath = key;
     // Entered before its fields are read, so that assets may refer to each other in a circle.
@@ -190,7 +217,9 @@ std::shared_ptr<Template> ContentStore::BuildTemplate(const nlohmann::ordered_js
     Ref<Node> root = dormant->CreateNode(name);
     made->root = root;
     context.referenceBase = root.Get();
-    BuildNode(*root, value, context, root.Get(), 0);
+    std::vector<std::string> within;
+    if (!path.empty()) within.emplace_back(path);
+    BuildNode(*root, value, context, root.Get(), 0, within);
     context.Link();
     Validate(*root, context);
     made->OnLoaded();
@@ -198,7 +227,7 @@ std::shared_ptr<Template> ContentStore::BuildTemplate(const nlohmann::ordered_js
 }
 
 void ContentStore::BuildNode(Node& node, const nlohmann::ordered_json& value, ReadContext& context,
-                             Node* referenceRoot, int depth) {
+                             Node* referenceRoot, int depth, const std::vector<std::string>& within) {
     if (!value.is_object()) return context.Fail("expected an object");
     context.referenceBase = referenceRoot;
     for (const auto& [key, item] : value.items()) {
@@ -247,6 +276,7 @@ void ContentStore::BuildNode(Node& node, const nlohmann::ordered_json& value, Re
                 ReadContext::Scope childScope(context, childName);
                 Ref<Node> child = node.AddChild(childName);
                 Node* childReferenceRoot = referenceRoot;
+                std::vector<std::string> childWithin = within;
                 nlohmann::ordered_json merged;
                 const nlohmann::ordered_json* childJson = &childValue;
                 if (auto nested = childValue.find("template");
@@ -255,12 +285,17 @@ void ContentStore::BuildNode(Node& node, const nlohmann::ordered_json& value, Re
                         context.Fail("expected the path of a template at 'template'");
                         continue;
                     }
+                    const auto nestedPath = nested->get<std::string>();
+                    if (std::find(within.begin(), within.end(), nestedPath) != within.end()) {
+                        context.Fail("'" + nestedPath + "' holds itself");
+                        continue;
+                    }
                     if (depth > maxExtendsDepth) {
                         context.Fail("templates nest too deep");
                         continue;
                     }
                     try {
-                        merged = Resolved(nested->get<std::string>(), 0);
+                        merged = Resolved(nestedPath, 0);
                     } catch (const ContentError& error) {
                         context.Fail(error.what());
                         continue;
@@ -268,8 +303,9 @@ void ContentStore::BuildNode(Node& node, const nlohmann::ordered_json& value, Re
                     Merge(merged, childValue);
                     childJson = &merged;
                     childReferenceRoot = child.Get();
+                    childWithin.push_back(nestedPath);
                 }
-                BuildNode(*child, *childJson, context, childReferenceRoot, depth + 1);
+                BuildNode(*child, *childJson, context, childReferenceRoot, depth + 1, childWithin);
                 context.referenceBase = referenceRoot;
             }
         } else if (IsClassKey(key)) {

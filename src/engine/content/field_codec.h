@@ -168,7 +168,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : BasicCodec
     static void Read(const nlohmann::ordered_json& value, T& target, ReadContext& context) {
         if (!value.is_number()) return context.Fail("expected a number");
         const double number = value.get<double>();
-        if (!std::isfinite(number)) return context.Fail("expected a finite number");
+        if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<T>::max())
+            return context.Fail("expected a finite number");
         target = static_cast<T>(number);
     }
     static nlohmann::ordered_json Write(T value) { return value; }
@@ -269,9 +270,9 @@ struct FieldCodec<std::optional<T>> {
             target.reset();
             return;
         }
-        T inner{};
-        FieldCodec<T>::Read(value, inner, context);
-        target = std::move(inner);
+        // Read in place: references inside are linked to it later.
+        target.emplace();
+        FieldCodec<T>::Read(value, *target, context);
     }
     static nlohmann::ordered_json Write(const std::optional<T>& value) {
         return value ? FieldCodec<T>::Write(*value) : nlohmann::ordered_json();

@@ -17,6 +17,14 @@ namespace {
 
 using namespace engine;
 
+/// Lamp oil, an asset that lanterns name by its path.
+class TestOil : public Asset {
+public:
+    static void Describe(TypeInfo<TestOil>& type) { type.Field("hours", &TestOil::hours); }
+    float hours = 1;
+};
+ENGINE_REGISTER(TestOil, Asset);
+
 /// A lantern on a post: its flame is a child, its keeper stands somewhere else.
 class TestLantern : public Component {
 public:
@@ -26,6 +34,8 @@ public:
         type.Field("keeper", &TestLantern::keeper);
         type.Field("glow", &TestLantern::glow);
         type.Field("onLit", &TestLantern::onLit);
+        type.Field("oil", &TestLantern::oil);
+        type.Field("beacon", &TestLantern::beacon);
         type.Handler("Light", &TestLantern::Light);
     }
     void Light() {
@@ -38,6 +48,8 @@ public:
     Ref<Node> flame;
     Ref<Node> keeper;
     Ref<TestLantern> glow;
+    std::shared_ptr<TestOil> oil;
+    std::optional<Ref<Node>> beacon;
     int creations = 0;
 
 protected:
@@ -81,9 +93,10 @@ TEST(Templates, CopyPointsAtItsOwnChildrenAndKeepsOutsideReferences) {
     ContentFolder folder;
     folder.Write("templates/lantern.json", R"({
         // A lantern: the flame is its own child.
-        "TestLantern": {"radius": 4, "flame": "post/flame"},
+        "TestLantern": {"radius": 4, "flame": "post/flame", "beacon": "post", "oil": "data/oil"},
         "children": {"post": {"position": [0, 1, 0], "children": {"flame": {}}}}
     })");
+    folder.Write("data/oil.json", R"({"type": "TestOil", "hours": 3})");
     Application app;
     auto keeper = app.ActiveScene().CreateNode("keeper");
     auto lantern = Content::LoadTemplate("templates/lantern");
@@ -99,6 +112,11 @@ TEST(Templates, CopyPointsAtItsOwnChildrenAndKeepsOutsideReferences) {
     EXPECT_EQ(b->flame, second->Find("post/flame"));
     EXPECT_NE(a->flame, b->flame);
     EXPECT_EQ(a->keeper, keeper);
+    ASSERT_TRUE(original->beacon);
+    EXPECT_EQ(*original->beacon, lantern->root->Find("post"));
+    ASSERT_TRUE(a->beacon);
+    EXPECT_EQ(*a->beacon, first->Find("post"));
+    EXPECT_EQ(a->oil->hours, 3);
     EXPECT_EQ(a->radius, 4);
     EXPECT_TRUE(a->flameSeenOnCreate);
     EXPECT_EQ(a->creations, 1);
@@ -143,17 +161,33 @@ TEST(Templates, BrokenFilesNameTheFileAndThePathInside) {
         {R"({"TestLantern": {}})", "/TestLantern/flame", "is required"},
         {R"({"extends": "templates/missing"})", "", "cannot be read"},
         {R"({"TestLantern": {"radius": 2,})", "", "is not valid JSON"},
+        {R"({"TestLantern": {"radius": 1e400, "flame": "."}})", "", "has a number too large"},
+        {R"({"TestLantern": {"radius": 1e39, "flame": "."}})", "/TestLantern/radius",
+         "expected a finite number"},
+        // A reference to no file is the fault of the file that holds it.
+        {R"({"TestLantern": {"flame": ".", "oil": "data/missing"}})", "/TestLantern/oil", "no asset"},
+        {R"({"TestLantern": {"flame": ".", "oil": "../oil"}})", "/TestLantern/oil", "no asset"},
+        {R"({"children": {"a": {"children": {"b": {"template": "templates/lamp"}}}}})",
+         "/children/a/children/b", "'templates/lamp' holds itself"},
+        {R"({"type": "Template"})", "/type", "a template is a file without a 'type'"},
+        {nullptr, "", "nests deeper than"},
     };
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += R"({"children": {"a": )";
+    deep += "{}" + std::string(10'000, '}');
     for (const auto& [text, path, message] : cases) {
         Application app;
-        folder.Write("templates/lamp.json", text);
+        folder.Write("templates/lamp.json", text ? text : deep);
         try {
             Content::LoadTemplate("templates/lamp");
-            ADD_FAILURE() << text;
+            ADD_FAILURE() << (text ? text : "deep nesting");
         } catch (const ContentError& error) {
-            EXPECT_EQ(error.path, path) << text;
+            EXPECT_EQ(error.path, path) << error.what();
             EXPECT_NE(error.message.find(message), std::string::npos) << error.what();
             EXPECT_NE(std::string(error.what()).find(".json"), std::string::npos) << error.what();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "not a fault of the file: " << error.what();
         }
     }
 }
