@@ -115,6 +115,33 @@ TEST_F(Drawing, ThingsThatShareAMeshAreDrawnInOneCall) {
     EXPECT_EQ(At(tinted, glm::vec3(0.5f, 0.25f, 0)), glm::ivec3(0, 255, 0));
 }
 
+TEST_F(Drawing, APointLightLightsOnlyWhatItReaches) {
+    SceneEnvironment().ambientIntensity = 0;
+    const auto lamp = [&](glm::vec3 at, glm::vec4 color) {
+        auto node = app.ActiveScene().CreateNode("lamp");
+        node->SetLocalPosition(at);
+        auto light = node->AddComponent<Light>();
+        light->kind = LightKind::Point;
+        light->color = color;
+        light->range = 1.8f;
+        light->intensity = 2;
+    };
+    // Each box has a lamp of its own above it, out of the other's reach.
+    lamp({-1.5f, 1.5f, -1.5f}, {1, 0, 0, 1});
+    lamp({1.5f, 1.5f, -1.5f}, {0, 0, 1, 1});
+    Box({-1.5f, 0, -1.5f}, {1, 1, 1}, {1, 1, 1, 1});
+    Box({1.5f, 0, -1.5f}, {1, 1, 1}, {1, 1, 1, 1});
+    Box({0, 0, 2}, {1, 1, 1}, {1, 1, 1, 1});
+    const Image image = Draw();
+    const glm::ivec3 left = At(image, glm::vec3(-1.5f, 0.5f, -1.5f));
+    const glm::ivec3 right = At(image, glm::vec3(1.5f, 0.5f, -1.5f));
+    EXPECT_GT(left.x, 100);
+    EXPECT_EQ(left.z, 0);
+    EXPECT_GT(right.z, 100);
+    EXPECT_EQ(right.x, 0);
+    EXPECT_EQ(At(image, glm::vec3(0, 0.5f, 2)), glm::ivec3(0, 0, 0));
+}
+
 TEST_F(Drawing, ASilhouetteShowsWhereAWallHidesItsOwner) {
     // The camera looks down; a roof above the actor hides it.
     Box({0, 3, 0}, {4, 0.2f, 4}, {0.2f, 0.2f, 0.9f, 1});
