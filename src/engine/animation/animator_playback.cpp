@@ -76,7 +76,7 @@ void Animator::Advance(int layer, Playing& playing, float seconds, bool collectE
         shared->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(playing.state)];
     const float length = CycleLength(state);
     const std::vector<ClipEvent>* events = state.clip && collectEvents ? &state.clip->events : nullptr;
-    // Events in [from, to), or [from, to] at the end of a state that does not loop.
+    // Events in [from, to), or [from, to] at the end of a cycle or of a state that does not loop.
     auto collect = [&](float from, float to, bool closed) {
         if (!events) return;
         for (const ClipEvent& event : *events)
@@ -124,7 +124,8 @@ void Animator::Advance(int layer, Playing& playing, float seconds, bool collectE
             playing.time = to;
             return;
         }
-        collect(playing.time, length, false);
+        // Closed: a clip that does not loop keeps an event at its very end, and a state may loop it.
+        collect(playing.time, length, true);
         remaining -= length - playing.time;
         playing.time = 0;
         ++playing.cycles;

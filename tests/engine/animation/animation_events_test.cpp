@@ -45,6 +45,18 @@ TEST(AnimationEvents, ALoopFiresItsEventsAgainOnEveryCycleInOrder) {
     EXPECT_EQ(rig.log->heard, (Names{"Top", "Mid", "Top", "Mid", "Top", "Mid", "Top", "Mid"}));
 }
 
+TEST(AnimationEvents, AStateThatLoopsAClipOfOnePlayFiresItsEndOnEveryCycle) {
+    Rig rig(R"({"layers": [{"states": {"Sway": {"loop": true, "clip": {"length": 0.5, "events": [
+        {"time": 0, "name": "Top"}, {"time": 0.5, "name": "End"}]}}}}]})");
+    for (const float step : {1.0f / 60, 0.3f}) {
+        rig.animator->Rebind();
+        rig.log->heard.clear();
+        for (float played = 0; played < 1.1f; played += step)
+            rig.animator->Update(step);
+        EXPECT_EQ(rig.log->heard, (Names{"Top", "End", "Top", "End", "Top"})) << step;
+    }
+}
+
 TEST(AnimationEvents, NoneFireWhileTheAnimatorIsDisabledOrItsNodeInactive) {
     Rig rig(kEvents);
     rig.animator->SetEnabled(false);
