@@ -186,7 +186,10 @@ float AudioSystem::Position(Voice voice) const {
 void AudioSystem::Seek(Voice voice, float seconds) {
     Entry* entry = FindEntry(voice);
     if (!entry) return;
-    Anchor(*entry, Now(), std::max(0.0f, seconds));
+    // A loop's place lies within its cycle, as when it is played: the device starts it there.
+    const float length = entry->clip->Length();
+    const float place = std::max(0.0f, seconds);
+    Anchor(*entry, Now(), entry->loop && length > 0 ? std::fmod(place, length) : place);
     // The device starts it again at the new place.
     Release(*entry);
     entry->startAt = entry->anchorPosition;

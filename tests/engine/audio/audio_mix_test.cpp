@@ -213,6 +213,19 @@ TEST(AudioMix, TheDeviceStartsASoundWhereItWasAskedToStart) {
         << "a new device takes it up where it is";
 }
 
+TEST(AudioMix, ALoopSetBeyondItsEndStartsWhereItsCycleStands) {
+    MixStage stage;
+    auto source = stage.Source();
+    source->clip = ClipOf(1);
+    source->loop = true;
+    source->Play();
+    stage.Frame();
+    source->SetTime(2.25f);
+    stage.Frame(0);
+    EXPECT_NEAR(stage.Only().offset, 0.25f, 1e-4);
+    EXPECT_NEAR(source->Time(), 0.25f, 1e-4);
+}
+
 TEST(AudioMix, ALoudMomentIsTurnedDownAndTheMixRecoversSlowly) {
     MixStage stage;
     auto gun = stage.Source();
