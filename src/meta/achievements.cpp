@@ -43,7 +43,10 @@ Achievement::Achievement(UserAccount& account, std::string tag, Kind kind, Sort 
 
 bool Achievement::IsRewardClaimed() const {
     const auto& claimed = account->ClaimedAchievements;
-    return std::find(claimed.begin(), claimed.end(), tag) != claimed.end();
+    auto has = [&](const std::string& name) {
+        return std::find(claimed.begin(), claimed.end(), name) != claimed.end();
+    };
+    return has(tag) || (!sharedRewardTag.empty() && has(sharedRewardTag));
 }
 
 bool Achievement::IsCompleted() const {
@@ -91,10 +94,14 @@ Achievements::Achievements(UserAccount& account) {
             int gems = 10 * static_cast<int>((w + 1) * (d + 1));
             add(world + "-" + difficulty + "-completed", K::Gameplay, S::World,
                 "Complete " + required[w]->name, 1, gems, {WorldCompleted(static_cast<int>(d), world)});
-            // The onboarding names the first world's normal completion.
-            if (w == 0 && d == 0)
+            // The onboarding names the first world's normal completion, which still pays once.
+            if (w == 0 && d == 0) {
+                auto& own = *list.back();
                 add("world1-normal-completed", K::Gameplay, S::World, "Complete the first world", 1, gems,
                     {WorldCompleted(0, world)});
+                own.sharedRewardTag = list.back()->UniqueTag();
+                list.back()->sharedRewardTag = own.UniqueTag();
+            }
         }
     }
 }
@@ -121,7 +128,10 @@ Achievement* Achievements::CheckOne(int kindMask) {
     robin = (robin + 1) % list.size();
     auto& achievement = *list[robin];
     if ((static_cast<int>(achievement.kind) & kindMask) == 0) return nullptr;
-    return achievement.IsCompleted() && !achievement.IsRewardClaimed() ? &achievement : nullptr;
+    announced.resize(list.size());
+    if (announced[robin] || !achievement.IsCompleted() || achievement.IsRewardClaimed()) return nullptr;
+    announced[robin] = true;
+    return &achievement;
 }
 
 }  // namespace game

@@ -31,6 +31,8 @@ public:
     Sort sort;
     std::string title;
     std::vector<GiftItem> GiftRewards;
+    /// Another achievement's tag for the same reward, or "": a claim of either claims both.
+    std::string sharedRewardTag;
 
 private:
     UserAccount* account;
@@ -45,13 +47,16 @@ public:
     explicit Achievements(UserAccount& account);
     Achievement* Get(const std::string& tag);
     std::vector<Achievement*> GetAchievements(Achievement::Sort sort);
-    /// Checks one achievement a call, in turn; answers it when it is completed and unclaimed.
+    /// Checks one achievement a call, in turn; answers it the first time it is found completed and
+    /// unclaimed.
     Achievement* CheckOne(int kindMask);
     std::size_t Count() const { return list.size(); }
 
 private:
     std::vector<std::unique_ptr<Achievement>> list;
     std::size_t robin = 0;
+    /// The achievements that `CheckOne` has answered, by their place in the list.
+    std::vector<bool> announced;
 };
 
 }  // namespace game

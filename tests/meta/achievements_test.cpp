@@ -61,3 +61,43 @@ TEST_F(AchievementCatalogue, CounterAchievementsReadTheCountersTheGameWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AchievementCatalogue, TheRoundRobinAnswersACompletionOnce) {
+    auto& account = game::Account::MyAccount();
+    auto& catalogue = account.Achievements();
+    account.Counters().IncrementIntCounter("actions.normal.graveyard.death");
+    constexpr int everyKind = static_cast<int>(game::Achievement::Kind::Gameplay) |
+                              static_cast<int>(game::Achievement::Kind::Metagame);
+    auto checkRounds = [&](int rounds) {
+        std::vector<std::string> answered;
+        for (std::size_t i = 0; i < catalogue.Count() * static_cast<std::size_t>(rounds); ++i)
+            if (auto* achievement = catalogue.CheckOne(everyKind))
+                answered.push_back(achievement->UniqueTag());
+        return answered;
+    };
+    EXPECT_EQ(checkRounds(3), std::vector<std::string>{"death-1"});
+    EXPECT_TRUE(checkRounds(1).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AchievementCatalogue, TheOnboardingNameOfTheFirstWorldPaysItsCompletionOnce) {
+    auto& account = game::Account::MyAccount();
+    auto& catalogue = account.Achievements();
+    account.WorldProgress[0]->UpdateWorldProgress("graveyard", 5, false, false);
+    auto* onboarding = catalogue.Get("world1-normal-completed");
+    auto* own = catalogue.Get("graveyard-normal-completed");
+    ASSERT_TRUE(onboarding && own);
+    ASSERT_TRUE(onboarding->Claim());
+    int gems = (*account.Wallet)[game::Currency::Gem()];
+    EXPECT_TRUE(own->IsRewardClaimed());
+    EXPECT_FALSE(own->Claim());
+    EXPECT_EQ((*account.Wallet)[game::Currency::Gem()], gems);
+    EXPECT_EQ(account.Medals, 1);
+}
+
+}  // namespace
