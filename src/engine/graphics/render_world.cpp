@@ -92,8 +92,9 @@ void BuildFrame(const Camera& camera, glm::vec2 viewport, Frame& frame) {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 2 * kAhead < count)
             if (const Renderable* ahead = members[i + 2 * kAhead].Get()) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                // A renderable's fields and its bounds as last worked out span its first lines.
+                for (int line = 0; line < 4; ++line)
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64 * line);
             }
         if (i + kAhead < count)
             if (const Renderable* ahead = members[i + kAhead].Get())

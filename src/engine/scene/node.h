@@ -143,6 +143,9 @@ private:
     void MoveToScene(Scene& target);
     std::vector<std::shared_ptr<Node>>& Siblings();
 
+    // First of the private fields, so that it shares a cache line with `layer`: a frame reads
+    // both of every renderable's node.
+    std::uint64_t poseVersion = 1;
     Scene* scene;
     Node* parent = nullptr;
     std::vector<std::shared_ptr<Node>> children;
@@ -153,7 +156,6 @@ private:
     glm::vec3 localScale{1};
     mutable glm::mat4 worldMatrix{1};
     mutable bool worldDirty = true;
-    std::uint64_t poseVersion = 1;
 };
 
 }  // namespace engine
