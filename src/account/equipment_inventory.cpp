@@ -3,6 +3,7 @@
 #include "account/account.h"
 #include "account/json_read.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "services/analytics.h"
@@ -154,8 +155,22 @@ std::vector<AccountEquipment> EquipmentInventory::CheckForNewEquipment(bool afte
     return unlocked;
 }
 
+namespace {
+
+/// The game's item of that tag, or none, also when the content cannot be read: the account then
+/// runs on its built-in data, whose items have nothing to put on a character.
+std::shared_ptr<EquipmentItem> ItemOnCharacter(const std::string& tag) {
+    try {
+        return DataManager::Instance().Equipment().Get(tag);
+    } catch (const engine::ContentError&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 bool EquipmentInventory::EquipItem(const AccountEquipment& definition, bool userInitiated,
-                                   bool ignoreOwnership) {
+                                   bool ignoreOwnership, engine::Object* player, bool firstTime) {
     auto entry = (*this)[definition.tag];
     if (!entry) {
         if (!ignoreOwnership) return false;
@@ -168,8 +183,9 @@ bool EquipmentInventory::EquipItem(const AccountEquipment& definition, bool user
         OnSelectionChange(old, entry);
         return true;
     }
-    if (old && !UnequipItem(old->definition)) return false;
-    // TODO(EquipmentItem): equip the item on the player's character.
+    if (old && !UnequipItem(old->definition, player)) return false;
+    if (auto item = ItemOnCharacter(definition.tag); item && !item->Equip(player, entry->level, firstTime))
+        return false;
     equippedItems[slot] = entry;
     AnalyticsManager::Report("equipment_change",
                              {{"prev_equipment", old ? old->definition.tag : "none"},
@@ -182,15 +198,17 @@ bool EquipmentInventory::EquipItem(const AccountEquipment& definition, bool user
     return true;
 }
 
-bool EquipmentInventory::EquipItem(const std::string& tag, bool userInitiated) {
+bool EquipmentInventory::EquipItem(const std::string& tag, bool userInitiated, engine::Object* player) {
     auto definition = AccountGameData::Current().FindEquipment(tag);
-    return definition && EquipItem(*definition, userInitiated, false);
+    return definition && EquipItem(*definition, userInitiated, false, player);
 }
 
-bool EquipmentInventory::UnequipItem(const AccountEquipment& definition) {
+bool EquipmentInventory::UnequipItem(const AccountEquipment& definition, engine::Object* player) {
     auto slot = static_cast<std::size_t>(definition.targetSlot);
     auto removed = equippedItems[slot];
     if (!removed) return false;
+    // Whatever item of the slot was named, the one in it comes off; it cannot refuse.
+    if (auto item = ItemOnCharacter(removed->definition.tag)) item->Unequip(player);
     equippedItems[slot] = nullptr;
     OnSelectionChange(removed, nullptr);
     return true;

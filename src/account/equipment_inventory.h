@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
 class UserAccount;
@@ -49,9 +53,13 @@ public:
     bool RemoveEquipmentCards(const AccountEquipment& definition, int amount);
     /// Unlocks every item whose cards now suffice, in the order of the cards.
     std::vector<AccountEquipment> CheckForNewEquipment(bool afterPurchase);
-    bool EquipItem(const AccountEquipment& definition, bool userInitiated, bool ignoreOwnership = false);
-    bool EquipItem(const std::string& tag, bool userInitiated = false);
-    bool UnequipItem(const AccountEquipment& definition);
+    /// Puts the item in its slot and on `player`'s character (none before a run); false when it is
+    /// not owned or its item refuses.
+    bool EquipItem(const AccountEquipment& definition, bool userInitiated, bool ignoreOwnership = false,
+                   engine::Object* player = nullptr, bool firstTime = false);
+    bool EquipItem(const std::string& tag, bool userInitiated = false, engine::Object* player = nullptr);
+    /// Empties the definition's slot and takes what was in it off `player`'s character.
+    bool UnequipItem(const AccountEquipment& definition, engine::Object* player = nullptr);
     void IncreaseLevel(const AccountEquipment& definition);
 
     Json ToJson() const;

@@ -1,5 +1,7 @@
 #include "account/equipment_inventory.h"
 #include "account_fixture.h"
+#include "core/data/data_manager.h"
+#include "engine/scene/object.h"
 
 namespace {
 
@@ -91,6 +93,53 @@ TEST_F(Equipment, ASwapEmptiesTheSlotFirst) {
     EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{
                            {"-", "cap"}, {"cap", "-"}, {"cap", "helmet"}}));
     EXPECT_FALSE(inventory.EquipItem(game::AccountEquipment{"sword"}, false));
+}
+
+/// An item that says what was put on and taken off the character, and refuses when asked to.
+class RecordingItem : public game::EquipmentItem {
+public:
+    RecordingItem(std::string tag, std::vector<std::string>& log) : log(log) {
+        uniqueTag = std::move(tag);
+        icon = "icons/" + uniqueTag;
+    }
+    bool Equip(engine::Object* player, int32_t itemLevel, bool firstTime) override {
+        log.push_back(fmt::format("on {} {} {}", uniqueTag, itemLevel, player && firstTime ? "first" : "-"));
+        return !refuse;
+    }
+    bool Unequip(engine::Object*) override {
+        log.push_back("off " + uniqueTag);
+        return true;
+    }
+    void GatherCustomTraits(std::vector<std::shared_ptr<game::EquipmentTrait>>&, int32_t) override {}
+    bool refuse = false;
+    std::vector<std::string>& log;
+};
+
+class Player : public engine::Object {};
+
+TEST_F(Equipment, EquippingPutsTheItemOnTheCharacterAndARefusalLeavesTheSlotEmpty) {
+    std::vector<std::string> log;
+    auto capItem = std::make_shared<RecordingItem>("cap", log);
+    auto helmetItem = std::make_shared<RecordingItem>("helmet", log);
+    auto data = std::make_unique<game::DataManager>();
+    data->Equipment().ItemList = {capItem, helmetItem};
+    game::DataManager::Install(std::move(data));
+    Player player;
+    EquipmentInventory inventory;
+    inventory.AddEquipment(cap, false);
+    inventory.AddEquipment(helmet, false, 2);
+    EXPECT_TRUE(inventory.EquipItem(cap, false, false, &player, true));
+    EXPECT_TRUE(inventory.EquipItem(cap, false, false, &player));  // already on: not again
+    helmetItem->refuse = true;
+    EXPECT_FALSE(inventory.EquipItem(helmet, false, false, &player));
+    EXPECT_FALSE(inventory.IsEquipped("cap"));
+    EXPECT_FALSE(inventory.IsEquipped("helmet"));
+    helmetItem->refuse = false;
+    EXPECT_TRUE(inventory.EquipItem("helmet", false, &player));
+    EXPECT_TRUE(inventory.UnequipItem(cap, &player));  // the slot's item comes off, whichever is named
+    EXPECT_EQ(log, (std::vector<std::string>{"on cap 0 first", "off cap", "on helmet 2 -", "on helmet 2 -",
+                                             "off helmet"}));
+    game::DataManager::Reset();
 }
 
 TEST_F(Equipment, TheStoredFormComesBackAndDamagedSlotsStayEmpty) {
