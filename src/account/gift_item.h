@@ -35,6 +35,8 @@ public:
     enum class ClaimStatus { OK = 0, Error = 1, Expired = 2, AlreadyOwned = 3, NoRoom = 4 };
     static constexpr const char* ChestTypeNames[] = {"Common", "Rare", "Epic", "Legendary"};
 
+    /// A gift of nothing, for lists that are filled in place.
+    GiftItem() = default;
     /// Expires a year from now.
     GiftItem(Type giftType, std::string tagData, int quantity);
     GiftItem(Type giftType, std::string tagData, int quantity, engine::DateTime expirationDate,

@@ -200,6 +200,11 @@ TEST_F(GameData, CharactersItemsAndShop) {
     update.filterByGameProduct = true;
     EXPECT_FALSE(update.IsAvailableWith(false));
     EXPECT_TRUE(update.IsAvailableWith(true));
+    auto welcome = Data().DailyUpdateRewards().Get("welcome-back");
+    ASSERT_TRUE(welcome);
+    ASSERT_EQ(welcome->dailyGifts.size(), 1u);
+    EXPECT_EQ(welcome->dailyGifts[0].GiftType, GiftItem::Type::Gems);
+    EXPECT_EQ(welcome->dailyGifts[0].Quantity, 25);
 }
 
 TEST(Perks, LevelsHealsAndDuplicates) {
@@ -289,6 +294,8 @@ TEST_F(DamagedData, FaultsNameTheFileAndThePath) {
     Write("data/worlds.json", R"({"type": "WorldCatalogue",
         "worlds": [{"Tag": "a", "Stages": 3}, {"Tag": "b", "EntryPrice": {"amount": 1, "currency": "gold"}}]})");
     Write("data/items.json", "{ not json");
+    Write("data/shop.json", R"({"type": "ShopCatalogue", "updateRewards": [
+        {"uniqueTag": "w", "dailyGifts": ["gem:25", {"GiftType": "gems"}]}]})");
     Write("data/equipment.json", R"({"type": "ShopCatalogue", "hats": [{"uniqueTag": "x"}]})");
     std::vector<engine::ContentIssue> issues;
     auto data = DataManager::LoadFromContent(&issues);
@@ -303,6 +310,8 @@ TEST_F(DamagedData, FaultsNameTheFileAndThePath) {
     EXPECT_TRUE(has("data/items.json", ""));
     EXPECT_TRUE(has("data/equipment.json", "/type"));
     EXPECT_TRUE(has("data/equipment.json", "/hats"));
+    EXPECT_TRUE(has("data/shop.json", "/updateRewards/0/dailyGifts/0"));
+    EXPECT_TRUE(has("data/shop.json", "/updateRewards/0/dailyGifts/1"));
     EXPECT_TRUE(has("data/perks.json", "")) << "a missing file is reported";
     EXPECT_THROW(DataManager::LoadFromContent(), engine::ContentError);
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "account/currency.h"
+#include "account/gift_item.h"
+#include "engine/base/errors.h"
 #include "engine/content/field_codec.h"
 
 namespace engine {
@@ -36,6 +38,22 @@ struct FieldCodec<game::MoneyAmount> : BasicCodec<game::MoneyAmount> {
     static nlohmann::ordered_json Write(const game::MoneyAmount& value) {
         return {{"amount", value.Amount()}, {"currency", value.CurrencyKey()}};
     }
+};
+
+/// A gift in content, in the form a stored gift takes: {"GiftType": 0, "Quantity": 25}, with
+/// "TagData", "ExpirationDate" and "Message" where the kind needs them.
+template <>
+struct FieldCodec<game::GiftItem> : BasicCodec<game::GiftItem> {
+    static void Read(const nlohmann::ordered_json& value, game::GiftItem& target, ReadContext& context) {
+        if (!value.is_object())
+            return context.Fail("expected a gift like {\"GiftType\": 0, \"Quantity\": 25}");
+        try {
+            target = game::GiftItem::FromJson(value);
+        } catch (const Error& error) {
+            context.Fail(error.what());
+        }
+    }
+    static nlohmann::ordered_json Write(const game::GiftItem& value) { return value.ToJson(); }
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "account/currency.h"
+#include "account/gift_item.h"
 #include "core/hash_list.h"
 #include "engine/content/type_info.h"
 
@@ -125,7 +126,7 @@ public:
     bool IsAvailable(const UserAccount& account) const;
     bool IsAvailableWith(bool productOwned) const { return !filterByGameProduct || productOwned; }
 
-    std::vector<std::string> dailyGifts;  // TODO(GiftItem): the gifts, by tag until gifts are defined
+    std::vector<GiftItem> dailyGifts;
     std::string uniqueTag;
     bool filterByGameProduct = false;
     std::string gameProductId;
