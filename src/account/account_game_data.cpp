@@ -5,6 +5,17 @@
 #include <memory>
 
 namespace game {
+namespace {
+
+/// The first record whose key is `wanted`, or none.
+template <typename Record>
+const Record* FindBy(const std::vector<Record>& records, std::string Record::* key, std::string_view wanted) {
+    for (const auto& record : records)
+        if (record.*key == wanted) return &record;
+    return nullptr;
+}
+
+}  // namespace
 
 int AccountWorld::StageCount(int onboardingVariant) const {
     if (warp) return 2;
@@ -37,15 +48,11 @@ std::optional<AccountEquipment> AccountGameData::FindEquipment(std::string_view 
 }
 
 const AccountItem* AccountGameData::FindItem(std::string_view id) const {
-    for (const auto& item : items)
-        if (item.id == id) return &item;
-    return nullptr;
+    return FindBy(items, &AccountItem::id, id);
 }
 
 const AccountCharacter* AccountGameData::FindCharacter(std::string_view tag) const {
-    for (const auto& character : characters)
-        if (character.tag == tag) return &character;
-    return nullptr;
+    return FindBy(characters, &AccountCharacter::tag, tag);
 }
 
 const AccountItem* AccountGameData::PickItem(std::string_view id) const {
@@ -65,15 +72,11 @@ const AccountItem* AccountGameData::PickItem(std::string_view id) const {
 }
 
 const AccountTimedProduct* AccountGameData::FindTimedProduct(std::string_view id) const {
-    for (const auto& product : timedProducts)
-        if (product.id == id) return &product;
-    return nullptr;
+    return FindBy(timedProducts, &AccountTimedProduct::id, id);
 }
 
 const AccountSkin* AccountGameData::FindSkin(std::string_view tag) const {
-    for (const auto& skin : skins)
-        if (skin.tag == tag) return &skin;
-    return nullptr;
+    return FindBy(skins, &AccountSkin::tag, tag);
 }
 
 std::vector<const AccountWorld*> AccountGameData::ProgressionWorlds() const {
