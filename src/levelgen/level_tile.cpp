@@ -1,0 +1,88 @@
+#include "levelgen/level_tile.h"
+
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "levelgen/tile_descriptor.h"
+
+#include <algorithm>
+
+namespace game {
+
+ObjectOrientation::ObjectOrientation(engine::Ref<ATileDescriptor> descriptor, int rotation)
+    : Object(descriptor ? descriptor->SourceTemplate() : nullptr), Rotation(rotation), TileDescriptor(descriptor) {}
+
+engine::Ref<GenTileDescriptor> LevelTile::GenTileObject() const { return TileObject.As<GenTileDescriptor>(); }
+
+namespace {
+/// Without the component's class at hand: the same slot and generation.
+template <typename T>
+bool SameObject(const engine::Ref<T>& a, const engine::Ref<T>& b) {
+    return a.Slot() == b.Slot() && a.Generation() == b.Generation();
+}
+}  // namespace
+
+void LevelTile::Put(engine::Ref<WorldComponent> component, bool transferOnly) {
+    Components.push_back(component);
+    // TODO(Actor): an actor also joins Actors and its team's list when transferred, and the
+    // crowd's registry and the generator's dirty team counts when put here first.
+    (void)transferOnly;
+}
+
+void LevelTile::Remove(engine::Ref<WorldComponent> component, bool transferOnly) {
+    if (auto at = std::find_if(Components.begin(), Components.end(),
+                               [&](const auto& held) { return SameObject(held, component); });
+        at != Components.end())
+        Components.erase(at);
+    // TODO(Actor): the reverse of Put for actors.
+    (void)transferOnly;
+}
+
+void LevelTile::PutSpecialObject(const std::string& name, engine::Ref<engine::Node> object) {
+    specialObjects[name].push_back(object);
+}
+
+void LevelTile::RemoveSpecialObject(const std::string& name, engine::Ref<engine::Node> object) {
+    auto found = specialObjects.find(name);
+    if (found == specialObjects.end()) return;
+    auto& list = found->second;
+    if (auto at = std::find(list.begin(), list.end(), object); at != list.end()) list.erase(at);
+}
+
+const std::vector<engine::Ref<engine::Node>>* LevelTile::GetSpecialObjects(const std::string& name) const {
+    auto found = specialObjects.find(name);
+    return found == specialObjects.end() ? nullptr : &found->second;
+}
+
+void LevelTile::PutSpecialComponent(const std::string& name, engine::Component& component) {
+    specialComponents[name][typeid(component)].emplace_back(&component);
+}
+
+void LevelTile::RemoveSpecialComponent(const std::string& name, engine::Component& component) {
+    auto byName = specialComponents.find(name);
+    if (byName == specialComponents.end()) return;
+    auto byType = byName->second.find(typeid(component));
+    if (byType == byName->second.end()) return;
+    auto& list = byType->second;
+    if (auto at = std::find(list.begin(), list.end(), engine::Ref<engine::Component>(&component)); at != list.end())
+        list.erase(at);
+}
+
+void LevelTile::RaiseAllBarriers() { SetBarriers(true, false); }
+void LevelTile::LowerAllBarriers() { SetBarriers(false, false); }
+void LevelTile::RaiseBarriersTowardsNonHub() { SetBarriers(true, true); }
+
+void LevelTile::RaiseBarriersForConnectedHub() {
+    for (LevelTile* tile : HubTiles) tile->RaiseBarriersTowardsNonHub();
+}
+
+void LevelTile::LowerBarriersForConnectedHub() {
+    for (LevelTile* tile : HubTiles) tile->LowerAllBarriers();
+}
+
+void LevelTile::SetBarriers(bool raised, bool onlyTowardsNonHub) {
+    // TODO(TileBarrier): raise or lower the descriptor's barrier on each unwalled side.
+    (void)raised;
+    (void)onlyTowardsNonHub;
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/scene/component.h"
+
+namespace game {
+
+/// Added to the generator's node once the stage stands: its arrival lets the scene's start-up
+/// finish, so a stage starts only after it was generated.
+class RoomComponent : public engine::Component {  // TODO(GameComponent): a single-instance vital component
+public:
+    static void Describe(engine::TypeInfo<RoomComponent>& type);
+};
+
+}  // namespace game

@@ -1,0 +1,254 @@
+#pragma once
+#include "core/fast_random.h"
+#include "core/graph.h"
+#include "core/random/balancing_random_pool.h"
+#include "engine/scene/component.h"
+#include "levelgen/generation_task.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/sg_util.h"
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class Template;
+class Routine;
+}  // namespace engine
+
+namespace game {
+
+class KitDescriptor;
+class ScriptedGenerator;
+class WorldDescriptor;
+class ZombieController;
+class BaseTileGroupsManager;
+class BaseTileGroup;
+
+/// What a stage is built from: the run's seed and place, and the world whose script and graphs
+/// drive it. The generator takes it from the current run; tests and benchmarks give it directly.
+struct StageInputs {
+    int32_t SessionSeed = 0;
+    int32_t Stage = 0;
+    /// The run's world; the stage script and every graph come from it.
+    std::shared_ptr<WorldDescriptor> RootWorld;
+    int32_t WorldID = 0;
+    bool IsEndBossStage = false;
+    bool IsRerun = false;
+    int32_t DifficultyID = 0;
+    /// The onboarding variant that picks the world's graph and script files.
+    int32_t Onboarding = 0;
+    /// Warp worlds: the sub-worlds the run picked at its checkpoints.
+    std::vector<std::string> WarpPoints;
+    nlohmann::ordered_json StageDesignerData = nlohmann::ordered_json::object();
+};
+
+/// Builds the stage when the playing scene starts, from the world's stage script, its generation
+/// graphs and its tile kit, and then answers the stage's questions about tiles and walks while it is
+/// played. Every random choice of a stage is drawn from one generator seeded by the run's seed and
+/// the stage's number, in a fixed order, so a seed always gives the same stage.
+class RoomGenerator : public engine::Component {  // TODO(GameComponent): the game manager's registration
+public:
+    static constexpr int Version = 2;
+    static constexpr int MapSize = 100;
+
+    static void Describe(engine::TypeInfo<RoomGenerator>& type);
+    RoomGenerator();
+    ~RoomGenerator() override;
+
+    // Generation.
+
+    /// Builds the whole stage at once, without waiting for frames. Returns false, with the fault
+    /// logged, when a task failed.
+    bool Generate(const StageInputs& inputs);
+    /// The same spread over frames, as the playing scene runs it.
+    engine::Routine RoomGenerationRoutine(StageInputs inputs);
+    /// The standard tasks of a generated stage, in their order of creation.
+    void PrepareTasks();
+    void PushTask(std::unique_ptr<IStageGenerationTask> task);
+    static int32_t GetAdjustedPriority(const IStageGenerationTask& task);
+
+    void RequestTile(std::shared_ptr<TileFilter> filter, int32_t quantity, TileRequestCallback callback);
+    void RequestHub() { ++HubRequests; }
+    void RequestSideRoom() { ++SideRoomRequests; }
+
+    // Graphs. A track spanning exactly 0 to 1 is a chance, drawn against zeroOneChance; every other
+    // track draws from its minimum up to, but not including, its maximum.
+
+    static int32_t GetGraphValue(const Graph& graph, const std::string& key, int32_t stage, FastRandom& rnd,
+                                 bool print, float zeroOneChance);
+    int32_t GetStageGraphValue(const std::string& key, bool print = true, float zeroOneChance = 0.5f);
+    int32_t GetStageGraphValueFor(int32_t stage, const std::string& key, bool print = true,
+                                  float zeroOneChance = 0.5f);
+    int32_t GetWeaponGraphValue(const std::string& key, bool print = true, float zeroOneChance = 0.5f);
+    int32_t GetBossGraphValue(const std::string& key, bool print = true, float zeroOneChance = 0.5f);
+    int32_t GetResourceGraphValue(const std::string& key, bool print = true, float zeroOneChance = 0.5f);
+    int32_t GetLootGraphValue(const std::string& key, bool print = true, float zeroOneChance = 0.5f);
+    const Graph& SpawningGraph() const;
+    const Graph& SpawnersGraph() const;
+    /// One fixed value per key, used instead of drawing it on this stage.
+    void PutStageGraphOverride(const std::string& key, int32_t value);
+
+    // The map.
+
+    /// The cell (x, y); both must lie on the map.
+    LevelTile& Map(int x, int y) { return *map[static_cast<size_t>(x) * MapHeight + y]; }
+    const LevelTile& Map(int x, int y) const { return *map[static_cast<size_t>(x) * MapHeight + y]; }
+    bool OnMap(int x, int y) const { return x >= 0 && y >= 0 && x < MapWidth && y < MapHeight; }
+    /// The wall cell (column, row) of the grid twice as fine as the map.
+    WallDef& Wall(int column, int row) { return walls[static_cast<size_t>(column) * MapHeight * 2 + row]; }
+    const WallDef& Wall(int column, int row) const {
+        return walls[static_cast<size_t>(column) * MapHeight * 2 + row];
+    }
+    /// The wall cell on side `direction` of tile (x, y).
+    WallDef& WallBeside(int x, int y, int direction) {
+        return Wall(2 * x + SGUtil::DirectionX[direction], 2 * y + SGUtil::DirectionY[direction]);
+    }
+
+    /// Clamped into the map, so that it always answers a tile.
+    LevelTile& GetTile(int x, int y);
+    LevelTile& GetTile(ByteCoord coord) { return GetTile(coord.X, coord.Y); }
+    LevelTile& GetTile(glm::ivec2 coord) { return GetTile(coord.x, coord.y); }
+    LevelTile& GetTile(const glm::vec3& worldPos);
+    /// The cell under a world position, not clamped.
+    glm::ivec2 WorldToTile(const glm::vec3& worldPos) const;
+    ByteCoord WorldToTileBC(const glm::vec3& worldPos) const { return ByteCoord(WorldToTile(worldPos)); }
+    /// The centre of tile (x, y).
+    glm::vec3 TileToLocal(int x, int y) const;
+    /// The Chebyshev distance to the nearest non-void tile within range, or the largest int.
+    int32_t HasNonVoidNeighbours(int x, int y, int range) const;
+    float TileSize() const { return tileSize; }
+
+    void AddZombie(engine::Ref<ZombieController> zombie, bool isBoss);
+    BaseTileGroup& GetTileGroup(const std::string& tag);
+
+    // Walks between tiles, computed once the tiles and walls stand.
+
+    void EnumerateTIDs();
+    void ProcessTileConnectivity();
+    void FloodPathsFor(LevelTile& source);
+    void ComputeOutsidePaths();
+    void ComputeProgression();
+    bool PassableTowards(int x, int y, int dir) const;
+    bool PassableDiagonal(int x, int y, int dirX, int dirY) const;
+    /// The cells walked after leaving `from`, ending with `to`; none when there is no way.
+    const std::vector<ByteCoord>* PathBetween(int fromX, int fromY, int toX, int toY) const;
+    bool IsReachable(int fromX, int fromY, int toX, int toY) const {
+        return PathBetween(fromX, fromY, toX, toY) != nullptr;
+    }
+    int32_t WalkDistance(ByteCoord from, ByteCoord to) const { return WalkDistance(from.X, from.Y, to.X, to.Y); }
+    int32_t WalkDistance(int fromX, int fromY, int toX, int toY) const;
+    bool IsWalkAdjecent(int fromX, int fromY, int toX, int toY) const;
+    LevelTile* NextStepTowards(const LevelTile* current, const LevelTile* target) const;
+    ByteCoord NextStepTowards(ByteCoord current, ByteCoord target) const;
+    int32_t PathLength() const { return static_cast<int32_t>(TilePath.size()); }
+    int32_t MaxPathStep() const { return PathLength() - 1; }
+    int32_t MaxProgressionStep() const;
+    const std::vector<LevelTile*>* GetTilesForProgressionStep(int step) const;
+
+    // Set-up and finishing.
+
+    engine::Ref<engine::Node> SetUpRoom();
+    void ReadCustomRoom();
+    void BakeAllTiles();
+    void BakeTile(ATileDescriptor& tile);
+    void FinishTilePropsGeneration(GenTileDescriptor& tile);
+    void DoPostProcess();
+
+    // The stage.
+
+    int32_t StageID() const { return inputs.Stage; }
+    int32_t WorldID() const { return inputs.WorldID; }
+    bool IsEndBossStage() const { return inputs.IsEndBossStage; }
+    bool IsHomeBase() const;
+    int32_t SessionSeed() const { return inputs.SessionSeed; }
+    bool IsRerun() const { return inputs.IsRerun; }
+    int32_t DifficultyID() const { return inputs.DifficultyID; }
+    const StageInputs& Inputs() const { return inputs; }
+    const std::shared_ptr<WorldDescriptor>& World() const { return world; }
+    const std::shared_ptr<WorldDescriptor>& RootWorld() const { return rootWorld; }
+    /// The kit on the root of the world's kit template; empty without one.
+    engine::Ref<KitDescriptor> Kit() const { return kit; }
+    BalancingRandomPool<engine::Ref<GenTileDescriptor>>& TilePool() { return *tilePool; }
+    const nlohmann::ordered_json& StageScript() const { return stageScript; }
+    const nlohmann::ordered_json& StageDesignerData() const { return inputs.StageDesignerData; }
+    const std::string& CustomStageTitle() const { return customStageTitle; }
+    ScriptedGenerator* Script() const { return scriptedGenerator.get(); }
+    bool IsRoomGenerated() const { return isRoomGenerated; }
+    const std::vector<std::unique_ptr<IStageGenerationTask>>& Tasks() const { return tasks; }
+
+    int MapWidth = MapSize;
+    int MapHeight = MapSize;
+    std::vector<LevelTile*> AllTiles;
+    std::vector<LevelTile*> TilePath;
+    LevelTile* StartTile = nullptr;
+    LevelTile* EndTile = nullptr;
+    ByteCoord InsideBoxMin{127, 127};
+    ByteCoord InsideBoxMax{-128, -128};
+    std::set<int32_t> ShopTiles;
+    std::set<int32_t> VendingMachineTiles;
+    // TODO(LootChest): Chests, MedCabinets, PowerUpChest, WeaponChests and AmmoChests, the chest
+    // objects of the placed tiles in placement order.
+    std::vector<LevelTile*> EnemyFillQueue;
+    std::vector<LevelTile*> VisibleEnemyFillQueue;
+    std::vector<engine::Ref<ZombieController>> GeneratedZombies;
+    std::vector<TileRequest> TileRequests;
+
+    std::shared_ptr<FastRandom> Randomizer;
+    engine::Ref<engine::Node> RoomRoot;
+    bool AutoInnerWalls = true;
+    int32_t HubRequests = 0;
+    int32_t SideRoomRequests = 0;
+    int32_t PowerupVendors = 0;
+    int32_t SafeTiles = 0;
+
+    /// The template that a void tile gets where the kit offers no outside tile.
+    std::shared_ptr<engine::Template> blackTile;
+
+private:
+    void BeginGeneration(const StageInputs& stage);
+    std::shared_ptr<WorldDescriptor> ChooseWorld() const;
+    void LoadGraphs();
+    void ReadStageScript();
+    void CreateMap();
+    void SortTasks();
+    bool RunTask(size_t index);
+    void FinishGeneration();
+    const Graph* EndBossOr(const std::optional<Graph>& endBoss, const Graph& regular) const;
+
+    StageInputs inputs;
+    std::shared_ptr<WorldDescriptor> rootWorld;
+    std::shared_ptr<WorldDescriptor> world;
+    std::shared_ptr<engine::Template> kitTemplate;
+    engine::Ref<KitDescriptor> kit;
+    float tileSize = 10;
+    glm::vec3 offset{0};
+    int32_t levelSeed = 0;
+    std::unique_ptr<BalancingRandomPool<engine::Ref<GenTileDescriptor>>> tilePool;
+    nlohmann::ordered_json stageScript = nlohmann::ordered_json::object();
+    std::string customStageTitle;
+    std::shared_ptr<ScriptedGenerator> scriptedGenerator;
+    Graph stageGraph, weaponGraph, spawningGraph, spawnersGraph, bossGraph, resourceGraph, lootGraph;
+    std::optional<Graph> EB_spawningGraph, EB_bossGraph, EB_resourceGraph, EB_lootGraph;
+    Graph EB_spawnersGraph;
+    std::map<std::string, int32_t> stageGraphOverrides;
+    std::vector<std::unique_ptr<IStageGenerationTask>> tasks;
+    bool isRoomGenerated = false;
+    std::unique_ptr<BaseTileGroupsManager> groupManager;
+
+    std::vector<std::unique_ptr<LevelTile>> map;
+    std::vector<WallDef> walls;
+    std::vector<int32_t> flood;
+    std::deque<ByteCoord> floodQueue;
+    std::optional<std::vector<std::vector<LevelTile*>>> progressionStepTiles;
+};
+
+}  // namespace game
