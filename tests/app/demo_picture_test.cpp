@@ -16,7 +16,7 @@ constexpr double kFrame = 1.0 / 60;
 
 /// Stored pictures sit beside the tests' sources.
 std::filesystem::path DataFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "data";
+    return std::filesystem::path(DEADACRE_TESTS_SOURCE) / "app" / "data";
 }
 
 TEST(DemoPicture, DrawsTheGraveyardLikeTheStoredPicture) {
