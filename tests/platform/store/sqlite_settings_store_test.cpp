@@ -171,13 +171,15 @@ TEST(SettingsStore, AProcessKilledWhileSavingLeavesTheOldOrTheNewSaveWhole) {
             }
         }
         ::close(pipeFds[1]);
+        // The kill lands while the child is saving, however long a loaded machine takes to start it.
+        int confirmed = lastSeen, value;
+        if (::read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(2'000, 25'000)(random)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20'000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
-        int confirmed = lastSeen, value;
         while (::read(pipeFds[0], &value, sizeof value) == sizeof value)
             confirmed = value;
         ::close(pipeFds[0]);
