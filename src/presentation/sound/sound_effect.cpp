@@ -1,0 +1,32 @@
+#include "presentation/sound/sound_effect.h"
+
+#include "core/random/util_random.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/base/random.h"
+#include "engine/content/type_info.h"
+
+namespace game {
+
+void SoundGroup::Describe(engine::TypeInfo<SoundGroup>& type) {
+    type.Field("clips", &SoundGroup::clips);
+}
+
+std::shared_ptr<engine::AudioClip> SoundGroup::GetRandom() const {
+    if (clips.empty()) return nullptr;
+    const auto count = static_cast<std::int32_t>(clips.size());
+    return clips[static_cast<std::size_t>(Util::EngineRandom().Range(0, count))];
+}
+
+void SoundGroupContainer::Describe(engine::TypeInfo<SoundGroupContainer>& type) {
+    type.Field("Group", &SoundGroupContainer::Group);
+}
+
+void SoundEffect::Describe(engine::TypeInfo<SoundEffect>& type) {
+    type.Field("Volume", &SoundEffect::Volume);
+    type.Field("Chance", &SoundEffect::Chance);
+    type.Field("Group", &SoundEffect::Group);
+}
+
+ENGINE_REGISTER(SoundGroupContainer, engine::Asset);
+
+}  // namespace game
