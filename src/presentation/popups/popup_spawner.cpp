@@ -1,0 +1,197 @@
+#include "presentation/popups/popup_spawner.h"
+
+#include "core/data/equipment.h"
+#include "core/random/util_random.h"
+#include "engine/base/random.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
+#include "engine/gui/text.h"
+#include "presentation/popups/popup_label.h"
+#include "ui/localization/loc_man.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+struct PopupSpawner::Kind {
+    int gradient = -1;
+    float scale = 1;
+    bool randomVelocity = false;
+    glm::vec3 gravity{0, 1, 0};
+    float timeToLive = 1;
+    float cyclesPerSecond = 1;
+};
+
+namespace {
+
+constexpr glm::vec3 kUp{0, 1, 0};
+const PopupSpawner::Kind kDamage{-1, 0.75f, true, {0, -1, 0}, 1, 1};
+const PopupSpawner::Kind kCritical{0, 1.25f, true, kUp, 1.5f, 3};
+const PopupSpawner::Kind kStrike{2, 1, true, kUp, 1, 3};
+const PopupSpawner::Kind kXP{-1, 1, false, kUp, 2, 1};
+const PopupSpawner::Kind kLevelUp{3, 3, false, kUp, 1.5f, 3};
+const PopupSpawner::Kind kPrize{0, 1.25f, true, kUp, 1.5f, 3};
+const PopupSpawner::Kind kCurrency{-1, 1, false, kUp, 1, 1};
+const PopupSpawner::Kind kItemName{-1, 0.75f, false, {0, 0.5f, 0}, 2, 1};
+const PopupSpawner::Kind kError{-1, 1, false, kUp, 2, 1};
+const PopupSpawner::Kind kDebug{-1, 1, false, kUp, 3, 1};
+constexpr glm::vec4 kErrorColor{1, 0.25f, 0.25f, 1};
+constexpr glm::vec4 kDebugColor{1, 0, 1, 1};
+
+glm::vec3 InsideUnitSphere() {
+    auto& random = Util::EngineRandom();
+    for (;;) {
+        const float x = random.Range(-1.0f, 1.0f);
+        const float y = random.Range(-1.0f, 1.0f);
+        const float z = random.Range(-1.0f, 1.0f);
+        const glm::vec3 point{x, y, z};
+        if (glm::dot(point, point) <= 1) return point;
+    }
+}
+
+std::string Localized(std::string_view key) {
+    return LocMan::Instance() ? LocMan::Get(key) : std::string(key);
+}
+
+}  // namespace
+
+void PopupSpawner::Describe(engine::TypeInfo<PopupSpawner>& type) {
+    type.Field("pool", &PopupSpawner::pool).Required();
+    type.Field("projectionCamera", &PopupSpawner::projectionCamera);
+    type.Field("damageColor", &PopupSpawner::damageColor);
+    type.Field("criticalColor", &PopupSpawner::criticalColor);
+    type.Field("xpColor", &PopupSpawner::xpColor);
+    type.Field("dukatsColor", &PopupSpawner::dukatsColor);
+    type.Field("zbdColor", &PopupSpawner::zbdColor);
+    type.Field("gemsColor", &PopupSpawner::gemsColor);
+    type.Field("healColor", &PopupSpawner::healColor);
+    type.Field("dodgeColor", &PopupSpawner::dodgeColor);
+    type.Field("smiteColor", &PopupSpawner::smiteColor);
+    type.Field("magicalGradients", &PopupSpawner::magicalGradients);
+}
+
+void PopupSpawner::InternalAwake() {
+    dodgeString = Localized("POPUP_DODGED");
+    smiteString = Localized("POPUP_SMITE");
+    for (int i = 0; i < kCacheSize; ++i) {
+        const int value = i + 1;
+        const auto index = static_cast<std::size_t>(i);
+        DamageCache[index] = fmt::format("{}", value);
+        CriticalCache[index] = fmt::format("{}!", value);
+        DukatsCache[index] = fmt::format("+{}C", value);
+        GemsCache[index] = fmt::format("+{}G", value);
+        ZBDCache[index] = fmt::format("+{}Z", value);
+        HealCache[index] = fmt::format("+{} HP", value);
+        XPCache1[index] = fmt::format("+{} XP", value);
+        XPCache10[index] = fmt::format("+{} XP", 10 * value);
+    }
+}
+
+void PopupSpawner::ReloadSettings() {
+    dodgeString = Localized("POPUP_DODGED");
+}
+
+std::string PopupSpawner::Numeric(const Cache& cache, int amount, const char* prefix, const char* suffix) {
+    if (amount >= 1 && amount <= kCacheSize) return cache[static_cast<std::size_t>(amount - 1)];
+    return fmt::format("{}{}{}", prefix, amount, suffix);
+}
+
+const std::string& PopupSpawner::XPText(int amount) const {
+    static const std::string empty;
+    if (amount >= 1 && amount <= kCacheSize) return XPCache1[static_cast<std::size_t>(amount - 1)];
+    if (amount > kCacheSize && amount % 10 == 0 && amount <= 10 * kCacheSize)
+        return XPCache10[static_cast<std::size_t>(amount / 10 - 1)];
+    return empty;
+}
+
+glm::vec4 PopupSpawner::GradientColor(int index, float time) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= magicalGradients.size()) return glm::vec4(1);
+    return magicalGradients[static_cast<std::size_t>(index)].Evaluate(time);
+}
+
+void PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string& text, glm::vec4 color) {
+    engine::Ref<PopupLabel> label = pool->Get();
+    if (!label) return;
+    PopupLabel::Motion motion;
+    motion.origin = position;
+    motion.velocity = kind.randomVelocity ? InsideUnitSphere() : glm::vec3(0);
+    motion.gravity = kind.gravity;
+    motion.timeToLive = kind.timeToLive;
+    motion.cyclesPerSecond = kind.cyclesPerSecond;
+    label->StartWith(engine::Ref<PopupSpawner>(this), text, projectionCamera, kind.gradient, color,
+                     kind.scale, motion);
+}
+
+void PopupSpawner::ShowDamage(glm::vec3 position, int amount) {
+    Show(kDamage, position, Numeric(DamageCache, amount, "", ""), damageColor);
+}
+
+void PopupSpawner::ShowCriticalDamage(glm::vec3 position, int amount) {
+    Show(kCritical, position, Numeric(CriticalCache, amount, "", "!"), criticalColor);
+}
+
+void PopupSpawner::ShowDodge(glm::vec3 position) {
+    Show(kStrike, position, dodgeString, dodgeColor);
+}
+
+void PopupSpawner::ShowSmite(glm::vec3 position) {
+    Show(kStrike, position, smiteString, smiteColor);
+}
+
+void PopupSpawner::ShowXP(glm::vec3 position, int amount) {
+    Show(kXP, position, XPText(amount), xpColor);
+}
+
+void PopupSpawner::ShowLevelUp(glm::vec3 position) {
+    Show(kLevelUp, position, engine::ToUpperUtf8(Localized("GEN_LEVEL_UP_EXC")), xpColor);
+}
+
+void PopupSpawner::ShowGiftBox(glm::vec3 position) {
+    Show(kPrize, position, Localized("GEN_GIFT_BOX_EXC"), criticalColor);
+}
+
+void PopupSpawner::ShowChest(glm::vec3 position, MetaChest::ChestType chest) {
+    const std::string key = "META_KEY_" + engine::ToUpperUtf8(MetaChestUtil::TypeName(chest));
+    Show(kPrize, position, Localized(key), criticalColor);
+}
+
+void PopupSpawner::ShowCard(glm::vec3 position, EquipmentItem& item, int count) {
+    Show(kPrize, position, fmt::format("+{} {}", count, item.UIName()), criticalColor);
+}
+
+void PopupSpawner::ShowDukats(glm::vec3 position, int amount) {
+    Show(kCurrency, position, Numeric(DukatsCache, amount, "+", "C"), dukatsColor);
+}
+
+void PopupSpawner::ShowZBD(glm::vec3 position, int amount) {
+    Show(kCurrency, position, Numeric(ZBDCache, amount, "+", "Z"), zbdColor);
+}
+
+void PopupSpawner::ShowGems(glm::vec3 position, int amount) {
+    Show(kCurrency, position, Numeric(GemsCache, amount, "+", "G"), gemsColor);
+}
+
+void PopupSpawner::ShowHeal(glm::vec3 position, int amount) {
+    Show(kCurrency, position, Numeric(HealCache, amount, "+", " HP"), healColor);
+}
+
+// Harvested crops are not health: only the plus and the number show.
+void PopupSpawner::ShowCrops(glm::vec3 position, int amount) {
+    Show(kCurrency, position, fmt::format("+{}", amount), healColor);
+}
+
+void PopupSpawner::ShowItemName(glm::vec3 position, const std::string& text) {
+    Show(kItemName, position, text, glm::vec4(1));
+}
+
+void PopupSpawner::ShowErrorMessage(glm::vec3 position, const std::string& text) {
+    Show(kError, position, text, kErrorColor);
+}
+
+void PopupSpawner::ShowDebugMessage(glm::vec3 position, const std::string& text) {
+    Show(kDebug, position, text, kDebugColor);
+}
+
+ENGINE_REGISTER(PopupSpawner, engine::Component);
+
+}  // namespace game

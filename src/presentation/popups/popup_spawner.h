@@ -1,0 +1,95 @@
+#pragma once
+#include "account/meta_chest.h"
+#include "engine/base/gradient.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class PopupPool;
+class EquipmentItem;
+
+/// Shows the short floating texts of play: damage, critical hits, dodges, experience, pickups of
+/// coins, gems and health, level-up, item names and refusals. The texts of the first 256 values
+/// of each numeric kind are made once, when it awakes, so that a hit builds no text.
+class PopupSpawner : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<PopupSpawner>& type);
+    static constexpr int kCacheSize = 256;
+    /// How one kind of popup looks and flies.
+    struct Kind;
+
+    void ShowDamage(glm::vec3 position, int amount);
+    void ShowCriticalDamage(glm::vec3 position, int amount);
+    void ShowDodge(glm::vec3 position);
+    void ShowSmite(glm::vec3 position);
+    void ShowXP(glm::vec3 position, int amount);
+    void ShowLevelUp(glm::vec3 position);
+    void ShowGiftBox(glm::vec3 position);
+    void ShowChest(glm::vec3 position, MetaChest::ChestType chest);
+    void ShowCard(glm::vec3 position, EquipmentItem& item, int count);
+    void ShowDukats(glm::vec3 position, int amount);
+    void ShowZBD(glm::vec3 position, int amount);
+    void ShowGems(glm::vec3 position, int amount);
+    void ShowHeal(glm::vec3 position, int amount);
+    void ShowCrops(glm::vec3 position, int amount);
+    void ShowItemName(glm::vec3 position, const std::string& text);
+    void ShowErrorMessage(glm::vec3 position, const std::string& text);
+    void ShowDebugMessage(glm::vec3 position, const std::string& text);
+
+    /// Takes the localized dodge text again after a change of language or settings.
+    void ReloadSettings();
+
+    /// The colour of gradient `index` at `time` (0..1); white when there is no such gradient.
+    glm::vec4 GradientColor(int index, float time) const;
+
+    /// The text an experience popup shows: empty outside the two caches.
+    const std::string& XPText(int amount) const;
+
+    engine::Ref<PopupPool> pool;
+    engine::Ref<engine::Camera> projectionCamera;
+    glm::vec4 damageColor{1};
+    glm::vec4 criticalColor{1};
+    glm::vec4 xpColor{1};
+    glm::vec4 dukatsColor{1};
+    glm::vec4 zbdColor{1};
+    glm::vec4 gemsColor{1};
+    glm::vec4 healColor{1};
+    glm::vec4 dodgeColor{1};
+    glm::vec4 smiteColor{1};
+    std::vector<engine::Gradient> magicalGradients{engine::Gradient()};
+
+    void InternalAwake();
+
+protected:
+    void OnCreate() override { InternalAwake(); }
+
+private:
+    using Cache = std::array<std::string, kCacheSize>;
+    void Show(const Kind& kind, glm::vec3 position, const std::string& text, glm::vec4 color);
+    /// The cached text for 1..256, else the same text made now.
+    static std::string Numeric(const Cache& cache, int amount, const char* prefix, const char* suffix);
+
+    Cache DamageCache;
+    Cache CriticalCache;
+    Cache DukatsCache;
+    Cache GemsCache;
+    Cache ZBDCache;
+    Cache HealCache;
+    Cache XPCache1;
+    Cache XPCache10;
+    std::string dodgeString = "Dodged!";
+    std::string smiteString = "SMITE!";
+};
+
+}  // namespace game
