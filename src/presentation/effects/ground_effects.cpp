@@ -1,0 +1,210 @@
+#include "presentation/effects/ground_effects.h"
+
+#include "account/user_data.h"
+#include "core/random/util_random.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/base/random.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/particles.h"
+#include "engine/scene/node.h"
+#include "presentation/sound/sound_effect_manager.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+/// Marks lie just above the ground, under everything that stands on it.
+constexpr float kMarkHeight = 0.005f;
+/// The flash sits this far toward the camera, in front of the actor that was hit.
+constexpr float kFlashLift = 1.5f;
+
+engine::Random& Random() {
+    return Util::EngineRandom();
+}
+
+/// A whole number from `min` up to but not including `max`.
+int Count(int min, int max) {
+    return Random().Range(min, max);
+}
+
+glm::vec3 Normalized(glm::vec3 value) {
+    const float length = glm::length(value);
+    return length > 0.00001f ? value / length : glm::vec3(0);
+}
+
+}  // namespace
+
+glm::vec4 EmissionColor(glm::vec4 color) {
+    glm::vec4 result;
+    for (int i = 0; i < 4; ++i)
+        result[i] = std::nearbyint(std::clamp(color[i], 0.0f, 1.0f) * 255.0f) / 255.0f;
+    return result;
+}
+
+void DustEffect::Describe(engine::TypeInfo<DustEffect>& type) {
+    type.Field("dust", &DustEffect::dust).Required();
+    type.Field("defaultColor", &DustEffect::defaultColor);
+    type.Field("defaultSize", &DustEffect::defaultSize);
+}
+
+void DustEffect::Hit(glm::vec3 point, float size, glm::vec4 color) {
+    engine::EmitParams params;
+    params.position = point;
+    params.size = size;
+    params.color = EmissionColor(color);
+    dust->Emit(params, 1);
+}
+
+void DustEffect::Hit(glm::vec3 point, float size) {
+    Hit(point, size, defaultColor);
+}
+
+void DustEffect::Hit(glm::vec3 point) {
+    Hit(point, defaultSize, defaultColor);
+}
+
+void GroundChunkEffect::Describe(engine::TypeInfo<GroundChunkEffect>& type) {
+    type.Field("chunks", &GroundChunkEffect::chunks).Required();
+    type.Field("defaultColor", &GroundChunkEffect::defaultColor);
+    type.Field("defaultSize", &GroundChunkEffect::defaultSize);
+}
+
+void GroundChunkEffect::Hit(glm::vec3 point, float radius, int count, float size) {
+    chunks->settings.radius = radius;
+    engine::EmitParams params;
+    params.position = point;
+    params.size = size * 0.05f;
+    params.color = EmissionColor(defaultColor);
+    chunks->Emit(params, count);
+}
+
+void GroundChunkEffect::Hit(glm::vec3 point, float radius, int count) {
+    Hit(point, radius, count, defaultSize * 20);
+}
+
+void GroundMarkEffect::Describe(engine::TypeInfo<GroundMarkEffect>& type) {
+    type.Field("splash", &GroundMarkEffect::splash).Required();
+    type.Field("minSize", &GroundMarkEffect::minSize);
+    type.Field("maxSize", &GroundMarkEffect::maxSize);
+}
+
+void GroundMarkEffect::Hit(glm::vec3 point, float scale) {
+    engine::EmitParams params;
+    params.position = glm::vec3(point.x, kMarkHeight, point.z);
+    params.size = Random().Range(minSize, maxSize) * scale;
+    splash->Emit(params, 1);
+}
+
+void HitSplatterEffect::Describe(engine::TypeInfo<HitSplatterEffect>& type) {
+    type.Field("splash", &HitSplatterEffect::splash).Required();
+    type.Field("explodeSplash", &HitSplatterEffect::explodeSplash).Required();
+    type.Field("droplets", &HitSplatterEffect::droplets).Required();
+    type.Field("zombieGibs", &HitSplatterEffect::zombieGibs).Required();
+    type.Field("zombieExplode", &HitSplatterEffect::zombieExplode);
+    type.Field("explodeOriginalSizeMin", &HitSplatterEffect::explodeOriginalSizeMin);
+    type.Field("explodeOriginalSizeMax", &HitSplatterEffect::explodeOriginalSizeMax);
+    type.Field("gibsOriginalSizeMin", &HitSplatterEffect::gibsOriginalSizeMin);
+    type.Field("gibsOriginalSizeMax", &HitSplatterEffect::gibsOriginalSizeMax);
+    type.Field("splashOriginalSizeMin", &HitSplatterEffect::splashOriginalSizeMin);
+    type.Field("splashOriginalSizeMax", &HitSplatterEffect::splashOriginalSizeMax);
+    type.Field("sfx", &HitSplatterEffect::sfx);
+}
+
+void HitSplatterEffect::Hit(glm::vec3 point, float size, float scale) {
+    engine::EmitParams params;
+    params.position = point;
+    params.size = size > 1 ? size : Random().Range(splashOriginalSizeMin, splashOriginalSizeMax) * scale;
+    splash->Emit(params, 1);
+}
+
+void HitSplatterEffect::Scatter(engine::ParticleSystem& system, glm::vec3 point, int count, float size,
+                                glm::vec3 direction, float low, float high) {
+    const bool moving = direction != glm::vec3(0);
+    for (int i = 0; i < count; ++i) {
+        engine::EmitParams params;
+        params.position = point;
+        if (size > 0) params.size = size;
+        if (moving) {
+            glm::vec3 velocity;
+            for (int axis = 0; axis < 3; ++axis) {
+                const float a = low * direction[axis];
+                const float b = high * direction[axis];
+                velocity[axis] = Random().Range(std::min(a, b), std::max(a, b));
+            }
+            params.velocity = velocity;
+        } else {
+            params.velocity = glm::vec3(0);
+        }
+        system.Emit(params, 1);
+    }
+}
+
+void HitSplatterEffect::Explosion(glm::vec3 point, bool addGibs, glm::vec3 direction, float scale) {
+    engine::EmitParams burst;
+    burst.position = point;
+    burst.size = scale * 4 * Random().Range(explodeOriginalSizeMin, explodeOriginalSizeMax);
+    explodeSplash->Emit(burst, 1);
+    Scatter(*droplets, point, Count(5, 10), 0, direction, 0.5f, 2);
+    if (addGibs) {
+        const float gibSize = scale * 1.75f * Random().Range(gibsOriginalSizeMin, gibsOriginalSizeMax);
+        Scatter(*zombieGibs, point, Count(4, 8), gibSize, direction, 2, 3);
+    }
+    if (sfx) sfx->Play(zombieExplode, point, scale * 0.25f);
+}
+
+void SparkEffect::Describe(engine::TypeInfo<SparkEffect>& type) {
+    type.Field("spark", &SparkEffect::spark).Required();
+}
+
+void SparkEffect::ReloadSettings() {
+    const bool low = UserData::GetBool("settings.gfx.lowParticles", false);
+    minSpark = low ? 2 : 3;
+    maxSpark = low ? 3 : 5;
+}
+
+void SparkEffect::Hit(glm::vec3 point) {
+    engine::EmitParams params;
+    params.position = point;
+    spark->Emit(params, Count(minSpark, maxSpark));
+}
+
+void CriticalFlashEffect::Describe(engine::TypeInfo<CriticalFlashEffect>& type) {
+    type.Field("flash", &CriticalFlashEffect::flash).Required();
+    type.Field("sounds", &CriticalFlashEffect::sounds);
+    type.Field("soundVolume", &CriticalFlashEffect::soundVolume);
+    type.Field("sfx", &CriticalFlashEffect::sfx);
+}
+
+void CriticalFlashEffect::Hit(glm::vec3 point) {
+    glm::vec3 toward(0);
+    if (auto camera = engine::Camera::Main()) toward = Normalized(camera->Owner().WorldPosition() - point);
+    engine::EmitParams params;
+    params.position = point + toward * kFlashLift;
+    flash->Emit(params, 1);
+    const float volume = Random().Range(0.75f * soundVolume, soundVolume);
+    if (sfx) sfx->Play(sounds, point, volume);
+}
+
+void ParticleBurst::Describe(engine::TypeInfo<ParticleBurst>& type) {
+    type.Field("particleSystem", &ParticleBurst::particleSystem);
+    type.Field("countMin", &ParticleBurst::countMin);
+    type.Field("countMax", &ParticleBurst::countMax);
+}
+
+void ParticleBurst::Burst() const {
+    if (particleSystem) particleSystem->Emit(Count(countMin, countMax));
+}
+
+ENGINE_REGISTER(DustEffect, engine::Component);
+ENGINE_REGISTER(GroundChunkEffect, engine::Component);
+ENGINE_REGISTER(GroundMarkEffect, engine::Component);
+ENGINE_REGISTER(GroundScorchEffect, GroundMarkEffect);
+ENGINE_REGISTER(GroundStainEffect, GroundMarkEffect);
+ENGINE_REGISTER(HitSplatterEffect, engine::Component);
+ENGINE_REGISTER(SparkEffect, engine::Component);
+ENGINE_REGISTER(CriticalFlashEffect, engine::Component);
+
+}  // namespace game

@@ -1,0 +1,132 @@
+#pragma once
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class ParticleSystem;
+}  // namespace engine
+
+namespace game {
+
+class SoundEffectManager;
+
+// The level's frequent small effects are not objects: each of these keeps one particle system
+// and emits single particles into it, with the size and colour of the call.
+
+/// Dust at a foot or a landing.
+class DustEffect : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<DustEffect>& type);
+    void Hit(glm::vec3 point, float size, glm::vec4 color);
+    void Hit(glm::vec3 point, float size);
+    void Hit(glm::vec3 point);
+    void ReloadSettings() {}
+
+    engine::Ref<engine::ParticleSystem> dust;
+    glm::vec4 defaultColor{1};
+    float defaultSize = 1;
+};
+
+/// Clods thrown up where a heavy blow or a mine strikes the ground.
+class GroundChunkEffect : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<GroundChunkEffect>& type);
+    void Hit(glm::vec3 point, float radius, int count, float size);
+    void Hit(glm::vec3 point, float radius, int count);
+
+    engine::Ref<engine::ParticleSystem> chunks;
+    glm::vec4 defaultColor{0, 0, 0, 1};
+    float defaultSize = 1;
+};
+
+/// A mark flat on the ground, of a random size: scorches of explosions, stains of blood.
+class GroundMarkEffect : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<GroundMarkEffect>& type);
+    void Hit(glm::vec3 point, float scale);
+
+    engine::Ref<engine::ParticleSystem> splash;
+    float minSize = 0.5f;
+    float maxSize = 2.5f;
+};
+
+class GroundScorchEffect : public GroundMarkEffect {};
+class GroundStainEffect : public GroundMarkEffect {};
+
+/// Blood where a zombie is hit, and the burst of blood, droplets and gibs when one bursts.
+class HitSplatterEffect : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<HitSplatterEffect>& type);
+    void Hit(glm::vec3 point, float size, float scale);
+    void Explosion(glm::vec3 point, bool addGibs, glm::vec3 direction, float scale);
+
+    engine::Ref<engine::ParticleSystem> splash;
+    engine::Ref<engine::ParticleSystem> explodeSplash;
+    engine::Ref<engine::ParticleSystem> droplets;
+    engine::Ref<engine::ParticleSystem> zombieGibs;
+    std::vector<std::shared_ptr<engine::AudioClip>> zombieExplode;
+    float explodeOriginalSizeMin = 2;
+    float explodeOriginalSizeMax = 3;
+    float gibsOriginalSizeMin = 0.1f;
+    float gibsOriginalSizeMax = 0.2f;
+    float splashOriginalSizeMin = 2;
+    float splashOriginalSizeMax = 3;
+    engine::Ref<SoundEffectManager> sfx;
+
+private:
+    /// Emits `count` particles, each flying at its own speed between `low` and `high` times the
+    /// direction, or resting when there is none.
+    void Scatter(engine::ParticleSystem& system, glm::vec3 point, int count, float size, glm::vec3 direction,
+                 float low, float high);
+};
+
+/// Sparks of bullets on metal and of lightning.
+class SparkEffect : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<SparkEffect>& type);
+    void Hit(glm::vec3 point);
+    /// Fewer sparks with the low particle setting.
+    void ReloadSettings();
+
+    engine::Ref<engine::ParticleSystem> spark;
+    int maxSpark = 5;
+    int minSpark = 3;
+
+    void InternalAwake() { ReloadSettings(); }
+
+protected:
+    void OnCreate() override { InternalAwake(); }
+};
+
+/// The flash in front of an actor that took a critical hit.
+class CriticalFlashEffect : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<CriticalFlashEffect>& type);
+    void Hit(glm::vec3 point);
+
+    engine::Ref<engine::ParticleSystem> flash;
+    std::vector<std::shared_ptr<engine::AudioClip>> sounds;
+    float soundVolume = 1;
+    engine::Ref<SoundEffectManager> sfx;
+};
+
+/// A burst that a spawner throws when an enemy comes out.
+struct ParticleBurst {
+    static void Describe(engine::TypeInfo<ParticleBurst>& type);
+    void Burst() const;
+
+    engine::Ref<engine::ParticleSystem> particleSystem;
+    int countMin = 1;
+    int countMax = 2;
+};
+
+/// Emission colours are 8-bit channels: each rounded to the nearest step, halves to even.
+glm::vec4 EmissionColor(glm::vec4 color);
+
+}  // namespace game
