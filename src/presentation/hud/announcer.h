@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/routine.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <deque>
+#include <string>
+
+namespace engine {
+class CanvasGroup;
+class RectTransform;
+class UiImage;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+/// The general banner of a run: the stage's start, a checkpoint, an injection used, a boss's
+/// name. Its three lines slide in over a darkening band, drift while they hold and slide out; a
+/// newer announcement cuts the one on screen short. It plays while the game is paused.
+class Announcer : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<Announcer>& type);
+
+    struct Announcement {
+        std::string Main;
+        std::string Upper;
+        std::string Lower;
+        float Timeout = 2;
+    };
+
+    void Show(const std::string& text, const std::string& upper = {}, const std::string& lower = {},
+              float timeout = 2);
+    bool InProgress() const { return inProgress; }
+    std::size_t Queued() const { return queue.size(); }
+    /// The main line on screen now.
+    const Announcement& Current() const { return current; }
+
+    engine::Ref<engine::UiImage> backgroundImage;
+    engine::Ref<engine::RectTransform> backgroundTransform;
+    engine::Ref<engine::RectTransform> labelContainer;
+    engine::Ref<engine::CanvasGroup> labelGroup;
+    engine::Ref<engine::UiText> upperLabel;
+    engine::Ref<engine::UiText> mainLabel_TMP;
+    engine::Ref<engine::UiText> lowerLabel;
+
+    void InternalAwake();
+    void InternalUpdate();
+
+protected:
+    void OnCreate() override { InternalAwake(); }
+    void OnUpdate() override { InternalUpdate(); }
+
+private:
+    engine::Routine Display(Announcement announcement);
+    void SetBand(float alpha, float height);
+    void SetLines(float containerX, float groupAlpha, float lineX, float spread);
+
+    glm::vec4 backgroundColor{0};
+    glm::vec3 backgroundScale{1};
+    bool inProgress = false;
+    bool interruption = false;
+    std::array<engine::Ref<engine::RectTransform>, 3> labelTransforms;
+    glm::vec2 neutralLabelPosition{0};
+    std::deque<Announcement> queue;
+    Announcement current;
+};
+
+}  // namespace game

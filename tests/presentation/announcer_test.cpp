@@ -1,0 +1,102 @@
+// The general banner: its queue, the cut of a newer announcement and its timing on real time.
+#include "presentation/hud/announcer.h"
+
+#include "engine/gui/canvas.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/text.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+using engine::Ref;
+constexpr double kFrame = 1.0 / 60;
+
+struct AnnouncerStage {
+    engine::Application app;
+    Ref<Announcer> announcer;
+    AnnouncerStage() {
+        auto node = app.ActiveScene().CreateNode("Announcer");
+        node->SetActive(false);
+        node->AddComponent<engine::RectTransform>();
+        announcer = node->AddComponent<Announcer>();
+        auto band = node->AddChild("band");
+        band->AddComponent<engine::RectTransform>();
+        announcer->backgroundImage = band->AddComponent<engine::UiImage>();
+        announcer->backgroundTransform = band->GetComponent<engine::RectTransform>();
+        auto lines = node->AddChild("lines");
+        announcer->labelContainer = lines->AddComponent<engine::RectTransform>();
+        announcer->labelContainer->anchoredPosition = {10, 300};
+        announcer->labelGroup = lines->AddComponent<engine::CanvasGroup>();
+        const auto line = [&](const char* name) {
+            auto child = lines->AddChild(name);
+            child->AddComponent<engine::RectTransform>();
+            return child->AddComponent<engine::UiText>();
+        };
+        announcer->upperLabel = line("upper");
+        announcer->mainLabel_TMP = line("main");
+        announcer->lowerLabel = line("lower");
+        node->SetActive(true);
+    }
+    /// Seconds until the announcer is idle with an empty queue.
+    double UntilIdle() {
+        double run = 0;
+        app.Step(kFrame);
+        while ((announcer->InProgress() || announcer->Queued() > 0) && run < 30) {
+            app.Step(kFrame);
+            run += kFrame;
+        }
+        return run;
+    }
+    void Run(double seconds) {
+        for (double run = 0; run < seconds - 1e-9; run += kFrame)
+            app.Step(kFrame);
+    }
+};
+
+TEST(Announcer, SlidesInHoldsAndSlidesOutWhileTheGameIsPaused) {
+    const struct {
+        float timeout;
+        double seconds;
+    } cases[] = {{2, 3}, {0, 1}};
+    for (const auto& [timeout, seconds] : cases) {
+        AnnouncerStage stage;
+        engine::Time::SetScale(0);
+        stage.announcer->Show("STAGE 1", "GRAVEYARD", "", timeout);
+        EXPECT_NEAR(stage.UntilIdle(), seconds, 0.1) << timeout;
+        EXPECT_FALSE(stage.announcer->labelContainer->Owner().ActiveSelf());
+        EXPECT_FALSE(stage.announcer->backgroundImage->Enabled());
+    }
+}
+
+TEST(Announcer, ANewerAnnouncementCutsTheHoldShortButTwoAtOnceBothPlayInFull) {
+    AnnouncerStage stage;
+    stage.announcer->Show("BOSS", "", "", 2);
+    stage.Run(0.8);
+    EXPECT_EQ(stage.announcer->mainLabel_TMP->text, "BOSS");
+    stage.announcer->Show("INJECTION USED", "", "", 2);
+    // The boss's banner slides out at once (0.5 s), then the new one plays in full (3 s).
+    EXPECT_NEAR(stage.UntilIdle(), 0.5 + 3, 0.15);
+
+    stage.announcer->Show("ONE", "", "", 1);
+    stage.announcer->Show("TWO", "", "", 1);
+    EXPECT_NEAR(stage.UntilIdle(), 2 * 2, 0.2);
+}
+
+TEST(Announcer, DarkensTheBandAndBringsTheLinesIn) {
+    AnnouncerStage stage;
+    stage.announcer->Show("STAGE 2", "", "", 2);
+    stage.Run(1);
+    EXPECT_NEAR(stage.announcer->backgroundImage->color.w, 0.65f, 0.01f);
+    EXPECT_EQ(stage.announcer->labelGroup->alpha, 1);
+    EXPECT_NEAR(stage.announcer->labelContainer->anchoredPosition.x, 10 - 20 + 60 * 0.5f / 2, 1.5f);
+}
+
+}  // namespace
+}  // namespace game
