@@ -1,0 +1,1279 @@
+#include "flow/manager/game_manager.h"
+
+#include "account/account.h"
+#include "account/saved_game.h"
+#include "account/user_account.h"
+#include "account/user_data.h"
+#include "core/data/data_manager.h"
+#include "core/util.h"
+#include "core/util_time.h"
+#include "enemies/crowd_control.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
+#include "engine/content/content.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/post_profile.h"
+#include "engine/graphics/post_volume.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "flow/manager/game_component.h"
+#include "flow/manager/world_component.h"
+#include "flow/session/play_session.h"
+#include "flow/session/session_tracker.h"
+#include "flow/startup/clapperboard.h"
+#include "flow/startup/game_constants.h"
+#include "flow/startup/lifecycle.h"
+#include "frontend/rate_us_panel.h"
+#include "player/player_controller.h"
+#include "presentation/game_over_overlay.h"
+#include "presentation/perk_picker.h"
+#include "presentation/weapon_picker.h"
+#include "services/analytics.h"
+#include "services/crash_reporter.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+/// What outlives the scene: the current manager, the current run and the pre-start flag.
+struct FlowStatics {
+    engine::Ref<GameManager> instance;
+    std::shared_ptr<PlaySession> session;
+    bool preStartNeeded = false;
+};
+
+FlowStatics& Statics() {
+    return engine::AppStatic<FlowStatics>();
+}
+
+/// The registered record of a class name, or nullptr.
+const engine::TypeRecord* RecordOf(const std::string& name) {
+    return engine::Types::Find(name);
+}
+
+/// Whether the object's class is, or derives from, the registered class of that name.
+bool IsKind(const engine::Object& object, const std::string& kind) {
+    const engine::TypeRecord* own = engine::Types::Of(object);
+    const engine::TypeRecord* wanted = RecordOf(kind);
+    return own && wanted && own->IsA(*wanted);
+}
+
+/// The well-known kinds in the order registration tests them (Part 3.102, step 6).
+const std::vector<std::string>& WellKnownKinds() {
+    static const std::vector<std::string> kinds = {
+        "PlayerController",  "CrowdControl",      "BulletHell",         "PopupSpawner",
+        "RoomGenerator",     "HitSplatterEffect", "GroundStainEffect",  "GroundScorchEffect",
+        "SparkEffect",       "DustEffect",        "Announcer",          "SkinnedAnnouncer",
+        "AnimatedAnnouncer", "EventAnnouncer",    "SoundEffectManager", "AchievementPopup",
+        "QuestPopup",        "GroundChunkEffect", "StageDirector",      "CriticalFlashEffect",
+        "CameraFollower",    "PreStartPanel"};
+    return kinds;
+}
+
+std::string ExceptionText(const std::exception& error) {
+    return std::string(error.what()) + "\n";
+}
+
+/// The first GameManager of the active scene, also on inactive nodes.
+engine::Ref<GameManager> FindSceneManager() {
+    if (!engine::Application::Exists()) return {};
+    engine::Scene& scene = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        if (auto root = scene.Root(i))
+            if (auto found = root->GetComponentInChildren<GameManager>(true)) return found;
+    return {};
+}
+
+}  // namespace
+
+const std::vector<std::string>& GameManager::VitalKinds() {
+    static const std::vector<std::string> kinds = {
+        "CrowdControl",     "RoomComponent",     "BulletHell",        "PopupSpawner", "PlayerController",
+        "RoomGenerator",    "HitSplatterEffect", "GroundChunkEffect", "Announcer",    "SoundEffectManager",
+        "AchievementPopup", "StageDirector",     "CameraFollower"};
+    return kinds;
+}
+
+void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
+    type.Field("StopGameComponentUpdate", &GameManager::StopGameComponentUpdate);
+    type.Field("effectsAudio", &GameManager::effectsAudio);
+    type.Field("sndLevelUp", &GameManager::sndLevelUp);
+    type.Field("sndTimeRampDown", &GameManager::sndTimeRampDown);
+    type.Field("sndTimeRampUp", &GameManager::sndTimeRampUp);
+    type.Field("rankUpSound", &GameManager::rankUpSound);
+    type.Field("dodgeSounds", &GameManager::dodgeSounds);
+    type.Field("hudElements", &GameManager::hudElements);
+    type.Field("hudOverlays", &GameManager::hudOverlays);
+    type.Field("postProcessComponent", &GameManager::postProcessComponent);
+    type.Field("PostProcessBlendTime", &GameManager::PostProcessBlendTime);
+}
+
+namespace {
+
+/// The vital kinds whose class is in the program. A kind that no part of the game builds yet can
+/// never register; the start-up goes on without it (and says so) instead of giving up each time.
+std::vector<std::string> BuiltVitalKinds(std::vector<std::string>* missing) {
+    std::vector<std::string> built;
+    for (const auto& kind : GameManager::VitalKinds()) {
+        if (RecordOf(kind))
+            built.push_back(kind);
+        else if (missing)
+            missing->push_back(kind);
+    }
+    return built;
+}
+
+}  // namespace
+
+GameManager::GameManager() : vitalComponents(BuiltVitalKinds(nullptr)) {}
+
+GameManager::~GameManager() = default;
+
+// --- Part 3.102 ---------------------------------------------------------------------------------
+
+engine::Ref<GameManager> GameManager::GetInstance() {
+    if (!engine::Application::Exists()) return {};
+    if (!Lifecycle::IsGameplay() && !Lifecycle::IsHomeBase()) return {};
+    auto& statics = Statics();
+    if (!statics.instance) {
+        if (auto found = FindSceneManager()) {
+            statics.instance = found;
+            found->CheckInit();
+        }
+    }
+    return statics.instance;
+}
+
+bool GameManager::Initialized() {
+    return engine::Application::Exists() && static_cast<bool>(Statics().instance);
+}
+
+void GameManager::OnCreate() {
+    std::vector<std::string> unbuilt;
+    BuiltVitalKinds(&unbuilt);
+    if (!unbuilt.empty()) {
+        std::string names;
+        for (const auto& kind : unbuilt)
+            names += (names.empty() ? "" : ", ") + kind;
+        engine::LogWarning("[GMGR] Vital kinds that the game does not build yet: {}", names);
+    }
+    Statics().instance = engine::Ref<GameManager>(this);
+    CheckInit();
+    beautyShotMode = UserData::GetBool("cheat.beautyShot", false);
+    // Frame pacing ("settings.gfx.halfRate") is the app's frame loop: it runs at the screen's rate.
+    if (Clapperboard::Exists()) Clapperboard::FullClose();
+}
+
+void GameManager::CheckInit() {
+    if (initDone) return;
+    initDone = true;
+    engine::Time::SetScale(1);
+    MainCamera = engine::Camera::Main();
+    auto& statics = Statics();
+    if (!statics.session && Account::IsAccountInitialized()) {
+        std::string worldTag = UserData::GetString("account.worldTag", GameConstants::DefaultWorldTag);
+        if (!DataManager::Instance().AllWorlds().ContainsKey(worldTag))
+            worldTag = GameConstants::DefaultWorldTag;
+        const DifficultyScaling& difficulty =
+            DifficultyScaling::LevelClamped(UserData::GetInt("account.difficulty", 0));
+        int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
+                                                                    std::numeric_limits<int>::max());
+        statics.session = std::make_shared<PlaySession>(
+            worldTag, difficulty, UserData::GetInt("account.powerupPercentage", 100), false, seed,
+            Account::MyAccount(), PlayerCharacter().Get(), false, GameConstants::StartingPowerup);
+    }
+    // The player character must match the account's active character.
+    if (Account::IsAccountInitialized()) {
+        const std::string active = Account::MyAccount().CharacterInventory->ActiveCharacter;
+        auto player = PlayerCharacter();
+        if (!player || player->uniqueTag != active) {
+            if (player) {
+                // The old controller leaves the single-instance table first, as SwitchPlayerCharacter does.
+                GameComponent& old = *player;
+                RemoveSingleInstance(typeid(old));
+                SetWellKnown("PlayerController", {});
+                engine::Destroy(player->GetNode());
+            }
+            auto made = SpawnPlayerCharacter(active, false);
+            if (made) SetWellKnown("PlayerController", made);
+        }
+    }
+    // TODO(BannerAdAreaController): show the banner unless the session is in intro mode.
+    LoadSettings();
+}
+
+engine::Ref<GameComponent> GameManager::SpawnPlayerCharacter(const std::string& characterTag, bool isHq) {
+    std::string templatePath;
+    auto& characters = DataManager::Instance().Characters();
+    if (auto character = characters.Get(characterTag)) {
+        const std::string& visual = isHq && !character->UIDisplayTemplate.empty()
+                                        ? character->UIDisplayTemplate
+                                        : character->visualTemplate;
+        if (!visual.empty()) templatePath = "templates/" + visual;
+    }
+    engine::Ref<engine::Node> node;
+    if (!templatePath.empty() && engine::Content::Exists(templatePath)) {
+        node = engine::Instantiate(*engine::Content::LoadTemplate(templatePath));
+    } else {
+        node = engine::Application::Current().ActiveScene().CreateNode("Player");
+        node->tag = "Player";
+    }
+    auto controller = node->GetComponentInChildren<PlayerController>(true);
+    if (!controller) controller = node->AddComponent<PlayerController>();
+    controller->uniqueTag = characterTag;
+    if (auto character = characters.Get(characterTag))
+        if (controller->DefaultWeapon.empty()) controller->DefaultWeapon = character->defaultWeapon;
+    return controller;
+}
+
+void GameManager::RegisterComponent(GameComponent& component) {
+    engine::Ref<GameComponent> ref(&component);
+    if (dynamic_cast<ISettingsListener*>(&component)) settingsListeners.emplace_back(&component);
+    auto* world = dynamic_cast<WorldComponent*>(&component);
+    if (!world) updateList.push_back(ref);
+    if (dynamic_cast<IStageObjective*>(&component)) stageObjectiveComponents.emplace_back(&component);
+    if (world && world->AlwaysUpdate) alwaysOnWorldComponents.emplace_back(world);
+    if (IsKind(component, "EventHelper")) eventHelpers.push_back(engine::Ref<engine::Component>(&component));
+    if (component.SingleInstance()) {
+        std::type_index exact = typeid(component);
+        if (auto found = singleInstances.find(exact); found != singleInstances.end() && found->second)
+            throw engine::Error("An element with the same key has already been added: " +
+                                component.ClassName());
+        singleInstances[exact] = ref;
+        singleInstanceOrder.erase(std::remove_if(singleInstanceOrder.begin(), singleInstanceOrder.end(),
+                                                 [&](const auto& entry) { return !entry || entry == ref; }),
+                                  singleInstanceOrder.end());
+        singleInstanceOrder.push_back(ref);
+        FileWellKnown(component);
+    }
+    // Awakening.
+    if (vitalComponents.empty()) {
+        try {
+            component.TriggerAwake();
+        } catch (const std::exception& error) {
+            engine::LogError("[GMGR] Error awakening component {} : {}", component.ClassName(),
+                             ExceptionText(error));
+        }
+        return;
+    }
+    auto kind = std::find_if(vitalComponents.begin(), vitalComponents.end(),
+                             [&](const std::string& name) { return IsKind(component, name); });
+    if (kind == vitalComponents.end()) {
+        deferedInits.push_back(ref);
+        return;
+    }
+    std::string vitalKind = *kind;
+    vitalComponents.erase(kind);
+    if (AreDependenciesMet(component)) {
+        AwakeVital(component, vitalKind);
+        SweepVitalInits();
+    } else {
+        vitalInits.push_back({ref, vitalKind});
+    }
+    if (vitalComponents.empty()) {
+        PostVitalInit();
+        auto deferred = std::move(deferedInits);
+        deferedInits.clear();
+        for (auto& waiting : deferred)
+            if (waiting) waiting->TriggerAwake();
+    }
+}
+
+void GameManager::AwakeVital(GameComponent& component, const std::string& kind) {
+    try {
+        component.TriggerAwake();
+    } catch (const std::exception& error) {
+        engine::LogError("[GINIT] Error awakening component {} : {}", component.ClassName(),
+                         ExceptionText(error));
+    }
+    if (std::find(initializedComponents.begin(), initializedComponents.end(), kind) ==
+        initializedComponents.end())
+        initializedComponents.push_back(kind);
+}
+
+void GameManager::SweepVitalInits() {
+    bool awoke = true;
+    while (awoke) {
+        awoke = false;
+        for (std::size_t i = 0; i < vitalInits.size();) {
+            auto entry = vitalInits[i];
+            if (!entry.component) {
+                vitalInits.erase(vitalInits.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            if (AreDependenciesMet(*entry.component)) {
+                vitalInits.erase(vitalInits.begin() + static_cast<std::ptrdiff_t>(i));
+                AwakeVital(*entry.component, entry.kind);
+                awoke = true;
+                continue;
+            }
+            ++i;
+        }
+    }
+}
+
+bool GameManager::AreDependenciesMet(const GameComponent& component) const {
+    for (const auto& required : component.RequiredGameComponents())
+        if (RecordOf(required) && std::find(initializedComponents.begin(), initializedComponents.end(),
+                                            required) == initializedComponents.end())
+            return false;
+    return true;
+}
+
+void GameManager::FileWellKnown(GameComponent& component) {
+    for (const auto& kind : WellKnownKinds())
+        if (IsKind(component, kind)) {
+            wellKnown[kind] = engine::Ref<GameComponent>(&component);
+            return;
+        }
+}
+
+engine::Ref<GameComponent> GameManager::WellKnown(const std::string& kind) const {
+    auto found = wellKnown.find(kind);
+    return found == wellKnown.end() ? engine::Ref<GameComponent>() : found->second;
+}
+
+void GameManager::SetWellKnown(const std::string& kind, engine::Ref<GameComponent> component) {
+    wellKnown[kind] = component;
+}
+
+engine::Ref<GameComponent> GameManager::GetGameComponentByName(const std::string& className) const {
+    for (const auto& entry : singleInstanceOrder)
+        if (entry && IsKind(*entry.Get(), className)) return entry;
+    return {};
+}
+
+void GameManager::RemoveSingleInstance(std::type_index type) {
+    auto found = singleInstances.find(type);
+    if (found == singleInstances.end()) return;
+    auto ref = found->second;
+    singleInstances.erase(found);
+    singleInstanceOrder.erase(std::remove(singleInstanceOrder.begin(), singleInstanceOrder.end(), ref),
+                              singleInstanceOrder.end());
+}
+
+void GameManager::UnregisterComponent(GameComponent& component) {
+    if (IsSwitchingScenes || Lifecycle::IsQutting()) return;
+    const engine::Object* raw = &component;
+    auto same = [raw](const auto& ref) {
+        return !ref || static_cast<const engine::Object*>(ref.Get()) == raw;
+    };
+    auto* world = dynamic_cast<WorldComponent*>(&component);
+    if (!world) std::erase_if(updateList, same);
+    std::erase_if(eventHelpers, same);
+    if (world && world->AlwaysUpdate) std::erase_if(alwaysOnWorldComponents, same);
+    std::erase_if(settingsListeners, same);
+}
+
+void GameManager::PostVitalInit() {
+    engine::LogInfo("POST VITAL INIT");
+    vitalsInitialized = true;
+    SweepObjectives();
+    if (Clapperboard::Exists()) Clapperboard::Open();
+    if (PlaySession* session = Session()) session->StartStage(*this, PlayerCharacter().Get());
+    // TODO(CameraFollower): CatchUp before the bounds are computed.
+    UpdateVisibilityBounds();
+    // TODO(RoomGenerator): UpdateVisibility(initial = true), and its stage script's "tutorials".
+    if (PlaySession* session = Session()) engine::LogInfo("session.Stage : {}", session->Stage);
+    StartRoutine(SessionStart());
+    StartRoutine(StartingCompletionCheck());
+}
+
+void GameManager::LoadSettings() {
+    // TODO(SoundEffectManager): the sound volume from "settings.sfx.enabled".
+    VibrationsEnabled = UserData::GetBool("settings.vibrations.enabled", true);
+    HotkeysEnabled = UserData::GetBool("cheat.hotkeys", false);
+    DBG_AutoGeneratePowerups = UserData::GetBool("cheat.autoGenPowerups", false);
+    if (DBG_AutoGeneratePowerups)
+        if (PlaySession* session = Session()) session->TriggerCheats();
+    std::string mode = UserData::GetString("cheat.powerupsMode", "Random");
+    if (mode != "Random" && mode != "RoundRobin" && mode != "Specific") return;
+    if (mode != "Random")
+        if (PlaySession* session = Session()) session->TriggerCheats();
+    // TODO(PowerupIndex): set the picking mode, and the specific pick from "cheat.specificPowerup".
+    if (mode == "Specific")
+        engine::LogInfo("Specific powerup: '{}'", UserData::GetString("cheat.specificPowerup", ""));
+}
+
+void GameManager::ReloadSettings() {
+    LoadSettings();
+    auto listeners = settingsListeners;
+    for (const auto& listener : listeners)
+        if (auto* reader = dynamic_cast<ISettingsListener*>(listener.Get())) reader->ReloadSettings();
+}
+
+bool GameManager::IsInPreStartPhase() const {
+    auto panel = WellKnown("PreStartPanel");
+    if (!panel) return true;
+    if (IUIElement* ui = panel->UI()) return ui->IsShowingOrShown();
+    return false;
+}
+
+void GameManager::OnDestroy() {
+    ShutdownComponents();
+    auto& statics = Statics();
+    if (statics.instance == this) statics.instance = {};
+}
+
+void GameManager::ShutdownComponents() {
+    std::vector<engine::Ref<GameComponent>> all(updateList.begin(), updateList.end());
+    for (const auto& world : alwaysOnWorldComponents)
+        all.emplace_back(world.Get());
+    engine::LogInfo("[GMgr] Destroying {} component(s) during shutdown...", all.size());
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        try {
+            if (*it) (*it)->GMgr_TriggerDestroy();
+        } catch (const std::exception& error) {
+            engine::LogError("[GMgr] Error in destroying component {}: {}",
+                             *it && (*it)->OwnerOrNull() ? (*it)->Owner().name : std::string("???"),
+                             error.what());
+        }
+    }
+    engine::LogInfo("[GMgr] Shutdown destruction done.");
+}
+
+// --- Part 3.103 ---------------------------------------------------------------------------------
+
+void GameManager::OnUpdate() {
+    FrameStep();
+}
+
+void GameManager::FrameStep() {
+    if (!vitalsInitialized) {
+        if (vitalInitCountdown > 0 && --vitalInitCountdown == 0) GiveUpVitalStartup();
+        return;
+    }
+    auto updates = updateList;
+    for (const auto& component : updates) {
+        if (!component) continue;
+        try {
+            component->ForceUpdate();
+        } catch (const std::exception& error) {
+            engine::LogError("[GMgr] EXCEPTION in component update: {}", ExceptionText(error));
+        }
+    }
+    auto alwaysOn = alwaysOnWorldComponents;
+    for (const auto& world : alwaysOn) {
+        if (!world || !world->OwnerOrNull() || !world->Owner().ActiveInHierarchy()) continue;
+        bool inside = TileBoundAA.x <= world->TileX() && world->TileX() <= TileBoundBB.x &&
+                      TileBoundAA.y <= world->TileY() && world->TileY() <= TileBoundBB.y;
+        if (inside && WellKnown("RoomGenerator")) continue;
+        try {
+            world->ForceUpdate();
+        } catch (const std::exception& error) {
+            engine::LogError("[GMgr] EXCEPTION in always-on component update: {}", ExceptionText(error));
+        }
+    }
+    UpdateSpeedControls(true);
+    ServePopups();
+    float previousStageTime = stageTime;
+    if (MainCamera && WellKnown("CameraFollower")) UpdateVisibilityBounds();
+    // Game over.
+    auto player = PlayerCharacter();
+    if (player && !stageEnded && !player->IsAlive() && !IsSwitchingScenes && RoomIsGenerated())
+        StartGameOver();
+    // Timers.
+    if (player && player->IsAlive()) {
+        stageTime += engine::Time::UnscaledDelta();
+        bool curtainOpen = !Clapperboard::Exists() || Clapperboard::IsFullyOpen();
+        if (curtainOpen && !CutscenePlaying()) realPlayTime += engine::Time::Delta();
+    }
+    CheckFrameRate(previousStageTime);
+    // Objectives.
+    if (!stageObjectiveComponents.empty() && !stageObjectivesCleared) {
+        SweepObjectives();
+        if (stageObjectivesCleared && stageCleared && !clearPerformed) {
+            announceStageCleared = true;
+            PerformStageClear(true);
+        }
+    }
+}
+
+bool GameManager::RoomIsGenerated() const {
+    // TODO(RoomGenerator): its room is generated; until then a registered generator counts as done.
+    return static_cast<bool>(WellKnown("RoomGenerator"));
+}
+
+void GameManager::GiveUpVitalStartup() {
+    std::string missing;
+    for (const auto& kind : vitalComponents)
+        missing += (missing.empty() ? "" : ", ") + kind;
+    std::string message =
+        "[GMGR] CRITICAL! Vital components weren't initialized, we have to go back to front-end... (" +
+        missing + ")";
+    engine::LogError("{}", message);
+    CrashReporter::Log(message);
+    if (auto tracker = SessionTracker::Current()) tracker->NotifyCrashed();
+    IsSwitchingScenes = true;
+    // TODO(AdManager): DestroyBannerAd.
+    SetSession(MakeHomeBaseSession(), false);
+    if (PlaySession* session = Session()) session->InformCrashReporter();
+    LoadScene(HomebaseScene);
+}
+
+void GameManager::CheckFrameRate(float previousStageTime) {
+    if (!(stageTime > 3 && previousStageTime <= 3)) return;
+    // TODO(FPSMeter): read the scene's frame-rate meter and switch to the low preset when slow.
+}
+
+void GameManager::ServePopups() {
+    // TODO(AchievementPopup, QuestPopup): the achievement and daily-quest popups of step 5.
+}
+
+void GameManager::StartGameSpeedControl(IGameSpeedControl& controller) {
+    for (const auto& entry : speedControllers)
+        if (entry.Get() == &controller) return;
+    SpeedController entry;
+    entry.controller = &controller;
+    if (auto* object = dynamic_cast<engine::Object*>(&controller))
+        entry.object = engine::Ref<engine::Object>(object);
+    speedControllers.push_back(entry);
+    UpdateSpeedControls(false);
+}
+
+void GameManager::StartGameSpeedControl(const std::shared_ptr<IGameSpeedControl>& controller) {
+    if (!controller) return;
+    for (const auto& entry : speedControllers)
+        if (entry.Get() == controller.get()) return;
+    SpeedController entry;
+    entry.weak = controller;
+    speedControllers.push_back(entry);
+    UpdateSpeedControls(false);
+}
+
+IGameSpeedControl* GameManager::SpeedController::Get() const {
+    if (object.Slot() != 0 || object.Generation() != 0) return object ? controller : nullptr;
+    if (auto held = weak.lock()) return held.get();
+    return weak.expired() && !controller ? nullptr : controller;
+}
+
+void GameManager::UpdateSpeedControls(bool doEjections) {
+    anySpeedControls = false;
+    float candidate = 1;
+    for (std::size_t i = 0; i < speedControllers.size();) {
+        IGameSpeedControl* controller = speedControllers[i].Get();
+        if (!controller) {
+            speedControllers.erase(speedControllers.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (controller->IsControllingGameSpeed()) {
+            float target = controller->TargetedGameSpeed();
+            if (!anySpeedControls || target < candidate) candidate = target;
+            anySpeedControls = true;
+        } else if (doEjections) {
+            speedControllers.erase(speedControllers.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+    if (candidate != engine::Time::Scale()) engine::Time::SetScale(candidate);
+}
+
+void GameManager::UpdateVisibilityBounds() {
+    if (!MainCamera) return;
+    CameraGroundCenter = MainCamera->Owner().WorldPosition();
+    CameraGroundRadius = 0;
+    // TODO(RoomGenerator): cast the four corner rays to the ground and convert them with WorldToTile.
+    for (int i = 0; i < 4; ++i) {
+        CameraGroundRadius =
+            std::max(CameraGroundRadius, glm::length(CameraGroundBounds[i] - CameraGroundCenter));
+    }
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 d = CameraGroundBounds[(i + 1) % 4] - CameraGroundBounds[i];
+        float length = glm::length(d);
+        CameraEdgeInsideNormal[i] =
+            length > 0.00001f ? glm::vec3(d.z / length, 0, -d.x / length) : glm::vec3(0);
+    }
+    glm::ivec2 low = CameraTileBounds[0], high = CameraTileBounds[0];
+    for (const auto& tile : CameraTileBounds) {
+        low = glm::min(low, tile);
+        high = glm::max(high, tile);
+    }
+    TileBoundAA = glm::clamp(low, glm::ivec2(1), glm::ivec2(98));
+    TileBoundBB = glm::clamp(high, glm::ivec2(1), glm::ivec2(98));
+}
+
+bool GameManager::IsPointVisible(const glm::vec3& point) const {
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3& corner = CameraGroundBounds[i];
+        const glm::vec3& normal = CameraEdgeInsideNormal[i];
+        if ((point.x - corner.x) * normal.x + (point.z - corner.z) * normal.z > 0) return false;
+    }
+    return true;
+}
+
+bool GameManager::IsGamePaused() const {
+    return engine::Time::Scale() == 0;
+}
+
+bool GameManager::IsStageActive() const {
+    return !stageEnded && engine::Time::Scale() != 0 && RoomIsGenerated();
+}
+
+bool GameManager::CutscenePlaying() const {
+    // TODO(CameraFollower): animating a cutscene, spinning in close-up, or STOPABLE_CUTSCENE mode.
+    return false;
+}
+
+bool GameManager::RegularAI() const {
+    // TODO(CameraFollower): not animating a cutscene.
+    return true;
+}
+
+void GameManager::ClearTimer() {
+    stageTime = 0;
+    realPlayTime = 0;
+}
+
+void GameManager::StartGameOver() {
+    if (auto tracker = SessionTracker::Current()) tracker->NotifyPlayerDied();
+    stageEnded = true;
+    engine::LogInfo("GAME OVER!");
+    StartRoutine(DeadSlowdown());
+    // TODO(CameraFollower): StartCloseupSpin.
+    PlaySession* session = Session();
+    if (!session || session->Injections <= 0) {
+        if (auto overlay = GetGameComponent<GameOverOverlay>()) overlay->Show();
+    } else {
+        ResurectWithInjection();
+    }
+    AnalyticsManager::Report("GameOver", {{"signature", session ? session->Signature() : std::string()}});
+}
+
+// --- Part 3.104 ---------------------------------------------------------------------------------
+
+void GameManager::SweepObjectives() {
+    stageObjectivesCleared = true;
+    for (std::size_t i = stageObjectiveComponents.size(); i-- > 0;) {
+        auto* objective = dynamic_cast<IStageObjective*>(stageObjectiveComponents[i].Get());
+        if (!objective || objective->IsCompleted())
+            stageObjectiveComponents.erase(stageObjectiveComponents.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            stageObjectivesCleared = false;
+    }
+}
+
+void GameManager::NotifyStageCleared(bool overrideClear, bool overrideOtherObjectives, bool announce) {
+    if (stageCleared || IsSwitchingScenes || (regularStageClearBlocked && !overrideClear)) return;
+    engine::LogInfo("[CROWD] STAGE CLEARED!");
+    stageCleared = true;
+    announceStageCleared = announce;
+    if (stageObjectivesCleared || overrideOtherObjectives) PerformStageClear(announce);
+}
+
+void GameManager::NotifyStageDirty() {
+    engine::LogInfo("[CROWD] STAGE DIRTY!");
+    stageCleared = false;
+    clearPerformed = false;
+}
+
+void GameManager::BlockRegularStageClear() {
+    regularStageClearBlocked = true;
+}
+
+void GameManager::UnblockStageClear() {
+    regularStageClearBlocked = false;
+    auto crowd = Crowd();
+    if (crowd && crowd->CheckForCompletion()) NotifyStageCleared(false, false, true);
+}
+
+void GameManager::PerformStageClear(bool announce) {
+    clearPerformed = true;
+    // TODO(RoomGenerator): the end tile's exit: endingLight, checkpointObj and endingAnimations "Open".
+    if (!announce) return;
+    PlaySession* session = Session();
+    // TODO(SkinnedAnnouncer, AnimatedAnnouncer): show "STAGE_CLEARED" for 1.5 s or "WORLD_CLEARED" for 3 s.
+    engine::LogInfo("{}",
+                    session && session->HasNextStageInCurrentWorld() ? "STAGE_CLEARED" : "WORLD_CLEARED");
+}
+
+void GameManager::OnStageEnd() {
+    if (!IsStageActive()) return;
+    stageEnded = true;
+    OnNextStage();
+}
+
+void GameManager::NotifyLevelUp(PlaySession& session, bool autoPick) {
+    if (auto tracker = SessionTracker::Current()) tracker->NotifyPlayerLevelUp();
+    if (!autoPick) {
+        // TODO(PlayerController): NotifyLevelUp shows the level-up notice; the player opens the picker.
+        return;
+    }
+    const auto& eligible = session.EligiblePerks();
+    if (eligible.empty()) return;
+    auto& random = engine::Application::Current().GetRandom();
+    const PerkDescriptor* perk =
+        eligible[static_cast<std::size_t>(random.Range(0, static_cast<int>(eligible.size())))];
+    session.AddPerk(*perk, this, true, true);
+}
+
+void GameManager::StartPerkPicking() {
+    if (IsSwitchingScenes) return;
+    StartRoutine(LevelUpRoutine());
+}
+
+void GameManager::TriggerWeaponSwitch(PlaySession&, const RarityWeights& drops, bool) {
+    StartRoutine(WeaponSwitchRoutine(drops));
+}
+
+void GameManager::PauseForDialog(engine::Ref<engine::Component> dialog) {
+    StartRoutine(DialogPauseRoutine(dialog));
+}
+
+void GameManager::LogMissingShopPicker(const char* typeName) {
+    engine::LogError("Can't find a shop picker for item type '{}'", typeName);
+}
+
+void GameManager::SetPlayerInvulnerable(bool invulnerable) {
+    if (auto player = PlayerCharacter()) player->invulnerable = invulnerable;
+}
+
+void GameManager::ResurectWithInjection() {
+    // TODO(Actor): Resurrect(timedInvul = 2.5, healthFraction = 0.5) on the player.
+    if (auto player = PlayerCharacter()) player->health = std::max(1, player->maxHealth / 2);
+    NotifyResurrection();
+    if (PlaySession* session = Session()) session->DecrementInjections();
+    // TODO(Announcer): "ANNOUNCE_INJECTION_USED" for 2 s, and the revive sound.
+    PlaySession* session = Session();
+    AnalyticsManager::Report("Revive", {{"gemPrice", 0},
+                                        {"type", "INJECTION"},
+                                        {"signature", session ? session->Signature() : std::string()}});
+}
+
+void GameManager::NotifyResurrection() {
+    if (auto tracker = SessionTracker::Current()) tracker->NotifyPlayerResurrected();
+    stageEnded = false;
+    StartRoutine(ResurrectedSpeedUp());
+    // TODO(CameraFollower): RestoreFromCloseup.
+}
+
+engine::Routine GameManager::SessionStart() {
+    // TODO(CameraFollower): the stage introduction (AnimateStageIntro); without one the regular start.
+    co_await RegularLevelStart();
+}
+
+engine::Routine GameManager::RegularLevelStart() {
+    PlaySession* session = Session();
+    if (!session) co_return;
+    session->CheckInitialPerks();
+    SetPlayerInvulnerable(true);
+    bool homeBase = session->IsHomeBase();
+    if (PreStartNeeded() && !homeBase) {
+        HideHUD(true);
+        co_await FreshStartRoutine();
+        ShowHUD(false);
+        ClearPreStartNeeded();
+    } else {
+        session->ConfirmedStart();
+    }
+    session = Session();
+    if (!session) co_return;
+    // The rating prompt.
+    if (Account::IsAccountInitialized() && !Account::MyAccount().BrandNew && session->Stage == 5 &&
+        !UserData::GetBool("account.userWentToRate", false)) {
+        auto last = engine::DateTime::FromFileTimeUtc(UserData::GetLong("account.lastRatingQuestion", 0));
+        if ((Util::UTCTime() - last).TotalDays() > 0.5) {
+            if (auto panel = GetGameComponent<RateUsPanel>()) {
+                panel->Show();
+                if (auto* control = dynamic_cast<IGameSpeedControl*>(panel->UI()))
+                    StartGameSpeedControl(*control);
+                co_await engine::Until([panel] { return !panel || panel->Answered; });
+            }
+        }
+    }
+    // TODO(WorldDescriptor): the checkpoint question when the next stage is a warp checkpoint.
+    session = Session();
+    if (session && session->TookFreeLegendaryWeapon && session->Stage == 0)
+        co_await WeaponSwitchRoutine({{3, 5}});
+    session = Session();
+    if (session && session->UnclaimedPerks > 0 && !session->IsHomeBase()) {
+        if (auto picker = GetGameComponent<PerkPicker>()) {
+            picker->Show(*session, false);
+            if (auto* control = dynamic_cast<IGameSpeedControl*>(picker->UI()))
+                StartGameSpeedControl(*control);
+            IsInPerkPicker = true;
+            co_await engine::Until([picker] { return !picker || picker->IsPicked(); });
+            IsInPerkPicker = false;
+        }
+    }
+    // TODO(AudioSource): play sndTimeRampUp on effectsAudio.
+    SetPlayerInvulnerable(false);
+}
+
+engine::Routine GameManager::FreshStartRoutine() {
+    auto panel = WellKnown("PreStartPanel");
+    if (!panel) co_return;
+    // TODO(PreStartPanel): PreStartPanel.Show through its own class once it is built.
+    if (IUIElement* ui = panel->UI()) ui->Show(false);
+    co_await engine::RealSeconds(0.1);
+    // TODO(RoomGenerator): a non-initial visibility pass.
+    co_await engine::Until([panel] {
+        IUIElement* ui = panel ? panel->UI() : nullptr;
+        return !ui || !ui->IsShowingOrShown();
+    });
+    co_await engine::RealSeconds(0.1);
+    auto weaponPicker = GetGameComponent<WeaponPicker>();
+    co_await engine::Until([weaponPicker] {
+        IUIElement* ui = weaponPicker ? weaponPicker->UI() : nullptr;
+        return !ui || !ui->IsVisible();
+    });
+}
+
+engine::Routine GameManager::StartingCompletionCheck() {
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    auto crowd = Crowd();
+    if (crowd && crowd->CheckForCompletion() && IsStageCleared()) {
+        announceStageCleared = false;
+        PerformStageClear(false);
+    }
+}
+
+engine::Routine GameManager::LevelUpRoutine() {
+    co_await engine::Seconds(0.1);
+    co_await engine::Until([this] {
+        auto player = PlayerCharacter();
+        return !CutscenePlaying() && player && player->IsAlive();
+    });
+    PlaySession* session = Session();
+    if (!session) co_return;
+    // TODO(AudioSource): play sndLevelUp on effectsAudio.
+    SetPlayerInvulnerable(true);
+    auto picker = GetGameComponent<PerkPicker>();
+    if (picker && picker->Show(*session, false)) {
+        if (auto* control = dynamic_cast<IGameSpeedControl*>(picker->UI())) StartGameSpeedControl(*control);
+        IsInPerkPicker = true;
+        co_await engine::Until([picker] { return !picker || picker->IsPicked(); });
+        IsInPerkPicker = false;
+    }
+    SetPlayerInvulnerable(false);
+    // TODO(Actor): SetTimedInvulnerability(2, overrideDuration = false, invisibleInvulnerability = true).
+}
+
+engine::Routine GameManager::WeaponSwitchRoutine(RarityWeights drops) {
+    // TODO(Tooltip): hide the "AbilityTooltip".
+    auto picker = GetGameComponent<WeaponPicker>();
+    if (!picker) co_return;
+    picker->WeaponOffer(drops);
+    if (auto* control = dynamic_cast<IGameSpeedControl*>(picker->UI())) StartGameSpeedControl(*control);
+    IsInWeaponPicker = true;
+    co_await engine::Until([picker] { return !picker || picker->IsPicked(); });
+    IsInWeaponPicker = false;
+}
+
+engine::Routine GameManager::DialogPauseRoutine(engine::Ref<engine::Component> dialog) {
+    SetPlayerInvulnerable(true);
+    if (auto* control = dynamic_cast<IGameSpeedControl*>(dialog.Get())) StartGameSpeedControl(*control);
+    co_await engine::Until([dialog] {
+        auto* ui = dynamic_cast<IUIElement*>(dialog.Get());
+        if (!ui)
+            if (auto* component = dynamic_cast<GameComponent*>(dialog.Get())) ui = component->UI();
+        return !ui || !ui->IsVisible() || ui->IsHiding();
+    });
+    if (Session() && PlayerCharacter()) SetPlayerInvulnerable(false);
+}
+
+engine::Routine GameManager::DeadSlowdown() {
+    controllingGameSpeed = true;
+    targetedGameSpeed = 1;
+    StartGameSpeedControl(*this);
+    double start = engine::Time::Realtime();
+    while (true) {
+        auto player = PlayerCharacter();
+        if (player && player->IsAlive()) co_return;
+        double elapsed = engine::Time::Realtime() - start;
+        if (elapsed >= 3) {
+            targetedGameSpeed = 0;
+            co_return;
+        }
+        targetedGameSpeed = static_cast<float>(1 - elapsed / 3);
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine GameManager::ResurrectedSpeedUp() {
+    controllingGameSpeed = true;
+    targetedGameSpeed = 0;
+    StartGameSpeedControl(*this);
+    double start = engine::Time::Realtime();
+    while (true) {
+        double elapsed = engine::Time::Realtime() - start;
+        if (elapsed >= 2) break;
+        targetedGameSpeed = static_cast<float>(elapsed / 2);
+        co_await engine::NextFrame();
+    }
+    targetedGameSpeed = 1;
+    controllingGameSpeed = false;
+}
+
+// --- Part 3.105 ---------------------------------------------------------------------------------
+
+PlaySession* GameManager::Session() {
+    return engine::Application::Exists() ? Statics().session.get() : nullptr;
+}
+
+std::shared_ptr<PlaySession> GameManager::SessionShared() {
+    return engine::Application::Exists() ? Statics().session : nullptr;
+}
+
+bool GameManager::PreStartNeeded() {
+    return engine::Application::Exists() && Statics().preStartNeeded;
+}
+
+void GameManager::SetSession(std::shared_ptr<PlaySession> session, bool preStartNeeded) {
+    Statics().session = std::move(session);
+    Statics().preStartNeeded = preStartNeeded;
+}
+
+void GameManager::ClearSessionStatic() {
+    Statics().session.reset();
+}
+
+void GameManager::ClearPreStartNeeded() {
+    Statics().preStartNeeded = false;
+}
+
+std::shared_ptr<PlaySession> GameManager::MakeHomeBaseSession() {
+    int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max());
+    return std::make_shared<PlaySession>(GameConstants::HomeBaseWorldTag, DifficultyScaling::Normal(), 100,
+                                         false, seed, Account::MyAccount(), nullptr, true, "");
+}
+
+void GameManager::ClearSession() {
+    ClearSessionStatic();
+}
+
+void GameManager::PrepareForSceneSwitching() {
+    IsSwitchingScenes = true;
+}
+
+void GameManager::GoToHomeBase() {
+    ClearSession();
+    IsSwitchingScenes = true;
+    // TODO(AdManager): DestroyBannerAd.
+    SetSession(MakeHomeBaseSession(), false);
+    LoadScene(HomebaseScene);
+}
+
+void GameManager::LoadScene(const std::string& sceneName) {
+    if (sceneName == HomebaseScene && Account::IsAccountInitialized()) Account::MyAccount().BrandNew = false;
+    StartRoutine(LoadSceneRoutine(sceneName));
+}
+
+engine::Routine GameManager::LoadSceneRoutine(std::string sceneName) {
+    auto load = engine::Application::Current().LoadScene(sceneName);
+    load->allowActivation = false;
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    load->allowActivation = true;
+}
+
+namespace {
+
+/// Equips the selected character's default weapon on the account (Part 3.105, step 1).
+void EquipDefaultWeapon() {
+    UserAccount& account = Account::MyAccount();
+    const std::string& selected = account.CharacterInventory->GetSelectedCharacter();
+    auto character = DataManager::Instance().Characters().Get(selected);
+    if (!character || character->defaultWeapon.empty()) return;
+    // TODO(EquipmentInventory): ignoring ownership (an unowned weapon is added at level 0).
+    account.EquipmentInventory->EquipItem(character->defaultWeapon, true);
+}
+
+std::shared_ptr<PlaySession> NewRunSession(const WorldDescriptor& world) {
+    int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max());
+    return std::make_shared<PlaySession>(world.Tag, DifficultyScaling::Normal(), 100, false, seed,
+                                         Account::MyAccount(), nullptr, world.IntroWorld,
+                                         GameConstants::StartingPowerup);
+}
+
+void ReportSessionStart(const PlaySession& session) {
+    AnalyticsManager::Report("GameSessionStart",
+                             {{"signature", session.Signature()}, {"world", session.WorldTag}});
+}
+
+}  // namespace
+
+void GameManager::StartGameplay(const WorldDescriptor& world, std::optional<Json> savedGame,
+                                bool legendaryStart) {
+    EquipDefaultWeapon();
+    auto session = NewRunSession(world);
+    bool newRun = true;
+    if (savedGame) {
+        if (auto saved = SavedGame::Load(savedGame)) {
+            session = std::make_shared<PlaySession>(saved->Session, Account::MyAccount());
+            SessionTracker::Start(SessionTracker::Load(saved->Tracker), *session);
+            session->SetCheckpointStart();
+            newRun = false;
+        }
+    }
+    if (newRun) {
+        if (legendaryStart) session->FreeLegendaryWeaponTaken();
+        SessionTracker::Start(*session);
+    }
+    Lifecycle::SetSessionTracker(SessionTracker::Current());
+    SetSession(session, false);
+    ReportSessionStart(*session);
+    UserData::SetBool("account.currentlyDead", false);
+    UserData::Save();
+    UserAccount& account = Account::MyAccount();
+    if (newRun) account.Counters().IncrementIntCounter("world.NORMAL." + world.Tag + ".started", 1);
+    session->InformCrashReporter();
+    if (newRun && !legendaryStart) {
+        auto price = world.EntryPrice;
+        account.Wallet->RemoveAmount(price, "play_cost");
+    }
+    Account::SaveMyAccount();
+    session->ConfirmedStart();
+    // TODO(UserHistory): HomeBaseLeft.
+    auto self = engine::Ref<GameManager>(this);
+    Clapperboard::Close([self] {
+        if (self) self->LoadScene(GameplayScene);
+    });
+}
+
+void GameManager::FreshStart(bool legendaryStart) {
+    const WorldDescriptor* world = nullptr;
+    if (PlaySession* current = Session()) world = current->World;
+    if (!world) {
+        const AccountWorld* latest =
+            Account::MyAccount().GetLatestUnlockedWorld(DifficultyScaling::Normal().ID);
+        if (latest) world = DataManager::Instance().AllWorlds().At(latest->tag).get();
+    }
+    if (!world) world = DataManager::Instance().AllWorlds().At(GameConstants::DefaultWorldTag).get();
+    EquipDefaultWeapon();
+    auto session = NewRunSession(*world);
+    SessionTracker::Start(*session);
+    if (legendaryStart) session->FreeLegendaryWeaponTaken();
+    Lifecycle::SetSessionTracker(SessionTracker::Current());
+    SetSession(session, false);
+    ReportSessionStart(*session);
+    UserData::SetBool("account.currentlyDead", false);
+    UserData::Save();
+    Account::MyAccount().Counters().IncrementIntCounter("world.NORMAL.regular.started", 1);
+    session->InformCrashReporter();
+    auto self = engine::Ref<GameManager>(this);
+    Clapperboard::Close([self] {
+        if (self) self->LoadScene(GameplayScene);
+    });
+}
+
+void GameManager::OnNextStage() {
+    if (PlaySession* session = Session()) session->FinishStage();
+    StartRoutine(NextStageRoutine());
+}
+
+engine::Routine GameManager::NextStageRoutine() {
+    // TODO(StageDirector): tell an active stage event that the stage is being left.
+    co_await engine::While([this] {
+        UpdateSpeedControls(false);
+        return anySpeedControls;
+    });
+    auto self = engine::Ref<GameManager>(this);
+    Clapperboard::Close([self] {
+        if (!self) return;
+        PlaySession* session = Session();
+        // TODO(ImageMessageDialog): the rank-up dialog when the session earned a warp-rank gem reward.
+        (void)session;
+        self->CheckForADBeforeNextLevel();
+    });
+}
+
+void GameManager::CheckForADBeforeNextLevel() {
+    // TODO(AdManager): the interstitial pacing of Part 3.105; the desktop shows no interstitial.
+    ClapperboardToNext();
+}
+
+void GameManager::ClapperboardToNext() {
+    if (Clapperboard::IsClosing()) return;
+    auto self = engine::Ref<GameManager>(this);
+    Clapperboard::Close([self] {
+        if (!self) return;
+        PlaySession* session = Session();
+        if (!session) return;
+        UserAccount& account = Account::MyAccount();
+        std::string difficulty = session->Difficulty.Name;
+        std::transform(difficulty.begin(), difficulty.end(), difficulty.begin(), ::tolower);
+        account.Counters().IncrementIntCounter(
+            "world." + difficulty + "." + session->WorldTag + ".stageCompleted", 1);
+        if (session->HasNextStageInCurrentWorld()) {
+            session->IncrementStage();
+            self->IsSwitchingScenes = true;
+            self->LoadScene(GameplayScene);
+            return;
+        }
+        auto tracker = SessionTracker::Current();
+        if (tracker) tracker->NotifyDone();
+        SavedGame::ClearDefaultSession(tracker ? std::optional<Json>(tracker->SerializeToJSON())
+                                               : std::nullopt);
+        AnalyticsManager::Report("GameSessionEnd", {{"signature", session->Signature()}});
+        if (session->IntroMode()) {
+            auto& random = engine::Application::Current().GetRandom();
+            // TODO(Wallet): the onboarding top-up to 220 dukats and 0 gems plus 1 to 4,
+            // "intro_fill_to_min_amount".
+            (void)random;
+            account.SkipIntro = true;
+        }
+        account.Counters().IncrementIntCounter("world." + difficulty + "." + session->WorldTag + ".completed",
+                                               1);
+        Account::SaveMyAccount();
+        Lifecycle::SetSessionTracker(tracker);
+        Clapperboard::Open([self] {
+            if (!self) return;
+            if (auto overlay = self->GetGameComponent<GameOverOverlay>()) overlay->Show();
+        });
+    });
+}
+
+engine::Routine GameManager::CheckpointRoutine() {
+    // TODO(DialogManager): the positive question "STAGE_ANNOUNCE_CHECKPOINT"; on Yes, save and go home.
+    co_return;
+}
+
+void GameManager::CheckpointLeave() {
+    auto self = engine::Ref<GameManager>(this);
+    Clapperboard::Close([self] {
+        if (!self) return;
+        PlaySession* session = Session();
+        if (session) {
+            session->FinishStage();
+            session->IncrementStage();
+            auto tracker = SessionTracker::Current();
+            SavedGame::Save(session->SerializeToJSON(), tracker ? tracker->SerializeToJSON() : Json(nullptr),
+                            SavedGame::DefaultKey);
+        }
+        Account::SaveMyAccount();
+        if (auto tracker = SessionTracker::Current()) tracker->NotifyDone();
+        self->GoToHomeBase();
+    });
+}
+
+void GameManager::OnRestart() {
+    auto self = engine::Ref<GameManager>(this);
+    Clapperboard::Close([self] {
+        if (self) self->GoToHomeBase();
+    });
+}
+
+void GameManager::ReturnToFrontEnd() {
+    auto self = engine::Ref<GameManager>(this);
+    Clapperboard::Close([self] {
+        if (!self) return;
+        Account::SaveMyAccount();
+        auto tracker = SessionTracker::Current();
+        SavedGame::ClearDefaultSession(tracker ? std::optional<Json>(tracker->SerializeToJSON())
+                                               : std::nullopt);
+        if (tracker) tracker->NotifyAborted();
+        AnalyticsManager::Report("StageComplete", {{"completed", false}});
+        AnalyticsManager::Report("GameSessionEnd", {});
+        self->GoToHomeBase();
+    });
+}
+
+// --- Part 3.106 ---------------------------------------------------------------------------------
+
+void GameManager::RegisterSpecialEntity(SpecialWorldObject&) {
+    // TODO(SpecialWorldObject): file global and tile-bound special objects and components.
+}
+
+void GameManager::UnregisterSpecialEntity(SpecialWorldObject&) {
+    // TODO(SpecialWorldObject): remove them again (nothing during a scene switch or quit).
+}
+
+void GameManager::ProcessSpecials() {
+    // TODO(LevelTile): file the queued tile-bound special objects and components in their tiles.
+    tileSpecialObjectQueue.clear();
+    tileSpecialComponentQueue.clear();
+}
+
+const std::vector<engine::Ref<engine::Node>>* GameManager::GetSpecialObjects(const std::string& name) const {
+    auto found = globalSpecialObjects.find(name);
+    return found == globalSpecialObjects.end() ? nullptr : &found->second;
+}
+
+void GameManager::SetProcessProfile(std::shared_ptr<engine::PostProfile> profile) {
+    engine::LogInfo("SetPostProcess");
+    if (profile && postProcessComponent) {
+        stagePostProcess = profile;
+        engine::LogInfo("PostProcess profile Set");
+    }
+}
+
+void GameManager::ApplyProcessProfile(std::shared_ptr<engine::PostProfile>) {
+    engine::LogInfo("DoPostProcess");
+    if (!postProcessComponent) {
+        engine::LogInfo("postProcessComponent : NULL");
+        return;
+    }
+    // TODO(PostVolume): blend the override volume in or out over PostProcessBlendTime in real time.
+}
+
+void GameManager::HideHUD(bool instant) {
+    HUDVisible = false;
+    // TODO(TouchJoystick): zero the joystick's output.
+    for (const auto& element : hudElements)
+        if (auto* ui = dynamic_cast<IUIElement*>(element.Get())) ui->Hide(instant);
+}
+
+void GameManager::ShowHUD(bool instant) {
+    HUDVisible = true;
+    for (const auto& element : hudElements)
+        if (auto* ui = dynamic_cast<IUIElement*>(element.Get())) ui->Show(instant);
+}
+
+void GameManager::HideOverlays() {
+    for (const auto& overlay : hudOverlays)
+        if (overlay) overlay->SetActive(false);
+}
+
+void GameManager::ShowOverlays() {
+    for (const auto& overlay : hudOverlays)
+        if (overlay) overlay->SetActive(true);
+}
+
+void GameManager::EnableBeautyEnv() {
+    beautyShotMode = true;
+    // TODO(RoomGenerator, CameraFollower): beauty mode and the sky-box clear.
+}
+
+void GameManager::DisableBeautyEnv() {
+    beautyShotMode = false;
+    // TODO(RoomGenerator, CameraFollower): beauty mode off and a solid-colour clear.
+}
+
+void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool isHq) {
+    glm::vec3 position(0);
+    glm::quat rotation(1, 0, 0, 0);
+    if (auto player = PlayerCharacter()) {
+        GameComponent& old = *player;
+        RemoveSingleInstance(typeid(old));
+        position = player->Owner().WorldPosition();
+        rotation = player->Owner().WorldRotation();
+        // TODO(Actor): ForceClearAllEffects before the old character goes.
+        engine::Destroy(player->GetNode());
+    }
+    auto made = SpawnPlayerCharacter(newCharacter, isHq);
+    if (!made) return;
+    SetWellKnown("PlayerController", made);
+    made->Owner().SetWorldPosition(position);
+    made->Owner().SetWorldRotation(rotation);
+    // TODO(PlayerController, CameraFollower, WeaponSwitcher): joysticks, ReadStats, UpdateTarget, listeners.
+}
+
+void GameManager::Cheat_SkipStage() {
+    // TODO(ZombieController): count every living zombie of the Bad team as killed, with its rewards.
+    OnNextStage();
+}
+
+ENGINE_REGISTER(GameManager, engine::Component);
+
+}  // namespace game

@@ -1,0 +1,397 @@
+#pragma once
+#include "account/storage_provider.h"
+#include "flow/manager/game_speed.h"
+
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+
+#include <glm/glm.hpp>
+
+#include <any>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Camera;
+class Node;
+struct PostProfile;
+class PostVolume;
+template <typename T>
+class TypeInfo;
+}  // namespace engine
+
+namespace game {
+
+class GameComponent;
+class WorldComponent;
+class PlaySession;
+class WorldDescriptor;
+class SpecialWorldObject;
+class GeneralRarityTable;
+class LevelTile;
+// The well-known kinds (Part 3.102); each subsystem owns its own.
+class PlayerController;
+class CrowdControl;
+class BulletHell;
+class PopupSpawner;
+class RoomGenerator;
+class HitSplatterEffect;
+class GroundStainEffect;
+class GroundScorchEffect;
+class SparkEffect;
+class DustEffect;
+class Announcer;
+class SkinnedAnnouncer;
+class AnimatedAnnouncer;
+class EventAnnouncer;
+class SoundEffectManager;
+class AchievementPopup;
+class QuestPopup;
+class GroundChunkEffect;
+class StageDirector;
+class CriticalFlashEffect;
+class CameraFollower;
+class PreStartPanel;
+class EventHelper;
+
+/// A weighted rarity entry of a weapon offer: (`GeneralRarity` as its number, weight).
+using RarityWeights = std::vector<std::pair<int, int>>;
+
+/// One per playing scene (the gameplay scene and the home base scene), reached through
+/// `GameManager::GetInstance()` (Parts 3.102 to 3.106). It registers, awakes and updates every game
+/// component, starts the thirteen vital kinds in dependency order and then the stage, holds the
+/// game speed, runs the stage flow and the scene transitions and keeps the current play session
+/// across scene loads.
+///
+/// The well-known components are read through templates whose type is the default argument, so
+/// that this header needs none of their headers: `GMgr->PlayerCharacter()` is a
+/// `Ref<PlayerController>` wherever player_controller.h is included.
+class GameManager : public engine::Component, public IGameSpeedControl {
+public:
+    static void Describe(engine::TypeInfo<GameManager>& type);
+    GameManager();
+    ~GameManager() override;
+
+    static constexpr const char* GameplayScene = "GameplayScene";
+    static constexpr const char* HomebaseScene = "HomebaseScene";
+    static constexpr double INTERSTITIAL_TIMEOUT_MIN = 60.0;
+    static constexpr double INTERSTITIAL_TIMEOUT_MAX = 180.0;
+    /// The thirteen vital kinds in start-up order, by class name.
+    static const std::vector<std::string>& VitalKinds();
+
+    // --- Part 3.102: instance, registry and vital start-up -------------------------------------
+    /// The scene's manager, or empty unless the gameplay or home base scene is active.
+    static engine::Ref<GameManager> GetInstance();
+    static bool Initialized();
+    void CheckInit();
+    void RegisterComponent(GameComponent& component);
+    void UnregisterComponent(GameComponent& component);
+    bool AreDependenciesMet(const GameComponent& component) const;
+    void PostVitalInit();
+    /// The single instance registered under exactly T, else the first whose class derives from T.
+    template <typename T>
+    engine::Ref<T> GetGameComponent() const {
+        if (auto found = singleInstances.find(typeid(T)); found != singleInstances.end())
+            return found->second.template As<T>();
+        for (const auto& entry : singleInstanceOrder)
+            if (auto typed = entry.template As<T>()) return typed;
+        return {};
+    }
+    /// The single instance whose class is, or derives from, the named registered class.
+    engine::Ref<GameComponent> GetGameComponentByName(const std::string& className) const;
+    /// Removes a class's entry from the single-instance table (a replaced player character).
+    void RemoveSingleInstance(std::type_index type);
+    void LoadSettings();
+    void ReloadSettings();
+    bool IsInPreStartPhase() const;
+    /// The stage-event helpers (`EventHelper`, Part 0.7).
+    const std::vector<engine::Ref<engine::Component>>& EventHelpers() const { return eventHelpers; }
+    template <typename T>
+    void WriteToScratch(const std::string& label, T value) {
+        scratchPad[label] = std::move(value);
+    }
+    template <typename T>
+    T ReadFromScratch(const std::string& label, T defaultValue) const {
+        auto found = scratchPad.find(label);
+        if (found == scratchPad.end()) return defaultValue;
+        if (const T* value = std::any_cast<T>(&found->second)) return *value;
+        return defaultValue;
+    }
+    bool HasInScratch(const std::string& label) const { return scratchPad.count(label) > 0; }
+    bool AreVitalsInitialized() const { return vitalsInitialized; }
+    /// Replaces the vital kinds before any component registers (tests, and scenes built for one
+    /// purpose); the default is `VitalKinds()`.
+    void UseVitalKinds(std::vector<std::string> kinds) { vitalComponents = std::move(kinds); }
+    /// The vital kinds that have not registered yet.
+    const std::vector<std::string>& MissingVitalKinds() const { return vitalComponents; }
+    bool IsSwitchingScenes = false;
+    bool StopGameComponentUpdate = false;
+    bool VibrationsEnabled = true;
+    bool HotkeysEnabled = false;
+    bool DBG_AutoGeneratePowerups = false;
+
+    // Well-known components, filed by registration.
+#define GAME_WELL_KNOWN(Kind, Name)               \
+    template <typename T = Kind>                  \
+    engine::Ref<T> Name() const {                 \
+        return WellKnown(#Kind).template As<T>(); \
+    }
+    GAME_WELL_KNOWN(PlayerController, PlayerCharacter)
+    GAME_WELL_KNOWN(CrowdControl, Crowd)
+    GAME_WELL_KNOWN(BulletHell, BulletHellComponent)
+    GAME_WELL_KNOWN(PopupSpawner, Popups)
+    GAME_WELL_KNOWN(RoomGenerator, Generator)
+    GAME_WELL_KNOWN(HitSplatterEffect, SplatterEffect)
+    GAME_WELL_KNOWN(GroundStainEffect, StainEffect)
+    GAME_WELL_KNOWN(GroundScorchEffect, ScorchEffect)
+    GAME_WELL_KNOWN(SparkEffect, Sparks)
+    GAME_WELL_KNOWN(DustEffect, Dust)
+    GAME_WELL_KNOWN(Announcer, MainAnnouncer)
+    GAME_WELL_KNOWN(SkinnedAnnouncer, Skinned)
+    GAME_WELL_KNOWN(AnimatedAnnouncer, Animated)
+    GAME_WELL_KNOWN(EventAnnouncer, EventAnnouncements)
+    GAME_WELL_KNOWN(SoundEffectManager, SFX)
+    GAME_WELL_KNOWN(AchievementPopup, Achievements)
+    GAME_WELL_KNOWN(QuestPopup, Quests)
+    GAME_WELL_KNOWN(GroundChunkEffect, ChunkEffect)
+    GAME_WELL_KNOWN(StageDirector, Director)
+    GAME_WELL_KNOWN(CriticalFlashEffect, CriticalFlash)
+    GAME_WELL_KNOWN(CameraFollower, CameraController)
+    GAME_WELL_KNOWN(PreStartPanel, PreStart)
+#undef GAME_WELL_KNOWN
+    /// The well-known component of a kind (its class name in the table of Part 3.102), untyped.
+    engine::Ref<GameComponent> WellKnown(const std::string& kind) const;
+    /// Sets a well-known slot by hand (the player character after a replacement).
+    void SetWellKnown(const std::string& kind, engine::Ref<GameComponent> component);
+    engine::Ref<engine::Camera> MainCamera;
+
+    // --- Part 3.103: frame loop, game speed and visibility bounds ------------------------------
+    void StartGameSpeedControl(IGameSpeedControl& controller);
+    /// For controllers that are not scene objects: held weakly, dropped when gone.
+    void StartGameSpeedControl(const std::shared_ptr<IGameSpeedControl>& controller);
+    void UpdateSpeedControls(bool doEjections);
+    bool AnySpeedControls() const { return anySpeedControls; }
+    void UpdateVisibilityBounds();
+    bool IsPointVisible(const glm::vec3& point) const;
+    bool IsGamePaused() const;
+    bool IsStageActive() const;
+    bool CutscenePlaying() const;
+    bool RegularAI() const;
+    float StageTime() const { return stageTime; }
+    float RealPlayTime() const { return realPlayTime; }
+    void ClearTimer();
+    bool IsControllingGameSpeed() const override { return controllingGameSpeed; }
+    float TargetedGameSpeed() const override { return targetedGameSpeed; }
+    glm::vec3 CameraGroundCenter{0};
+    float CameraGroundRadius = 0;
+    std::array<glm::vec3, 4> CameraGroundBounds{};
+    std::array<glm::vec3, 4> CameraEdgeInsideNormal{};
+    std::array<glm::ivec2, 4> CameraTileBounds{};
+    glm::ivec2 TileBoundAA{0}, TileBoundBB{0};
+    /// Frames left for the vital start-up.
+    int VitalInitCountdown() const { return vitalInitCountdown; }
+
+    // --- Part 3.104: stage flow -----------------------------------------------------------------
+    bool IsStageCleared() const { return stageCleared && stageObjectivesCleared; }
+    bool IsStageObjectivesCleared() const { return stageObjectivesCleared; }
+    bool IsStageEnded() const { return stageEnded; }
+    void NotifyStageCleared(bool overrideClear, bool overrideOtherObjectives, bool announce);
+    void NotifyStageDirty();
+    void BlockRegularStageClear();
+    void UnblockStageClear();
+    void OnStageEnd();
+    void NotifyLevelUp(PlaySession& session, bool autoPick);
+    void StartPerkPicking();
+    void TriggerWeaponSwitch(PlaySession& session, const RarityWeights& drops, bool shouldShowOtherWeapon);
+    /// An in-level shop was entered: runs the shop routine with the shop picker of its item type,
+    /// `Picker` (`ShopPicker<T>`, Part 0.10), which offers `bool Show(PlaySession&, Shop&)`, `bool
+    /// IsPicked() const` and is a speed controller.
+    template <typename Picker, typename Shop>
+    void NotifyShopEnter(PlaySession& session, Shop& shop) {
+        StartRoutine(ShopRoutine<Picker, Shop>(engine::Ref<Shop>(&shop)));
+    }
+    void PauseForDialog(engine::Ref<engine::Component> dialog);
+    void ResurectWithInjection();
+    void NotifyResurrection();
+    /// The objective sweep: drops met objectives and tells whether all are met.
+    void SweepObjectives();
+    bool IsInPerkPicker = false;
+    bool IsInWeaponPicker = false;
+    bool announceStageCleared = true;
+    bool regularStageClearBlocked = false;
+    engine::Ref<engine::AudioSource> effectsAudio;
+    std::shared_ptr<engine::AudioClip> sndLevelUp, sndTimeRampDown, sndTimeRampUp, rankUpSound;
+    std::vector<std::shared_ptr<engine::AudioClip>> dodgeSounds;
+
+    // --- Part 3.105: run transitions and scene loads --------------------------------------------
+    static PlaySession* Session();
+    static std::shared_ptr<PlaySession> SessionShared();
+    static bool PreStartNeeded();
+    static void SetSession(std::shared_ptr<PlaySession> session, bool preStartNeeded);
+    static void ClearSessionStatic();
+    /// Consumes the pre-start flag (the first stage opening that sees it).
+    static void ClearPreStartNeeded();
+    /// A fresh home-base session (Part 3.105).
+    static std::shared_ptr<PlaySession> MakeHomeBaseSession();
+    void ClearSession();
+    void PrepareForSceneSwitching();
+    void StartGameplay(const WorldDescriptor& world, std::optional<Json> savedGame, bool legendaryStart);
+    void FreshStart(bool legendaryStart);
+    void OnNextStage();
+    void CheckpointLeave();
+    void OnRestart();
+    void ReturnToFrontEnd();
+    void CheckForADBeforeNextLevel();
+    void ClapperboardToNext();
+    /// Loads a playing scene behind a held activation, two frames later (Part 3.105).
+    void LoadScene(const std::string& sceneName);
+    /// The common end of several transitions: a home-base session and the home base scene.
+    void GoToHomeBase();
+
+    // --- Part 3.106: special entities, HUD and scene references ---------------------------------
+    void RegisterSpecialEntity(SpecialWorldObject& entity);
+    void UnregisterSpecialEntity(SpecialWorldObject& entity);
+    void ProcessSpecials();
+    const std::vector<engine::Ref<engine::Node>>* GetSpecialObjects(const std::string& name) const;
+    template <typename T>
+    std::optional<std::vector<engine::Ref<T>>> GetSpecialComponents(const std::string& name) const {
+        auto byName = globalSpecialComponents.find(name);
+        if (byName == globalSpecialComponents.end()) return std::nullopt;
+        auto byType = byName->second.find(typeid(T));
+        if (byType == byName->second.end()) return std::nullopt;
+        std::vector<engine::Ref<T>> found;
+        for (const auto& component : byType->second)
+            if (auto typed = component.template As<T>()) found.push_back(typed);
+        return found;
+    }
+    void SetProcessProfile(std::shared_ptr<engine::PostProfile> profile);
+    void ApplyProcessProfile(std::shared_ptr<engine::PostProfile> profile);
+    void HideHUD(bool instant);
+    void ShowHUD(bool instant);
+    void HideOverlays();
+    void ShowOverlays();
+    void EnableBeautyEnv();
+    void DisableBeautyEnv();
+    void SwitchPlayerCharacter(const std::string& newCharacter, bool isHq);
+    void Cheat_SkipStage();
+    bool HUDVisible = true;
+    bool beautyShotMode = false;
+    /// The HUD's animated elements (`IUIElement`s) and overlay nodes, set on the scene object.
+    std::vector<engine::Ref<engine::Component>> hudElements;
+    std::vector<engine::Ref<engine::Node>> hudOverlays;
+    engine::Ref<engine::PostVolume> postProcessComponent;
+    float PostProcessBlendTime = 0.5f;
+    std::shared_ptr<engine::PostProfile> stagePostProcess;
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    struct SpeedController {
+        engine::Ref<engine::Object> object;  ///< set for scene objects
+        std::weak_ptr<IGameSpeedControl> weak;
+        IGameSpeedControl* controller = nullptr;
+        IGameSpeedControl* Get() const;
+    };
+    struct VitalWait {
+        engine::Ref<GameComponent> component;
+        std::string kind;
+    };
+    void AwakeVital(GameComponent& component, const std::string& kind);
+    void SweepVitalInits();
+    void FileWellKnown(GameComponent& component);
+    void FrameStep();
+    void GiveUpVitalStartup();
+    void StartGameOver();
+    void PerformStageClear(bool announce);
+    void ServePopups();
+    void CheckFrameRate(float previousStageTime);
+    void ShutdownComponents();
+    engine::Routine SessionStart();
+    engine::Routine RegularLevelStart();
+    engine::Routine FreshStartRoutine();
+    engine::Routine StartingCompletionCheck();
+    engine::Routine LevelUpRoutine();
+    engine::Routine WeaponSwitchRoutine(RarityWeights drops);
+    engine::Routine DialogPauseRoutine(engine::Ref<engine::Component> dialog);
+    engine::Routine DeadSlowdown();
+    engine::Routine ResurrectedSpeedUp();
+    engine::Routine NextStageRoutine();
+    engine::Routine LoadSceneRoutine(std::string sceneName);
+    engine::Routine CheckpointRoutine();
+    void SetPlayerInvulnerable(bool invulnerable);
+    engine::Ref<GameComponent> SpawnPlayerCharacter(const std::string& characterTag, bool isHq);
+    bool RoomIsGenerated() const;
+    template <typename Picker, typename Shop>
+    engine::Routine ShopRoutine(engine::Ref<Shop> shop) {
+        auto picker = GetGameComponent<Picker>();
+        if (!picker) {
+            LogMissingShopPicker(typeid(Picker).name());
+            co_return;
+        }
+        PlaySession* session = Session();
+        if (!session || !shop) co_return;
+        SetPlayerInvulnerable(true);
+        if (!picker->Show(*session, *shop)) {
+            SetPlayerInvulnerable(false);
+            co_return;
+        }
+        StartGameSpeedControl(*picker);
+        co_await engine::Until([picker] { return !picker || picker->IsPicked(); });
+        SetPlayerInvulnerable(false);
+    }
+    static void LogMissingShopPicker(const char* typeName);
+
+    bool initDone = false;
+    bool vitalsInitialized = false;
+    std::vector<engine::Ref<engine::Component>> settingsListeners;
+    std::vector<engine::Ref<GameComponent>> updateList;
+    std::vector<engine::Ref<engine::Component>> stageObjectiveComponents;
+    std::vector<engine::Ref<WorldComponent>> alwaysOnWorldComponents;
+    std::vector<engine::Ref<engine::Component>> eventHelpers;
+    std::unordered_map<std::type_index, engine::Ref<GameComponent>> singleInstances;
+    std::vector<engine::Ref<GameComponent>> singleInstanceOrder;
+    std::map<std::string, engine::Ref<GameComponent>> wellKnown;
+    std::vector<std::string> vitalComponents;
+    std::vector<VitalWait> vitalInits;
+    std::vector<std::string> initializedComponents;
+    std::vector<engine::Ref<GameComponent>> deferedInits;
+    int vitalInitCountdown = 30;
+    std::unordered_map<std::string, std::any> scratchPad;
+
+    std::vector<SpeedController> speedControllers;
+    bool anySpeedControls = false;
+    bool controllingGameSpeed = false;
+    float targetedGameSpeed = 1;
+    std::deque<std::string> achievementUnlockQueue;
+    float achievementPopupTimeout = 0;
+    std::deque<std::string> questUnlockQueue;
+    float questUnlockTimeout = 0;
+    float stageTime = 0;
+    float realPlayTime = 0;
+    bool stageEnded = false;
+    bool stageCleared = false;
+    bool stageObjectivesCleared = true;
+    bool clearPerformed = false;
+
+    std::map<std::string, std::vector<engine::Ref<engine::Node>>> globalSpecialObjects;
+    std::map<std::string, std::unordered_map<std::type_index, std::vector<engine::Ref<engine::Component>>>>
+        globalSpecialComponents;
+    std::vector<engine::Ref<engine::Component>> tileSpecialObjectQueue;
+    std::vector<engine::Ref<engine::Component>> tileSpecialComponentQueue;
+};
+
+}  // namespace game

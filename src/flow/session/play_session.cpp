@@ -1,0 +1,937 @@
+#include "flow/session/play_session.h"
+
+#include "account/account.h"
+#include "account/saved_game.h"
+#include "account/user_account.h"
+#include "account/user_data.h"
+#include "account/world_progress.h"
+#include "core/data/data_manager.h"
+#include "core/data/perks.h"
+#include "core/fast_random.h"
+#include "core/random/util_random.h"
+#include "core/util.h"
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/base/number_format.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/session_tracker.h"
+#include "flow/startup/game_constants.h"
+#include "flow/startup/lifecycle.h"
+#include "player/player_controller.h"
+#include "services/analytics.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace game {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+const WorldDescriptor& WorldByTag(const std::string& tag) {
+    const auto& all = DataManager::Instance().AllWorlds();
+    if (!all.ContainsKey(tag)) throw engine::KeyError("No world with the tag '" + tag + "'");
+    return *all.At(tag);
+}
+
+int ProgressionIndexOf(const std::string& tag) {
+    const auto& list = DataManager::Instance().ProgressionWorlds();
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i]->Tag == tag) return i;
+    return -1;
+}
+
+template <typename T>
+T Required(const Json& json, const char* key) {
+    if (!json.contains(key)) throw engine::Error(std::string("the saved run lacks \"") + key + "\"");
+    return json.at(key).get<T>();
+}
+
+template <typename T>
+T Optional(const Json& json, const char* key, T fallback) {
+    if (!json.contains(key) || json.at(key).is_null()) return fallback;
+    return json.at(key).get<T>();
+}
+
+std::optional<std::map<std::string, int>> ReadIntMap(const Json& json, const char* key, bool nullAllowed) {
+    if (!json.contains(key)) return std::map<std::string, int>{};
+    const Json& value = json.at(key);
+    if (value.is_null()) return nullAllowed ? std::nullopt : std::optional<std::map<std::string, int>>{{}};
+    std::map<std::string, int> map;
+    for (const auto& [name, amount] : value.items())
+        map[name] = amount.get<int>();
+    return map;
+}
+
+Json WriteIntMap(const std::optional<std::map<std::string, int>>& map) {
+    if (!map) return nullptr;
+    Json json = Json::object();
+    for (const auto& [name, amount] : *map)
+        json[name] = amount;
+    return json;
+}
+
+}  // namespace
+
+// --- Construction (Part 3.107) ------------------------------------------------------------------
+
+void PlaySession::SetDefaults(UserAccount& account) {
+    Level = 1;
+    PowerupPercentage = 100;
+    LastStageChestCollected = StageBossArrivalTime = LastStageBossKilledTime = -1;
+    eventKeys.clear();
+    ActivePerks.clear();
+    StageBosses.clear();
+    sessionWeapons.clear();
+    worldWeaponsDealtDamage = std::map<std::string, int>{};
+    Account = &account;
+    worldVariant = account.OnboardingVariant();
+    dropMultiplier = 1;
+}
+
+PlaySession::PlaySession(const std::string& world, const DifficultyScaling& difficulty, int powerupPercentage,
+                         bool dirtyCheating, int sessionSeed, UserAccount& account,
+                         PlayerController* playerController, bool tooYoungToDie,
+                         const std::string& startingPowerup) {
+    SetDefaults(account);
+    IsTooYoungToDie = tooYoungToDie;
+    World = &WorldByTag(world);
+    IsWarp = World->Warp;
+    IsWarpExperimental = World->WarpExperimental;
+    originalDifficulty = difficulty.Clone();
+    SessionSeed = sessionSeed;
+    if (IsWarpExperimental) BuildWarpPoints();
+    // Starting perk picks: the stand-in player has no stats yet, so they come at the first stage.
+    (void)playerController;
+    initialPerksChecked = false;
+    UnclaimedPerks = 0;
+    if (UserData::GetBool("cheat.boost.enable", false)) {
+        TriggerCheats();
+        RememberedHealth = 100;
+        Stage = std::max(0, UserData::GetInt("cheat.boost.stage", 7));
+        if (!IsWarp) Stage = std::min(Stage, World->StageCount() - 1);
+        Level = std::clamp(UserData::GetInt("cheat.boost.level", 20), 1, 20);
+        XP = LevelThresholds::Caps()[static_cast<std::size_t>(Level)] - 1;
+    }
+    IsRerun = Stage < WorldProgressAt(difficulty.ID);
+    if (!startingPowerup.empty() && IsRerun) {
+        // TODO(PowerupIndex): look the powerup up for its unique tag and uses remaining.
+        RememberedPowerupTag = startingPowerup;
+        RememberedPowerupUses = 1;
+    }
+    Difficulty = difficulty;
+    PowerupAdPicks = World->IntroWorld ? 0 : 1;
+    // The developer boost's mark stays: the run cheats when either applies.
+    IsCheating = IsCheating || dirtyCheating;
+    WorldTag = World->Tag;
+    WorldID = ProgressionIndexOf(WorldTag);
+    PowerupPercentage = powerupPercentage;
+    if (auto equipped = account.EquipmentInventory->Equipped(EquipmentSlotType::MainWeapon)) {
+        SelectedWeaponLevel = equipped->level;
+        SelectedWeaponTag = equipped->definition.tag;
+    }
+    IsCool = World->IntroWorld;
+    FreshStart = true;
+    if (UserData::GetBool("cheat.cool", false)) {
+        IsCool = true;
+        TriggerCheats();
+    }
+    if (UserData::GetBool("cheat.tooYoungToDie", false)) {
+        IsTooYoungToDie = true;
+        engine::LogInfo("Too Young To Die(tm) mode");
+    }
+    if (IsCool) engine::LogInfo("Engaging Cool Mode(tm)");
+    SessionID = UserData::GetInt("session.UID", 0);
+    UserData::SetInt("session.UID", SessionID + 1);
+    UserData::Save();
+    UpdateCounterPrefixes();
+    // TODO(SessionDesigner): DesignerData = the world's designer's plan for this session.
+    engine::LogInfo("Difficulty scale = {}", engine::FormatNumber(DifficultyScale(), "0.00"));
+}
+
+PlaySession::PlaySession(const std::string& world, const DifficultyScaling& difficulty, int startStage,
+                         int powerupPercentage, bool dirtyCheating, int sessionSeed, UserAccount& account,
+                         PlayerController* playerController, bool tooYoungToDie,
+                         const std::string& startingPowerup)
+    : PlaySession(world, difficulty, powerupPercentage, dirtyCheating, sessionSeed, account, playerController,
+                  tooYoungToDie, startingPowerup) {
+    SessionWeaponCheck();
+    CheckpointStart = true;
+    Stage = startStage;
+}
+
+PlaySession::PlaySession(const Json& json, UserAccount& account) {
+    SetDefaults(account);
+    DeserializeFromJSON(json);
+    IsWarpExperimental = World->WarpExperimental;
+    if (IsWarpExperimental) BuildWarpPoints();
+}
+
+PlaySession::~PlaySession() = default;
+
+void PlaySession::BuildWarpPoints() {
+    std::vector<std::string> shuffled = World->SubworldTags;
+    if (shuffled.empty())
+        throw engine::Error("The experimental warp world '" + World->Tag + "' has no subworlds");
+    FastRandom random(SessionSeed);
+    Util::Shuffle(shuffled, random);
+    warpPoints.clear();
+    warpPoints.push_back(shuffled[0]);
+    int count = static_cast<int>(shuffled.size());
+    int checkpoints = static_cast<int>(World->WarpCheckpoints.size());
+    for (int k = 1; k <= checkpoints; ++k) {
+        if (k < count)
+            warpPoints.push_back(shuffled[static_cast<std::size_t>(k)]);
+        else
+            warpPoints.push_back(shuffled[static_cast<std::size_t>(static_cast<unsigned>(random.NextInt()) %
+                                                                   static_cast<unsigned>(count))]);
+    }
+}
+
+int PlaySession::WorldProgressAt(int difficultyID) const {
+    if (!Account || difficultyID < 0 || difficultyID >= static_cast<int>(Account->WorldProgress.size()))
+        return -1;
+    return Account->WorldProgress[static_cast<std::size_t>(difficultyID)]->GetProgress(
+        WorldTag.empty() && World ? World->Tag : WorldTag);
+}
+
+// --- JSON (Part 3.107) --------------------------------------------------------------------------
+
+Json PlaySession::SerializeToJSON() const {
+    Json json = Json::object();
+    json["xp"] = XP;
+    json["level"] = Level;
+    json["stage"] = Stage;
+    json["worldID"] = WorldID;
+    json["worldTag"] = WorldTag;
+    json["difficultyID"] = Difficulty.ID;
+    json["stageEndHealth"] = RememberedHealth;
+    json["stageEndWeaponLevel"] = SelectedWeaponLevel;
+    json["stageEndWeaponTag"] = SelectedWeaponTag;
+    json["rerolls"] = rerolls;
+    json["shopsGenerated"] = ShopsGenerated;
+    json["resurrections"] = Resurrections;
+    json["hasConvertedGems"] = HasConvertedGemsToDukats;
+    json["injections"] = Injections;
+    json["powerupPercentage"] = PowerupPercentage;
+    json["stageEndPowerupTag"] = RememberedPowerupTag;
+    json["stageEndPowerupUses"] = RememberedPowerupUses;
+    json["activePerks"] = ActivePerks;
+    json["perksClaimed"] = PerksClaimed;
+    json["sessionID"] = SessionID;
+    json["totalTime"] = TotalWorldTime;
+    json["dirtyCheater"] = IsCheating;
+    json["warpMode"] = IsWarp;
+    json["warpRankReward"] = WarpRankGemReward;
+    json["sessionSeed"] = SessionSeed;
+    json["coolMode"] = IsCool;
+    json["realTotalPlayTime"] = RealTotalWorldTime;
+    json["tooYoungToDie"] = IsTooYoungToDie;
+    json["powerupAdPicks"] = PowerupAdPicks;
+    json["chestsCollected"] = ChestsCollected;
+    json["bossesKilled"] = BossesKilled;
+    json["worldDukats"] = WorldDukats;
+    json["worldGems"] = WorldGems;
+    json["worldKills"] = WorldKills;
+    json["specialWorldKills"] = SpecialWorldKills;
+    json["zombieDamageDealt"] = WriteIntMap(zombieDamageDealt);
+    json["leftoverSoftCurrencyDebt"] = LeftoverSoftCurrencyDebt;
+    json["designerData"] = DesignerData ? *DesignerData : Json(nullptr);
+    json["unclaimedPerks"] = UnclaimedPerks;
+    json["worldWeaponsDealtDamage"] = WriteIntMap(worldWeaponsDealtDamage);
+    json["eventKeys"] = Json(std::vector<std::string>(eventKeys.begin(), eventKeys.end()));
+    json["objectivesCompleted"] = ObjectivesCompleted;
+    json["healingDone"] = HealingDone;
+    json["powerupChargesUsed"] = PowerupChargesUsed;
+    Json weapons = Json::array();
+    for (const auto& weapon : sessionWeapons)
+        weapons.push_back(weapon.ToJson());
+    json["sessionWeapons"] = weapons;
+    json["tookFreeLegendaryWeapon"] = TookFreeLegendaryWeapon;
+    json["checkpointStart"] = CheckpointStart;
+    json["freshStart"] = FreshStart;
+    json["dropMultiplier"] = dropMultiplier;
+    json["healOnStart"] = HealOnStart;
+    return json;
+}
+
+void PlaySession::DeserializeFromJSON(const Json& json) {
+    if (!json.is_object()) throw engine::Error("the saved run is not an object");
+    XP = Required<int>(json, "xp");
+    Level = Required<int>(json, "level");
+    Stage = Required<int>(json, "stage");
+    WorldID = Required<int>(json, "worldID");
+    WorldTag = Required<std::string>(json, "worldTag");
+    int difficultyID = Required<int>(json, "difficultyID");
+    RememberedHealth = Required<int>(json, "stageEndHealth");
+    SelectedWeaponLevel = Optional<int>(json, "stageEndWeaponLevel", 0);
+    if (json.contains("stageEndWeaponTag")) {
+        SelectedWeaponTag = json.at("stageEndWeaponTag").get<std::string>();
+    } else {
+        // TODO(WeaponIndex): the unique tag of the first weapon in the weapon index's item list.
+        SelectedWeaponTag = Account::DefaultFirstWeaponTag;
+    }
+    rerolls = Required<int>(json, "rerolls");
+    ShopsGenerated = Required<int>(json, "shopsGenerated");
+    Resurrections = Required<int>(json, "resurrections");
+    HasConvertedGemsToDukats = Required<bool>(json, "hasConvertedGems");
+    Injections = Required<int>(json, "injections");
+    PowerupPercentage = Required<int>(json, "powerupPercentage");
+    RememberedPowerupTag = Required<std::string>(json, "stageEndPowerupTag");
+    RememberedPowerupUses = Required<int>(json, "stageEndPowerupUses");
+    ActivePerks = Required<std::vector<std::string>>(json, "activePerks");
+    PerksClaimed = Required<int>(json, "perksClaimed");
+    SessionID = Required<int>(json, "sessionID");
+    TotalWorldTime = Required<float>(json, "totalTime");
+    IsCheating = Required<bool>(json, "dirtyCheater");
+    IsWarp = Required<bool>(json, "warpMode");
+    WarpRankGemReward = Required<int>(json, "warpRankReward");
+    SessionSeed = Required<int>(json, "sessionSeed");
+    IsCool = Required<bool>(json, "coolMode");
+    RealTotalWorldTime =
+        json.contains("realTotalPlayTime") ? json.at("realTotalPlayTime").get<float>() : TotalWorldTime;
+    IsTooYoungToDie = Optional<bool>(json, "tooYoungToDie", false);
+    PowerupAdPicks = Optional<int>(json, "powerupAdPicks", 0);
+    ChestsCollected = Optional<int>(json, "chestsCollected", 0);
+    BossesKilled = Optional<int>(json, "bossesKilled", 0);
+    WorldDukats = Optional<int>(json, "worldDukats", 0);
+    WorldGems = Optional<int>(json, "worldGems", 0);
+    WorldKills = Optional<int>(json, "worldKills", 0);
+    SpecialWorldKills = Optional<int>(json, "specialWorldKills", 0);
+    zombieDamageDealt = ReadIntMap(json, "zombieDamageDealt", false).value_or(std::map<std::string, int>{});
+    LeftoverSoftCurrencyDebt = Optional<float>(json, "leftoverSoftCurrencyDebt", 0);
+    DesignerData = json.contains("designerData") && !json.at("designerData").is_null()
+                       ? std::optional<Json>(json.at("designerData"))
+                       : std::nullopt;
+    UnclaimedPerks = Optional<int>(json, "unclaimedPerks", 0);
+    worldWeaponsDealtDamage = ReadIntMap(json, "worldWeaponsDealtDamage", true);
+    eventKeys.clear();
+    if (json.contains("eventKeys"))
+        for (const auto& key : json.at("eventKeys"))
+            eventKeys.insert(key.get<std::string>());
+    ObjectivesCompleted = Optional<int>(json, "objectivesCompleted", 0);
+    HealingDone = Optional<int>(json, "healingDone", 0);
+    PowerupChargesUsed = Optional<int>(json, "powerupChargesUsed", 0);
+    if (!json.contains("sessionWeapons") || !json.at("sessionWeapons").is_array())
+        throw engine::Error("the saved run's \"sessionWeapons\" is not an array");
+    sessionWeapons.clear();
+    for (const auto& element : json.at("sessionWeapons")) {
+        SessionWeapon weapon = SessionWeapon::FromJson(element);
+        // TODO(WeaponController): rebuild from the weapon's current stats when MaxAmmoCount changed.
+        auto same =
+            std::find_if(sessionWeapons.begin(), sessionWeapons.end(),
+                         [&](const SessionWeapon& held) { return held.WeaponTag == weapon.WeaponTag; });
+        if (same != sessionWeapons.end())
+            *same = weapon;
+        else
+            sessionWeapons.push_back(weapon);
+    }
+    TookFreeLegendaryWeapon = Optional<bool>(json, "tookFreeLegendaryWeapon", false);
+    CheckpointStart = Optional<bool>(json, "checkpointStart", false);
+    FreshStart = Optional<bool>(json, "freshStart", false);
+    dropMultiplier = Optional<int>(json, "dropMultiplier", 1);
+    HealOnStart = Optional<bool>(json, "healOnStart", false);
+    initialPerksChecked = true;
+    World = &WorldByTag(WorldTag);
+    if (difficultyID < 0 || difficultyID >= DifficultyScaling::LevelCount)
+        throw engine::Error("the saved run's difficulty " + std::to_string(difficultyID) + " is unknown");
+    originalDifficulty = DifficultyScaling::Levels()[static_cast<std::size_t>(difficultyID)]->Clone();
+    IsRerun = Stage < WorldProgressAt(difficultyID);
+    AdjustWarpDifficulty();
+    UpdateCounterPrefixes();
+}
+
+// --- Derived values -----------------------------------------------------------------------------
+
+PlayerController* PlaySession::Player() const {
+    return GMgr ? GMgr->PlayerCharacter().Get() : nullptr;
+}
+
+float PlaySession::StageTime() const {
+    return GMgr ? GMgr->StageTime() : 0;
+}
+
+float PlaySession::RealPlaySessionTime() const {
+    return RealTotalWorldTime + (GMgr ? GMgr->RealPlayTime() : 0);
+}
+
+int PlaySession::StageCount() const {
+    return World ? World->StageCountFor(worldVariant) : 1;
+}
+
+bool PlaySession::HasNextStageInCurrentWorld() const {
+    return Stage + 1 < StageCount();
+}
+
+bool PlaySession::HasAnyNextStage() const {
+    if (HasNextStageInCurrentWorld()) return true;
+    const auto& list = DataManager::Instance().ProgressionWorlds();
+    return list.Count() == 0 || list[list.Count() - 1]->Tag != WorldTag;
+}
+
+bool PlaySession::IsEndBossStage() const {
+    if (!World || !World->HasEndBoss || World->BaseStageCount.empty()) return false;
+    std::size_t variant = std::min<std::size_t>(static_cast<std::size_t>(std::max(worldVariant, 0)),
+                                                World->BaseStageCount.size() - 1);
+    return Stage == World->BaseStageCount[variant];
+}
+
+bool PlaySession::IntroMode() const {
+    return World && World->IntroWorld;
+}
+
+bool PlaySession::IsHomeBase() const {
+    return World && (World->HomeBase || World->Tag == GameConstants::HomeBaseWorldTag);
+}
+
+int PlaySession::FlatProgressionID() const {
+    return World ? DataManager::Instance().GetFlatProgressionID(*World, Difficulty.ID) : -1;
+}
+
+float PlaySession::DifficultyScale() const {
+    float p = static_cast<float>(DataManager::Instance().ProgressionWorlds().Count());
+    float d = static_cast<float>(Difficulty.ID);
+    if (!World) return 1;
+    if (World->ProgressionIndex < 0) return World->DifficultyModifier * (d * p + 1);
+    if (IsWarp) return d * p + 1 + static_cast<float>(Stage / WarpRankStages);
+    return World->DifficultyModifier * (static_cast<float>(World->ProgressionIndex) + 1 + d * p);
+}
+
+int PlaySession::ReviveCost() const {
+    return Difficulty.GetReviveCostForStage(Stage);
+}
+
+int PlaySession::MaxReviveCost() const {
+    return Difficulty.GetReviveCostForStage(IsWarp ? 50 : StageCount());
+}
+
+const Json* PlaySession::StageDesignerData() const {
+    if (!DesignerData || !DesignerData->is_array() || Stage < 0 ||
+        Stage >= static_cast<int>(DesignerData->size()))
+        return nullptr;
+    return &(*DesignerData)[static_cast<std::size_t>(Stage)];
+}
+
+std::vector<std::pair<std::string, int>> PlaySession::ZombieDamageDealtSorted() const {
+    std::vector<std::pair<std::string, int>> sorted(zombieDamageDealt.begin(), zombieDamageDealt.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return sorted;
+}
+
+// --- Stage lifecycle (Part 3.108) ---------------------------------------------------------------
+
+void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
+    auto tracker = SessionTracker::Current();
+    if (tracker && !IsHomeBase()) {
+        SavedGame::Save(SerializeToJSON(), tracker->SerializeToJSON(), SavedGame::DefaultKey);
+        engine::LogInfo("Session auto-saved.");
+    }
+    Account::SaveMyAccount();
+    shopTrackers.clear();
+    int progress = WorldProgressAt(Difficulty.ID);
+    HasWatchedRewardedAd = IsStageFinished = false;
+    WarpRankGemReward = StageDukats = StageGems = StageChestsColected = StageItemsUsed = StageBossesKilled =
+        0;
+    StageKills = 0;
+    LastStageChestCollected = StageBossArrivalTime = LastStageBossKilledTime = -1;
+    stageWeaponsDealtDamage = std::map<std::string, int>{};
+    stageProjectilesFired.clear();
+    stageProjectilesHit.clear();
+    stagePowerupsUsed.clear();
+    zombieDamageDealt.clear();
+    IsRerun = Stage < progress;
+    GMgr = &gmgr;
+    if (player && Stage > 0 && !HealOnStart && RememberedHealth > 0)
+        player->health = std::min(RememberedHealth, player->maxHealth);
+    // TODO(PlayerController): ReadStats(stageStart = true, forcedUpdate = false) with the remembered powerup.
+    if (!IsCheating && Stage > UserData::GetInt("account.maxStage", 0)) {
+        UserData::SetInt("account.maxStage", Stage);
+        UserData::Save();
+    }
+    AnalyticsManager::Report("StageStart", {{"signature", Signature()}, {"cheating", IsCheating}});
+    // TODO(Announcer): the stage announcement of Part 3.108's table.
+    UpdateCounterPrefixes();
+    Account::SaveMyAccount();
+}
+
+void PlaySession::FinishStage() {
+    if (IsStageFinished) return;
+    IsStageFinished = true;
+    CheckpointStart = HealOnStart = StageForcedCheckpoint = false;
+    TotalWorldTime += GMgr ? GMgr->StageTime() : 0;
+    RealTotalWorldTime += GMgr ? GMgr->RealPlayTime() : 0;
+    for (auto& weapon : sessionWeapons)
+        weapon.StageEndReload();
+    try {
+        if (!IsCheating)
+            AnalyticsManager::Report("StageComplete", {{"signature", Signature()}, {"completed", true}});
+        for (const auto& shop : shopTrackers) {
+            if (!shop) continue;
+            if (shop->PurchasedViaAd) HasWatchedRewardedAd = true;
+            if (shop->Visited < 0 && !IsCheating)
+                AnalyticsManager::Report("Kiosk", {{"type", shop->Type}, {"visited", shop->Visited}});
+        }
+    } catch (const std::exception& error) {
+        engine::LogError("Analytics error : {}", error.what());
+    }
+    if (GMgr) GMgr->ClearTimer();
+    if (PlayerController* player = Player()) RememberedHealth = player->health;
+    if ((Stage + 2) % 10 == 0) PowerupAdPicks += 1;
+    // TODO(PlayerController): the weapon in hand, the held powerup and the soft-currency debt.
+    if (auto tracker = SessionTracker::Current()) tracker->NotifyStageCompleted(Stage);
+    if (Account && Difficulty.ID < static_cast<int>(Account->WorldProgress.size())) {
+        WorldProgress& progress = *Account->WorldProgress[static_cast<std::size_t>(Difficulty.ID)];
+        int recorded = progress.GetProgress(WorldTag);
+        if (!IsWarp) {
+            if (recorded < Stage + 1) progress.UpdateWorldProgress(WorldTag, Stage + 1, true, false);
+        } else if (Stage % WarpRankStages == WarpRankStages - 1 && Stage / WarpRankStages >= recorded) {
+            engine::LogInfo("Best rank so far: {}", Stage / WarpRankStages + 1);
+            progress.UpdateWorldProgress(WorldTag, Stage / WarpRankStages + 1, true, false);
+            WarpRankGemReward = Util::CeilPercent(100 + 20 * (Stage / WarpRankStages), Difficulty.Gem);
+            Account->Wallet->AddAmount(
+                Currency::Gem(), WarpRankGemReward,
+                "warp_D" + std::to_string(Difficulty.ID) + "_S" + std::to_string(Stage));
+            engine::LogInfo("Rank reward: {}", WarpRankGemReward);
+        }
+    }
+    if (Stage + 1 == StageCount() && Account) {
+        std::string d = Lower(Difficulty.Name);
+        if (WorldID >= 0 && WorldID <= 5) AnalyticsManager::Report("WorldCompleted", {{"worldID", WorldID}});
+        Account->Counters().PutNewTime("worldTime." + d + "." + WorldTag + "." + SelectedWeaponTag,
+                                       RealTotalWorldTime);
+        Account->Counters().IncrementIntCounter("worldCompletion.difficulty." + d + "." + WorldTag, 1);
+        Account->Counters().IncrementIntCounter(
+            "worldCompletion.weapon." + SelectedWeaponTag + "." + WorldTag, 1);
+        Account->Counters().IncrementIntCounter("worldCompletion.general." + WorldTag, 1);
+    }
+    StageBosses.clear();
+}
+
+void PlaySession::FailStage() {
+    if (IsStageFinished) return;
+    IsStageFinished = true;
+    CheckpointStart = false;
+    TotalWorldTime += GMgr ? GMgr->StageTime() : 0;
+    RealTotalWorldTime += GMgr ? GMgr->RealPlayTime() : 0;
+    try {
+        if (!IsCheating) {
+            AnalyticsManager::Report("StageComplete", {{"signature", Signature()}, {"completed", false}});
+            AnalyticsManager::Report("GameSessionEnd", {{"signature", Signature()}});
+        }
+    } catch (const std::exception& error) {
+        engine::LogError("Analytics error : {}", error.what());
+    }
+    if (GMgr) GMgr->ClearTimer();
+    if (auto tracker = SessionTracker::Current()) {
+        tracker->NotifyPlayerDied();
+        tracker->NotifyDone();
+    }
+}
+
+void PlaySession::IncrementStage() {
+    if (!IsStageFinished) return;
+    Stage += 1;
+    IsRerun = Stage < WorldProgressAt(Difficulty.ID);
+    AdjustWarpDifficulty();
+    if (perkListsBuilt) UpdateEligiblePerks();
+    IsStageFinished = false;
+}
+
+void PlaySession::AdjustWarpDifficulty() {
+    Difficulty = IsWarp ? originalDifficulty.Emwarpen(std::max(0, Stage - 19)) : originalDifficulty.Clone();
+}
+
+void PlaySession::UpdateCounterPrefixes() {
+    std::string d = Lower(Difficulty.Name);
+    std::string w = WorldTag;
+    CounterKillPrefix = "kills." + d + "." + w + ".";
+    CounterItemUse = "itemUse." + d + "." + w + ".";
+    CounterItemPickup = "itemPickup." + d + "." + w + ".";
+    CounterActions = "actions." + d + "." + w + ".";
+    CounterSpecialPrefix = "specials." + d + "." + w + ".";
+}
+
+std::string PlaySession::Signature() const {
+    std::string signature =
+        "D" + std::to_string(Difficulty.ID) + "_W" + std::to_string(WorldID) + "_S" + std::to_string(Stage);
+    if (PowerupPercentage > 100) signature += "_PP";
+    return signature;
+}
+
+void PlaySession::IncrementChestPickup() {
+    StageChestsColected++;
+    ChestsCollected++;
+    LastStageChestCollected = StageTime();
+}
+
+void PlaySession::IncrementPowerupsUsed(const std::string& powerupTag) {
+    PowerupChargesUsed++;
+    stagePowerupsUsed[powerupTag] += 1;
+}
+
+void PlaySession::DamageDealt(int damage, const std::string& weaponTag) {
+    if (!stageWeaponsDealtDamage || !worldWeaponsDealtDamage) return;
+    (*stageWeaponsDealtDamage)[weaponTag] += damage;
+    (*worldWeaponsDealtDamage)[weaponTag] += damage;
+}
+
+void PlaySession::RegisterFirstZombieKill() {
+    if (!Account) return;
+    StatCounter* kills = Account->Counters().GetCounter("kills", true);
+    if (kills && kills->HasValue() && kills->IntValue() == 1) FirstZombieKilledTime = SessionTime();
+}
+
+void PlaySession::BossKilled() {
+    BossesKilled++;
+    StageBossesKilled++;
+    LastStageBossKilledTime = StageTime();
+}
+
+void PlaySession::IncrementResurrections(bool ad) {
+    Resurrections++;
+    if (ad)
+        HasRevivedViaAd = HasWatchedRewardedAd = true;
+    else
+        HasRevivedViaGems = true;
+}
+
+void PlaySession::IncrementShops(std::shared_ptr<GameShopTracker> tracker) {
+    shopTrackers.push_back(std::move(tracker));
+    ShopsGenerated++;
+}
+
+void PlaySession::RollPowerup(const std::string&) {
+    HasWatchedRewardedAd = true;
+    PowerupAdPicks = std::max(0, PowerupAdPicks - 1);
+    // TODO(PlayerController): pick the chosen powerup up with the source "ad".
+}
+
+void PlaySession::TriggerCheats() {
+    if (IsCheating) return;
+    IsCheating = true;
+    engine::LogInfo("Started cheating!");
+}
+
+void PlaySession::InformCrashReporter() const {
+    Lifecycle::SetCrashReportProperty("world", WorldTag);
+    Lifecycle::SetCrashReportProperty("difficulty", std::to_string(Difficulty.ID));
+    Lifecycle::SetCrashReportProperty("stage", std::to_string(Stage));
+    Lifecycle::SetCrashReportProperty("weapon", SelectedWeaponTag);
+    Lifecycle::SetCrashReportProperty("rerun", IsRerun ? "True" : "False");
+}
+
+void PlaySession::ClearCrashReporter() {
+    for (const char* key : {"world", "difficulty", "stage", "weapon", "rerun"})
+        Lifecycle::SetCrashReportProperty(key, "");
+}
+
+// --- Experience and perks (Part 3.109) ----------------------------------------------------------
+
+int PlaySession::AwardXP(int xp, bool autoPick) {
+    // TODO(PlayerController): multiply by the player's xpMultiplier (rounded half to even).
+    XP += xp;
+    while (XP >= NextLevelXP() && Level < MaxRunLevel) {
+        Level += 1;
+        UnclaimedPerks += 1;
+        // TODO(Actor): heal the player character by its stats' levelUpHeal.
+        UpdateEligiblePerks();
+        if (GMgr) GMgr->NotifyLevelUp(*this, autoPick);
+    }
+    return xp;
+}
+
+int PlaySession::NextLevelXP() const {
+    return LevelThresholds::Caps()[static_cast<std::size_t>(std::clamp(Level, 0, LevelThresholds::LevelCap))];
+}
+
+int PlaySession::PreviousLevelXP() const {
+    return LevelThresholds::Caps()[static_cast<std::size_t>(
+        std::clamp(Level - 1, 0, LevelThresholds::LevelCap))];
+}
+
+int PlaySession::AwardWeaponXP(int xp) {
+    // TODO(PlayerController): add the mastery to the weapon in hand.
+    return xp;
+}
+
+void PlaySession::CheckInitialPerks() {
+    // TODO(PlayerController): grant the current stats' startingPerks once.
+    if (Player() && !initialPerksChecked) initialPerksChecked = true;
+}
+
+void PlaySession::EnsurePerkLists() {
+    if (!perkListsBuilt) UpdateEligiblePerks();
+}
+
+void PlaySession::UpdateEligiblePerks() {
+    perkListsBuilt = true;
+    eligiblePerks.clear();
+    eligibleCoolPerks.clear();
+    dummyPerks.clear();
+    const auto& all = DataManager::Instance().Perks().perks;
+    for (const auto& perk : all) {
+        if (!perk) continue;
+        if (CanActivatePerk(*perk, false)) {
+            eligiblePerks.push_back(perk.get());
+            if (perk->isCool) eligibleCoolPerks.push_back(perk.get());
+            dummyPerks.push_back(perk.get());
+        } else if (CanActivatePerk(*perk, true)) {
+            dummyPerks.push_back(perk.get());
+        }
+    }
+    while (dummyPerks.size() < 2 && !all.empty())
+        dummyPerks.push_back(
+            all[static_cast<std::size_t>(Util::EngineRange(0, static_cast<int>(all.size())))].get());
+    std::string names;
+    for (const auto* perk : eligiblePerks)
+        names += (names.empty() ? "" : ", ") + perk->name;
+    engine::LogInfo("PERKS UPDATE: {}", names);
+    shuffledPerks = eligiblePerks;
+    Util::Shuffle(shuffledPerks, Util::SharedRandom());
+    eligibleRobin = 0;
+    shuffledCoolPerks = eligibleCoolPerks;
+    Util::Shuffle(shuffledCoolPerks, Util::SharedRandom());
+    eligibleCoolRobin = 0;
+}
+
+const std::vector<const PerkDescriptor*>& PlaySession::EligiblePerks() {
+    EnsurePerkLists();
+    return eligiblePerks;
+}
+
+const std::vector<const PerkDescriptor*>& PlaySession::DummyPerks() {
+    EnsurePerkLists();
+    return dummyPerks;
+}
+
+bool PlaySession::CanActivatePerk(const PerkDescriptor& perk, bool ignoreLevels) const {
+    for (const auto& required : perk.requirements)
+        if (std::find(ActivePerks.begin(), ActivePerks.end(), required) == ActivePerks.end()) return false;
+    for (const auto& active : ActivePerks)
+        for (const auto& conflict : perk.conflicts)
+            if (active.rfind(conflict, 0) == 0) return false;
+    if (!ignoreLevels) {
+        if (Stage < perk.minStage) return false;
+        if (std::max(0, FlatProgressionID()) < perk.minProgression) return false;
+        if (IntroMode() && !perk.allowInIntro) return false;
+        if (IsWarp && !perk.allowInWarp) return false;
+        // TODO(PlayerController): + the current stats' startingPerks.
+        if (Level < perk.minLevel) return false;
+    }
+    if (perk.consumable) return true;
+    if (std::find(ActivePerks.begin(), ActivePerks.end(), perk.uniqueTag) != ActivePerks.end()) return false;
+    // TODO(PlayerController): IsApplicableTo the player's ability and additional perk pool.
+    if (perk.perkLevel < 1) return true;
+    for (const auto& active : ActivePerks) {
+        std::string prefix;
+        int level = PerkDescriptor::GetPerkLevel(active, &prefix);
+        if (prefix == perk.commonName) return perk.perkLevel == level + 1;
+    }
+    return perk.perkLevel == 1;
+}
+
+const PerkDescriptor* PlaySession::GetRandomEligibleCoolPerk() {
+    EnsurePerkLists();
+    if (shuffledCoolPerks.empty()) return nullptr;
+    eligibleCoolRobin = (eligibleCoolRobin + 1) % static_cast<int>(shuffledCoolPerks.size());
+    return shuffledCoolPerks[static_cast<std::size_t>(eligibleCoolRobin)];
+}
+
+const PerkDescriptor* PlaySession::GetRandomEligiblePerk(
+    bool includeHealing, const std::vector<const PerkDescriptor*>* exclusionList) {
+    EnsurePerkLists();
+    if (shuffledPerks.empty()) return nullptr;
+    std::vector<const PerkDescriptor*> candidates;
+    for (const auto* perk : shuffledPerks)
+        if (!exclusionList ||
+            std::find(exclusionList->begin(), exclusionList->end(), perk) == exclusionList->end())
+            candidates.push_back(perk);
+    auto nextRobin = [this] {
+        eligibleRobin = (eligibleRobin + 1) % static_cast<int>(shuffledPerks.size());
+        return shuffledPerks[static_cast<std::size_t>(eligibleRobin)];
+    };
+    auto weighted = [&]() -> const PerkDescriptor* {
+        std::vector<FrequencyOf<const PerkDescriptor*>> table;
+        for (const auto* perk : candidates)
+            table.emplace_back(perk, perk->Frequency());
+        auto* picked = Util::PickByFrequency(table, &Util::SharedRandom());
+        return picked ? picked->Item : nullptr;
+    };
+    if (includeHealing) return IsCool ? nextRobin() : weighted();
+    for (std::size_t attempt = 0; attempt < candidates.size(); ++attempt) {
+        const PerkDescriptor* perk = IsCool ? nextRobin() : weighted();
+        if (perk && !perk->IsHealingPerk()) return perk;
+    }
+    return nullptr;
+}
+
+std::vector<const PerkDescriptor*> PlaySession::GetEligibleSelection(int count, bool injectHealing) {
+    EnsurePerkLists();
+    std::vector<const PerkDescriptor*> healing;
+    for (const auto& perk : DataManager::Instance().Perks().perks)
+        if (perk && perk->IsHealingPerk() && CanActivatePerk(*perk, false)) healing.push_back(perk.get());
+    float healthFraction = 1;
+    if (PlayerController* player = Player())
+        healthFraction = player->maxHealth > 0 ? static_cast<float>(player->health) / player->maxHealth : 1;
+    bool covered = healthFraction > 0.75f;
+    std::vector<const PerkDescriptor*> selection;
+    auto contains = [&](const PerkDescriptor* perk) {
+        return std::find(selection.begin(), selection.end(), perk) != selection.end();
+    };
+    if (IsCool)
+        for (int i = 0; i < count; ++i)
+            if (const PerkDescriptor* perk = GetRandomEligibleCoolPerk(); perk && !contains(perk)) {
+                selection.push_back(perk);
+                if (perk->IsHealingPerk()) covered = true;
+            }
+    for (std::size_t tries = 0; tries < eligiblePerks.size() && static_cast<int>(selection.size()) < count;
+         ++tries) {
+        const PerkDescriptor* perk = GetRandomEligiblePerk(!covered, &selection);
+        if (perk && !contains(perk)) {
+            selection.push_back(perk);
+            if (perk->IsHealingPerk()) covered = true;
+        }
+    }
+    Util::Shuffle(selection, Util::SharedRandom());
+    bool hasHealing =
+        std::any_of(selection.begin(), selection.end(), [](auto* perk) { return perk->IsHealingPerk(); });
+    if (!hasHealing && !healing.empty() &&
+        (static_cast<int>(selection.size()) < count ||
+         (injectHealing && !covered && PerksClaimed >= 1 && healthFraction < 0.5f))) {
+        engine::LogInfo("Injecting a healing perk!");
+        const PerkDescriptor* injected = Util::PickAtRandom(healing);
+        if (selection.empty())
+            selection.push_back(injected);
+        else
+            selection[0] = injected;
+    }
+    return selection;
+}
+
+bool PlaySession::AddPerk(const PerkDescriptor& perk, GameManager* gmgr, bool firstTime, bool fromLevelUp) {
+    if (!CanActivatePerk(perk, false)) return false;
+    if (perk.perkLevel > 1)
+        for (int k = 1; k < perk.perkLevel; ++k)
+            std::erase(ActivePerks, perk.commonName + "_" + std::to_string(k));
+    PerksClaimed += 1;
+    if (fromLevelUp && UnclaimedPerks > 0) UnclaimedPerks -= 1;
+    if (perk.consumable) {
+        if (!const_cast<PerkDescriptor&>(perk).Apply(gmgr, this, firstTime, 1)) return false;
+        UpdateEligiblePerks();
+        return true;
+    }
+    ActivePerks.push_back(perk.uniqueTag);
+    // TODO(PlayerController): ReadPerks(perk) adds its effects and refreshes the eligible perks.
+    UpdateEligiblePerks();
+    return true;
+}
+
+void PlaySession::IncrementRerolls(bool ad) {
+    rerolls += 1;
+    if (ad) HasWatchedRewardedAd = true;
+}
+
+// --- Run weapons (Part 3.110) -------------------------------------------------------------------
+
+SessionWeapon* PlaySession::GetSessionWeapon(const std::string& weaponTag) {
+    for (auto& weapon : sessionWeapons)
+        if (weapon.WeaponTag == weaponTag) return &weapon;
+    return nullptr;
+}
+
+bool PlaySession::HasSessionWeapon(const std::string& weaponTag) const {
+    return std::any_of(sessionWeapons.begin(), sessionWeapons.end(),
+                       [&](const SessionWeapon& weapon) { return weapon.WeaponTag == weaponTag; });
+}
+
+std::string PlaySession::DefaultWeaponTag() const {
+    if (PlayerController* player = Player()) return player->DefaultWeapon;
+    if (!Account) return {};
+    auto character = DataManager::Instance().Characters().Get(Account->CharacterInventory->ActiveCharacter);
+    return character ? character->defaultWeapon : std::string();
+}
+
+void PlaySession::UpdatePickedWeapon(const SessionWeapon& weapon) {
+    if (SessionWeapon* held = GetSessionWeapon(weapon.WeaponTag)) {
+        if (weapon.TotalAmmoCount != 0 || weapon.MagAmmoCount != 0) {
+            held->UpdateAmmo(weapon.TotalAmmoCount, weapon.MagAmmoCount);
+        } else {
+            held->UpdateAmmo(0, 0);
+            // TODO(WeaponSwitcher): ChangeToDefault.
+        }
+        return;
+    }
+    sessionWeapons.push_back(weapon);
+    if (sessionWeapons.size() > 2) {
+        std::string defaultTag = DefaultWeaponTag();
+        auto dropped =
+            std::find_if(sessionWeapons.begin(), sessionWeapons.end(), [&](const SessionWeapon& held) {
+                return held.WeaponTag != weapon.WeaponTag && held.WeaponTag != defaultTag;
+            });
+        if (dropped != sessionWeapons.end()) {
+            // TODO(WeaponSwitcher): RemoveWeapon(dropped tag).
+            sessionWeapons.erase(dropped);
+        }
+    }
+}
+
+int PlaySession::LastMagAmmoCount(const std::string& weaponTag, int currentMagazineSize) const {
+    for (const auto& weapon : sessionWeapons)
+        if (weapon.WeaponTag == weaponTag) return weapon.MagAmmoCount;
+    return currentMagazineSize;
+}
+
+int PlaySession::LastTotalAmmoCount(const std::string& weaponTag, int totalAmmo,
+                                    int currentMagazineSize) const {
+    for (const auto& weapon : sessionWeapons)
+        if (weapon.WeaponTag == weaponTag) return weapon.TotalAmmoCount;
+    // A limited reserve stops at 0; an unlimited one stays negative.
+    if (totalAmmo < 0) return totalAmmo;
+    return std::max(0, totalAmmo - currentMagazineSize);
+}
+
+void PlaySession::RefillAmmo() {
+    for (auto& weapon : sessionWeapons) {
+        weapon.MagAmmoCount = weapon.MagazineSize;
+        if (weapon.TotalAmmoCount >= 0)
+            weapon.TotalAmmoCount = std::max(0, weapon.MaxAmmoCount - weapon.MagazineSize);
+    }
+}
+
+bool PlaySession::HasFullAmmo() const {
+    for (const auto& weapon : sessionWeapons)
+        if (weapon.TotalAmmoCount >= 0 && weapon.MagAmmoCount + weapon.TotalAmmoCount < weapon.MaxAmmoCount)
+            return false;
+    return true;
+}
+
+void PlaySession::SessionWeaponCheck() {
+    // TODO(WeaponStats): for every non-default weapon, compare MagazineSize with the stats at the
+    // account's weapon level and resize a full magazine (an unlimited reserve stays unlimited, a
+    // limited one gives the larger magazine only what it holds and stops at 0).
+}
+
+void PlaySession::SetCheckpointStart() {
+    CheckpointStart = true;
+    SessionWeaponCheck();
+}
+
+std::vector<std::pair<int, int>> PlaySession::CurrentStageWeaponSwitch() const {
+    // TODO(RoomGenerator): the weapon graph values of "common", "rare", "epic" and "legendary".
+    return {};
+}
+
+std::vector<const EquipmentItem*> PlaySession::GetWeaponSwitchOffers(int count,
+                                                                     const std::vector<const EquipmentItem*>&,
+                                                                     const std::vector<std::pair<int, int>>*,
+                                                                     bool) {
+    // TODO(WeaponEquipment): the offers by rarity of Part 3.110.
+    return std::vector<const EquipmentItem*>(static_cast<std::size_t>(std::max(0, count)), nullptr);
+}
+
+}  // namespace game

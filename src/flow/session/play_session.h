@@ -1,0 +1,259 @@
+#pragma once
+#include "account/storage_provider.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/game_shop_tracker.h"
+#include "flow/session/session_weapon.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class UserAccount;
+class WorldDescriptor;
+class GameManager;
+class PlayerController;
+class PerkDescriptor;
+class EquipmentItem;
+class MetaChest;
+
+/// The state of one run (Parts 3.107 to 3.110): world, difficulty and seed, stage, run level and
+/// experience, perks, the weapons carried and their ammunition, what is carried between stages,
+/// the run's totals and the current stage's counters, and its saved JSON form. The game manager
+/// holds the current one (`GameManager::Session`), so it outlives every scene load.
+class PlaySession {
+public:
+    static constexpr int WarpRankStages = 5;
+    static constexpr int MaxResurrections = 1;
+    static constexpr bool UsePerkRarity = true;
+    /// The stage level stops here (`LevelThresholds::LevelCap` is 20; this stays).
+    static constexpr int MaxRunLevel = 19;
+
+    /// A new run at stage 0. `world` is a world tag; throws for an unknown one.
+    PlaySession(const std::string& world, const DifficultyScaling& difficulty, int powerupPercentage,
+                bool dirtyCheating, int sessionSeed, UserAccount& account, PlayerController* playerController,
+                bool tooYoungToDie, const std::string& startingPowerup);
+    /// A new run that starts at a checkpoint stage.
+    PlaySession(const std::string& world, const DifficultyScaling& difficulty, int startStage,
+                int powerupPercentage, bool dirtyCheating, int sessionSeed, UserAccount& account,
+                PlayerController* playerController, bool tooYoungToDie, const std::string& startingPowerup);
+    /// A run restored from its JSON form; throws when the form cannot be used.
+    PlaySession(const Json& json, UserAccount& account);
+    virtual ~PlaySession();
+
+    virtual Json SerializeToJSON() const;
+    virtual void DeserializeFromJSON(const Json& json);
+
+    // --- Part 3.107: derived values -------------------------------------------------------------
+    /// The game manager's player character, or null.
+    PlayerController* Player() const;
+    float StageTime() const;
+    float SessionTime() const { return TotalWorldTime + StageTime(); }
+    float RealPlaySessionTime() const;
+    int WarpRank() const { return Stage / WarpRankStages; }
+    int WarpSubstage() const { return Stage % WarpRankStages; }
+    int StageCount() const;
+    bool HasNextStageInCurrentWorld() const;
+    bool HasAnyNextStage() const;
+    bool IsEndBossStage() const;
+    bool IntroMode() const;
+    bool IsHomeBase() const;
+    int FlatProgressionID() const;
+    float DifficultyScale() const;
+    int ReviveCost() const;
+    int MaxReviveCost() const;
+    bool CanRessurect() const { return Resurrections <= MaxResurrections; }
+    bool HasRememberedPowerup() const { return RememberedPowerupUses > 0; }
+    bool HasAnyPowerupPicks() const { return PowerupAdPicks > 0; }
+    bool HasUnclaimedPerks() const { return UnclaimedPerks > 0; }
+    const Json* StageDesignerData() const;
+    const std::vector<std::string>& WarpPoints() const { return warpPoints; }
+    const std::map<std::string, int>& ZombieDamageDealt() const { return zombieDamageDealt; }
+    std::vector<std::pair<std::string, int>> ZombieDamageDealtSorted() const;
+
+    // --- Part 3.108: stage lifecycle and counters -----------------------------------------------
+    void StartStage(GameManager& gmgr, PlayerController* player);
+    void FinishStage();
+    void FailStage();
+    void IncrementStage();
+    void AdjustWarpDifficulty();
+    void UpdateCounterPrefixes();
+    std::string Signature() const;
+    void IncrementKillCounter() { StageKills++, WorldKills++; }
+    void IncrementSpecialKillCounter() { SpecialWorldKills++; }
+    void AddPickupGems(int gems) { StageGems += gems, WorldGems += gems; }
+    void AddPickupDukats(int dukats) { StageDukats += dukats, WorldDukats += dukats; }
+    void IncrementChestPickup();
+    void IncrementItemUse() { StageItemsUsed++; }
+    void IncrementObjectiveCompleted() { ObjectivesCompleted++; }
+    void IncrementHealingDone(int amount) { HealingDone += amount; }
+    void IncrementPowerupsUsed(const std::string& powerupTag);
+    void IncrementProjectilesFired(const std::string& weaponTag, int count) {
+        stageProjectilesFired[weaponTag] += count;
+    }
+    void IncrementProjectilesHit(const std::string& weaponTag) { stageProjectilesHit[weaponTag] += 1; }
+    void DamageDealt(int damage, const std::string& weaponTag);
+    void RegisterStageDamageDealt(const std::string& zombieType, int damage) {
+        zombieDamageDealt[zombieType] += damage;
+    }
+    void RegisterFirstZombieKill();
+    void BossArrived() { StageBossArrivalTime = StageTime(); }
+    void BossKilled();
+    void IncrementResurrections(bool ad);
+    void IncrementInjections() { Injections++; }
+    void DecrementInjections() { Injections--, HasRevivedViaInjection = true; }
+    void IncrementShops(std::shared_ptr<GameShopTracker> tracker);
+    void GemsConverted() { HasConvertedGemsToDukats = true; }
+    void DukatsConverted() { HasConvertedDukatsToGems = true; }
+    void RewardedWatched() { HasWatchedRewardedAd = true; }
+    /// Spends an advertisement powerup pick (the player picks the powerup up, Part 0.6).
+    void RollPowerup(const std::string& chosenPowerup);
+    void MultiplierStart() { dropMultiplier = 2; }
+    void FreeLegendaryWeaponTaken() { TookFreeLegendaryWeapon = true; }
+    void ConfirmedStart() { FreshStart = false; }
+    void ForceCheckpoint() { StageForcedCheckpoint = true; }
+    void CheckpointHealUpBuff() { HealOnStart = true; }
+    bool IsEventKeySet(const std::string& key) const { return eventKeys.count(key) > 0; }
+    void SetEventKey(const std::string& key) { eventKeys.insert(key); }
+    void ClearEventKey(const std::string& key) { eventKeys.erase(key); }
+    void TriggerCheats();
+    void InformCrashReporter() const;
+    static void ClearCrashReporter();
+
+    // --- Part 3.109: experience, levels and perks -----------------------------------------------
+    int AwardXP(int xp, bool autoPick);
+    int NextLevelXP() const;
+    int PreviousLevelXP() const;
+    int AwardWeaponXP(int xp);
+    void AwardPerkPick(int count) { UnclaimedPerks += count; }
+    void IncreaseUnclaimedPerks() { UnclaimedPerks += 1; }
+    void CheckInitialPerks();
+    void UpdateEligiblePerks();
+    const std::vector<const PerkDescriptor*>& EligiblePerks();
+    const std::vector<const PerkDescriptor*>& GetAllEligiblePerks() { return EligiblePerks(); }
+    const std::vector<const PerkDescriptor*>& DummyPerks();
+    bool CanActivatePerk(const PerkDescriptor& perk, bool ignoreLevels) const;
+    std::vector<const PerkDescriptor*> GetEligibleSelection(int count, bool injectHealing);
+    const PerkDescriptor* GetRandomEligibleCoolPerk();
+    const PerkDescriptor* GetRandomEligiblePerk(bool includeHealing,
+                                                const std::vector<const PerkDescriptor*>* exclusionList);
+    bool AddPerk(const PerkDescriptor& perk, GameManager* gmgr, bool firstTime, bool fromLevelUp);
+    int RerollCost() const { return Level + 5 * rerolls + 5; }
+    void IncrementRerolls(bool ad);
+
+    // --- Part 3.110: run weapons ----------------------------------------------------------------
+    const std::vector<SessionWeapon>& SessionWeapons() const { return sessionWeapons; }
+    SessionWeapon* GetSessionWeapon(const std::string& weaponTag);
+    bool HasSessionWeapon(const std::string& weaponTag) const;
+    /// A ready-made session weapon (a chest or picker sets the weapon up itself).
+    void UpdatePickedWeapon(const SessionWeapon& weapon);
+    /// The stored magazine of a known weapon, else `currentMagazineSize`.
+    int LastMagAmmoCount(const std::string& weaponTag, int currentMagazineSize) const;
+    /// The stored reserve, else the weapon's total minus a magazine (a limited one stops at 0).
+    int LastTotalAmmoCount(const std::string& weaponTag, int totalAmmo, int currentMagazineSize) const;
+    void RefillAmmo();
+    bool HasFullAmmo() const;
+    void SessionWeaponCheck();
+    void SetCheckpointStart();
+    void CopySessionWeaponData(const PlaySession& other) { sessionWeapons = other.sessionWeapons; }
+    /// The rarity weights of weapon offers at the current stage (from the room generator).
+    std::vector<std::pair<int, int>> CurrentStageWeaponSwitch() const;
+    std::vector<const EquipmentItem*> GetWeaponSwitchOffers(
+        int count, const std::vector<const EquipmentItem*>& excluded,
+        const std::vector<std::pair<int, int>>* dropOverrides, bool allowNulls);
+    /// The tag of the player's default weapon (or the active character's without a player).
+    std::string DefaultWeaponTag() const;
+
+    // --- Fields (Part 3.107) --------------------------------------------------------------------
+    const WorldDescriptor* World = nullptr;
+    std::string WorldTag;
+    int WorldID = -1;
+    DifficultyScaling Difficulty;
+    DifficultyScaling originalDifficulty;
+    int PowerupPercentage = 100;
+    int SessionSeed = 0;
+    int SessionID = 0;
+    bool IsWarp = false;
+    bool IsWarpExperimental = false;
+    int worldVariant = 0;
+    std::optional<Json> DesignerData;
+    UserAccount* Account = nullptr;
+    GameManager* GMgr = nullptr;
+    bool IsCheating = false;
+    bool IsCool = false;
+    bool IsTooYoungToDie = false;
+    bool IsRerun = false;
+
+    int Stage = 0;
+    int Level = 1;
+    int XP = 0;
+    int UnclaimedPerks = 0;
+    int PerksClaimed = 0;
+    std::vector<std::string> ActivePerks;
+    int rerolls = 0;
+    bool initialPerksChecked = false;
+    bool IsStageFinished = false;
+
+    int RememberedHealth = 0;
+    std::string SelectedWeaponTag;
+    int SelectedWeaponLevel = 0;
+    std::string RememberedPowerupTag;
+    int RememberedPowerupUses = 0;
+    float LeftoverSoftCurrencyDebt = 0;
+    bool HealOnStart = false;
+    bool CheckpointStart = false;
+    bool FreshStart = false;
+    bool TookFreeLegendaryWeapon = false;
+    int dropMultiplier = 1;
+    int PowerupAdPicks = 0;
+    std::set<std::string> eventKeys;
+
+    float TotalWorldTime = 0;
+    float RealTotalWorldTime = 0;
+    int WorldDukats = 0, WorldGems = 0, WorldKills = 0, SpecialWorldKills = 0;
+    int ChestsCollected = 0, BossesKilled = 0, ObjectivesCompleted = 0;
+    int HealingDone = 0, PowerupChargesUsed = 0;
+    int Resurrections = 0, Injections = 0;
+    int ShopsGenerated = 0;
+    int WarpRankGemReward = 0;
+    bool HasConvertedGemsToDukats = false;
+    std::optional<std::map<std::string, int>> worldWeaponsDealtDamage = std::map<std::string, int>{};
+    std::map<std::string, int> zombieDamageDealt;
+    bool HasConvertedDukatsToGems = false, HasRevivedViaAd = false, HasRevivedViaGems = false;
+    bool HasRevivedViaInjection = false;
+
+    // Stage counters (Part 3.108).
+    int StageDukats = 0, StageGems = 0, StageKills = 0, StageChestsColected = 0, StageItemsUsed = 0;
+    float LastStageChestCollected = -1;
+    std::optional<std::map<std::string, int>> stageWeaponsDealtDamage = std::map<std::string, int>{};
+    std::map<std::string, int> stageProjectilesFired, stageProjectilesHit, stagePowerupsUsed;
+    float StageBossArrivalTime = -1;
+    int StageBossesKilled = 0;
+    float LastStageBossKilledTime = -1;
+    bool HasWatchedRewardedAd = false;
+    bool StageForcedCheckpoint = false;
+    float FirstZombieKilledTime = -1;
+    std::vector<std::shared_ptr<GameShopTracker>> shopTrackers;
+    /// Unique tags of the bosses generated in the stage.
+    std::vector<std::string> StageBosses;
+    std::string CounterKillPrefix, CounterItemUse, CounterItemPickup, CounterActions, CounterSpecialPrefix;
+
+private:
+    void SetDefaults(UserAccount& account);
+    void BuildWarpPoints();
+    int WorldProgressAt(int difficultyID) const;
+    void EnsurePerkLists();
+
+    std::vector<std::string> warpPoints;
+    std::vector<SessionWeapon> sessionWeapons;
+    bool perkListsBuilt = false;
+    std::vector<const PerkDescriptor*> eligiblePerks, eligibleCoolPerks, shuffledPerks, shuffledCoolPerks,
+        dummyPerks;
+    int eligibleRobin = 0, eligibleCoolRobin = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace game {
+
+/// Constants shared across the game (Part 3.114).
+namespace GameConstants {
+inline constexpr int DukatGranularity = 1;
+inline constexpr int GemGranularity = 1;
+inline constexpr int DailyAdGemReward = 10;
+inline constexpr int MinimumIntroEndDukats = 220;
+inline constexpr int MinimumIntroEndGems = 0;
+inline constexpr const char* StartingPowerup = "frag-grenade";
+inline constexpr const char* LoaderSceneName = "Loader";
+inline constexpr const char* FrontEndSceneName = "FrontendRealistic";
+inline constexpr const char* HomeBaseScene = "HomebaseScene";
+inline constexpr const char* GameplaySceneName = "GameplayScene";
+inline constexpr const char* TestBootstrapScene = "TestBootstrap";
+// The spec's world tags "realistic-warped", "realistic_intro" and "home_base" are this content's
+// warp world, introduction world and home base (content/data/worlds.json).
+inline constexpr const char* DefaultWorldTag = "warp-zone";
+inline constexpr const char* IntroWorldTag = "intro";
+inline constexpr const char* HomeBaseWorldTag = "homebase";
+inline constexpr int SeasonNodePurchasePriceGems = 100;
+}  // namespace GameConstants
+
+}  // namespace game

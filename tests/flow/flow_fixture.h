@@ -1,0 +1,57 @@
+#pragma once
+#include "account/account_fixture.h"
+#include "core/core_hooks.h"
+#include "core/data/data_manager.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/session_tracker.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace test {
+
+/// A device with an empty store, the game's own data and a running application whose active
+/// scene is named as a playing scene. The current run and tracker go with the application.
+class FlowTest : public AccountTest {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<engine::ContentIssue> issues;
+        game::DataManager::Install(game::DataManager::LoadFromContent(&issues));
+        for (const auto& issue : issues)
+            ADD_FAILURE() << issue.Text();
+    }
+    static void TearDownTestSuite() { game::DataManager::Reset(); }
+
+    void SetUp() override {
+        AccountTest::SetUp();
+        game::AccountGameData::SetCurrent(game::AccountGameData::FromDataManager());
+        app = std::make_unique<engine::Application>();
+        game::InstallCoreHooks();
+        game::Account::MyAccount();
+    }
+    void TearDown() override {
+        app.reset();
+        AccountTest::TearDown();
+    }
+
+    /// Makes the active scene a fresh one of that name, built by `build`.
+    void EnterScene(const std::string& name, std::function<void(engine::Scene&)> build = {}) {
+        app->AddScene(name, [build](engine::Scene& scene) {
+            if (build) build(scene);
+        });
+        app->LoadScene(name);
+        Step();
+    }
+    void Step(int frames = 1, double seconds = 1.0 / 60) {
+        for (int i = 0; i < frames; ++i)
+            app->Step(seconds);
+    }
+
+    std::unique_ptr<engine::Application> app;
+};
+
+}  // namespace test

@@ -1,0 +1,219 @@
+#include "flow/session/play_session.h"
+#include "account/account.h"
+#include "account/saved_game.h"
+#include "account/user_data.h"
+#include "flow/flow_fixture.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/session_tracker.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class PlaySessionTest : public test::FlowTest {
+protected:
+    std::unique_ptr<PlaySession> NewRun(const std::string& world = "outskirts",
+                                        const DifficultyScaling& difficulty = DifficultyScaling::Normal()) {
+        return std::make_unique<PlaySession>(world, difficulty, 100, false, 1234, Account::MyAccount(),
+                                             nullptr, false, "frag-grenade");
+    }
+};
+
+TEST_F(PlaySessionTest, ARunsJsonSurvivesSaveAndLoad) {
+    auto run = NewRun();
+    run->Stage = 3;
+    run->XP = 450;
+    run->Level = 4;
+    run->RememberedHealth = 77;
+    run->ActivePerks = {"regen_1", "scavenger"};
+    run->SetEventKey("bridge.open");
+    run->WorldKills = 31;
+    run->Injections = 2;
+    run->zombieDamageDealt["zombie_walker"] = 40;
+    run->UpdatePickedWeapon(SessionWeapon{"shotgun", 6, 4, 60, 30, 5, 9, 1.5f});
+    run->TookFreeLegendaryWeapon = true;
+    run->dropMultiplier = 2;
+    Json saved = run->SerializeToJSON();
+    EXPECT_EQ(saved.size(), 50u);
+    PlaySession loaded(saved, Account::MyAccount());
+    EXPECT_EQ(loaded.SerializeToJSON(), saved);
+    EXPECT_EQ(loaded.Stage, 3);
+    EXPECT_EQ(loaded.SessionWeapons().size(), 1u);
+    EXPECT_TRUE(loaded.IsEventKeySet("bridge.open"));
+}
+
+TEST_F(PlaySessionTest, TheSavedRunGoesThroughTheSavedGameRecordWithItsTracker) {
+    auto run = NewRun();
+    run->Stage = 2;
+    run->RememberedHealth = 50;
+    auto tracker = SessionTracker::Start(*run);
+    tracker->NotifyStageCompleted(1);
+    SavedGame::Save(run->SerializeToJSON(), tracker->SerializeToJSON(), SavedGame::DefaultKey);
+    auto record = SavedGame::Load(UserData::GetJSON(SavedGame::DefaultKey));
+    ASSERT_TRUE(record);
+    PlaySession loaded(record->Session, Account::MyAccount());
+    EXPECT_EQ(loaded.SerializeToJSON(), run->SerializeToJSON());
+    auto loadedTracker = SessionTracker::Load(record->Tracker);
+    ASSERT_TRUE(loadedTracker);
+    EXPECT_EQ(loadedTracker->SerializeToJSON(), tracker->SerializeToJSON());
+}
+
+TEST_F(PlaySessionTest, MissingOptionalKeysTakeTheirDefaults) {
+    Json saved = NewRun()->SerializeToJSON();
+    saved.erase("realTotalPlayTime");
+    saved.erase("dropMultiplier");
+    saved["totalTime"] = 12.5;
+    PlaySession loaded(saved, Account::MyAccount());
+    EXPECT_EQ(loaded.RealTotalWorldTime, 12.5f);
+    EXPECT_EQ(loaded.dropMultiplier, 1);
+}
+
+TEST_F(PlaySessionTest, AMissingRequiredKeyOrAnUnknownWorldIsRefused) {
+    Json saved = NewRun()->SerializeToJSON();
+    Json noXp = saved;
+    noXp.erase("xp");
+    EXPECT_ANY_THROW(PlaySession(noXp, Account::MyAccount()));
+    Json badWorld = saved;
+    badWorld["worldTag"] = "nowhere";
+    EXPECT_ANY_THROW(PlaySession(badWorld, Account::MyAccount()));
+    Json badDifficulty = saved;
+    badDifficulty["difficultyID"] = 3;
+    EXPECT_ANY_THROW(PlaySession(badDifficulty, Account::MyAccount()));
+    Json noWeapons = saved;
+    noWeapons["sessionWeapons"] = 3;
+    EXPECT_ANY_THROW(PlaySession(noWeapons, Account::MyAccount()));
+}
+
+TEST_F(PlaySessionTest, TwoRunsInARowGetConsecutiveSessionIds) {
+    int first = NewRun()->SessionID;
+    int second = NewRun()->SessionID;
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(UserData::GetInt("session.UID", 0), first + 2);
+}
+
+TEST_F(PlaySessionTest, TheDeveloperBoostStaysCheatingAndClampsItsStageAndLevel) {
+    UserData::SetBool("cheat.boost.enable", true);
+    UserData::SetInt("cheat.boost.level", 50);
+    UserData::SetInt("cheat.boost.stage", 99);
+    auto run = NewRun();
+    EXPECT_TRUE(run->IsCheating);
+    EXPECT_EQ(run->Level, 20);
+    EXPECT_EQ(run->XP, LevelThresholds::Caps()[20] - 1);
+    EXPECT_EQ(run->Stage, run->StageCount() - 1);
+}
+
+TEST_F(PlaySessionTest, SignatureNamesDifficultyWorldStageAndPowerPlay) {
+    auto run = NewRun();
+    run->WorldID = 2;
+    run->Stage = 4;
+    EXPECT_EQ(run->Signature(), "D0_W2_S4");
+    run->PowerupPercentage = 150;
+    EXPECT_EQ(run->Signature(), "D0_W2_S4_PP");
+}
+
+TEST_F(PlaySessionTest, FinishingAStageIsIdempotentAndAddsPicksEveryTenthStage) {
+    auto run = NewRun();
+    run->Stage = 8;
+    int picks = run->PowerupAdPicks;
+    run->FinishStage();
+    run->FinishStage();
+    EXPECT_EQ(run->PowerupAdPicks, picks + 1);
+    run->IncrementStage();
+    EXPECT_EQ(run->Stage, 9);
+    run->IncrementStage();
+    EXPECT_EQ(run->Stage, 9);
+}
+
+TEST_F(PlaySessionTest, ALimitedReserveStopsAtZeroAndAnUnlimitedOneStaysUnlimited) {
+    auto run = NewRun();
+    EXPECT_EQ(run->LastTotalAmmoCount("rifle", 5, 10), 0);
+    EXPECT_EQ(run->LastTotalAmmoCount("rifle", -1, 10), -1);
+    EXPECT_EQ(run->LastTotalAmmoCount("rifle", 50, 10), 40);
+    run->UpdatePickedWeapon(SessionWeapon{"rifle", 10, 2, 5, 3, 1, 2, 1});
+    run->UpdatePickedWeapon(SessionWeapon{"minigun", 10, 2, 0, -1, 1, 2, 1});
+    run->RefillAmmo();
+    EXPECT_EQ(run->GetSessionWeapon("rifle")->TotalAmmoCount, 0);
+    EXPECT_EQ(run->GetSessionWeapon("minigun")->TotalAmmoCount, -1);
+}
+
+TEST_F(PlaySessionTest, APickUpKeepsTheDefaultWeaponAndTheNewest) {
+    auto run = NewRun();
+    std::string defaultTag = run->DefaultWeaponTag();
+    run->UpdatePickedWeapon(SessionWeapon{defaultTag, 6, 6, 60, 54});
+    run->UpdatePickedWeapon(SessionWeapon{"a", 6, 6, 60, 54});
+    run->UpdatePickedWeapon(SessionWeapon{"b", 6, 6, 60, 54});
+    ASSERT_EQ(run->SessionWeapons().size(), 2u);
+    EXPECT_EQ(run->SessionWeapons()[0].WeaponTag, defaultTag);
+    EXPECT_EQ(run->SessionWeapons()[1].WeaponTag, "b");
+}
+
+TEST(DifficultyScaling, PresetsWarpingAndCurves) {
+    EXPECT_EQ(DifficultyScaling::Levels()[1]->Name, "NIGHTMARE");
+    auto hell = DifficultyScaling::Hell().Emwarpen(200);
+    EXPECT_EQ(hell.Health, 280);
+    EXPECT_EQ(hell.Damage, 510);
+    EXPECT_EQ(hell.EnemySpeed, 310);
+    EXPECT_EQ(hell.EnemyAttack, 320);
+    EXPECT_EQ(hell.EnemyProjectileSpeed, 190);
+    EXPECT_EQ(DifficultyScaling::Normal().Emwarpen(-5).Health, 100);
+    EXPECT_EQ(DifficultyScaling::Normal().Emwarpen(1).EnemyProjectileSpeed, 100);
+    EXPECT_FLOAT_EQ(DifficultyScaling::GetHealthMultiplier(3), 1.7f);
+    EXPECT_NEAR(DifficultyScaling::GetDamageMultiplier(3), 1.2333f, 1e-3);
+    EXPECT_NEAR(DifficultyScaling::GetProjectileSpeedMultiplier(3), 1.5657f, 1e-3);
+    EXPECT_NEAR(DifficultyScaling::GetMovementSpeedMultiplier(0.5f), 0.875f, 1e-6);
+    EXPECT_EQ(DifficultyScaling::Nightmare().GetReviveCostForStage(50), 60);
+    EXPECT_EQ(DifficultyScaling::LevelClamped(9).ID, 2);
+    EXPECT_EQ(DifficultyScaling::LevelClamped(-1).ID, 0);
+}
+
+TEST(LevelThresholds, CapsAndLevels) {
+    std::vector<int32_t> expected{0,    100,   200,   400,   700,   1100,  1600,  2300,   3300,   4700,  6700,
+                                  9500, 13400, 18900, 26600, 37300, 52300, 73300, 102700, 143900, 201600};
+    EXPECT_EQ(LevelThresholds::Caps(), expected);
+    EXPECT_EQ(LevelThresholds::GetLevelForXP(-1), 0);
+    EXPECT_EQ(LevelThresholds::GetLevelForXP(99), 1);
+    EXPECT_EQ(LevelThresholds::GetLevelForXP(100), 2);
+    EXPECT_EQ(LevelThresholds::GetLevelForXP(143899), 19);
+    EXPECT_EQ(LevelThresholds::GetLevelForXP(143900), 20);
+}
+
+TEST_F(PlaySessionTest, TheTrackerJudgesTheRun) {
+    auto run = NewRun();
+    auto tracker = SessionTracker::Start(*run);
+    int stages = run->World->StageCount();
+    for (int i = 0; i < stages; ++i)
+        tracker->NotifyStageCompleted(i);
+    tracker->NotifyStageCompleted(0);
+    EXPECT_EQ(tracker->LastCompletedStage, stages - 1);
+    EXPECT_TRUE(tracker->HasCompletedWorld());
+    tracker->NotifyPlayerDied();
+    tracker->NotifyPlayerResurrected();
+    tracker->NotifyDone();
+    EXPECT_EQ(tracker->State(), SessionTracker::SessionState::EndedByCompletion);
+    tracker->NotifyCrashed();
+    EXPECT_EQ(tracker->State(), SessionTracker::SessionState::Aborted);
+    EXPECT_EQ(tracker->Achievement(), SessionTracker::CompletionAchievement::Incomplete);
+    Json json = tracker->SerializeToJSON();
+    json.erase("maxLevel");
+    json.erase("crashed");
+    auto loaded = SessionTracker::Load(json);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->MaxLevel, 0);
+    EXPECT_FALSE(loaded->IsCrashed);
+    json.erase("walletCopy");
+    test::ExpectLoggedError expected("Failed to load SessionTracker from JSON");
+    EXPECT_FALSE(SessionTracker::Load(json));
+}
+
+TEST_F(PlaySessionTest, AResumedRunWithoutATrackerGetsAFreshOne) {
+    SessionTracker::Clear();
+    auto run = NewRun();
+    auto tracker = SessionTracker::Start(nullptr, *run);
+    ASSERT_TRUE(tracker);
+    EXPECT_EQ(SessionTracker::Current(), tracker);
+    EXPECT_EQ(tracker->Session, run.get());
+}
+
+}  // namespace
+}  // namespace game
