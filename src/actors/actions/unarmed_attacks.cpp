@@ -1,0 +1,392 @@
+#include "actors/actions/unarmed_attacks.h"
+
+#include "actors/core/actor_detail.h"
+#include "core/physics_layers.h"
+#include "engine/animation/animator.h"
+#include "engine/base/random.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/node.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+/// The swing length and the whole duration of an attack at the performer's speed.
+float TimeAttack(ActorAction& action, Actor& performer, float attackRate, float cooldown,
+                 float& mainDuration) {
+    const float rate = performer.CurrentStats->attackSpeedMultiplier * attackRate;
+    mainDuration = 1 / rate;
+    const float rest = actor_detail::SharedRandom().Range(0.9f, 1.1f) * cooldown;
+    action.OverrideDuration(mainDuration + rest / rate);
+    return rate;
+}
+
+void StandStill(Actor& performer) {
+    performer.StopMoving();
+    performer.SetMovementInput(glm::vec3(0));
+    performer.SetAnimatedMovement(glm::vec3(0));
+}
+
+void PlayAttackAnimation(Actor& performer, const std::string& speedParameter, float mainDuration,
+                         const std::string& state, int32_t layer) {
+    engine::Animator* animator = performer.Animator().Get();
+    if (!animator) return;
+    if (animator->HasParameter(speedParameter)) animator->SetFloat(speedParameter, 1 / mainDuration);
+    animator->CrossFade(state, std::min(mainDuration * 0.1f, 0.15f), layer, 0);
+}
+
+glm::vec3 GroundDirection(const Actor& from, const Actor& to) {
+    return actor_detail::NormalizedOrZero(to.GroundPosition() - from.GroundPosition());
+}
+
+}  // namespace
+
+void ActorMeleeUnarmedAttack::Describe(engine::TypeInfo<ActorMeleeUnarmedAttack>&) {}
+
+bool ActorMeleeUnarmedAttack::AimingLayerActive() const {
+    const Actor* performer = Performer.Get();
+    return performer && performer->useAimingLayer;
+}
+
+void ActorMeleeUnarmedAttack::InternalPrepare() {
+    NeedsTarget = true;
+    UserInterruptable = true;
+    PreventsMovement = false;
+    StopOnDeath = true;
+}
+
+bool ActorMeleeUnarmedAttack::IsMovementOverridden() {
+    return standing && IsActive && mainDuration >= Duration - TimeRemaining;
+}
+
+bool ActorMeleeUnarmedAttack::CanMove() {
+    const Actor* performer = Performer.Get();
+    return !IsMovementOverridden() || (performer && performer->nativeMeleeAdjustmentSpeed > 0);
+}
+
+bool ActorMeleeUnarmedAttack::CheckCapabilityAndRange(Actor& performer) {
+    if (!performer.CurrentTarget || !performer.hasNativeMeleeAttack) return false;
+    if (performer.TargetSpacing > performer.nativeMeleeRangeStart) return false;
+    const glm::vec3 from = performer.TargetingCenter;
+    const glm::vec3 to = performer.CurrentTarget->TargetingCenter;
+    const float distance = glm::distance(from, to);
+    if (distance <= 0) return true;
+    return !engine::Physics::Raycast(from, (to - from) / distance, distance,
+                                     RuntimeConstants::Layers().ClearShotCheck);
+}
+
+bool ActorMeleeUnarmedAttack::CheckForAnimations(Actor& performer) {
+    return !Animations(performer).empty();
+}
+
+const std::vector<std::string>& ActorMeleeUnarmedAttack::Animations(Actor& performer) {
+    return performer.nativeMeleeAnimations;
+}
+
+std::string ActorMeleeUnarmedAttack::PickAnimation(Actor& performer) {
+    const auto& list = Animations(performer);
+    return list[static_cast<std::size_t>(
+        actor_detail::SharedRandom().Range(0, static_cast<int32_t>(list.size())))];
+}
+
+bool ActorMeleeUnarmedAttack::IsStationary(Actor& performer) {
+    return performer.nativeMeleeStationary;
+}
+
+DamageBlock& ActorMeleeUnarmedAttack::GetBaseDamage(Actor& performer) {
+    return performer.nativeMeleeDamage;
+}
+
+float ActorMeleeUnarmedAttack::GetRadius(Actor& performer) {
+    return performer.nativeMeleeSplashRadius;
+}
+
+float ActorMeleeUnarmedAttack::GetShake(Actor& performer) {
+    return performer.nativeMeleeScreenShake;
+}
+
+float ActorMeleeUnarmedAttack::GetPushForce(Actor& performer) {
+    return performer.nativeMeleePushForce;
+}
+
+glm::vec3 ActorMeleeUnarmedAttack::GetImpactPoint(Actor& performer, Actor& target) {
+    if (performer.nativeMeleeImpactMarker) return performer.nativeMeleeImpactMarker->WorldPosition();
+    const glm::vec3 aim = target.TargetingCenter;
+    const glm::vec3 toward = actor_detail::NormalizedOrZero(aim - performer.TargetingCenter);
+    const glm::vec3 start = performer.TargetingCenter + toward * performer.SphereRadius;
+    if (glm::distance(start, aim) > performer.nativeMeleeRangeComplete)
+        return start + toward * performer.nativeMeleeRangeComplete;
+    return aim;
+}
+
+bool ActorMeleeUnarmedAttack::InternalPerform(float) {
+    Actor* performer = Performer.Get();
+    if (!performer || !CheckCapabilityAndRange(*performer) || !CheckForAnimations(*performer)) return false;
+    TimeAttack(*this, *performer, performer->nativeMeleeAttackRate, performer->nativeMeleeAttackCooldown,
+               mainDuration);
+    standing = IsStationary(*performer);
+    if (standing) StandStill(*performer);
+    PlayAttackAnimation(*performer, "MeleeAttackSpeed", mainDuration, PickAnimation(*performer),
+                        performer->nativeMeleeAttackLayer);
+    PlaySwingEffect(*performer);
+    // TODO(CrowdControl): a Bad performer warns the opposite team's AI within nativeMeleeRangeComplete.
+    attackInProgress = true;
+    stoppedAdjusting = false;
+    return true;
+}
+
+void ActorMeleeUnarmedAttack::InternalUpdate() {
+    Actor* performer = Performer.Get();
+    if (!performer || !performer->Alive()) return;
+    Actor* target = performer->CurrentTarget.Get();
+    if (!target) {
+        Interrupt();
+        return;
+    }
+    const glm::vec3 direction = GroundDirection(*performer, *target);
+    if (attackInProgress) {
+        performer->ForceOrientation(direction);
+        if (!standing) return;
+        if (performer->nativeMeleeAdjustmentSpeed > 0 &&
+            performer->TargetSpacing > 0.95f * performer->nativeMeleeRangeComplete)
+            performer->SetAnimatedMovement(direction, performer->nativeMeleeAdjustmentSpeed);
+        else
+            performer->StopMoving();
+    } else if (standing && performer->nativeMeleeAdjustmentSpeed > 0 && !stoppedAdjusting) {
+        performer->StopMoving();
+        stoppedAdjusting = true;
+    }
+}
+
+void ActorMeleeUnarmedAttack::InternalInterrupt() {
+    attackInProgress = false;
+    if (Actor* performer = Performer.Get()) performer->UnforceOrientation();
+}
+
+void ActorMeleeUnarmedAttack::InternalComplete() {
+    attackInProgress = false;
+    if (Actor* performer = Performer.Get()) performer->UnforceOrientation();
+}
+
+void ActorMeleeUnarmedAttack::OnAnimationCusp() {
+    ActorAction::OnAnimationCusp();
+    // The strike finishes with the performer it began with, even when a reflected hit pains it
+    // and ends the attack on the way.
+    const engine::Ref<Actor> performerRef = Performer;
+    Actor* performer = performerRef.Get();
+    if (!attackInProgress || !performer || !performer->Alive()) return;
+    const engine::Ref<Actor> targetRef = performer->CurrentTarget;
+    Actor* target = targetRef.Get();
+    if (!target || !target->Alive()) return;
+    const int32_t strike = TriggerID;
+    const float radius = GetRadius(*performer);
+    const glm::vec3 direction = GroundDirection(*performer, *target);
+    const bool direct = performer->TargetSpacing < performer->nativeMeleeRangeComplete &&
+                        glm::dot(direction, performer->Owner().Forward()) > 0.7f;
+    if (radius > 0 || direct) {
+        damageCache.CopyFrom(GetBaseDamage(*performer), performer->DamageScale());
+        const glm::vec3 impact = GetImpactPoint(*performer, *target);
+        PlayImpactEffects(*performer, impact, direction);
+        if (direct)
+            target->Damage(impact, direction, performer, target, performer->team, damageCache, false,
+                           DamageSource::Melee, DamageOrigin::Melee, performer->BaseTag,
+                           GetPushForce(*performer));
+        // TODO(CrowdControl): with a radius, an explosion of damageCache at the impact point that
+        // spares the direct target; TODO(CameraFollower): a shake of GetShake().
+    }
+    if (strike >= StrikeCount() - 1) attackInProgress = false;
+}
+
+void ActorRangedUnarmedAttack::Describe(engine::TypeInfo<ActorRangedUnarmedAttack>&) {}
+
+bool ActorRangedUnarmedAttack::AimingLayerActive() const {
+    const Actor* performer = Performer.Get();
+    return performer && performer->useAimingLayer;
+}
+
+void ActorRangedUnarmedAttack::InternalPrepare() {
+    NeedsTarget = true;
+    UserInterruptable = true;
+    PreventsMovement = false;
+    StopOnDeath = true;
+}
+
+bool ActorRangedUnarmedAttack::IsMovementOverridden() {
+    return standing && IsActive && mainDuration >= Duration - TimeRemaining;
+}
+
+bool ActorRangedUnarmedAttack::CanMove() {
+    return !IsMovementOverridden();
+}
+
+bool ActorRangedUnarmedAttack::CheckCapabilityAndRange(Actor& performer) {
+    if (!performer.CurrentTarget || !performer.hasNativeRangedAttack) return false;
+    const glm::vec3 between = performer.CurrentTarget->GroundPosition() - performer.GroundPosition();
+    return glm::dot(between, between) <= performer.nativeRangedRangeStart * performer.nativeRangedRangeStart;
+}
+
+bool ActorRangedUnarmedAttack::CheckForAnimations(Actor& performer) {
+    return !Animations(performer).empty();
+}
+
+const std::vector<std::string>& ActorRangedUnarmedAttack::Animations(Actor& performer) {
+    return performer.nativeRangedAnimations;
+}
+
+std::string ActorRangedUnarmedAttack::PickAnimation(Actor& performer) {
+    const auto& list = Animations(performer);
+    return list[static_cast<std::size_t>(
+        actor_detail::SharedRandom().Range(0, static_cast<int32_t>(list.size())))];
+}
+
+bool ActorRangedUnarmedAttack::IsStationary(Actor& performer) {
+    return performer.nativeRangedStationary;
+}
+
+glm::vec3 ActorRangedUnarmedAttack::GetShootPoint(Actor& performer) {
+    if (performer.nativeRangedMarker) return performer.nativeRangedMarker->WorldPosition();
+    return performer.Owner().TransformPoint(performer.nativeRangedProjectilePoint);
+}
+
+DamageBlock& ActorRangedUnarmedAttack::GetBaseDamage(Actor& performer) {
+    return performer.nativeRangedDamage;
+}
+
+float ActorRangedUnarmedAttack::GetPushForce(Actor& performer) {
+    return performer.nativeRangedPushForce;
+}
+
+void ActorRangedUnarmedAttack::Aim(Actor& performer) {
+    const Actor* target = performer.CurrentTarget.Get();
+    if (!target) return;
+    rangedTarget =
+        (performer.nativeProjectileAimAtFeet ? target->GroundPosition() : target->TargetingCenter) +
+        glm::vec3(performer.nativeProjectileOvershot);
+    glm::vec3 flat = rangedTarget - performer.GroundPosition();
+    flat.y = 0;
+    performer.ForceOrientation(actor_detail::NormalizedOrZero(flat));
+}
+
+bool ActorRangedUnarmedAttack::InternalPerform(float) {
+    Actor* performer = Performer.Get();
+    if (!performer || !CheckCapabilityAndRange(*performer) || !CheckForAnimations(*performer)) return false;
+    TimeAttack(*this, *performer, performer->nativeRangedAttackRate, performer->nativeRangedAttackCooldown,
+               mainDuration);
+    standing = IsStationary(*performer);
+    if (standing) StandStill(*performer);
+    Aim(*performer);
+    PlayAttackAnimation(*performer, "RangedAttackSpeed", mainDuration, PickAnimation(*performer),
+                        performer->nativeRangedAttackLayer);
+    // TODO(ProjectileDescriptor): the line announcer in the projectile's colour moved halfway to white.
+    if (performer->projectileAnnouncer) performer->ShowLineAnnouncer({1, 0.5f, 0.5f, 0.5f});
+    PlaySwingEffect(*performer);
+    // TODO(CrowdControl): a Bad performer warns the opposite team's AI along the line to its target.
+    attackInProgress = true;
+    return true;
+}
+
+void ActorRangedUnarmedAttack::InternalUpdate() {
+    Actor* performer = Performer.Get();
+    if (!performer || !performer->Alive()) return;
+    if (!performer->CurrentTarget) {
+        Interrupt();
+        return;
+    }
+    if (!attackInProgress) return;
+    Aim(*performer);
+    if (standing) performer->StopMoving();
+}
+
+void ActorRangedUnarmedAttack::InternalInterrupt() {
+    attackInProgress = false;
+    if (Actor* performer = Performer.Get()) {
+        performer->UnforceOrientation();
+        if (performer->projectileAnnouncer) performer->HideLineAnnouncer();
+    }
+}
+
+void ActorRangedUnarmedAttack::InternalComplete() {
+    InternalInterrupt();
+}
+
+void ActorRangedUnarmedAttack::OnAnimationCusp() {
+    ActorAction::OnAnimationCusp();
+    const engine::Ref<Actor> performerRef = Performer;
+    Actor* performer = performerRef.Get();
+    if (!attackInProgress || !performer || !performer->Alive()) return;
+    Actor* target = performer->CurrentTarget.Get();
+    if (!target || !target->Alive()) return;
+    damageCache.CopyFrom(GetBaseDamage(*performer), performer->DamageScale());
+    const glm::vec3 shoot = GetShootPoint(*performer);
+    const float distance = glm::distance(performer->GroundPosition(), target->GroundPosition());
+    const glm::vec3 facing =
+        distance > 0 ? (target->GroundPosition() - performer->GroundPosition()) / distance : glm::vec3(0);
+    PlayShootEffects(*performer, shoot, facing);
+    if (performer->projectileAnnouncer) performer->HideLineAnnouncer();
+    // TODO(BulletHell): fire the projectile from the shoot point with nativeRangedProjectileSpeed
+    // times the projectile speed multiplier, aimed at rangedTarget with the projectile's gravity.
+    attackInProgress = false;
+}
+
+void CustomMeleeAttack::Describe(engine::TypeInfo<CustomMeleeAttack>& type) {
+    type.Field("rangeStart", &CustomMeleeAttack::rangeStart);
+    type.Field("strikeCount", &CustomMeleeAttack::strikeCount);
+    type.Field("stationary", &CustomMeleeAttack::stationary);
+    type.Field("animations", &CustomMeleeAttack::animations);
+    type.Field("baseDamage", &CustomMeleeAttack::baseDamage);
+    type.Field("splashRadius", &CustomMeleeAttack::splashRadius);
+    type.Field("screenShake", &CustomMeleeAttack::screenShake);
+    type.Field("pushForce", &CustomMeleeAttack::pushForce);
+    type.Field("useCustomImpactPoint", &CustomMeleeAttack::useCustomImpactPoint);
+    type.Field("impactPoint", &CustomMeleeAttack::impactPoint);
+}
+
+bool CustomMeleeAttack::CheckCapabilityAndRange(Actor& performer) {
+    if (!performer.CurrentTarget || performer.TargetSpacing > rangeStart) return false;
+    const glm::vec3 from = performer.TargetingCenter;
+    const glm::vec3 to = performer.CurrentTarget->TargetingCenter;
+    const float distance = glm::distance(from, to);
+    if (distance <= 0) return true;
+    return !engine::Physics::Raycast(from, (to - from) / distance, distance,
+                                     RuntimeConstants::Layers().ClearShotCheck);
+}
+
+glm::vec3 CustomMeleeAttack::GetImpactPoint(Actor& performer, Actor& target) {
+    if (!useCustomImpactPoint || impactPoint.empty())
+        return ActorMeleeUnarmedAttack::GetImpactPoint(performer, target);
+    const auto index =
+        static_cast<std::size_t>(std::clamp(TriggerID, 0, static_cast<int32_t>(impactPoint.size()) - 1));
+    const engine::Ref<engine::Node> marker = performer.GetMarker(impactPoint[index]);
+    return marker ? marker->WorldPosition() : ActorMeleeUnarmedAttack::GetImpactPoint(performer, target);
+}
+
+void CustomRangedAttack::Describe(engine::TypeInfo<CustomRangedAttack>& type) {
+    type.Field("rangeStart", &CustomRangedAttack::rangeStart);
+    type.Field("stationary", &CustomRangedAttack::stationary);
+    type.Field("animations", &CustomRangedAttack::animations);
+    type.Field("baseDamage", &CustomRangedAttack::baseDamage);
+    type.Field("pushForce", &CustomRangedAttack::pushForce);
+    type.Field("useCustomShootPoint", &CustomRangedAttack::useCustomShootPoint);
+    type.Field("shootPoint", &CustomRangedAttack::shootPoint);
+}
+
+bool CustomRangedAttack::CheckCapabilityAndRange(Actor& performer) {
+    return performer.CurrentTarget && performer.TargetSpacing <= rangeStart;
+}
+
+glm::vec3 CustomRangedAttack::GetShootPoint(Actor& performer) {
+    if (useCustomShootPoint)
+        if (const engine::Ref<engine::Node> marker = performer.GetMarker(shootPoint))
+            return marker->WorldPosition();
+    return ActorRangedUnarmedAttack::GetShootPoint(performer);
+}
+
+ENGINE_REGISTER(ActorMeleeUnarmedAttack, ActorAction);
+ENGINE_REGISTER(ActorRangedUnarmedAttack, ActorAction);
+ENGINE_REGISTER(CustomMeleeAttack, ActorMeleeUnarmedAttack);
+ENGINE_REGISTER(CustomRangedAttack, ActorRangedUnarmedAttack);
+
+}  // namespace game

@@ -1,0 +1,450 @@
+// The actor's template fields, its set-up when the game manager awakes it, and the small
+// services around its identity: names, markers, minions.
+#include "actors/core/actor.h"
+
+#include "account/user_data.h"
+#include "actors/actions/actor_action.h"
+#include "actors/actions/unarmed_attacks.h"
+#include "effects/actor_effect.h"
+#include "engine/animation/animator.h"
+#include "engine/content/content.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/particles.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/falling_body.h"
+#include "engine/physics/world.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "ui/localization/loc_man.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace game {
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// The tag without a variant ending of an underscore, one capital and digits ("runner_B12").
+std::string WithoutVariant(const std::string& tag) {
+    std::size_t digits = tag.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(tag[digits - 1])))
+        --digits;
+    if (digits == tag.size() || digits < 2) return tag;
+    const char letter = tag[digits - 1];
+    if (letter < 'A' || letter > 'Z' || tag[digits - 2] != '_') return tag;
+    return tag.substr(0, digits - 2);
+}
+
+float LargestComponent(glm::vec3 v) {
+    return std::max({v.x, v.y, v.z});
+}
+
+}  // namespace
+
+void Actor::Describe(engine::TypeInfo<Actor>& type) {
+    type.Field("uniqueTag", &Actor::uniqueTag);
+    type.Field("team", &Actor::team);
+    type.Field("type", &Actor::type);
+    type.Field("sizeClass", &Actor::sizeClass);
+    type.Field("uiName", &Actor::uiName);
+    type.Field("locNameOverride", &Actor::locNameOverride);
+    type.Field("healthBarPoint", &Actor::healthBarPoint);
+    type.Field("targetingCenterPoint", &Actor::targetingCenterPoint);
+    type.Field("targetImportance", &Actor::targetImportance);
+    type.Field("resurrectionBlockTime", &Actor::resurrectionBlockTime);
+    type.Field("outlineTargets", &Actor::outlineTargets);
+    type.Field("instantDestroyable", &Actor::instantDestroyable);
+    type.Field("mobile", &Actor::mobile);
+    type.Field("generalTargetable", &Actor::generalTargetable);
+    type.Field("generalDamagable", &Actor::generalDamagable);
+    type.Field("sphereRadius", &Actor::sphereRadius);
+    type.Field("slidingMultiplier", &Actor::slidingMultiplier);
+    type.Field("explodeThreshold", &Actor::explodeThreshold);
+    type.Field("baseStats", &Actor::baseStats);
+    type.Field("overallDifficultyInfluence", &Actor::overallDifficultyInfluence);
+    type.Field("healthDifficultyInfluence", &Actor::healthDifficultyInfluence);
+    type.Field("damageDifficultyInfluence", &Actor::damageDifficultyInfluence);
+    type.Field("attackSpeedDifficultyInfluence", &Actor::attackSpeedDifficultyInfluence);
+    type.Field("projectileSpeedDifficultyInfluence", &Actor::projectileSpeedDifficultyInfluence);
+    type.Field("movementSpeedDifficultyInfluence", &Actor::movementSpeedDifficultyInfluence);
+    type.Field("startingWeapon", &Actor::startingWeapon);
+    type.Field("startingWeaponLevel", &Actor::startingWeaponLevel);
+    type.Field("weaponsContainer", &Actor::weaponsContainer);
+    type.Field("weaponPivot", &Actor::weaponPivot);
+    type.Field("shootWhileMoving", &Actor::shootWhileMoving);
+    type.Field("wpHandIdle", &Actor::wpHandIdle);
+    type.Field("meleeAttackLayer", &Actor::meleeAttackLayer);
+    type.Field("animMeleeAttack", &Actor::animMeleeAttack);
+    type.Field("throwAttackLayer", &Actor::throwAttackLayer);
+    type.Field("animThrowAttack", &Actor::animThrowAttack);
+    type.Field("hasNativeMeleeAttack", &Actor::hasNativeMeleeAttack);
+    type.Field("nativeMeleeStationary", &Actor::nativeMeleeStationary);
+    type.Field("nativeMeleeAttackRate", &Actor::nativeMeleeAttackRate).NonZero();
+    type.Field("nativeMeleeAttackCooldown", &Actor::nativeMeleeAttackCooldown);
+    type.Field("nativeMeleeRangeStart", &Actor::nativeMeleeRangeStart);
+    type.Field("nativeMeleeRangeComplete", &Actor::nativeMeleeRangeComplete);
+    type.Field("nativeMeleeAdjustmentSpeed", &Actor::nativeMeleeAdjustmentSpeed);
+    type.Field("nativeMeleeDamage", &Actor::nativeMeleeDamage);
+    type.Field("nativeMeleeSplashRadius", &Actor::nativeMeleeSplashRadius);
+    type.Field("nativeMeleeScreenShake", &Actor::nativeMeleeScreenShake);
+    type.Field("nativeMeleePushForce", &Actor::nativeMeleePushForce);
+    type.Field("nativeMeleeAnimations", &Actor::nativeMeleeAnimations);
+    type.Field("nativeMeleeAttackLayer", &Actor::nativeMeleeAttackLayer);
+    type.Field("nativeMeleeImpactMarker", &Actor::nativeMeleeImpactMarker);
+    type.Field("customMeleeAttacks", &Actor::customMeleeAttacks);
+    type.Field("customMeleeComboLike", &Actor::customMeleeComboLike);
+    type.Field("hasNativeRangedAttack", &Actor::hasNativeRangedAttack);
+    type.Field("nativeRangedStationary", &Actor::nativeRangedStationary);
+    type.Field("nativeRangedAttackRate", &Actor::nativeRangedAttackRate).NonZero();
+    type.Field("nativeRangedAttackCooldown", &Actor::nativeRangedAttackCooldown);
+    type.Field("nativeRangedRangeStart", &Actor::nativeRangedRangeStart);
+    type.Field("nativeRangedProjectileSpeed", &Actor::nativeRangedProjectileSpeed);
+    type.Field("nativeRangedMarker", &Actor::nativeRangedMarker);
+    type.Field("nativeRangedProjectilePoint", &Actor::nativeRangedProjectilePoint);
+    type.Field("nativeProjectileAimAtFeet", &Actor::nativeProjectileAimAtFeet);
+    type.Field("nativeProjectileOvershot", &Actor::nativeProjectileOvershot);
+    type.Field("nativeRangedDamage", &Actor::nativeRangedDamage);
+    type.Field("nativeRangedPushForce", &Actor::nativeRangedPushForce);
+    type.Field("nativeRangedAnimations", &Actor::nativeRangedAnimations);
+    type.Field("nativeRangedAttackLayer", &Actor::nativeRangedAttackLayer);
+    type.Field("customRangedAttacks", &Actor::customRangedAttacks);
+    type.Field("customRangedComboLike", &Actor::customRangedComboLike);
+    type.Field("animationParameterMultiplier", &Actor::animationParameterMultiplier);
+    type.Field("additionalColliders", &Actor::additionalColliders);
+    type.Field("leftHand", &Actor::leftHand);
+    type.Field("rightHand", &Actor::rightHand);
+    type.Field("head", &Actor::head);
+    type.Field("backpack", &Actor::backpack);
+    type.Field("belt", &Actor::belt);
+    type.Field("leftLeg", &Actor::leftLeg);
+    type.Field("rightLeg", &Actor::rightLeg);
+    type.Field("specialAttachment1", &Actor::specialAttachment1);
+    type.Field("specialAttachment2", &Actor::specialAttachment2);
+    type.Field("useMovementSuccessScaling", &Actor::useMovementSuccessScaling);
+    type.Field("animMoveX", &Actor::animMoveX);
+    type.Field("animMoveY", &Actor::animMoveY);
+    type.Field("animMoving", &Actor::animMoving);
+    type.Field("animIdle", &Actor::animIdle);
+    type.Field("animAimIdle", &Actor::animAimIdle);
+    type.Field("animIdleStateName", &Actor::animIdleStateName);
+    type.Field("animDeadStateName", &Actor::animDeadStateName);
+    type.Field("animDeadPrefix", &Actor::animDeadPrefix);
+    type.Field("animInterruptTrigger", &Actor::animInterruptTrigger);
+    type.Field("animAttackSpeed", &Actor::animAttackSpeed);
+    type.Field("animPainPrefix", &Actor::animPainPrefix);
+    type.Field("animPainCount", &Actor::animPainCount);
+    type.Field("useAimingLayer", &Actor::useAimingLayer);
+    type.Field("lookAtHeight", &Actor::lookAtHeight);
+    type.Field("healthBarMultiplier", &Actor::healthBarMultiplier);
+    type.Field("invulnerable", &Actor::invulnerable);
+    type.Field("maxFreezeTime", &Actor::maxFreezeTime);
+    type.Field("onFireEffect", &Actor::onFireEffect);
+    type.Field("healingEffect", &Actor::healingEffect);
+    type.Field("shieldEffect", &Actor::shieldEffect);
+    type.Field("shieldBreakEffect", &Actor::shieldBreakEffect);
+    type.Field("fireColors", &Actor::fireColors);
+    type.Field("defaultRim", &Actor::defaultRim);
+    type.Field("hurtFlash", &Actor::hurtFlash);
+    type.Field("blobShadowObject", &Actor::blobShadowObject);
+    type.Field("gibsOnExplode", &Actor::gibsOnExplode);
+    type.Field("orientationSmoothingFactor", &Actor::orientationSmoothingFactor);
+    type.Field("externalOrientationSmoothingFactor", &Actor::externalOrientationSmoothingFactor);
+    type.Field("ragdollBodies", &Actor::ragdollBodies);
+    type.Field("ragdollColliders", &Actor::ragdollColliders);
+    type.Field("projectileAnnouncer", &Actor::projectileAnnouncer);
+    type.Field("silhouetteRenderer", &Actor::silhouetteRenderer);
+    type.Field("RelatedComponents", &Actor::RelatedComponents);
+    type.Field("inHelicopter", &Actor::inHelicopter);
+    type.Field("stepAbility", &Actor::stepAbility);
+}
+
+int32_t& Actor::ActorCount() {
+    struct Count {
+        int32_t value = 0;
+    };
+    static Count outside;
+    return (engine::Application::Exists() ? engine::AppStatic<Count>() : outside).value;
+}
+
+Actor::Actor() = default;
+Actor::~Actor() = default;
+
+void Actor::InternalAwake() {
+    ID = ++ActorCount();
+    Owner().name += fmt::format("_ID={}", ID);
+    randomOffset = engine::Application::Current().GetRandom().Value();
+    BaseTag = WithoutVariant(uniqueTag);
+    SetUpDifficulty();
+    if (!CurrentStats) ResetToBaseStats();
+    Health = CurrentStats->maxHealth;
+    lastCharacterPosition = Owner().WorldPosition();
+    if (blobShadowObject)
+        if (auto blob = blobShadowObject->GetComponent<engine::MeshRenderer>())
+            originalBlobAlpha = blob->MaterialInstance().GetColor("color").w;
+    if (!modelRoot) modelRoot = GetNode();
+    ReindexRenderers(modelRoot);
+    characterController = Owner().GetComponent<engine::CharacterController>();
+    if (characterController)
+        controllerHits =
+            characterController->onColliderHit.Subscribe([self = engine::Ref<Actor>(this)](const auto& hit) {
+                if (Actor* actor = self.Get()) actor->OnControllerHit(hit);
+            });
+    SetUpSphereRadius();
+    SetUpModel();
+    UpdateMarkers();
+    // TODO(CrowdControl): with a game manager, Crowd = its crowd registry, and register with it.
+    ReloadSettings();
+    natUnarmedMelee = std::make_shared<ActorMeleeUnarmedAttack>();
+    natUnarmedRanged = std::make_shared<ActorRangedUnarmedAttack>();
+    // TODO(EffectsContainer): prepare the pools of prewarmedEffects and of the native attacks' effects.
+    if (hasNativeMeleeAttack)
+        for (auto& attack : customMeleeAttacks)
+            if (attack) attack = attack->Copy();
+    if (hasNativeRangedAttack)
+        for (auto& attack : customRangedAttacks)
+            if (attack) attack = attack->Copy();
+    if (startingWeapon) EquipWeapon(startingWeapon, startingWeaponLevel);
+    for (const auto& body : ragdollBodies)
+        if (body) body->SetEnabled(false);
+}
+
+void Actor::SetUpDifficulty() {
+    // TODO(PlaySession): d = the run's difficulty scale for a Bad actor with a game manager and a run.
+    const float d = 1;
+    auto scale = [&](float multiplier, float influence) {
+        return (multiplier - 1) * (overallDifficultyInfluence * influence) + 1;
+    };
+    (void)d;
+    diff_maxHealthScale = scale(1, healthDifficultyInfluence);
+    diff_damageScale = scale(1, damageDifficultyInfluence);
+    diff_attackSpeedScale = scale(1, attackSpeedDifficultyInfluence);
+    diff_projectileSpeedScale = scale(1, projectileSpeedDifficultyInfluence);
+    diff_movementSpeedScale = scale(1, movementSpeedDifficultyInfluence);
+}
+
+void Actor::SetUpSphereRadius() {
+    if (sphereRadius <= 0 && characterController)
+        SphereRadius = characterController->Radius() * LargestComponent(Owner().LossyScale());
+    else if (sphereRadius > 0)
+        SphereRadius = sphereRadius * LargestComponent(Owner().LossyScale());
+    else
+        SphereRadius = 1;
+}
+
+void Actor::SetUpModel() {
+    engine::Ref<engine::Node> model = Owner().Find("Model");
+    modelObject = model ? model : GetNode();
+    modelNominalPosition = modelObject->LocalPosition();
+    modelAnimator = modelObject->GetComponent<engine::Animator>();
+    if (!modelAnimator && Owner().ChildCount() > 0)
+        modelAnimator = Owner().Child(0)->GetComponent<engine::Animator>();
+    validParameters.clear();
+    if (modelAnimator) modelAnimator->logWarnings = false;
+    if (modelAnimator)
+        for (const std::int32_t id : modelAnimator->ParameterIds())
+            validParameters.insert(id);
+    if (silhouetteRenderer) {
+        silhouetteBaseColor = silhouetteRenderer->silhouetteColor;
+        silhouetteCurrentColor = silhouetteBaseColor;
+        silhouetteRenderer->SetEnabled(false);
+    }
+    auto check = [&](const std::string& name, bool& has, int32_t& id) {
+        has = modelAnimator && !name.empty();
+        id = has ? engine::Animator::StringToHash(name) : -1;
+    };
+    check(animMoveX, animHasMoveX, apMoveX);
+    check(animMoveY, animHasMoveY, apMoveY);
+    check(animMoving, animHasMoving, apMoving);
+    check(animIdle, animHasIdle, apIdle);
+    check(animAimIdle, animHasAimIdle, apAimIdle);
+    check(animDeadStateName, animHasDead, apDead);
+    check(animInterruptTrigger, animHasInterrupt, apInterrupt);
+    check(animAttackSpeed, animHasAttackSpeed, apAttackSpeed);
+    apDeadStates.reset();
+    if (modelAnimator && !animDeadPrefix.empty()) {
+        std::vector<int32_t> found;
+        for (int n = 0;; ++n) {
+            const int32_t id = engine::Animator::StringToHash(fmt::format("{}_{}", animDeadPrefix, n));
+            if (!modelAnimator->HasState(0, id)) break;
+            found.push_back(id);
+        }
+        if (!found.empty()) apDeadStates = std::move(found);
+    }
+}
+
+void Actor::InternalDestroy() {
+    WorldComponent::InternalDestroy();
+    SetTarget(nullptr);
+    SetSecondaryTarget(nullptr);
+    // TODO(CrowdControl): unregister from the crowd registry.
+}
+
+void Actor::OnDisable() {
+    WorldComponent::OnDisable();
+    speech.clear();
+    tooltipDelay = 0;
+}
+
+void Actor::OnTileChange(LevelTile* previous, LevelTile* current) {
+    TimeSpentInCurrentTile = 0;
+    if (!current) return;
+    const int32_t progression = CurrentProgressionID();
+    if (previous) {
+        MinimumProgressionID = std::min(MinimumProgressionID, progression);
+        MaximumProgressionID = std::max(MaximumProgressionID, progression);
+    } else {
+        MinimumProgressionID = progression;
+    }
+}
+
+void Actor::ReloadSettings() {
+    if (blobShadowObject) blobShadowObject->SetActive(!UserData::GetBool("settings.gfx.shadows", true));
+}
+
+std::map<std::string, std::string> Actor::GenerateLocalizationEntries() const {
+    return {{"ACTOR_" + Upper(BaseTag) + "_NAME", uiName}};
+}
+
+const std::string& Actor::LocName() {
+    if (localizedName.empty())
+        localizedName =
+            LocMan::Get(!locNameOverride.empty() ? locNameOverride : "ACTOR_" + Upper(BaseTag) + "_NAME");
+    return localizedName;
+}
+
+void Actor::ForceName(const std::string& name) {
+    uiName = name;
+    localizedName = name;
+    // TODO(HealthBar): show the name on the attached health bar.
+}
+
+engine::Ref<engine::Node> Actor::GetMarker(AttachmentMarker marker) const {
+    switch (marker) {
+        case AttachmentMarker::Head:
+            return head;
+        case AttachmentMarker::LeftHand:
+            return leftHand;
+        case AttachmentMarker::RightHand:
+            return rightHand;
+        case AttachmentMarker::Belt:
+            return belt;
+        case AttachmentMarker::Backpack:
+            return backpack;
+        case AttachmentMarker::LeftLeg:
+            return leftLeg;
+        case AttachmentMarker::RightLeg:
+            return rightLeg;
+        case AttachmentMarker::Special1:
+            return specialAttachment1;
+        case AttachmentMarker::Special2:
+            return specialAttachment2;
+    }
+    return {};
+}
+
+void Actor::ReindexRenderers(const engine::Ref<engine::Node>& root) {
+    if (!root) return;
+    renderers = root->GetComponentsInChildren<engine::MeshRenderer>(true);
+    rimColor = glm::vec4(0);
+    rimFactor = 0;
+    materialCache.clear();
+}
+
+void Actor::AddMinion(Actor& minion) {
+    const engine::Ref<Actor> ref(&minion);
+    if (std::ranges::find(minions, ref) != minions.end()) return;
+    minions.push_back(ref);
+    minion.minionLeader = this;
+}
+
+void Actor::RemoveMinion(Actor& minion) {
+    const auto found = std::ranges::find(minions, engine::Ref<Actor>(&minion));
+    if (found == minions.end()) return;
+    minions.erase(found);
+    minion.minionLeader = nullptr;
+}
+
+void Actor::Sit() {
+    if (modelAnimator && modelAnimator->HasParameter("Sit")) modelAnimator->SetTrigger("Sit");
+}
+
+bool Actor::IsAtMaxProgressionID() const {
+    return CurrentProgressionID() == MaximumProgressionID;
+}
+
+bool Actor::IsFrozen() const {
+    return frozenOverride || (freezeLength > 0 && iceDamageCumulative >= MaxHealth() / 4);
+}
+
+bool Actor::IsMobile() const {
+    return Alive() && !IsFrozen() && !IsInPain() && !specialMovementBlock && !ExternalStunLock &&
+           effectsAllowMovement;
+}
+
+bool Actor::IsAnimated() const {
+    return !IsFrozen() && effectsAllowAnimation && !ragdollStarted;
+}
+
+bool Actor::IsVisible() const {
+    return IsTileActive() && visibleOnScreen;
+}
+
+float Actor::HealthFraction() const {
+    if (MaxHealth() == 0) return 0;
+    return std::clamp(static_cast<float>(Health) / static_cast<float>(MaxHealth()), 0.0f, 1.0f);
+}
+
+float Actor::HealthWithQueueFraction() const {
+    if (MaxHealth() == 0) return 0;
+    return std::clamp(static_cast<float>(HealthWithQueue()) / static_cast<float>(MaxHealth()), 0.0f, 1.0f);
+}
+
+float Actor::DamageScale() const {
+    return CurrentStats->damageMultiplier * (1 + (1 - HealthFraction()) * CurrentStats->rage);
+}
+
+float Actor::AttackSpeedScale() const {
+    return CurrentStats->attackSpeedMultiplier * (1 + (1 - HealthFraction()) * CurrentStats->fury);
+}
+
+float Actor::ReloadSpeedScale() const {
+    return CurrentStats->reloadSpeedMultiplier;
+}
+
+bool Actor::IsPerformingMovementBlockingAction() const {
+    return CurrentAction && CurrentAction->PreventsMovement;
+}
+
+bool Actor::IsPerformingControlBlockingAction() const {
+    auto* control = dynamic_cast<IAE_MovementControl*>(CurrentAction.get());
+    return control && control->IsMovementOverridden();
+}
+
+bool Actor::IsPerformingNativeAttack() const {
+    return CurrentAction && (CurrentAction == natUnarmedMelee || CurrentAction == natUnarmedRanged ||
+                             CurrentAction == natWeaponFire);
+}
+
+bool Actor::CanPerformAction() const {
+    return Alive() && !CurrentAction && !IsFrozen() && !IsInPain() && effectsAllowActions;
+}
+
+bool Actor::IsVulnerable() const {
+    return generalDamagable && !invulnerable && effectsAllowVulnerability;
+}
+
+bool Actor::IsTargetable() const {
+    return generalTargetable && Alive() && IsValidTarget && !IsOnSafeTile() && InternalTargetable();
+}
+
+ENGINE_REGISTER(Actor, WorldComponent);
+
+}  // namespace game

@@ -1,0 +1,257 @@
+// How an actor's life ends and comes back: the kill with its counters and its ways to leave the
+// screen, the silent removal, healing, and resurrection.
+#include "actors/core/actor.h"
+#include "actors/core/actor_detail.h"
+#include "core/physics_layers.h"
+#include "engine/animation/animator.h"
+#include "engine/base/numeric.h"
+#include "engine/base/random.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/particles.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/falling_body.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+glm::vec3 InsideUnitSphere() {
+    for (;;) {
+        const float x = actor_detail::SharedRandom().Range(-1.0f, 1.0f);
+        const float y = actor_detail::SharedRandom().Range(-1.0f, 1.0f);
+        const float z = actor_detail::SharedRandom().Range(-1.0f, 1.0f);
+        if (x * x + y * y + z * z <= 1) return {x, y, z};
+    }
+}
+
+}  // namespace
+
+void Actor::InternalKill(Actor* shooter, DamageOrigin origin, DamageSource source,
+                         const std::string& damageTag) {
+    Health = 0;
+    if (shooter) shooter->KillCallback(*this);
+    SetTarget(nullptr);
+    SetSecondaryTarget(nullptr);
+    if (characterController) characterController->SetEnabled(false);
+    // TODO(CrowdControl): a non-player actor leaves its crowd control.
+    actor_detail::StopEmitting(onFireEffect, false);
+    AnimatorDeath();
+    HandleDeath();
+    // TODO(PlaySession): count CounterKillPrefix + BaseTag + "." + the origin's name + "." + damageTag,
+    // and register the first zombie kill when the origin is WeaponDirect and "kills" reads 1.
+    (void)origin;
+    (void)damageTag;
+    if (type != ActorType::Player) {
+        Unregister();
+    } else {
+        // TODO(PlaySession): the run's player records KilledBy = damageTag.
+    }
+    Depart(source);
+    // TODO(SoundEffectManager): the death sounds at the targeting centre when the body did not burst.
+}
+
+void Actor::Depart(DamageSource source) {
+    const bool destroyable = instantDestroyable && type != ActorType::DestructableProp;
+    if (IsFrozen()) {
+        if (destroyable) {
+            // TODO(PopupSpawner): the ice shatter, its sound and the dust puff in IceShatterColor;
+            // TODO(PlaySession): count CounterSpecialPrefix + "shatter." + BaseTag.
+            hasExploded = true;
+            RemoveBody();
+        } else {
+            frozenOverride = false;
+            freezeLength = 0;
+            AnimatorDeath();
+        }
+        return;
+    }
+    if (IsOnFire()) {
+        if (destroyable) {
+            // TODO(PopupSpawner): the cinders and the combust sound; TODO(PlaySession): count
+            // CounterSpecialPrefix + "combust." + BaseTag.
+            hasExploded = true;
+            RemoveBody();
+        }
+        return;
+    }
+    if (destroyable &&
+        static_cast<float>(damageAccumulator) >= explodeThreshold * static_cast<float>(MaxHealth())) {
+        // TODO(HitSplatterEffect): the blood burst with gibs and the ground stain.
+        RemoveBody();
+        return;
+    }
+    if (ragdollBodies.empty()) return;
+    const glm::vec3 force =
+        glm::dot(damageVector, damageVector) < 1e-10f ? lastDamageDirection : damageVector;
+    const float boost =
+        source == DamageSource::Explosion ? actor_detail::SharedRandom().Range(5.0f, 15.0f) : 0;
+    DoStuff(lastDamagePoint, force, boost);
+}
+
+void Actor::RemoveBody() {
+    if (type != ActorType::Player) {
+        engine::Destroy(GetNode());
+        return;
+    }
+    for (const auto& renderer : renderers)
+        if (renderer) renderer->SetEnabled(false);
+}
+
+void Actor::KillBy(Actor* killer, DamageOrigin origin, DamageSource source, const std::string& damageTag) {
+    if (Health <= 0) return;
+    Health = 0;
+    InternalKill(killer, origin, source, damageTag);
+}
+
+void Actor::NeutralKill() {
+    KillBy(nullptr, DamageOrigin::Environment, DamageSource::Self, "neutral-kill");
+}
+
+void Actor::Suicide() {
+    if (Health <= 0) return;
+    Health = 0;
+    if (characterController) characterController->SetEnabled(false);
+    // TODO(CrowdControl): a non-player actor leaves its crowd control.
+    AnimatorDeath();
+    HandleDeath();
+    if (type != ActorType::Player) Unregister();
+}
+
+void Actor::AnimatorDeath() {
+    if (modelAnimator && !modelAnimator->Enabled() && IsAnimated()) modelAnimator->SetEnabled(true);
+}
+
+void Actor::HandleDeath() {
+    ClearHealthQueues();
+    speech.clear();
+    tooltipDelay = 0;
+    previouslyVisible = true;
+    if (silhouetteRenderer) silhouetteRenderer->SetEnabled(false);
+    SetTarget(nullptr);
+    SetSecondaryTarget(nullptr);
+    if (animHasDead) {
+        PlayDeathAnimation();
+        // TODO(CrowdControl): queue the corpse for decay.
+    }
+    for (const auto& collider : additionalColliders)
+        if (collider) collider->SetEnabled(false);
+}
+
+void Actor::PlayDeathAnimation() {
+    if (!modelAnimator) return;
+    if (apDeadStates && !apDeadStates->empty()) {
+        const auto& states = *apDeadStates;
+        const int32_t which = actor_detail::SharedRandom().Range(0, static_cast<int32_t>(states.size()));
+        modelAnimator->CrossFade(states[static_cast<std::size_t>(which)], 0.15f, 0);
+    } else if (validParameters.contains(apDead)) {
+        modelAnimator->SetBool(apDead, true);
+    }
+}
+
+void Actor::DoStuff(glm::vec3 point, glm::vec3 force, float explosionBoost) {
+    ragdollStarted = true;
+    if (modelAnimator) modelAnimator->SetEnabled(false);
+    if (characterController) characterController->SetEnabled(false);
+    if (glm::dot(force, force) > 100) force = glm::normalize(force) * 10.0f;
+    (void)point;
+    const int32_t ragdollLayer = RuntimeConstants::Layers().RagdollLayer;
+    for (const auto& collider : ragdollColliders) {
+        if (!collider) continue;
+        collider->Owner().layer = ragdollLayer;
+        collider->SetEnabled(true);
+    }
+    for (const auto& body : ragdollBodies) {
+        if (!body) continue;
+        body->isKinematic = false;
+        body->SetEnabled(true);
+        body->AddImpulse(force + InsideUnitSphere() * 2.0f);
+        if (explosionBoost > 0) body->AddImpulse(glm::vec3(0, explosionBoost, 0));
+    }
+}
+
+void Actor::Heal(int32_t hp, bool overtime, bool showVFX) {
+    if (hp <= 0 || !Alive()) return;
+    const int32_t maxHealth = MaxHealth();
+    if (!overtime) {
+        if (Health < maxHealth && healingEffect && showVFX) healingEffect->Emit(10);
+        const int32_t before = Health;
+        Health = std::min(Health + hp, maxHealth);
+        // TODO(PlaySession): the run's healing grows by min(hp, maxHealth - before).
+        (void)before;
+        return;
+    }
+    HealingQueue += hp;
+    if (Health + HealingQueue > maxHealth) HealingQueue = maxHealth - Health;
+    if (healingEffect && HealingQueue > 0 && showVFX) {
+        actor_detail::StartEmitting(healingEffect, true);
+        healingEffect->Emit(10);
+    }
+}
+
+void Actor::HealPoison(int32_t hp) {
+    if (hp <= 0 || Health <= 0 || PoisonQueue <= 0) return;
+    const int32_t back = std::min(hp, PoisonQueue);
+    PoisonQueue -= back;
+    Health = std::min(Health + back, MaxHealth());
+}
+
+void Actor::FlushHealthQueues() {
+    Health = std::min(MaxHealth(), Health + HealingQueue + PoisonQueue);
+    ClearHealthQueues();
+}
+
+void Actor::ClearHealthQueues() {
+    HealingQueue = 0;
+    PoisonQueue = 0;
+    actor_detail::StopEmitting(healingEffect, true);
+}
+
+void Actor::SetHealthFraction(float fraction) {
+    if (!Alive()) return;
+    Health =
+        std::max(1, engine::RoundToInt(std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(MaxHealth())));
+}
+
+void Actor::Resurrect(float timedInvul, float healthFraction) {
+    if (!CurrentStats) RecalculateStats(true);
+    Health = engine::ToInt32(static_cast<float>(MaxHealth()) * healthFraction);
+    fireDmgMax = 0;
+    fireDmgMin = 0;
+    fireCooldown = 0;
+    actor_detail::StopEmitting(onFireEffect, false);
+    iceDamageCumulative = 0;
+    freezeLength = 0;
+    AnimatorDeath();
+    if (characterController) characterController->SetEnabled(true);
+    for (const auto& renderer : renderers)
+        if (renderer) renderer->SetEnabled(true);
+    if (timedInvul > 0) {
+        invulnerable = true;
+        timedInvulnerability = timedInvul;
+    }
+    if (modelAnimator && validParameters.contains(apDead)) modelAnimator->SetBool(apDead, false);
+    specialMovementBlock = true;
+    resurrectionMoveCooldown = resurrectionBlockTime;
+    // TODO(CrowdControl): attach a new health bar to a damageable actor; TODO(WeaponController):
+    // interrupt the held weapon.
+    InternalResurrect();
+}
+
+void Actor::TeleportTo(glm::vec3 position) {
+    const bool controllerOn = characterController && characterController->Enabled();
+    const bool animatorOn = modelAnimator && modelAnimator->Enabled();
+    if (characterController) characterController->SetEnabled(false);
+    if (modelAnimator) modelAnimator->SetEnabled(false);
+    const glm::vec3 placed{position.x, 0, position.z};
+    Owner().SetWorldPosition(placed);
+    lastCharacterPosition = placed;
+    UpdateMarkers();
+    UpdateTiling(true);
+    if (characterController) characterController->SetEnabled(controllerOn);
+    if (modelAnimator) modelAnimator->SetEnabled(animatorOn);
+}
+
+}  // namespace game

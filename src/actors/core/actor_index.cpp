@@ -1,0 +1,75 @@
+#include "actors/core/actor_index.h"
+
+#include "actors/core/actor.h"
+#include "engine/base/log.h"
+#include "engine/content/content.h"
+#include "engine/content/type_info.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+
+namespace game {
+
+void ActorIndex::Describe(engine::TypeInfo<ActorIndex>& type) {
+    type.Field("actorPrefabs", &ActorIndex::actorPrefabs);
+}
+
+ActorIndex& ActorIndex::Instance() {
+    struct Slot {
+        std::shared_ptr<ActorIndex> index;
+    };
+    Slot& slot = engine::AppStatic<Slot>();
+    if (!slot.index) slot.index = engine::Content::Load<ActorIndex>("data/actor-index");
+    return *slot.index;
+}
+
+Actor* ActorIndex::ActorOf(const engine::Template& actorTemplate) {
+    return actorTemplate.root ? actorTemplate.root->GetComponent<Actor>().Get() : nullptr;
+}
+
+void ActorIndex::CheckInit() {
+    if (built) return;
+    built = true;
+    for (const auto& prefab : actorPrefabs) {
+        const Actor* actor = prefab ? ActorOf(*prefab) : nullptr;
+        if (!actor) continue;
+        if (!actorMap.emplace(actor->uniqueTag, prefab).second)
+            engine::LogError("[ACTORS] Two actor templates share the tag '{}'; the first one stays.",
+                             actor->uniqueTag);
+        teamMap[actor->team].push_back(prefab);
+        if (actor->type == ActorType::Player) playerCharacters.push_back(prefab);
+    }
+}
+
+std::shared_ptr<engine::Template> ActorIndex::GetActor(std::string_view uniqueTag) {
+    CheckInit();
+    const auto found = actorMap.find(uniqueTag);
+    return found == actorMap.end() ? nullptr : found->second;
+}
+
+const std::vector<std::shared_ptr<engine::Template>>& ActorIndex::GetTeam(Team team) {
+    static const std::vector<std::shared_ptr<engine::Template>> EmptyList;
+    CheckInit();
+    const auto found = teamMap.find(team);
+    return found == teamMap.end() ? EmptyList : found->second;
+}
+
+const std::vector<std::shared_ptr<engine::Template>>& ActorIndex::PlayerCharacters() {
+    CheckInit();
+    return playerCharacters;
+}
+
+void IKAim::Describe(engine::TypeInfo<IKAim>& type) {
+    type.Field("parentController", &IKAim::parentController).Required();
+    type.Field("modelAnimator", &IKAim::modelAnimator).Required();
+    type.Implements<engine::AnimatorIKReceiver>();
+}
+
+void IKAim::OnAnimatorIK(engine::Animator& animator, int layer) {
+    if (layer != 1) return;
+    if (Actor* actor = parentController.Get()) actor->UpdateIK(modelAnimator ? *modelAnimator : animator);
+}
+
+ENGINE_REGISTER(ActorIndex, engine::Asset);
+ENGINE_REGISTER(IKAim, engine::Component);
+
+}  // namespace game
