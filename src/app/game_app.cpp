@@ -11,7 +11,10 @@
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/scene/application.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "flow/startup/game_constants.h"
+#include "flow/startup/game_scenes.h"
 #include "platform/audio/audio_startup.h"
 #include "platform/gui/interface.h"
 #include "platform/picture.h"
@@ -109,9 +112,19 @@ bool GameApp::Start() {
     engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
     platform::StartAudio(*parts->app);
     parts->audio = true;
-    // Until the game's own start-up exists, the program shows the engine's test scene and screen.
-    BuildDemoScene(parts->app->ActiveScene());
-    BuildDemoScreen(parts->app->ActiveScene());
+    // The game's own start-up (Part 3.113): the loader scene waits for the services, chooses the
+    // run and loads the gameplay scene. Until the level generator builds the stage, the engine's
+    // test scene is the stage's scenery, and the interface's test screen stays over every scene.
+    auto& scene = parts->app->ActiveScene();
+    std::size_t before = scene.RootCount();
+    BuildDemoScreen(scene);
+    std::vector<engine::Ref<engine::Node>> screen;
+    for (std::size_t i = before; i < scene.RootCount(); ++i)
+        screen.push_back(scene.Root(i));
+    for (const auto& root : screen)
+        parts->app->KeepAcrossLoads(root);
+    game::RegisterGameScenes(*parts->app, {[](engine::Scene& stage) { BuildDemoScene(stage); }, {}});
+    parts->app->LoadScene(game::GameConstants::LoaderSceneName);
     return true;
 }
 

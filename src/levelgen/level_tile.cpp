@@ -9,9 +9,13 @@
 namespace game {
 
 ObjectOrientation::ObjectOrientation(engine::Ref<ATileDescriptor> descriptor, int rotation)
-    : Object(descriptor ? descriptor->SourceTemplate() : nullptr), Rotation(rotation), TileDescriptor(descriptor) {}
+    : Object(descriptor ? descriptor->SourceTemplate() : nullptr),
+      Rotation(rotation),
+      TileDescriptor(descriptor) {}
 
-engine::Ref<GenTileDescriptor> LevelTile::GenTileObject() const { return TileObject.As<GenTileDescriptor>(); }
+engine::Ref<GenTileDescriptor> LevelTile::GenTileObject() const {
+    return TileObject.As<GenTileDescriptor>();
+}
 
 namespace {
 /// Without the component's class at hand: the same slot and generation.
@@ -63,20 +67,29 @@ void LevelTile::RemoveSpecialComponent(const std::string& name, engine::Componen
     auto byType = byName->second.find(typeid(component));
     if (byType == byName->second.end()) return;
     auto& list = byType->second;
-    if (auto at = std::find(list.begin(), list.end(), engine::Ref<engine::Component>(&component)); at != list.end())
+    if (auto at = std::find(list.begin(), list.end(), engine::Ref<engine::Component>(&component));
+        at != list.end())
         list.erase(at);
 }
 
-void LevelTile::RaiseAllBarriers() { SetBarriers(true, false); }
-void LevelTile::LowerAllBarriers() { SetBarriers(false, false); }
-void LevelTile::RaiseBarriersTowardsNonHub() { SetBarriers(true, true); }
+void LevelTile::RaiseAllBarriers() {
+    SetBarriers(true, false);
+}
+void LevelTile::LowerAllBarriers() {
+    SetBarriers(false, false);
+}
+void LevelTile::RaiseBarriersTowardsNonHub() {
+    SetBarriers(true, true);
+}
 
 void LevelTile::RaiseBarriersForConnectedHub() {
-    for (LevelTile* tile : HubTiles) tile->RaiseBarriersTowardsNonHub();
+    for (LevelTile* tile : HubTiles)
+        tile->RaiseBarriersTowardsNonHub();
 }
 
 void LevelTile::LowerBarriersForConnectedHub() {
-    for (LevelTile* tile : HubTiles) tile->LowerAllBarriers();
+    for (LevelTile* tile : HubTiles)
+        tile->LowerAllBarriers();
 }
 
 void LevelTile::SetBarriers(bool raised, bool onlyTowardsNonHub) {

@@ -86,7 +86,8 @@ struct ObjectOrientation {
 
     ObjectOrientation() = default;
     ObjectOrientation(engine::Ref<ATileDescriptor> descriptor, int rotation);
-    ObjectOrientation(std::shared_ptr<engine::Template> object, int rotation, engine::Ref<ATileDescriptor> descriptor)
+    ObjectOrientation(std::shared_ptr<engine::Template> object, int rotation,
+                      engine::Ref<ATileDescriptor> descriptor)
         : Object(std::move(object)), Rotation(rotation), TileDescriptor(descriptor) {}
 };
 
@@ -190,7 +191,8 @@ private:
     void SetBarriers(bool raised, bool onlyTowardsNonHub);
 
     RoomGenerator* rgen;
-    std::map<std::string, std::map<std::type_index, std::vector<engine::Ref<engine::Component>>>> specialComponents;
+    std::map<std::string, std::map<std::type_index, std::vector<engine::Ref<engine::Component>>>>
+        specialComponents;
     std::map<std::string, std::vector<engine::Ref<engine::Node>>> specialObjects;
 };
 

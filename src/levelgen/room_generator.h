@@ -144,7 +144,9 @@ public:
     bool IsReachable(int fromX, int fromY, int toX, int toY) const {
         return PathBetween(fromX, fromY, toX, toY) != nullptr;
     }
-    int32_t WalkDistance(ByteCoord from, ByteCoord to) const { return WalkDistance(from.X, from.Y, to.X, to.Y); }
+    int32_t WalkDistance(ByteCoord from, ByteCoord to) const {
+        return WalkDistance(from.X, from.Y, to.X, to.Y);
+    }
     int32_t WalkDistance(int fromX, int fromY, int toX, int toY) const;
     bool IsWalkAdjecent(int fromX, int fromY, int toX, int toY) const;
     LevelTile* NextStepTowards(const LevelTile* current, const LevelTile* target) const;

@@ -23,8 +23,8 @@ constexpr std::array<int, 4> CornerY{1, 1, -1, -1};
 /// ROT; hubs laid by a seed depend on the tables as they stand.
 constexpr std::array<int, 4> CW90{3, 2, 1, 0};
 constexpr std::array<int, 4> CCW90{2, 3, 0, 1};
-constexpr std::array<glm::vec3, 4> UnitDirections{glm::vec3(0, 0, 1), glm::vec3(0, 0, -1), glm::vec3(-1, 0, 0),
-                                                  glm::vec3(1, 0, 0)};
+constexpr std::array<glm::vec3, 4> UnitDirections{glm::vec3(0, 0, 1), glm::vec3(0, 0, -1),
+                                                  glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0)};
 /// Degrees about the up axis that turn a tile's content to face each direction.
 constexpr std::array<float, 4> DirectionSpins{0, 180, -90, 90};
 /// ROT[rotation][side]: the neighbour a side of a tile turned by `rotation` faces.
@@ -45,10 +45,19 @@ constexpr int ReverseDirection(int direction) {
     constexpr std::array<int, 4> reverse{SOUTH, NORTH, EAST, WEST};
     return direction >= 0 && direction < 4 ? reverse[direction] : -1;
 }
-constexpr bool IsSideways(int direction) { return direction == WEST || direction == EAST; }
+constexpr bool IsSideways(int direction) {
+    return direction == WEST || direction == EAST;
+}
 }  // namespace SGUtil
 
-enum class WallType : int32_t { None = 0, InnerWall = 1, InnerTower = 2, OuterWall = 3, OuterTower = 4, Doorway = 5 };
+enum class WallType : int32_t {
+    None = 0,
+    InnerWall = 1,
+    InnerTower = 2,
+    OuterWall = 3,
+    OuterTower = 4,
+    Doorway = 5
+};
 
 /// One cell of the wall grid, which is twice as fine as the map: tile (x, y) sits at cell (2x, 2y),
 /// its sides on the cells beside it and its corners on the cells with two odd coordinates. The

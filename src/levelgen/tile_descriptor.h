@@ -71,7 +71,9 @@ public:
     glm::vec3 TransformBigMatrixTile(glm::ivec2 cell) const;
     /// Whether this outside tile may stand at (x, y): the void it needs around it.
     bool CheckClearance(RoomGenerator& gen, int x, int y) const;
-    const std::array<std::array<bool, ColMatrixW>, ColMatrixH>& CollisionMatrix() const { return collisionMatrix; }
+    const std::array<std::array<bool, ColMatrixW>, ColMatrixH>& CollisionMatrix() const {
+        return collisionMatrix;
+    }
 
     glm::vec2 size{10, 10};
     bool safeTile = false;

@@ -116,12 +116,21 @@ void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
 
 namespace {
 
-/// The vital kinds whose class is in the program. A kind that no part of the game builds yet can
-/// never register; the start-up goes on without it (and says so) instead of giving up each time.
+/// Whether a class of that name is in the program and is a game component, so that it can
+/// register with the manager.
+bool IsBuiltGameKind(const std::string& kind) {
+    const engine::TypeRecord* record = RecordOf(kind);
+    const engine::TypeRecord* base = RecordOf("GameComponent");
+    return record && base && record->IsA(*base);
+}
+
+/// The vital kinds that the program builds as game components. A kind that no part of the game
+/// builds yet can never register; the start-up goes on without it (and says so) instead of giving
+/// up each time.
 std::vector<std::string> BuiltVitalKinds(std::vector<std::string>* missing) {
     std::vector<std::string> built;
     for (const auto& kind : GameManager::VitalKinds()) {
-        if (RecordOf(kind))
+        if (IsBuiltGameKind(kind))
             built.push_back(kind);
         else if (missing)
             missing->push_back(kind);
@@ -320,8 +329,8 @@ void GameManager::SweepVitalInits() {
 
 bool GameManager::AreDependenciesMet(const GameComponent& component) const {
     for (const auto& required : component.RequiredGameComponents())
-        if (RecordOf(required) && std::find(initializedComponents.begin(), initializedComponents.end(),
-                                            required) == initializedComponents.end())
+        if (IsBuiltGameKind(required) && std::find(initializedComponents.begin(), initializedComponents.end(),
+                                                   required) == initializedComponents.end())
             return false;
     return true;
 }

@@ -1,7 +1,30 @@
 #include "flow/startup/game_loader.h"
 
 #include "account/account.h"
+#include "account/saved_game.h"
+#include "account/user_account.h"
+#include "account/user_data.h"
+#include "core/byte_buffer.h"
+#include "core/data/data_manager.h"
+#include "core/util_time.h"
+#include "engine/base/log.h"
 #include "engine/content/type_info.h"
+#include "engine/scene/application.h"
+#include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/play_session.h"
+#include "flow/session/session_tracker.h"
+#include "flow/startup/clapperboard.h"
+#include "flow/startup/game_constants.h"
+#include "flow/startup/lifecycle.h"
+#include "services/analytics.h"
+#include "services/outside_services.h"
+#include "services/platform_services.h"
+#include "services/remote_config.h"
+#include "ui/localization/loc_man.h"
+
+#include <limits>
 
 namespace game {
 
@@ -10,6 +33,7 @@ namespace {
 struct LoaderStatics {
     std::shared_ptr<IOnlineClient> client = std::make_shared<IOnlineClient>();
     GameLoader::Screens screens;
+    GameLoader::RewardSettings rewards;
 };
 
 LoaderStatics& Statics() {
@@ -17,21 +41,51 @@ LoaderStatics& Statics() {
     return statics;
 }
 
+std::optional<Json> ReadOverride(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    auto buffer = ByteBuffer::DecompressBase64(text);
+    if (!buffer) return std::nullopt;
+    return Json::parse(buffer->DecodeAsString());
+}
+
+long long NowFileTime() {
+    return Util::UTCTime().ToFileTimeUtc();
+}
+
+/// A message that must be acknowledged: shown through the screens in use, or taken as read at
+/// once when no screen can show it yet.
+engine::Routine ShowMessageAndWait(std::string key) {
+    auto& screens = GameLoader::ScreensInUse();
+    if (!screens.showMessage) {
+        engine::LogWarning("[LOADER] No message screen yet for {}", key);
+        co_return;
+    }
+    auto closed = std::make_shared<bool>(false);
+    screens.showMessage(LocMan::Get(key), [closed] { *closed = true; });
+    co_await engine::Until([closed] { return *closed; });
+}
+
 }  // namespace
 
+// --- The cloud client --------------------------------------------------------------------------
+
 bool IOnlineClient::IsGamesServiceAvailable() const {
-    return GamesServiceStatus() == ServiceStatus::Operational;
+    return !Lifecycle::IsQutting() && GamesServiceStatus() == ServiceStatus::Operational;
 }
 
 void IOnlineClient::FetchSavedGames(int, std::function<void(std::optional<std::vector<SaveMeta>>)> done) {
+    engine::LogInfo("[OC] Game services are not available, can't fetch savegames!");
     done(std::nullopt);
 }
 
-void IOnlineClient::GetSaveDataForID(int, std::function<void(std::shared_ptr<CloudData>)> done) {
+void IOnlineClient::GetSaveDataForID(int id, std::function<void(std::shared_ptr<CloudData>)> done) {
+    engine::LogInfo("[OC] Save data not found for ID={}", id);
     done(nullptr);
 }
 
-void IOnlineClient::DispatchSave(int, long long, int) {}
+void IOnlineClient::DispatchSave(int, long long, int) {
+    engine::LogInfo("[OC] Online game services not available, can't save.");
+}
 
 IOnlineClient& IOnlineClient::Instance() {
     return *Statics().client;
@@ -41,10 +95,45 @@ void IOnlineClient::SetInstance(std::shared_ptr<IOnlineClient> client) {
     Statics().client = client ? std::move(client) : std::make_shared<IOnlineClient>();
 }
 
-CloudDecision DecideCloudSave(int, int latest, int) {
+CloudDecision DecideCloudSave(int local, int latest, int confirmed) {
     if (latest < 1) return CloudDecision::Nothing;
-    return CloudDecision::Nothing;
+    if (local < 0) {
+        engine::LogInfo("There are no local saves, should download cloud save");
+        return CloudDecision::DownloadLatest;
+    }
+    if (confirmed == latest) {
+        if (latest == local) {
+            engine::LogInfo("Local and cloud saves are in-sync, all's good.");
+            return CloudDecision::Nothing;
+        }
+        if (latest < local) {
+            engine::LogInfo("Cloud save is behind the local save, should upload");
+            return CloudDecision::UploadLocal;
+        }
+        engine::LogWarning(
+            "Confirmed cloud saves match, but cloud data is ahead? This shouldn't happen, but downloading "
+            "anyways");
+        return CloudDecision::DownloadLatest;
+    }
+    if (latest > local) {
+        engine::LogWarning("Cloud has a newer save, but it's not from this device (local={}, remote={})",
+                           local, latest);
+        return CloudDecision::AskPlayer;
+    }
+    if (latest == local) {
+        engine::LogWarning(
+            "Cloud save confirmation doesn't match, but the timestamp is the same, doing nothing.");
+        return CloudDecision::Nothing;
+    }
+    engine::LogWarning(
+        "Cloud has a different but older timestamp, uploading, but might be overwriting another device's "
+        "data "
+        "(local={}, remote={})",
+        local, latest);
+    return CloudDecision::UploadLocal;
 }
+
+// --- The loader --------------------------------------------------------------------------------
 
 void GameLoader::Describe(engine::TypeInfo<GameLoader>& type) {
     type.Field("SkipCloudSaves", &GameLoader::SkipCloudSaves);
@@ -57,28 +146,270 @@ GameLoader::Screens& GameLoader::ScreensInUse() {
     return Statics().screens;
 }
 
-void GameLoader::ChooseRun() {}
+const GameLoader::RewardSettings& GameLoader::Rewards() {
+    return Statics().rewards;
+}
 
-void GameLoader::HandleGameConfig(int, const std::string&, const std::string&) {}
+void GameLoader::OnCreate() {
+    engine::LogInfo("GameLoader created");
+    // Frame pacing with "settings.gfx.halfRate" is the app's frame loop, which runs at the screen's rate.
+    if (Clapperboard::Exists()) Clapperboard::FullOpen();
+}
 
-void GameLoader::OnCreate() {}
-
-void GameLoader::OnStart() {}
+void GameLoader::OnStart() {
+    engine::LogInfo("Starting GameLoader procedure...");
+    StartRoutine(LoadProcedure());
+    AnalyticsManager::Report("LoadingScreen", {{"Type", "lock_and_loading"}});
+}
 
 engine::Routine GameLoader::LoadProcedure() {
-    co_return;
+    co_await engine::Seconds(0.25);
+    // Game services: no time-out.
+    co_await engine::Until([] {
+        auto status = IOnlineClient::Instance().GamesServiceStatus();
+        return status != IOnlineClient::ServiceStatus::Inactive &&
+               status != IOnlineClient::ServiceStatus::Initializing;
+    });
+    engine::LogInfo("Game services init done.");
+    co_await engine::NextFrame();
+    if (!AccountDataOverride.empty()) {
+        try {
+            CloudData data;
+            if (auto account = ReadOverride(AccountDataOverride)) data.UserAccount = *account;
+            data.SaveGame = ReadOverride(SaveGameDataOverride);
+            data.Timestamp = NowFileTime();
+            engine::LogWarning("USING ACCOUNT DATA OVERRIDE");
+            Account::UseCloudData(data);
+        } catch (const std::exception& error) {
+            engine::LogWarning("The account data override could not be read: {}", error.what());
+        }
+    }
+    // Remote configuration: at most about 2 s.
+    float remoteWait = 2;
+    while (!RemoteConfig::IsReady() && remoteWait > 0) {
+        remoteWait -= engine::Time::UnscaledDelta();
+        co_await engine::NextFrame();
+    }
+    if (IOnlineClient::Instance().IsGamesServiceAvailable() && !SkipCloudSaves &&
+        !UserData::GetBool("account.skipCloudSaves", false)) {
+        co_await CloudReconciliation();
+        if (Lifecycle::IsQutting() || engine::Application::Current().QuitRequested()) co_return;
+    }
+    co_await engine::Seconds(0.1);
+    // The reward server: none is configured on the desktop, so its request is not sent.
+    engine::LogInfo("fetching zbd GetGameConfig...");
+    Statics().rewards.IsZBDEnabled = false;
+    if (OutsideServices::Current().rewardServer->IsConfigured()) {
+        // TODO(RequestPayment): post the game-configuration request and answer with HandleGameConfig.
+    }
+    co_await engine::Seconds(0.25);
+    engine::LogInfo("Initializing push messaging...");
+    try {
+        PushMessageClient::Instance().Initialize();
+    } catch (const std::exception& error) {
+        engine::LogError("EXCEPTION during push messaging initialization: {}\n", error.what());
+    }
+    co_await engine::Seconds(0.25);
+    engine::LogInfo("Ad manager post init");
+    // TODO(AdManager): run PostInitRoutine and wait for it; the tracking pre-prompt (at most 15 s).
+    co_await engine::Seconds(0.15);
+    co_await engine::Seconds(0.15);
+    // Consent.
+    UserAccount& account = Account::MyAccount();
+    if (account.GDPRConsentAnswer == UserAccount::GDPRConsent::NOT_ANSWERED) {
+        auto& screens = ScreensInUse();
+        if (screens.showConsent) {
+            auto closed = std::make_shared<bool>(false);
+            screens.showConsent([closed] { *closed = true; });
+            co_await engine::Until([closed] { return *closed; });
+        } else {
+            engine::LogWarning("[LOADER] No consent screen yet; the question stays unanswered");
+        }
+    }
+    static const char* answers[] = {"NOT_ANSWERED", "APPROVED", "DISAPPROVED"};
+    engine::LogInfo("GDPR post-answer: {}",
+                    answers[static_cast<int>(Account::MyAccount().GDPRConsentAnswer)]);
+    co_await engine::Seconds(0.25);
+    engine::LogInfo("Attribution analytics starting");
+    AttributionAnalyticsManager::Instance().Init();
+    co_await engine::Seconds(1);
+    engine::LogInfo("GameLoader procedure complete, transitioning to the next scene...");
+    ChooseRun();
+    engine::Ref<GameLoader> self(this);
+    auto load = [self] {
+        if (self) self->StartRoutine(self->LoadAsyncGameplayScene());
+    };
+    if (Clapperboard::Exists())
+        Clapperboard::Close(load);
+    else
+        load();
 }
 
 engine::Routine GameLoader::CloudReconciliation() {
-    co_return;
+    IOnlineClient& client = IOnlineClient::Instance();
+    engine::LogInfo("Starting to fetch savegames...");
+    auto list = std::make_shared<std::optional<std::optional<std::vector<IOnlineClient::SaveMeta>>>>();
+    client.FetchSavedGames(
+        client.CurrentSlot(),
+        [list](std::optional<std::vector<IOnlineClient::SaveMeta>> saves) { *list = std::move(saves); });
+    co_await engine::Until([list] { return list->has_value(); });
+    engine::LogInfo("Finished fetching savegames.");
+    int localLatestID = UserData::GetInt("cloud.lastLocalSaveID", -1);
+    int confirmed = UserData::GetInt("cloud.lastCloudSaveID", -1);
+    if (!list->value()) {
+        co_await ShowMessageAndWait("CLOUD_DATA_LOADING_ERROR");
+        co_return;
+    }
+    int saveToLoad = -1;
+    const auto& saves = *list->value();
+    if (!saves.empty()) {
+        for (const auto& save : saves)
+            engine::LogInfo("SAVE NAME: {}", save.OriginalName);
+        int latest = client.NewestCloudSaveID();
+        engine::LogInfo("LOCAL save version = {}, CLOUD save version = {} (latest confirmed = {})",
+                        localLatestID, latest, confirmed);
+        CloudDecision decision = DecideCloudSave(localLatestID, latest, confirmed);
+        if (decision == CloudDecision::AskPlayer) {
+            auto& screens = ScreensInUse();
+            auto answer = std::make_shared<std::optional<bool>>();
+            if (screens.askQuestion)
+                screens.askQuestion(
+                    "Your save on this device is OLDER than the cloud save. Do you want to use the NEWER one "
+                    "from the "
+                    "cloud?",
+                    [answer](bool yes) { *answer = yes; });
+            else
+                *answer = false;
+            co_await engine::Until([answer] { return answer->has_value(); });
+            decision = **answer ? CloudDecision::DownloadLatest : CloudDecision::UploadLocal;
+        }
+        if (decision == CloudDecision::DownloadLatest) saveToLoad = latest;
+        if (decision == CloudDecision::UploadLocal)
+            client.DispatchSave(client.CurrentSlot(), NowFileTime(), localLatestID);
+    }
+    if (saveToLoad >= 1) {
+        auto data = std::make_shared<std::optional<std::shared_ptr<CloudData>>>();
+        client.GetSaveDataForID(saveToLoad,
+                                [data](std::shared_ptr<CloudData> got) { *data = std::move(got); });
+        co_await engine::Until([data] { return data->has_value(); });
+        if (!data->value()) {
+            engine::LogError("Couldn't download the cloud save ({}), and it's the one that should be used.",
+                             saveToLoad);
+            co_await ShowMessageAndWait("CLOUD_DATA_DOWNLOAD_ERROR");
+            Lifecycle::NotifyQuitting();
+            engine::Application::Current().RequestQuit();
+            co_return;
+        }
+        engine::LogInfo("Got the cloud save, using that one");
+        engine::LogInfo("There's some save data to load...");
+        const CloudData& cloud = *data->value();
+        if (Account::UseCloudData(cloud)) {
+            engine::LogInfo("Cloud data loaded and parsed! Proceeding...");
+            UserData::SetInt("cloud.lastLocalSaveID", cloud.ID);
+            UserData::SetInt("cloud.lastCloudSaveID", cloud.ID);
+        } else {
+            engine::LogError("There was an error parsing the cloud save data!");
+            co_await ShowMessageAndWait("CLOUD_DATA_INVALID_ERROR");
+        }
+        co_return;
+    }
+    engine::LogInfo("Won't be loading any cloud saves, proceeding with local data...");
+    if (localLatestID < 0 || client.NewestCloudSaveID() < 0) {
+        engine::LogInfo("Account medals: {}", Account::MyAccount().Medals);
+        client.DispatchSave(client.CurrentSlot(), NowFileTime(), 0);
+    }
+}
+
+void GameLoader::ChooseRun() {
+    UserAccount& account = Account::MyAccount();
+    std::shared_ptr<SavedGame> saved;
+    if (UserData::HasKey(SavedGame::DefaultKey))
+        saved = SavedGame::Load(UserData::GetJSON(SavedGame::DefaultKey));
+    std::shared_ptr<PlaySession> resumed;
+    if (saved && !UserData::GetBool("account.currentlyDead", false)) {
+        try {
+            auto session = std::make_shared<PlaySession>(saved->Session, account);
+            if (session->RememberedHealth >= 1) resumed = session;
+        } catch (const std::exception& error) {
+            engine::LogWarning("The saved run cannot be resumed: {}", error.what());
+        }
+    }
+    if (resumed) {
+        engine::LogInfo("Starting gameplay from loaded save: {}", resumed->Signature());
+        auto tracker = SessionTracker::Start(SessionTracker::Load(saved->Tracker), *resumed);
+        account.UserHistory->GameSessionTracker =
+            tracker ? std::optional<Json>(tracker->SerializeToJSON()) : std::nullopt;
+        Lifecycle::SetSessionTracker(tracker);
+        GameManager::SetSession(resumed, true);
+        return;
+    }
+    auto& worlds = DataManager::Instance().AllWorlds();
+    const WorldDescriptor* world = nullptr;
+    if (auto tracker = SessionTracker::Current(); tracker && tracker->World) world = tracker->World;
+    if (!world && account.BrandNew && worlds.ContainsKey(GameConstants::IntroWorldTag))
+        world = worlds.At(GameConstants::IntroWorldTag).get();
+    if (!world)
+        if (const AccountWorld* latest = account.GetLatestUnlockedWorld(DifficultyScaling::Normal().ID))
+            if (worlds.ContainsKey(latest->tag)) world = worlds.At(latest->tag).get();
+    if (!world) world = worlds.At(GameConstants::DefaultWorldTag).get();
+    auto character =
+        DataManager::Instance().Characters().Get(account.CharacterInventory->GetSelectedCharacter());
+    // TODO(EquipmentInventory): ignoring ownership (an unowned weapon is added at level 0).
+    if (character && !character->defaultWeapon.empty())
+        account.EquipmentInventory->EquipItem(character->defaultWeapon, true);
+    int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max());
+    auto session =
+        std::make_shared<PlaySession>(world->Tag, *DifficultyScaling::Levels()[0], 100, false, seed, account,
+                                      nullptr, world->IntroWorld, GameConstants::StartingPowerup);
+    SessionTracker::Start(*session);
+    Lifecycle::SetSessionTracker(SessionTracker::Current());
+    GameManager::SetSession(session, true);
+    UserData::SetBool("account.currentlyDead", false);
+    UserData::Save();
+    account.Counters().IncrementIntCounter("world.NORMAL.regular.started", 1);
+    session->InformCrashReporter();
+}
+
+void GameLoader::HandleGameConfig(int responseCode, const std::string& error, const std::string& response) {
+    engine::LogInfo("response code {}", responseCode);
+    if (!error.empty() || responseCode < 200 || responseCode >= 300) {
+        engine::LogError("{}", error.empty() ? response : error);
+        return;
+    }
+    engine::LogInfo("{}", response);
+    // A malformed answer, or a missing or wrongly typed key, is taken like an error answer.
+    Json parsed = Json::parse(response, nullptr, false);
+    const Json* configs = parsed.is_object() && parsed.contains("configs") ? &parsed["configs"] : nullptr;
+    if (!configs || !configs->is_object() || !configs->contains("isEnabled") ||
+        !(*configs)["isEnabled"].is_boolean() || !configs->contains("maxWithdraw") ||
+        !(*configs)["maxWithdraw"].is_number_integer()) {
+        engine::LogError("The reward server's answer cannot be read: {}", response);
+        return;
+    }
+    auto& rewards = Statics().rewards;
+    rewards.IsZBDEnabled = (*configs)["isEnabled"].get<bool>() || rewards.developmentBuild;
+    rewards.MaxZBDClaimCurrency = (*configs)["maxWithdraw"].get<int>();
+    engine::LogInfo("UserAccount.IsZBDEnabled :  {}", rewards.IsZBDEnabled);
+    engine::LogInfo("   Currency.MaxZBDClaimCurrency :  {}", rewards.MaxZBDClaimCurrency);
 }
 
 engine::Routine GameLoader::LoadAsyncGameplayScene() {
-    co_return;
+    auto load = engine::Application::Current().LoadScene(GameConstants::GameplaySceneName);
+    load->allowActivation = false;
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    load->allowActivation = true;
+    done = true;
 }
 
 engine::Routine GameLoader::LoadAsyncHomeBaseScene() {
-    co_return;
+    auto load = engine::Application::Current().LoadScene(GameConstants::HomeBaseScene);
+    load->allowActivation = false;
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    load->allowActivation = true;
+    done = true;
 }
 
 ENGINE_REGISTER(GameLoader, engine::Component);

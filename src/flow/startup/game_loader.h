@@ -71,6 +71,14 @@ public:
     };
     static Screens& ScreensInUse();
 
+    /// The two reward settings that the reward server's answer sets (`UserAccount.IsZBDEnabled` and
+    /// `Currency.MaxZBDClaimCurrency` of Part 3.113); on only in a development build until then.
+    struct RewardSettings {
+        bool IsZBDEnabled = false;
+        int MaxZBDClaimCurrency = 60;
+        bool developmentBuild = false;
+    };
+    static const RewardSettings& Rewards();
     /// Chooses the run the player enters (step 14) and makes it current.
     static void ChooseRun();
     /// Handles the reward server's answer text (step 8): malformed answers change nothing.

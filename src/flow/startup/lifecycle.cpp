@@ -56,13 +56,19 @@ bool Lifecycle::IsQutting() {
 
 bool Lifecycle::IsGameplay() {
     if (!engine::Application::Exists()) return false;
-    if (auto* self = Statics().instance.Get()) return self->gameplayMode;
+    if (auto* self = Statics().instance.Get()) {
+        self->Refresh();
+        return self->gameplayMode;
+    }
     return ActiveSceneName() == GameplaySceneName;
 }
 
 bool Lifecycle::IsHomeBase() {
     if (!engine::Application::Exists()) return false;
-    if (auto* self = Statics().instance.Get()) return self->homeBaseMode;
+    if (auto* self = Statics().instance.Get()) {
+        self->Refresh();
+        return self->homeBaseMode;
+    }
     return ActiveSceneName() == "HomebaseScene";
 }
 
@@ -103,7 +109,15 @@ void Lifecycle::NotifyQuitting() {
     if (auto* self = Statics().instance.Get()) self->appQuitting = true;
 }
 
+void Lifecycle::Refresh() {
+    // A scene being built is already the active one before its change is announced; its
+    // components ask for the mode while they are created.
+    std::string name = ActiveSceneName();
+    if (name != sceneName) ReadScene(name);
+}
+
 void Lifecycle::ReadScene(const std::string& name) {
+    sceneName = name;
     gameplayMode = name == GameplaySceneName;
     homeBaseMode = name == "HomebaseScene";
     wasInGameplay = wasInGameplay || gameplayMode;

@@ -51,6 +51,8 @@ protected:
 private:
     void OnSceneChanged(const std::string& name);
     void ReadScene(const std::string& name);
+    void Refresh();
+    std::string sceneName;
     bool appStarting = true, appFocused = true, appFocusing = false, appDefocusing = false;
     bool appPaused = false, appPausing = false, appResuming = false, appQuitting = false;
     bool gameplayMode = false, homeBaseMode = false, wasInGameplay = false;

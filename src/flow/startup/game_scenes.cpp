@@ -1,0 +1,44 @@
+#include "flow/startup/game_scenes.h"
+
+#include "engine/content/content.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "flow/startup/clapperboard.h"
+#include "flow/startup/game_constants.h"
+#include "flow/startup/game_loader.h"
+#include "flow/startup/lifecycle.h"
+
+namespace game {
+
+namespace {
+
+void BuildFromTemplate(engine::Scene&, const char* path) {
+    engine::Instantiate(*engine::Content::LoadTemplate(path));
+}
+
+}  // namespace
+
+void RegisterGameScenes(engine::Application& app, SceneDressing dressing) {
+    app.AddScene(GameConstants::GameplaySceneName, [dressing](engine::Scene& scene) {
+        BuildFromTemplate(scene, "templates/scenes/gameplay");
+        if (dressing.gameplay) dressing.gameplay(scene);
+    });
+    app.AddScene(GameConstants::HomeBaseScene, [dressing](engine::Scene& scene) {
+        BuildFromTemplate(scene, "templates/scenes/homebase");
+        if (dressing.homeBase) dressing.homeBase(scene);
+    });
+    app.AddScene(GameConstants::LoaderSceneName, [](engine::Scene& scene) { BuildLoaderScene(scene); });
+}
+
+void BuildLoaderScene(engine::Scene& scene) {
+    scene.CreateNode("Lifecycle")->AddComponent<Lifecycle>();
+    auto curtain = scene.CreateNode("Clapperboard");
+    auto loaderUI = curtain->AddChild("LoaderUI");
+    loaderUI->SetActive(false);
+    auto clapperboard = curtain->AddComponent<Clapperboard>();
+    clapperboard->LoaderUI = loaderUI;
+    scene.CreateNode("GameLoader")->AddComponent<GameLoader>();
+}
+
+}  // namespace game
