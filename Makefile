@@ -10,6 +10,7 @@ build: setup
 	cmake --build --preset release
 
 test: setup
+	@tools/check_layers.sh
 	cmake --preset check >/dev/null
 	cmake --build --preset check
 	ctest --preset check

@@ -2,8 +2,8 @@
 // frame even for a player with a long history.
 #include "account/account.h"
 #include "account/account_game_data.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
-#include "account/user_data.h"
 #include "engine/base/log.h"
 #include "platform/store/sqlite_settings_store.h"
 

@@ -2,9 +2,9 @@
 // and reads its graphs; every text of the interface goes through LocMan.
 #include "core/fast_random.h"
 #include "core/graph.h"
+#include "core/localization/loc_man.h"
 #include "core/random/balancing_random_pool.h"
 #include "core/random/util_random.h"
-#include "ui/localization/loc_man.h"
 
 #include <benchmark/benchmark.h>
 

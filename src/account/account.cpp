@@ -2,16 +2,16 @@
 #include "services/platform_services.h"
 
 #include "account/account_game_data.h"
-#include "account/data_upgrader.h"
-#include "account/device_prefs_provider.h"
-#include "account/json_read.h"
-#include "account/operation_watchdog.h"
-#include "account/record_defaults.h"
 #include "account/settings_manager.h"
-#include "account/transient_prefs_provider.h"
+#include "account/storage/data_upgrader.h"
+#include "account/storage/device_prefs_provider.h"
+#include "account/storage/operation_watchdog.h"
+#include "account/storage/record_defaults.h"
+#include "account/storage/transient_prefs_provider.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
-#include "account/user_data.h"
 #include "core/byte_buffer.h"
+#include "core/json_read.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "services/analytics.h"
@@ -103,7 +103,7 @@ void UseGameData() {
 
 }  // namespace
 
-UserAccount& Account::LoadAtStart(std::unique_ptr<SettingsStore> store,
+UserAccount& Account::LoadAtStart(std::unique_ptr<engine::SettingsStore> store,
                                   const std::filesystem::path& dataFolder) {
     if (!dataFolder.empty()) {
         CrashReporter::SetFolder(dataFolder);

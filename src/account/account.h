@@ -1,6 +1,6 @@
 #pragma once
-#include "account/settings_store.h"
-#include "account/storage_provider.h"
+#include "account/storage/storage_provider.h"
+#include "engine/base/settings_store.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,7 +33,7 @@ public:
     /// Takes the device's store and loads the account, creating it when there is none; the crash
     /// reports and analytics go into the data folder. The game calls it once at start-up:
     /// `Account::LoadAtStart(platform::OpenSettingsStore(folder), folder)`.
-    static UserAccount& LoadAtStart(std::unique_ptr<SettingsStore> store,
+    static UserAccount& LoadAtStart(std::unique_ptr<engine::SettingsStore> store,
                                     const std::filesystem::path& dataFolder = {});
     /// Saves the account and the other settings; the game calls it when it quits. Answers whether
     /// the save was written.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "core/data/equipment_slot.h"
 
 namespace game {
 
@@ -40,8 +41,6 @@ struct AccountItem {
     bool shop = true;
     bool turret = false;
 };
-
-enum class EquipmentSlotType { MainWeapon = 0, Head = 1, Chest = 2, Feet = 3, Pet = 4, Aura = 5 };
 
 /// An equipment item as the inventory sees it: its slot and what each level asks for.
 struct AccountEquipment {

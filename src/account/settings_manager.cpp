@@ -1,6 +1,6 @@
 #include "account/settings_manager.h"
 
-#include "account/user_data.h"
+#include "account/storage/user_data.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 

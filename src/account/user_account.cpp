@@ -1,15 +1,12 @@
 #include "account/user_account.h"
 
 #include "account/account.h"
-#include "account/account_dates.h"
-#include "account/json_read.h"
-#include "account/record_defaults.h"
-#include "account/timed_products.h"
+#include "account/monetisation/timed_products.h"
+#include "account/storage/record_defaults.h"
+#include "core/json_dates.h"
+#include "core/json_read.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
-#include "meta/achievements.h"
-#include "meta/battle_pass.h"
-#include "meta/gift_codes.h"
 #include "services/remote_config.h"
 
 #include <cstdlib>
@@ -229,7 +226,7 @@ void UserAccount::Construct(bool subscriptionOffer, bool subscriptionReward) {
         std::make_unique<game::Counters>(DailyCounterData, true, nullptr, data.difficulties, worlds);
     counters =
         std::make_unique<game::Counters>(CounterData, false, dailyCounters.get(), data.difficulties, worlds);
-    achievements = std::make_unique<game::Achievements>(*this);
+    MakeAchievements();
 
     if (FirstWeaponKey.empty() || !data.HasEquipment(FirstWeaponKey)) {
         FirstWeaponKey = RemoteConfig::GetString("startingWeapon");
@@ -252,17 +249,6 @@ void UserAccount::Construct(bool subscriptionOffer, bool subscriptionReward) {
     SubscriptionOfferAvailabe = subscriptionOffer;
     SubscriptionDailyRewardReady = subscriptionReward;
     CheckForUpdates();
-}
-
-int UserAccount::ClaimGiftCode(const std::string& giftCode) {
-    if (std::find(ClaimedGifts.begin(), ClaimedGifts.end(), giftCode) != ClaimedGifts.end()) return 0;
-    auto gifts = GiftUtil::ParseGiftCode(giftCode);
-    if (!gifts || gifts->empty()) return 0;
-    ClaimedGifts.push_back(giftCode);
-    for (const auto& gift : *gifts)
-        GiftInventory.push_back(gift.ToJson());
-    Account::SaveMyAccount();
-    return static_cast<int>(gifts->size());
 }
 
 UserLimitedEvent* UserAccount::GetLimitedEvent(const std::string& uniqueTag) {

@@ -1,16 +1,16 @@
 #pragma once
-#include "account/character_inventory.h"
-#include "account/counters.h"
-#include "account/daily_rewards.h"
-#include "account/equipment_inventory.h"
-#include "account/home_base_progress.h"
-#include "account/item_inventory.h"
-#include "account/storage_provider.h"
-#include "account/talents.h"
-#include "account/user_events.h"
-#include "account/user_history.h"
+#include "account/inventories/character_inventory.h"
+#include "account/inventories/equipment_inventory.h"
+#include "account/inventories/item_inventory.h"
+#include "account/inventories/talents.h"
+#include "account/progress/counters.h"
+#include "account/progress/daily_rewards.h"
+#include "account/progress/home_base_progress.h"
+#include "account/progress/user_events.h"
+#include "account/progress/user_history.h"
+#include "account/progress/world_progress.h"
+#include "account/storage/storage_provider.h"
 #include "account/wallet.h"
-#include "account/world_progress.h"
 #include "engine/base/date_time.h"
 
 #include <functional>
@@ -202,11 +202,13 @@ private:
     void DailyReset();
     void CheckSeason();
     void CheckSubDailyRewards();
+    void MakeAchievements();
 
     std::unique_ptr<game::Counters> dailyCounters;
     std::unique_ptr<game::Counters> counters;
-    std::unique_ptr<game::Achievements> achievements;
-    std::unique_ptr<BPSeason> generatedSeason;
+    /// Made with the account; the achievement and season rules are the meta game's.
+    std::shared_ptr<game::Achievements> achievements;
+    std::shared_ptr<BPSeason> generatedSeason;
     /// The round robin of the day's quests, and the season, day and quest count it was made for.
     int dqRobin = 0;
     std::vector<bool> dqState;

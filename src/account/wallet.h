@@ -1,6 +1,6 @@
 #pragma once
-#include "account/currency.h"
-#include "account/storage_provider.h"
+#include "account/storage/storage_provider.h"
+#include "core/currency.h"
 #include "engine/base/event.h"
 
 #include <array>

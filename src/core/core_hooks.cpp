@@ -1,11 +1,11 @@
 #include "core/core_hooks.h"
 
+#include "core/localization/loc_man.h"
 #include "core/physics_layers.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
-#include "ui/localization/loc_man.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,5 @@
 #include "core/util_time.h"
 
-#include "account/account.h"
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
 
@@ -149,10 +148,6 @@ std::string SafeToString(const engine::DateTime& date) {
 engine::DateTime ParseDateTimeWithFallback(std::string_view source, engine::DateTime fallback) {
     auto parsed = engine::DateTime::TryParse(source);
     return parsed ? *parsed : fallback;
-}
-
-void SaveAccount() {
-    Account::SaveMyAccount();
 }
 
 }  // namespace game::Util

@@ -9,7 +9,7 @@
 #include "engine/scene/time.h"
 
 #include <algorithm>
-#include "ui/localization/loc_man.h"
+#include "core/localization/loc_man.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "frontend/rate_us_panel.h"
 
-#include "account/user_data.h"
+#include "account/storage/user_data.h"
 #include "core/util_time.h"
 #include "engine/content/type_info.h"
 

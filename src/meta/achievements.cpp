@@ -1,7 +1,7 @@
 #include "meta/achievements.h"
 
 #include "account/account_game_data.h"
-#include "account/counters.h"
+#include "account/progress/counters.h"
 #include "account/user_account.h"
 
 #include <algorithm>
@@ -132,6 +132,10 @@ Achievement* Achievements::CheckOne(int kindMask) {
     if (announced[robin] || !achievement.IsCompleted() || achievement.IsRewardClaimed()) return nullptr;
     announced[robin] = true;
     return &achievement;
+}
+
+void UserAccount::MakeAchievements() {
+    achievements = std::make_shared<game::Achievements>(*this);
 }
 
 }  // namespace game

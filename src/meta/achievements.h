@@ -1,5 +1,5 @@
 #pragma once
-#include "account/gift_item.h"
+#include "core/data/gift_item.h"
 
 #include <functional>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "account/account.h"
 #include "account/account_game_data.h"
-#include "account/json_read.h"
 #include "account/user_account.h"
 #include "core/fast_random.h"
+#include "core/json_read.h"
 #include "engine/base/log.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
-#include "account/gift_item.h"
-#include "account/storage_provider.h"
+#include "account/storage/storage_provider.h"
+#include "core/data/gift_item.h"
 #include "engine/base/date_time.h"
 
 #include <map>

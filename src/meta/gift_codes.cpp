@@ -1,7 +1,10 @@
 #include "meta/gift_codes.h"
 
-#include "account/des_cryption.h"
-#include "account/user_data.h"
+#include "account/account.h"
+#include "account/user_account.h"
+
+#include "account/storage/des_cryption.h"
+#include "account/storage/user_data.h"
 #include "core/byte_buffer.h"
 #include "engine/base/crypto.h"
 #include "engine/base/log.h"
@@ -76,6 +79,17 @@ std::optional<std::vector<GiftItem>> GiftUtil::ParseGiftCode(const std::string& 
     for (const auto& gift : gifts)
         if (!gift.Verify()) return Refuse("it holds an invalid gift " + gift.ToString());
     return gifts;
+}
+
+int UserAccount::ClaimGiftCode(const std::string& giftCode) {
+    if (std::find(ClaimedGifts.begin(), ClaimedGifts.end(), giftCode) != ClaimedGifts.end()) return 0;
+    auto gifts = GiftUtil::ParseGiftCode(giftCode);
+    if (!gifts || gifts->empty()) return 0;
+    ClaimedGifts.push_back(giftCode);
+    for (const auto& gift : *gifts)
+        GiftInventory.push_back(gift.ToJson());
+    Account::SaveMyAccount();
+    return static_cast<int>(gifts->size());
 }
 
 }  // namespace game

@@ -1,9 +1,10 @@
 #include "meta/gift_display.h"
 
 #include "account/account_game_data.h"
-#include "account/gift_item.h"
-#include "account/meta_chest.h"
+#include "account/gifts/meta_chest.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
+#include "core/data/gift_item.h"
 
 namespace game {
 namespace {
@@ -160,6 +161,16 @@ void GiftClaimerButton::GetTitleAndDescription(const GiftItem& gift, std::string
             return;
     }
     if (gift.Quantity >= 2) title += " (x" + std::to_string(gift.Quantity) + ")";
+}
+
+}  // namespace game
+
+namespace game {
+
+GiftClaimerButton& DataManager::GiftResolver() {
+    // The resolver keeps nothing of its own: one serves the whole game.
+    static GiftClaimerButton resolver;
+    return resolver;
 }
 
 }  // namespace game

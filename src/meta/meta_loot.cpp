@@ -1,10 +1,10 @@
 #include "meta/meta_loot.h"
 
 #include "account/account_game_data.h"
-#include "account/counters.h"
-#include "account/currency.h"
-#include "account/meta_chest.h"
+#include "account/gifts/meta_chest.h"
+#include "account/progress/counters.h"
 #include "account/user_account.h"
+#include "core/currency.h"
 #include "core/fast_random.h"
 
 #include <algorithm>
@@ -78,6 +78,13 @@ std::vector<GiftItem> MetaLootGenerator::GenerateContentsFor(const MetaChest& ch
                            std::max(1, drops.softCurrency[0]), engine::DateTime::UtcNow().AddDays(365),
                            "meta_chest");
     return gifts;
+}
+
+void MetaChest::Prepare(UserAccount& account) {
+    if (!Defered) return;
+    Defered = false;
+    Items = MetaLootGenerator::GenerateContentsFor(
+        *this, account, Progression ? *Progression : ProgressionSnapshot::CreateFor(account));
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "services/analytics.h"
 
-#include "account/currency.h"
+#include "core/currency.h"
 #include "engine/base/date_time.h"
 
 #include <fstream>

@@ -1,6 +1,5 @@
 #include "services/platform_services.h"
 
-#include "account/account.h"
 #include "engine/base/log.h"
 #include "services/outside_services.h"
 
@@ -24,8 +23,8 @@ AttributionAnalyticsManager& AttributionAnalyticsManager::Instance() {
     return State().attribution;
 }
 
-void AttributionAnalyticsManager::Init() {
-    if (started || !Account::IsAccountInitialized()) return;
+void AttributionAnalyticsManager::Init(bool accountInitialized) {
+    if (started || !accountInitialized) return;
     started = true;
     engine::LogInfo("[ATTRIBUTION] Attribution is unavailable here; nothing is reported");
 }

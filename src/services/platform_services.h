@@ -7,8 +7,8 @@ namespace game {
 class AttributionAnalyticsManager {
 public:
     static AttributionAnalyticsManager& Instance();
-    /// Starts the service once, when not yet started and the account is initialised.
-    void Init();
+    /// Starts the service once, when not yet started and the caller says the account is initialised.
+    void Init(bool accountInitialized);
     bool IsStarted() const { return started; }
     /// Whether a real service answered; never on the desktop.
     bool IsAvailable() const { return false; }

@@ -1,12 +1,12 @@
 #pragma once
 #include "account/account.h"
 #include "account/account_game_data.h"
-#include "account/device_prefs_provider.h"
-#include "account/memory_settings_store.h"
+#include "account/storage/device_prefs_provider.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
-#include "account/user_data.h"
 #include "engine/base/date_time.h"
 #include "engine/base/errors.h"
+#include "engine/base/memory_settings_store.h"
 #include "services/remote_config.h"
 #include "support/log_guard.h"
 
@@ -23,7 +23,7 @@ protected:
         game::RemoteConfig::ResetToDefaults();
         SetTime(engine::DateTime(2026, 6, 15, 12, 0, 0, engine::DateTimeKind::Utc));
         engine::DateTime::SetUtcOffset([](engine::DateTime) { return engine::TimeSpan(); });
-        OpenDevice(std::make_unique<game::MemorySettingsStore>());
+        OpenDevice(std::make_unique<engine::MemorySettingsStore>());
     }
     void TearDown() override {
         game::Account::Release();
@@ -39,14 +39,14 @@ protected:
     void Advance(engine::TimeSpan span) { now += span.Ticks(); }
 
     /// Starts the game on this store, as a launch would: the provider checks for upgrades.
-    void OpenDevice(std::unique_ptr<game::MemorySettingsStore> newStore) {
+    void OpenDevice(std::unique_ptr<engine::MemorySettingsStore> newStore) {
         game::Account::Release();
         store = newStore.get();
         game::UserData::Start(std::move(newStore));
     }
     /// Quits and launches again on the same saved data; unsaved changes are lost, as in a kill.
     void Relaunch() {
-        auto copy = std::make_unique<game::MemorySettingsStore>();
+        auto copy = std::make_unique<engine::MemorySettingsStore>();
         for (const auto& key : store->Keys())
             if (auto value = store->Saved(key)) copy->Set(key, *value);
         copy->Save();
@@ -56,7 +56,7 @@ protected:
         return static_cast<game::DevicePrefsProvider&>(game::UserData::Provider());
     }
 
-    game::MemorySettingsStore* store = nullptr;
+    engine::MemorySettingsStore* store = nullptr;
     std::int64_t now = 0;
 };
 

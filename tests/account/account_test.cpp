@@ -1,5 +1,5 @@
-#include "account/des_cryption.h"
-#include "account_fixture.h"
+#include "account/account_fixture.h"
+#include "account/storage/des_cryption.h"
 #include "services/crash_reporter.h"
 
 #include <random>
@@ -37,7 +37,7 @@ TEST_F(AccountLifecycle, TheFirstSaveIsNumberOneAndSurvivesARelaunchUnchanged) {
     account.Wallet->AddAmount(game::Currency::Gem(), 25, "test");
     account.Counters().IncrementIntCounter("kills.normal.graveyard.zombie", 3);
     ASSERT_TRUE(Account::SaveMyAccount());
-    EXPECT_EQ(store->Saved("cloud.lastLocalSaveID"), game::StoredValue(1));
+    EXPECT_EQ(store->Saved("cloud.lastLocalSaveID"), engine::StoredValue(1));
     auto saved = account.ToJson();
 
     Relaunch();
@@ -47,7 +47,7 @@ TEST_F(AccountLifecycle, TheFirstSaveIsNumberOneAndSurvivesARelaunchUnchanged) {
     EXPECT_EQ(loaded.Counters().GetCounter("kills.normal.graveyard.zombie")->IntValue(), 3);
     EXPECT_EQ(Account::LatestLocalSaveID(), 1);
     ASSERT_TRUE(Account::SaveMyAccount());
-    EXPECT_EQ(store->Saved("cloud.lastLocalSaveID"), game::StoredValue(2));
+    EXPECT_EQ(store->Saved("cloud.lastLocalSaveID"), engine::StoredValue(2));
 }
 
 TEST_F(AccountLifecycle, AStartingWeaponThatDoesNotExistGivesTheShotgun) {
@@ -94,7 +94,7 @@ TEST_F(AccountLifecycle, AnUnreadableAccountIsKeptAsStoredBeforeAFreshOneReplace
         test::ExpectLoggedError parse("[UDATA]");
         auto& account = Account::MyAccount();
         EXPECT_TRUE(account.FirstSession);
-        EXPECT_EQ(store->Saved(Account::UnreadableAccountKey), game::StoredValue(stored));
+        EXPECT_EQ(store->Saved(Account::UnreadableAccountKey), engine::StoredValue(stored));
         EXPECT_GE(parse.Count(), 1);
     }
 }
@@ -144,7 +144,7 @@ TEST_F(AccountLifecycle, CloudDataReplacesTheAccountAndTheSavedRun) {
     game::UserData::SetJSON("account.savedSession", Json{{"saveVersion", 0}});
     ASSERT_TRUE(Account::UseCloudData({cloud, std::nullopt, 0, 17}));
     EXPECT_EQ(Account::MyAccount().Wallet->operator[](game::Currency::Gem()), 321);
-    EXPECT_EQ(store->Saved("cloud.lastLocalSaveID"), game::StoredValue(17));
+    EXPECT_EQ(store->Saved("cloud.lastLocalSaveID"), engine::StoredValue(17));
     EXPECT_FALSE(game::UserData::HasKey("account.savedSession"));
 
     ASSERT_TRUE(Account::UseCloudData({cloud, Json{{"saveVersion", 1}}, 0, 18}));

@@ -1,5 +1,5 @@
 #include "account/settings_manager.h"
-#include "account_fixture.h"
+#include "account/account_fixture.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST_F(Settings, ChangesReachTheStoreWhenFocusIsLost) {
     SettingsManager::Get(Pref::SensitivityX).FloatValue(500);
     SettingsManager::Get(Pref::InvertY).BoolValue(true);
     SettingsManager::Instance().OnFocusLost();
-    EXPECT_EQ(store->Saved("settings.SoundMasterVolume"), game::StoredValue(std::string("0.5")));
-    EXPECT_EQ(store->Saved("settings.InvertY"), game::StoredValue(std::string("True")));
+    EXPECT_EQ(store->Saved("settings.SoundMasterVolume"), engine::StoredValue(std::string("0.5")));
+    EXPECT_EQ(store->Saved("settings.InvertY"), engine::StoredValue(std::string("True")));
     Relaunch();
     SettingsManager::Reset();
     EXPECT_EQ(SettingsManager::Get(Pref::SensitivityX).FloatValue(), 500);

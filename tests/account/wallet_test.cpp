@@ -1,4 +1,4 @@
-#include "account_fixture.h"
+#include "account/account_fixture.h"
 #include "services/analytics.h"
 
 namespace {

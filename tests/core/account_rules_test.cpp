@@ -1,5 +1,5 @@
 #include "account/account_fixture.h"
-#include "account/counters.h"
+#include "account/progress/counters.h"
 #include "account/wallet.h"
 #include "core/data/data_manager.h"
 

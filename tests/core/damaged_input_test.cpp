@@ -2,9 +2,9 @@
 #include "core/csv_table.h"
 #include "core/fast_random.h"
 #include "core/graph.h"
+#include "core/localization/loc_man.h"
 #include "core/util.h"
 #include "engine/base/errors.h"
-#include "ui/localization/loc_man.h"
 
 #include <gtest/gtest.h>
 

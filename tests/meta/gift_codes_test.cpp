@@ -1,5 +1,5 @@
 #include "meta/gift_codes.h"
-#include "account/des_cryption.h"
+#include "account/storage/des_cryption.h"
 #include "core/byte_buffer.h"
 
 #include "../account/account_fixture.h"

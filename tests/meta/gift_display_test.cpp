@@ -1,6 +1,6 @@
 #include "meta/gift_display.h"
 #include "../account/account_fixture.h"
-#include "account/gift_item.h"
+#include "core/data/gift_item.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "presentation/effects/ground_effects.h"
 #include "presentation/effects/pooled_particle_effect.h"
 
-#include "account/user_data.h"
+#include "account/storage/user_data.h"
 #include "engine/content/content.h"
 #include "engine/graphics/particles.h"
 #include "engine/scene/application.h"

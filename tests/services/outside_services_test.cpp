@@ -96,10 +96,10 @@ class PlatformServices : public test::AccountTest {};
 
 TEST_F(PlatformServices, AcceptTheCallsAndSayTheyAreUnavailable) {
     auto& attribution = game::AttributionAnalyticsManager::Instance();
-    attribution.Init();
+    attribution.Init(game::Account::IsAccountInitialized());
     EXPECT_FALSE(attribution.IsStarted()) << "waits for the account";
     game::Account::MyAccount();
-    attribution.Init();
+    attribution.Init(game::Account::IsAccountInitialized());
     EXPECT_TRUE(attribution.IsStarted());
     EXPECT_FALSE(attribution.IsAvailable());
 

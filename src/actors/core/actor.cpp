@@ -2,7 +2,7 @@
 // services around its identity: names, markers, minions.
 #include "actors/core/actor.h"
 
-#include "account/user_data.h"
+#include "account/storage/user_data.h"
 #include "actors/actions/actor_action.h"
 #include "actors/actions/unarmed_attacks.h"
 #include "effects/actor_effect.h"
@@ -16,7 +16,7 @@
 #include "engine/physics/world.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
-#include "ui/localization/loc_man.h"
+#include "core/localization/loc_man.h"
 
 #include <fmt/format.h>
 

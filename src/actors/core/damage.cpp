@@ -3,11 +3,11 @@
 #include "actors/core/actor_detail.h"
 
 #include "core/data/data_manager.h"
+#include "core/localization/loc_man.h"
 #include "engine/base/errors.h"
 #include "engine/base/random.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
-#include "ui/localization/loc_man.h"
 
 #include <fmt/format.h>
 #include <boost/describe/enum_to_string.hpp>

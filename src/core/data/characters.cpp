@@ -1,20 +1,11 @@
 #include "core/data/characters.h"
 
-#include "account/character_inventory.h"
-#include "account/user_account.h"
 #include "core/csv_table.h"
 #include "core/data/content_codecs.h"
 #include "core/data/data_manager.h"
 #include "core/random/util_random.h"
 
 namespace game {
-namespace {
-
-/// The difficulty whose world progress unlocks the characters that need no shards.
-constexpr int NormalDifficulty = 0;
-
-}  // namespace
-
 void CharacterItem::CharacterProgressionNode::Describe(engine::TypeInfo<CharacterProgressionNode>& type) {
     type.Field("type", &CharacterProgressionNode::type);
     type.Field("data", &CharacterProgressionNode::data);
@@ -88,19 +79,6 @@ bool CharacterItem::IsAvailableWith(int32_t ownedShards, std::optional<int32_t> 
     return false;
 }
 
-bool CharacterItem::IsAvailable(const UserAccount& account) const {
-    int32_t ownedShards = account.CharacterInventory->GetCharacterShards(uniqueTag).value_or(0);
-    auto& worlds = DataManager::Instance().Worlds();
-    std::optional<int32_t> latestIndex;
-    bool latestCompleted = false;
-    if (const AccountWorld* latest = account.GetLatestUnlockedWorld(NormalDifficulty)) {
-        if (const auto* descriptor = worlds.AllWorlds().Find(latest->tag))
-            latestIndex = (*descriptor)->ProgressionIndex;
-        latestCompleted = account.IsWorldCompleted(NormalDifficulty, latest->tag);
-    }
-    return IsAvailableWith(ownedShards, latestIndex, latestCompleted, worlds.ProgressionWorlds().Count());
-}
-
 void CharacterSkin::Describe(engine::TypeInfo<CharacterSkin>& type) {
     using T = CharacterSkin;
     GAME_FIELD(TargetCharacter).Required();
@@ -121,15 +99,6 @@ LocCache& CharacterSkin::Loc() {
         loc = std::make_shared<LocCache>(
             SkinTag, "SKIN", [this] { return SkinName; }, [this] { return SkinDescription; });
     return *loc;
-}
-
-std::shared_ptr<CharacterItem> CharacterIndex::GetRandomCharacter(const UserAccount& account,
-                                                                  FastRandom* rnd) {
-    std::vector<std::string> ownedTags;
-    for (const auto& character : ItemList)
-        if (account.CharacterInventory->HasCharacter(character->uniqueTag))
-            ownedTags.push_back(character->uniqueTag);
-    return GetRandomCharacterOf(ownedTags, rnd);
 }
 
 std::shared_ptr<CharacterItem> CharacterIndex::GetRandomCharacterOf(const std::vector<std::string>& ownedTags,

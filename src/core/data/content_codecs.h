@@ -1,6 +1,6 @@
 #pragma once
-#include "account/currency.h"
-#include "account/gift_item.h"
+#include "core/currency.h"
+#include "core/data/gift_item.h"
 #include "engine/base/errors.h"
 #include "engine/content/field_codec.h"
 

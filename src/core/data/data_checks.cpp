@@ -2,12 +2,11 @@
 #include "core/csv_table.h"
 #include "core/data/data_manager.h"
 #include "core/graph.h"
+#include "core/localization/loc_man.h"
 #include "core/util.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/content_root.h"
-#include "services/remote_config.h"
-#include "ui/localization/loc_man.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -214,34 +213,6 @@ void CheckData(engine::ContentReport& report) {
         }
     };
 
-    // Every per-variant list holds the variant that the remote default selects before any account.
-    int32_t variant = 0;
-    std::string startingWeapon = "shotgun";
-    try {
-        variant = RemoteConfig::GetInt("onboarding", true);
-        startingWeapon = RemoteConfig::GetString("startingWeapon", true);
-    } catch (const std::exception& error) {
-        report.Error("data/worlds.json", "",
-                     std::string("the remote defaults could not be read: ") + error.what());
-    }
-    for (size_t i = 0; i < data->worldIndex.worlds.size(); ++i) {
-        const auto& world = *data->worldIndex.worlds[i];
-        std::string at = "/worlds/" + std::to_string(i);
-        auto variantRule = [&](const char* field, const auto& list, bool required) {
-            if (required && static_cast<int32_t>(list.size()) <= variant)
-                report.Error("data/worlds.json", at + "/" + field,
-                             fmt::format("needs an entry for onboarding variant {}", variant));
-        };
-        variantRule("BaseStageCount", world.BaseStageCount, true);
-        bool graphs = !world.HomeBase;
-        variantRule("StageGeneration", world.StageGeneration, graphs);
-        variantRule("EnemySpawning", world.EnemySpawning, graphs);
-        variantRule("BossSpawning", world.BossSpawning, graphs);
-        variantRule("CurrencyDrops", world.CurrencyDrops, graphs);
-        variantRule("LootGeneration", world.LootGeneration, graphs);
-        variantRule("WeaponsGeneration", world.WeaponsGeneration, graphs);
-    }
-
     // Worlds: required progression worlds, then the other progression worlds, then hidden ones.
     const std::string worldsFile = "data/worlds.json";
     std::vector<std::string> worldTags;
@@ -392,9 +363,6 @@ void CheckData(engine::ContentReport& report) {
         if (std::ranges::find(weaponTags, weapon->uniqueTag) == weaponTags.end())
             report.Error("data/equipment.json", at, "no weapon template '" + weapon->uniqueTag + "'");
     }
-    if (std::ranges::find(weaponTags, startingWeapon) == weaponTags.end())
-        report.Error("data/equipment.json", "/weaponTemplates",
-                     "the starting weapon '" + startingWeapon + "' is missing");
     for (const auto& character : data->characterIndex.ItemList)
         if (std::ranges::find(weaponTags, character->defaultWeapon) == weaponTags.end())
             report.Error("data/characters.json", "/characters",

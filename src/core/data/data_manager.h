@@ -1,5 +1,4 @@
 #pragma once
-#include "account/user_events.h"
 #include "core/csv_table.h"
 #include "core/data/characters.h"
 #include "core/data/data_catalogues.h"
@@ -8,10 +7,10 @@
 #include "core/data/items.h"
 #include "core/data/perks.h"
 #include "core/data/shop_indices.h"
+#include "core/data/special_events.h"
 #include "core/data/worlds.h"
 #include "core/hash_list.h"
 #include "engine/content/field_codec.h"
-#include "meta/gift_display.h"
 
 #include <array>
 #include <memory>
@@ -20,6 +19,8 @@
 #include <vector>
 
 namespace game {
+
+class GiftClaimerButton;
 
 /// The one holder of the designers' data for the whole application: the data indices, the data
 /// tables by name, the sprite collections, the medal ranks, the rarity masteries and the data
@@ -50,7 +51,7 @@ public:
     DailyUpdateRewardsIndex& DailyUpdateRewards() { return dailyUpdateRewardsIndex; }
     SpecialEventIndex& EventIndex() { return specialEventIndex; }
     /// How the gift inbox and the reward views show a gift.
-    GiftClaimerButton& GiftResolver() { return giftResolver; }
+    GiftClaimerButton& GiftResolver();
     // TODO(PowerupIndex), TODO(BossEffectIndex), TODO(ActorIndex), TODO(ActorEffectIndex),
     // TODO(ActorActionIndex), TODO(AmmoIndex), TODO(GameProductsIndex), TODO(AdWatchLimitIndex),
     // TODO(TimedProductIndex): the indices of the other subsystems join here once they exist.
@@ -107,7 +108,6 @@ public:
     ChestIndex chestIndex;
     DailyUpdateRewardsIndex dailyUpdateRewardsIndex;
     SpecialEventIndex specialEventIndex;
-    GiftClaimerButton giftResolver;
     std::vector<std::string> damageTypeIcons;
     SpriteCollection generalIcons, achievementIcons, currencyIcons, uiElements, cards;
     std::vector<MedalRank> ranks;

@@ -1,12 +1,12 @@
 #pragma once
-#include "account/account_game_data.h"
-#include "account/currency.h"
+#include "core/currency.h"
+#include "core/data/equipment_slot.h"
 #include "core/data/general_rarity.h"
 #include "core/hash_list.h"
+#include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/object.h"
-#include "ui/localization/loc_man.h"
 
 #include <boost/describe/enum.hpp>
 
@@ -19,8 +19,6 @@ namespace game {
 
 class EquipmentTrait;
 
-// EquipmentSlotType (MainWeapon 0, Head 1, Chest 2, Feet 3, Pet 4, Aura 5) is declared with the
-// account's view of the game data, which the inventories share.
 BOOST_DESCRIBE_ENUM(EquipmentSlotType, MainWeapon, Head, Chest, Feet, Pet, Aura)
 enum class EquipmentAttachmentPoint : int32_t { None = 0, HeadRigid = 1, BodySkinned = 2 };
 BOOST_DESCRIBE_ENUM(EquipmentAttachmentPoint, None, HeadRigid, BodySkinned)

@@ -1,10 +1,10 @@
 #include "core/data/general_rarity.h"
 
 #include "core/data/data_manager.h"
+#include "core/localization/loc_man.h"
 #include "core/util.h"
 #include "engine/base/errors.h"
 #include "engine/base/numeric.h"
-#include "ui/localization/loc_man.h"
 
 #include <boost/describe/enum_to_string.hpp>
 

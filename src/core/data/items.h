@@ -1,11 +1,11 @@
 #pragma once
-#include "account/currency.h"
+#include "core/currency.h"
 #include "core/data/general_rarity.h"
 #include "core/hash_list.h"
+#include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
 #include "engine/base/event.h"
 #include "engine/content/type_info.h"
-#include "ui/localization/loc_man.h"
 
 #include <boost/describe/enum.hpp>
 

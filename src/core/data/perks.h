@@ -1,8 +1,8 @@
 #pragma once
 #include "core/hash_list.h"
+#include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
 #include "engine/content/type_info.h"
-#include "ui/localization/loc_man.h"
 
 #include <boost/describe/enum.hpp>
 #include <glm/vec4.hpp>

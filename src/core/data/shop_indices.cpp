@@ -1,15 +1,10 @@
 #include "core/data/shop_indices.h"
 
-#include "account/account.h"
-#include "account/account_game_data.h"
-#include "account/item_inventory.h"
-#include "account/user_account.h"
-#include "account/wallet.h"
 #include "core/data/content_codecs.h"
 #include "core/data/data_manager.h"
+#include "core/localization/loc_man.h"
 #include "core/util.h"
 #include "engine/base/log.h"
-#include "ui/localization/loc_man.h"
 
 #include <fmt/format.h>
 
@@ -126,35 +121,11 @@ void DailyRewardsIndex::RewardIndex::Describe(engine::TypeInfo<RewardIndex>& typ
     type.Field("amount", &RewardIndex::amount);
 }
 
-bool DailyRewardsIndex::ClaimReward(int32_t index, int32_t count) const {
-    if (index < 0 || index >= static_cast<int32_t>(dailyRewards.size()))
-        throw engine::IndexError(fmt::format("No daily reward at {}", index));
-    const RewardIndex& row = dailyRewards[static_cast<size_t>(index)];
-    if (row.key == "gem") {
-        for (int32_t i = 0; i < count; ++i)
-            Account::MyAccount().Wallet->AddAmount(Currency::Gem(), row.amount, "daily_reward");
-        return true;
-    }
-    auto item = DataManager::Instance().Items().GetItem(row.key, true);
-    if (!item) return false;
-    // The additions are not checked: a full stock takes nothing and the reward track still moves on.
-    auto& inventory = Account::MyAccount().ItemInventory;
-    for (int32_t i = 0; i < count; ++i)
-        if (inventory) inventory->AddItem(AccountItem{item->id, item->maxEquipedAmount}, row.amount, false);
-    return true;
-}
-
 void DailyUpdateReward::Describe(engine::TypeInfo<DailyUpdateReward>& type) {
     type.Field("dailyGifts", &DailyUpdateReward::dailyGifts);
     type.Field("uniqueTag", &DailyUpdateReward::uniqueTag).Required();
     type.Field("filterByGameProduct", &DailyUpdateReward::filterByGameProduct);
     type.Field("gameProductId", &DailyUpdateReward::gameProductId);
-}
-
-bool DailyUpdateReward::IsAvailable(const UserAccount& account) const {
-    (void)account;
-    // TODO(GameProductManager): whether the account's product manager owns gameProductId.
-    return IsAvailableWith(false);
 }
 
 void WeaponEntry::Describe(engine::TypeInfo<WeaponEntry>& type) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "account/currency.h"
-#include "account/gift_item.h"
+#include "core/currency.h"
+#include "core/data/gift_item.h"
 #include "core/hash_list.h"
 #include "engine/content/type_info.h"
 

@@ -1,8 +1,5 @@
 #include "core/data/worlds.h"
 
-#include "account/account.h"
-#include "account/counters.h"
-#include "account/user_account.h"
 #include "core/data/content_codecs.h"
 #include "core/util.h"
 #include "engine/base/errors.h"
@@ -11,14 +8,6 @@
 #include "engine/content/content_root.h"
 
 namespace game {
-namespace {
-
-int32_t CurrentVariant() {
-    return Account::IsAccountInitialized() ? Account::MyAccount().OnboardingVariant() : 0;
-}
-
-}  // namespace
-
 void WorldDescriptor::ArchetypeRatio::Describe(engine::TypeInfo<ArchetypeRatio>& type) {
     type.Field("ActorTag", &ArchetypeRatio::ActorTag).Required();
     type.Field("Ratio", &ArchetypeRatio::Ratio);
@@ -107,10 +96,6 @@ int32_t WorldDescriptor::StageCountFor(int32_t variant) const {
     return BaseStageCount[static_cast<size_t>(variant)] + (HasEndBoss ? 1 : 0);
 }
 
-int32_t WorldDescriptor::StageCount() const {
-    return StageCountFor(CurrentVariant());
-}
-
 Graph WorldDescriptor::LoadGraph(const std::vector<std::string>& files, int32_t variant) {
     if (variant < 0 || variant >= static_cast<int32_t>(files.size()) ||
         files[static_cast<size_t>(variant)].empty())
@@ -154,15 +139,6 @@ int32_t WorldIndex::GetFlatProgressionIndexFor(const WorldDescriptor& world, int
 
 bool WorldIndex::CanGetBaseRewardWith(const WorldDescriptor& world, int32_t completionsToday) {
     return !world.LimitedDaily || completionsToday < world.DailyLimit;
-}
-
-bool WorldIndex::CanGetBaseReward(const WorldDescriptor& world, int32_t excludedCompletions) {
-    if (!world.LimitedDaily) return true;
-    // The wildcard tag sums the completions of every difficulty; a literal lookup found nothing
-    // and let the limit pass.
-    int32_t completions =
-        Account::MyAccount().DailyCounters().EvaluateSum("world.*." + world.Tag + ".completed");
-    return CanGetBaseRewardWith(world, completions - excludedCompletions);
 }
 
 MoneyAmount WorldIndex::GetBaseRewardFor(const WorldDescriptor& world, int32_t gemPercentage) {

@@ -1,11 +1,11 @@
 #pragma once
-#include "account/currency.h"
+#include "core/currency.h"
 #include "core/data/general_rarity.h"
 #include "core/data/items.h"
 #include "core/graph.h"
 #include "core/hash_list.h"
+#include "core/localization/loc_man.h"
 #include "engine/content/type_info.h"
-#include "ui/localization/loc_man.h"
 
 #include <memory>
 #include <optional>

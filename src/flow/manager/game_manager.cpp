@@ -1,9 +1,9 @@
 #include "flow/manager/game_manager.h"
 
 #include "account/account.h"
-#include "account/saved_game.h"
+#include "account/storage/saved_game.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
-#include "account/user_data.h"
 #include "core/data/data_manager.h"
 #include "core/util.h"
 #include "core/util_time.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "account/storage_provider.h"
+#include "account/storage/storage_provider.h"
 #include "flow/manager/game_speed.h"
 
 #include "engine/scene/component.h"

@@ -1,6 +1,6 @@
 #include "flow/session/difficulty_scaling.h"
 
-#include "ui/localization/loc_man.h"
+#include "core/localization/loc_man.h"
 
 #include <algorithm>
 #include <cmath>

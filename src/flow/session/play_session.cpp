@@ -1,10 +1,10 @@
 #include "flow/session/play_session.h"
 
 #include "account/account.h"
-#include "account/saved_game.h"
+#include "account/progress/world_progress.h"
+#include "account/storage/saved_game.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
-#include "account/user_data.h"
-#include "account/world_progress.h"
 #include "core/data/data_manager.h"
 #include "core/data/perks.h"
 #include "core/fast_random.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "account/storage_provider.h"
+#include "account/storage/storage_provider.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/game_shop_tracker.h"
 #include "flow/session/session_weapon.h"

@@ -1,10 +1,10 @@
 #include "flow/session/session_tracker.h"
 
 #include "account/account.h"
-#include "account/currency.h"
+#include "account/progress/world_progress.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
-#include "account/world_progress.h"
+#include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"

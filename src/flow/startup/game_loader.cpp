@@ -1,9 +1,9 @@
 #include "flow/startup/game_loader.h"
 
 #include "account/account.h"
-#include "account/saved_game.h"
+#include "account/storage/saved_game.h"
 #include "account/user_account.h"
-#include "account/user_data.h"
+#include "account/storage/user_data.h"
 #include "core/byte_buffer.h"
 #include "core/data/data_manager.h"
 #include "core/util_time.h"
@@ -22,7 +22,7 @@
 #include "services/outside_services.h"
 #include "services/platform_services.h"
 #include "services/remote_config.h"
-#include "ui/localization/loc_man.h"
+#include "core/localization/loc_man.h"
 
 #include <limits>
 
@@ -231,7 +231,7 @@ engine::Routine GameLoader::LoadProcedure() {
                     answers[static_cast<int>(Account::MyAccount().GDPRConsentAnswer)]);
     co_await engine::Seconds(0.25);
     engine::LogInfo("Attribution analytics starting");
-    AttributionAnalyticsManager::Instance().Init();
+    AttributionAnalyticsManager::Instance().Init(Account::IsAccountInitialized());
     co_await engine::Seconds(1);
     engine::LogInfo("GameLoader procedure complete, transitioning to the next scene...");
     ChooseRun();

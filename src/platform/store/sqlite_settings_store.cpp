@@ -51,7 +51,7 @@ std::int32_t ToStoredInteger(sqlite3_int64 value) {
     return static_cast<std::int32_t>(value);
 }
 
-bool BindValue(sqlite3_stmt* statement, int index, const game::StoredValue& value) {
+bool BindValue(sqlite3_stmt* statement, int index, const engine::StoredValue& value) {
     if (const auto* integer = std::get_if<std::int32_t>(&value))
         return sqlite3_bind_int(statement, index, *integer) == SQLITE_OK;
     if (const auto* real = std::get_if<float>(&value))
@@ -184,13 +184,13 @@ bool SqliteSettingsStore::TryOpen(std::string& error) {
     return true;
 }
 
-std::optional<game::StoredValue> SqliteSettingsStore::Get(std::string_view key) const {
+std::optional<engine::StoredValue> SqliteSettingsStore::Get(std::string_view key) const {
     auto found = values.find(key);
     if (found == values.end()) return std::nullopt;
     return found->second;
 }
 
-void SqliteSettingsStore::Set(std::string_view key, game::StoredValue value) {
+void SqliteSettingsStore::Set(std::string_view key, engine::StoredValue value) {
     values.insert_or_assign(std::string(key), value);
     changes.insert_or_assign(std::string(key), std::move(value));
 }
@@ -291,7 +291,7 @@ void SqliteSettingsStore::LimitPages(int pages) {
         sqlite3_exec(db, fmt::format("PRAGMA max_page_count={}", pages).c_str(), nullptr, nullptr, nullptr);
 }
 
-std::unique_ptr<game::SettingsStore> OpenSettingsStore(const std::filesystem::path& folder) {
+std::unique_ptr<engine::SettingsStore> OpenSettingsStore(const std::filesystem::path& folder) {
     return std::make_unique<SqliteSettingsStore>(folder);
 }
 

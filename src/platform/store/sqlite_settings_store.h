@@ -1,5 +1,5 @@
 #pragma once
-#include "account/settings_store.h"
+#include "engine/base/settings_store.h"
 
 #include <filesystem>
 #include <map>
@@ -14,7 +14,7 @@ namespace platform {
 /// changes since the last save in one transaction, in write-ahead mode with full synchronisation,
 /// so that a game killed at any moment finds its last completed save whole. A lock file keeps a
 /// second running copy off the same folder, and a file that is no database is moved aside.
-class SqliteSettingsStore : public game::SettingsStore {
+class SqliteSettingsStore : public engine::SettingsStore {
 public:
     static constexpr const char* FileName = "settings.db";
 
@@ -25,8 +25,8 @@ public:
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-    std::optional<game::StoredValue> Get(std::string_view key) const override;
-    void Set(std::string_view key, game::StoredValue value) override;
+    std::optional<engine::StoredValue> Get(std::string_view key) const override;
+    void Set(std::string_view key, engine::StoredValue value) override;
     bool Has(std::string_view key) const override;
     void Delete(std::string_view key) override;
     void DeleteAll() override;
@@ -50,14 +50,14 @@ private:
     std::filesystem::path file;
     int lockFd = -1;
     sqlite3* db = nullptr;
-    std::map<std::string, game::StoredValue, std::less<>> values;
+    std::map<std::string, engine::StoredValue, std::less<>> values;
     /// Keys changed since the last save: a value to write, or none for a removal.
-    std::map<std::string, std::optional<game::StoredValue>, std::less<>> changes;
+    std::map<std::string, std::optional<engine::StoredValue>, std::less<>> changes;
     bool clearAll = false;
     std::optional<std::filesystem::path> movedAside;
 };
 
 /// Opens the settings store of the data folder.
-std::unique_ptr<game::SettingsStore> OpenSettingsStore(const std::filesystem::path& folder);
+std::unique_ptr<engine::SettingsStore> OpenSettingsStore(const std::filesystem::path& folder);
 
 }  // namespace platform

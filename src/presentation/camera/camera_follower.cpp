@@ -1,8 +1,8 @@
 #include "presentation/camera/camera_follower.h"
 
 #include "account/account.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
-#include "account/user_data.h"
 #include "core/util.h"
 #include "engine/base/log.h"
 #include "engine/base/maths.h"

@@ -1,6 +1,6 @@
 #include "presentation/effects/ground_effects.h"
 
-#include "account/user_data.h"
+#include "account/storage/user_data.h"
 #include "core/random/util_random.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/base/random.h"

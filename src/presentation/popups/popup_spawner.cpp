@@ -1,13 +1,13 @@
 #include "presentation/popups/popup_spawner.h"
 
 #include "core/data/equipment.h"
+#include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
 #include "engine/base/random.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/gui/text.h"
 #include "presentation/popups/popup_label.h"
-#include "ui/localization/loc_man.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "account/meta_chest.h"
+#include "account/gifts/meta_chest.h"
 #include "engine/base/gradient.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"

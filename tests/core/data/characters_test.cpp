@@ -41,7 +41,7 @@ TEST_F(OwnedCharacters, WorldProgressOnNormalUnlocksCharactersWithoutShards) {
                  {"city", 4, true}, {"city", 5, false},     {"warp-zone", 5, true},
                  {"", 0, true}};
     for (const auto& [completedUpTo, minWorldUnlocked, available] : cases) {
-        OpenDevice(std::make_unique<MemorySettingsStore>());
+        OpenDevice(std::make_unique<engine::MemorySettingsStore>());
         auto& account = Account::MyAccount();
         if (*completedUpTo) CompleteWorldsUpTo(account, completedUpTo);
         CharacterItem character;

@@ -40,9 +40,9 @@ TEST(SettingsStore, KeepsEachKindOfValueAcrossReopening) {
         store.Set("unsaved", 3);
     }
     SqliteSettingsStore store(folder.path);
-    EXPECT_EQ(store.Get("dataVersion"), game::StoredValue(15));
-    EXPECT_EQ(store.Get("settings.volume"), game::StoredValue(0.5f));
-    EXPECT_EQ(store.Get("userAccount_[P]"), game::StoredValue(std::string("abc\0def", 7)));
+    EXPECT_EQ(store.Get("dataVersion"), engine::StoredValue(15));
+    EXPECT_EQ(store.Get("settings.volume"), engine::StoredValue(0.5f));
+    EXPECT_EQ(store.Get("userAccount_[P]"), engine::StoredValue(std::string("abc\0def", 7)));
     EXPECT_FALSE(store.Has("gone"));
     EXPECT_FALSE(store.Has("unsaved"));
 }
@@ -105,7 +105,7 @@ TEST(SettingsStore, AFailedSaveAnswersFalseAndKeepsThePreviousOne) {
         EXPECT_EQ(expected.Count(), 1);
     }
     SqliteSettingsStore store(folder.path);
-    EXPECT_EQ(store.Get("userAccount"), game::StoredValue(std::string("old account")));
+    EXPECT_EQ(store.Get("userAccount"), engine::StoredValue(std::string("old account")));
     EXPECT_FALSE(store.Has("cloud.lastLocalSaveID"));
 }
 
@@ -124,7 +124,7 @@ TEST(SettingsStore, BackupsGoBesideTheStore) {
 }
 
 /// A whole "account" of one generation: many keys and one large text, all naming the generation.
-void WriteGeneration(game::SettingsStore& store, int generation) {
+void WriteGeneration(engine::SettingsStore& store, int generation) {
     store.Set("generation", generation);
     for (int i = 0; i < 20; ++i)
         store.Set("counter." + std::to_string(i), generation);
@@ -132,13 +132,13 @@ void WriteGeneration(game::SettingsStore& store, int generation) {
               std::string(40'000 + generation % 7, static_cast<char>('a' + generation % 26)));
 }
 
-int CheckWholeGeneration(const game::SettingsStore& store) {
+int CheckWholeGeneration(const engine::SettingsStore& store) {
     auto generation = std::get<std::int32_t>(store.Get("generation").value());
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(store.Get("counter." + std::to_string(i)), game::StoredValue(generation));
+        EXPECT_EQ(store.Get("counter." + std::to_string(i)), engine::StoredValue(generation));
     EXPECT_EQ(
         store.Get("userAccount_[P]"),
-        game::StoredValue(std::string(40'000 + generation % 7, static_cast<char>('a' + generation % 26))));
+        engine::StoredValue(std::string(40'000 + generation % 7, static_cast<char>('a' + generation % 26))));
     return generation;
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+#include "account/account_game_data.h"
+#include "account/storage/storage_provider.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+class Counters;
+
+/// The playable characters the player owns with their levels, the shards collected to unlock
+/// them, the choices made at each upgrade and the active character.
+class CharacterInventory {
+public:
+    static constexpr const char* DefaultCharacter = "player_martin";
+    static constexpr const char* DefaultSkin = "martin-pajamas";
+
+    /// Owns the default character at level 0.
+    CharacterInventory();
+
+    bool HasCharacter(const std::string& tag) const { return Level(tag).has_value(); }
+    std::optional<int> Level(const std::string& tag) const;
+    std::optional<int> GetCharacterShards(const std::string& tag) const;
+    /// The active character's tag; the default character when the active one is not owned.
+    const std::string& GetSelectedCharacter() const;
+    bool CanAddCharacter(const AccountCharacter& character) const;
+    /// Unlocks a character that is not owned, spending the shards of its level 0. A character
+    /// already owned is left as it is and answers false.
+    bool AddCharacter(const std::string& tag, int level, bool setAsActive);
+    bool AddCharacterShards(const std::string& tag, int amount, bool userInitiated);
+    bool RemoveCharacterShards(const AccountCharacter& character, int amount);
+    /// Makes an owned character the active one; throws for one not owned.
+    void SetCharacter(const std::string& tag);
+    /// The recorded upgrade choice of a level, or -1.
+    int GetProgressionIndexForLevel(const std::string& tag, int level) const;
+
+    Json ToJson() const;
+    static std::shared_ptr<CharacterInventory> FromJson(const Json& json);
+
+    std::string ActiveCharacter = DefaultCharacter;
+    std::string ActiveSkin = DefaultSkin;
+    game::Counters* counters = nullptr;
+
+private:
+    std::vector<std::pair<std::string, int>> ownedCharacters;
+    std::vector<std::pair<std::string, int>> ownedShards;
+    std::vector<std::pair<std::string, std::vector<int>>> characterProgressions;
+};
+
+/// The skins owned for each character and the skin the player character wears.
+class SkinInventory {
+public:
+    SkinInventory();
+
+    bool HasSkin(const std::string& character, const std::string& skin) const;
+    /// Adds the skin to the character's list, creating the list when missing; it is worn only
+    /// when the character is the one whose skins this record chooses from.
+    void AddSkin(const std::string& character, const std::string& skin, bool setTheSkin = true);
+    /// Throws when the active character does not own the skin.
+    void SetSkin(const std::string& skin);
+    void RemoveSkin(const std::string& character, const std::string& skin);
+
+    Json ToJson() const;
+    static std::shared_ptr<SkinInventory> FromJson(const Json& json);
+
+    std::string ActiveSkin = CharacterInventory::DefaultSkin;
+    std::string ActiveCharacter = CharacterInventory::DefaultCharacter;
+
+private:
+    std::vector<std::pair<std::string, std::vector<std::string>>> availableSkins;
+};
+
+}  // namespace game

@@ -1,0 +1,326 @@
+#include "account/inventories/equipment_inventory.h"
+
+#include "account/account.h"
+#include "account/user_account.h"
+#include "core/data/data_manager.h"
+#include "core/json_read.h"
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "services/analytics.h"
+
+namespace game {
+
+int* EquipmentInventory::Entry(std::vector<std::pair<std::string, int>>& list, const std::string& tag) {
+    for (auto& [key, value] : list)
+        if (key == tag) return &value;
+    return nullptr;
+}
+
+int EquipmentInventory::Held(const std::vector<std::pair<std::string, int>>& list, const std::string& tag) {
+    for (const auto& [key, value] : list)
+        if (key == tag) return value;
+    return 0;
+}
+
+void EquipmentInventory::Count(const std::string& kind, const AccountEquipment& definition,
+                               int amount) const {
+    if (!account || !Account::IsAccountInitialized()) return;
+    account->Counters().IncrementIntCounter("meta.equipment." + kind + "." +
+                                                SlotNames[static_cast<int>(definition.targetSlot)] + "." +
+                                                definition.tag,
+                                            amount);
+}
+
+std::shared_ptr<OwnedEquipment> EquipmentInventory::operator[](const std::string& tag) const {
+    for (const auto& entry : ownedEquipment)
+        if (entry->definition.tag == tag) return entry;
+    return nullptr;
+}
+
+int EquipmentInventory::GetEquipmentLevel(const std::string& tag) const {
+    auto entry = (*this)[tag];
+    return entry ? entry->level : -1;
+}
+
+bool EquipmentInventory::IsMaxLevel(const std::string& tag) const {
+    auto entry = (*this)[tag];
+    return entry && entry->level >= entry->definition.maxLevel;
+}
+
+int EquipmentInventory::GetEquipmentCards(const std::string& tag) const {
+    return Held(equipmentCards, tag);
+}
+
+int EquipmentInventory::GetTotalEquipmentMastery(const std::string& tag) const {
+    return IsOwned(tag) ? Held(ownedEquipmentMastery, tag) : 0;
+}
+
+int EquipmentInventory::GetEquipmentMasteryLevel(const std::string& tag) const {
+    auto entry = (*this)[tag];
+    if (!entry) return -1;
+    if (std::none_of(ownedEquipmentMastery.begin(), ownedEquipmentMastery.end(),
+                     [&](const auto& held) { return held.first == tag; }))
+        return 0;
+    return entry->definition.GetMasteryLevel(GetTotalEquipmentMastery(tag));
+}
+
+bool EquipmentInventory::HasEquipmentMasteryForNextUpgrade(const std::string& tag) const {
+    auto entry = (*this)[tag];
+    if (!entry || entry->level >= entry->definition.maxLevel) return false;
+    return GetEquipmentMasteryLevel(tag) >= entry->definition.GetMasteryRequiredFor(entry->level + 1);
+}
+
+bool EquipmentInventory::IsEquipped(const std::string& tag) const {
+    if (tag.empty()) return false;
+    for (const auto& slot : equippedItems)
+        if (slot && slot->definition.tag == tag) return true;
+    return false;
+}
+
+bool EquipmentInventory::CanUpgradeEquipment(const AccountEquipment& definition, bool checkForMoney) const {
+    auto entry = (*this)[definition.tag];
+    if (!entry || IsMaxLevel(definition.tag)) return false;
+    int next = entry->level + 1;
+    if (!definition.cardsRequired.empty() &&
+        GetEquipmentCards(definition.tag) < definition.GetCardsRequiredFor(next))
+        return false;
+    if (!HasEquipmentMasteryForNextUpgrade(definition.tag)) return false;
+    if (checkForMoney && account &&
+        !account->Wallet->HasAmount(Currency::Dukat(), definition.GetMoneyRequiredFor(next)))
+        return false;
+    return true;
+}
+
+bool EquipmentInventory::AddEquipment(const AccountEquipment& definition, bool userInitiated, int level) {
+    if (auto owned = (*this)[definition.tag]) {
+        if (owned->level >= level) return false;
+        // Raised in place, so that a slot equipping it gets the new level too.
+        owned->level = level;
+        return true;
+    }
+    auto entry = std::make_shared<OwnedEquipment>(OwnedEquipment{definition, level});
+    ownedEquipment.push_back(entry);
+    RemoveEquipmentCards(definition, definition.GetCardsRequiredFor(level));
+    if (Entry(equipmentCards, definition.tag))
+        AnalyticsManager::Report("equipment_upgrade",
+                                 {{"equipment", definition.tag},
+                                  {"equipment_level", level},
+                                  {"equipment_slot", static_cast<int>(definition.targetSlot)},
+                                  {"leftover_equipment_cards", GetEquipmentCards(definition.tag)}});
+    if (userInitiated) Count("unlock", definition, 1);
+    return true;
+}
+
+void EquipmentInventory::AddEquipmentCards(const AccountEquipment& definition, int amount,
+                                           bool userInitiated) {
+    int* cards = Entry(equipmentCards, definition.tag);
+    if (!cards) {
+        equipmentCards.emplace_back(definition.tag, 0);
+        cards = &equipmentCards.back().second;
+    }
+    *cards =
+        static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(*cards) + amount, 0, INT32_MAX));
+    if (userInitiated) Count("cards", definition, amount);
+}
+
+void EquipmentInventory::AddEquipmentMastery(const AccountEquipment& definition, int amount,
+                                             bool userInitiated) {
+    int* mastery = Entry(ownedEquipmentMastery, definition.tag);
+    if (!mastery) {
+        ownedEquipmentMastery.emplace_back(definition.tag, 0);
+        mastery = &ownedEquipmentMastery.back().second;
+    }
+    *mastery = static_cast<int>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(*mastery) + amount, 0, INT32_MAX));
+    if (userInitiated) Count("mastery", definition, amount);
+}
+
+bool EquipmentInventory::RemoveEquipmentCards(const AccountEquipment& definition, int amount) {
+    int* cards = Entry(equipmentCards, definition.tag);
+    if (!cards || *cards < amount) return false;
+    *cards -= amount;
+    return true;
+}
+
+std::vector<AccountEquipment> EquipmentInventory::CheckForNewEquipment(bool afterPurchase) {
+    std::vector<AccountEquipment> unlocked;
+    const auto& data = AccountGameData::Current();
+    for (const auto& [tag, cards] : equipmentCards) {
+        auto definition = data.FindEquipment(tag);
+        if (definition && !IsOwned(tag) && cards >= definition->GetCardsRequiredFor(0))
+            unlocked.push_back(*definition);
+    }
+    for (const auto& definition : unlocked)
+        AddEquipment(definition, afterPurchase, 0);
+    return unlocked;
+}
+
+namespace {
+
+/// The game's item of that tag, or none, also when the content cannot be read: the account then
+/// runs on its built-in data, whose items have nothing to put on a character.
+std::shared_ptr<EquipmentItem> ItemOnCharacter(const std::string& tag) {
+    try {
+        return DataManager::Instance().Equipment().Get(tag);
+    } catch (const engine::ContentError&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+bool EquipmentInventory::EquipItem(const AccountEquipment& definition, bool userInitiated,
+                                   bool ignoreOwnership, engine::Object* player, bool firstTime) {
+    auto entry = (*this)[definition.tag];
+    if (!entry) {
+        if (!ignoreOwnership) return false;
+        entry = std::make_shared<OwnedEquipment>(OwnedEquipment{definition, 0});
+        ownedEquipment.push_back(entry);
+    }
+    auto slot = static_cast<std::size_t>(definition.targetSlot);
+    auto old = equippedItems[slot];
+    if (old && old->definition.tag == definition.tag) {
+        OnSelectionChange(old, entry);
+        return true;
+    }
+    if (old && !UnequipItem(old->definition, player)) return false;
+    if (auto item = ItemOnCharacter(definition.tag); item && !item->Equip(player, entry->level, firstTime))
+        return false;
+    equippedItems[slot] = entry;
+    AnalyticsManager::Report("equipment_change",
+                             {{"prev_equipment", old ? old->definition.tag : "none"},
+                              {"prev_equipment_level", old ? old->level : -1},
+                              {"new_equipment", entry->definition.tag},
+                              {"new_equipment_level", entry->level},
+                              {"equipment_slot", static_cast<int>(definition.targetSlot)}});
+    OnSelectionChange(old, entry);
+    if (userInitiated) Count("equip", definition, 1);
+    return true;
+}
+
+bool EquipmentInventory::EquipItem(const std::string& tag, bool userInitiated, engine::Object* player) {
+    auto definition = AccountGameData::Current().FindEquipment(tag);
+    return definition && EquipItem(*definition, userInitiated, false, player);
+}
+
+bool EquipmentInventory::UnequipItem(const AccountEquipment& definition, engine::Object* player) {
+    auto slot = static_cast<std::size_t>(definition.targetSlot);
+    auto removed = equippedItems[slot];
+    if (!removed) return false;
+    // Whatever item of the slot was named, the one in it comes off; it cannot refuse.
+    if (auto item = ItemOnCharacter(removed->definition.tag)) item->Unequip(player);
+    equippedItems[slot] = nullptr;
+    OnSelectionChange(removed, nullptr);
+    return true;
+}
+
+void EquipmentInventory::IncreaseLevel(const AccountEquipment& definition) {
+    if (!CanUpgradeEquipment(definition, true)) return;
+    auto entry = (*this)[definition.tag];
+    int next = entry->level + 1;
+    if (account)
+        account->Wallet->RemoveAmount(Currency::Dukat(), definition.GetMoneyRequiredFor(next),
+                                      "equipment_upgrade");
+    RemoveEquipmentCards(definition, definition.GetCardsRequiredFor(next));
+    entry->level = next;
+    AnalyticsManager::Report("equipment_upgrade",
+                             {{"equipment", definition.tag},
+                              {"equipment_level", next},
+                              {"equipment_slot", static_cast<int>(definition.targetSlot)},
+                              {"leftover_equipment_cards", GetEquipmentCards(definition.tag)}});
+    if (account) {
+        account->Counters().IncrementIntCounter(std::string("meta.equipment.upgrade.") +
+                                                SlotNames[static_cast<int>(definition.targetSlot)] + "." +
+                                                definition.tag);
+    }
+    OnEquipmentUpgraded(entry);
+}
+
+Json EquipmentInventory::ToJson() const {
+    Json owned = Json::object(), cards = Json::object(), mastery = Json::object(), slots = Json::object();
+    for (const auto& entry : ownedEquipment)
+        owned[entry->definition.tag] = entry->level;
+    for (const auto& [tag, count] : equipmentCards)
+        cards[tag] = count;
+    for (const auto& [tag, count] : ownedEquipmentMastery)
+        mastery[tag] = count;
+    for (int i = 0; i < SlotCount; ++i) {
+        const auto& entry = equippedItems[static_cast<std::size_t>(i)];
+        slots[SlotKeys[i]] = entry ? Json(entry->definition.tag) : Json();
+    }
+    return Json{{"owned", std::move(owned)},
+                {"cards", std::move(cards)},
+                {"mastery", std::move(mastery)},
+                {"slots", std::move(slots)}};
+}
+
+std::shared_ptr<EquipmentInventory> EquipmentInventory::FromJson(const Json& json) {
+    auto inventory = std::make_shared<EquipmentInventory>();
+    if (json.is_null() || (json.is_object() && json.empty())) return inventory;
+    if (!json.is_object()) throw engine::FormatError("A stored equipment inventory must be a JSON object");
+    const auto& data = AccountGameData::Current();
+    std::vector<std::pair<std::string, int>> owned;
+    auto found = json.find("owned");
+    if (found != json.end() && found->is_array()) {
+        for (const auto& tag : *found) {
+            auto text = ReadString(tag);
+            if (std::none_of(owned.begin(), owned.end(),
+                             [&](const auto& entry) { return entry.first == text; }))
+                owned.emplace_back(text, 0);
+        }
+        if (owned.empty()) owned.emplace_back("pistol", 0);
+    } else if (found != json.end() && found->is_object()) {
+        for (const auto& [tag, level] : found->items())
+            owned.emplace_back(tag, ReadInt32(level));
+    } else {
+        owned.emplace_back("pistol", 0);
+    }
+    auto map = [&](const char* key) {
+        std::vector<std::pair<std::string, int>> entries;
+        auto at = json.find(key);
+        if (at == json.end() || at->is_null()) return entries;
+        if (!at->is_object())
+            throw engine::FormatError(std::string("Stored \"") + key + "\" is not a JSON object");
+        for (const auto& [tag, count] : at->items())
+            entries.emplace_back(tag, ReadInt32(count));
+        return entries;
+    };
+    auto missing = [](const std::string& tag) {
+        engine::LogError("Deserialization error: equipment item '{}' does exist in current dataset!", tag);
+    };
+    for (const auto& [tag, level] : owned) {
+        if (auto definition = data.FindEquipment(tag))
+            inventory->AddEquipment(*definition, false, level);
+        else
+            missing(tag);
+    }
+    for (const auto& [tag, count] : map("cards")) {
+        if (auto definition = data.FindEquipment(tag))
+            inventory->AddEquipmentCards(*definition, count, false);
+        else
+            missing(tag);
+    }
+    for (const auto& [tag, count] : map("mastery")) {
+        if (auto definition = data.FindEquipment(tag))
+            inventory->AddEquipmentMastery(*definition, count, false);
+        else
+            missing(tag);
+    }
+    auto slots = json.find("slots");
+    if (slots != json.end() && slots->is_object())
+        for (int i = 0; i < SlotCount; ++i) {
+            auto slot = slots->find(SlotKeys[i]);
+            if (slot == slots->end() || slot->is_null()) continue;
+            auto tag = ReadString(*slot);
+            auto definition = data.FindEquipment(tag);
+            if (!definition || static_cast<int>(definition->targetSlot) != i || !inventory->IsOwned(tag)) {
+                engine::LogError("Deserialization error: equipment item '{}' can't be equipped in slot {}",
+                                 tag, SlotKeys[i]);
+                continue;
+            }
+            inventory->equippedItems[static_cast<std::size_t>(i)] = (*inventory)[tag];
+        }
+    return inventory;
+}
+
+}  // namespace game

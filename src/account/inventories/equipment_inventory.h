@@ -1,0 +1,84 @@
+#pragma once
+#include "account/account_game_data.h"
+#include "account/storage/storage_provider.h"
+#include "engine/base/event.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class UserAccount;
+
+/// One owned equipment item at its level. The slot that equips it holds this same entry, so a
+/// raise of the level shows through the slot at once.
+struct OwnedEquipment {
+    AccountEquipment definition;
+    int level = 0;
+};
+
+/// The equipment the player owns, the cards and mastery held per item, and what each of the six
+/// slots equips.
+class EquipmentInventory {
+public:
+    static constexpr int SlotCount = 6;
+    static constexpr const char* SlotNames[] = {"MainWeapon", "Head", "Chest", "Feet", "Pet", "Aura"};
+    static constexpr const char* SlotKeys[] = {"mainWeapon", "head", "chest", "feet", "pet", "aura"};
+
+    std::shared_ptr<OwnedEquipment> operator[](const std::string& tag) const;
+    bool IsOwned(const std::string& tag) const { return static_cast<bool>((*this)[tag]); }
+    int GetEquipmentLevel(const std::string& tag) const;
+    bool IsMaxLevel(const std::string& tag) const;
+    int GetEquipmentCards(const std::string& tag) const;
+    int GetTotalEquipmentMastery(const std::string& tag) const;
+    /// -1 when not owned, 0 without mastery points, else the level the points reach.
+    int GetEquipmentMasteryLevel(const std::string& tag) const;
+    /// Whether the mastery reaches what the next level asks for; false when not owned or at the top.
+    bool HasEquipmentMasteryForNextUpgrade(const std::string& tag) const;
+    std::shared_ptr<OwnedEquipment> Equipped(EquipmentSlotType slot) const {
+        return equippedItems[static_cast<std::size_t>(slot)];
+    }
+    bool IsEquipped(const std::string& tag) const;
+    bool CanUpgradeEquipment(const AccountEquipment& definition, bool checkForMoney = true) const;
+
+    /// Adds an item, or raises the level of the owned entry in place.
+    bool AddEquipment(const AccountEquipment& definition, bool userInitiated, int level = 0);
+    void AddEquipmentCards(const AccountEquipment& definition, int amount, bool userInitiated);
+    void AddEquipmentMastery(const AccountEquipment& definition, int amount, bool userInitiated);
+    bool RemoveEquipmentCards(const AccountEquipment& definition, int amount);
+    /// Unlocks every item whose cards now suffice, in the order of the cards.
+    std::vector<AccountEquipment> CheckForNewEquipment(bool afterPurchase);
+    /// Puts the item in its slot and on `player`'s character (none before a run); false when it is
+    /// not owned or its item refuses.
+    bool EquipItem(const AccountEquipment& definition, bool userInitiated, bool ignoreOwnership = false,
+                   engine::Object* player = nullptr, bool firstTime = false);
+    bool EquipItem(const std::string& tag, bool userInitiated = false, engine::Object* player = nullptr);
+    /// Empties the definition's slot and takes what was in it off `player`'s character.
+    bool UnequipItem(const AccountEquipment& definition, engine::Object* player = nullptr);
+    void IncreaseLevel(const AccountEquipment& definition);
+
+    Json ToJson() const;
+    static std::shared_ptr<EquipmentInventory> FromJson(const Json& json);
+
+    /// The owning account: its counters and wallet. Set by the account.
+    UserAccount* account = nullptr;
+    engine::Event<std::shared_ptr<OwnedEquipment>, std::shared_ptr<OwnedEquipment>> OnSelectionChange;
+    engine::Event<std::shared_ptr<OwnedEquipment>> OnEquipmentUpgraded;
+
+private:
+    static int* Entry(std::vector<std::pair<std::string, int>>& list, const std::string& tag);
+    static int Held(const std::vector<std::pair<std::string, int>>& list, const std::string& tag);
+    void Count(const std::string& kind, const AccountEquipment& definition, int amount) const;
+
+    std::vector<std::pair<std::string, int>> equipmentCards;
+    std::array<std::shared_ptr<OwnedEquipment>, SlotCount> equippedItems;
+    std::vector<std::shared_ptr<OwnedEquipment>> ownedEquipment;
+    std::vector<std::pair<std::string, int>> ownedEquipmentMastery;
+};
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#include "account/inventories/talents.h"
+
+#include "core/json_read.h"
+#include "engine/base/errors.h"
+
+#include <random>
+
+namespace game {
+
+TalentsCollection::TalentsCollection(const std::vector<AccountTalentPerk>& perks) {
+    for (const auto& perk : perks) {
+        if (talentsMap.contains(perk.tag)) continue;
+        auto talent = std::make_shared<Talent>(perk);
+        talentsMap.emplace(perk.tag, talent.get());
+        talentsList.push_back(std::move(talent));
+    }
+}
+
+TalentsCollection::TalentsCollection(const std::vector<AccountTalentPerk>& perks,
+                                     const std::vector<std::pair<std::string, int>>& levels,
+                                     const Picker& pick)
+    : TalentsCollection(perks) {
+    std::int64_t excess = 0;
+    for (const auto& [tag, level] : levels) {
+        if (auto* talent = (*this)[tag]) {
+            if (level > talent->MaxLevel()) {
+                excess += static_cast<std::int64_t>(level) - talent->MaxLevel();
+                talent->Level = talent->MaxLevel();
+            } else {
+                talent->Level = level;
+            }
+        } else if (tag == "upgrade_movementSpeed") {
+            excess += level;
+        }
+    }
+    // The re-spend below is bounded by the levels there is room for, whatever the stored number.
+    excessTalentLevels = static_cast<int>(std::clamp<std::int64_t>(excess, INT32_MIN, INT32_MAX));
+    for (std::int64_t i = 0; i < excess; ++i) {
+        auto candidates = TalentsForLeveling();
+        if (candidates.empty()) break;
+        candidates[pick(candidates.size()) % candidates.size()]->Upgrade();
+    }
+}
+
+Talent* TalentsCollection::operator[](const std::string& tag) const {
+    auto found = talentsMap.find(tag);
+    return found == talentsMap.end() ? nullptr : found->second;
+}
+
+std::vector<Talent*> TalentsCollection::TalentsForLeveling() const {
+    std::vector<Talent*> found;
+    for (const auto& talent : talentsList)
+        if (talent->CanLevel()) found.push_back(talent.get());
+    return found;
+}
+
+int TalentsCollection::TotalLevel() const {
+    std::int64_t sum = 0;
+    for (const auto& talent : talentsList)
+        sum += talent->Level;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+Talent& TalentsCollection::UpgradeRandomTalent(const Picker& pick,
+                                               const std::function<void(const std::string&)>& countUpgrade) {
+    Talent* talent = nullptr;
+    if (TotalLevel() == 0) talent = (*this)["upgrade_startingPerks"];
+    if (!talent) {
+        auto candidates = TalentsForLeveling();
+        if (candidates.empty()) throw engine::Error("List must be non empty");
+        talent = candidates[pick(candidates.size()) % candidates.size()];
+    }
+    talent->Upgrade();
+    lastUpgradedTalent = talent;
+    OnTalentUpgrade(*talent);
+    if (countUpgrade) countUpgrade("meta.talentUpgrades." + talent->Tag);
+    return *talent;
+}
+
+Talent& TalentsCollection::RerollTalent(const Picker& pick) {
+    if (!lastUpgradedTalent) throw engine::NullReferenceError("No talent was upgraded to reroll");
+    std::vector<Talent*> candidates;
+    for (auto* talent : TalentsForLeveling())
+        if (talent != lastUpgradedTalent) candidates.push_back(talent);
+    if (candidates.empty()) return *lastUpgradedTalent;
+    lastUpgradedTalent->Downgrade();
+    OnTalentDowngrade(*lastUpgradedTalent);
+    auto* chosen = candidates[pick(candidates.size()) % candidates.size()];
+    chosen->Upgrade();
+    OnTalentUpgrade(*chosen);
+    return *chosen;
+}
+
+Json TalentsCollection::ToJson() const {
+    Json json = Json::object();
+    for (const auto& talent : talentsList)
+        json[talent->Tag] = talent->Level;
+    return json;
+}
+
+std::shared_ptr<TalentsCollection> TalentsCollection::FromJson(const Json& json,
+                                                               const std::vector<AccountTalentPerk>& perks,
+                                                               const Picker& pick) {
+    if (!json.is_object()) throw engine::FormatError("Talents must be a JSON object");
+    std::vector<std::pair<std::string, int>> levels;
+    for (const auto& [tag, level] : json.items())
+        levels.emplace_back(tag, ReadInt32(level));
+    return std::make_shared<TalentsCollection>(perks, levels, pick);
+}
+
+std::size_t TalentsCollection::RandomPick(std::size_t count) {
+    static std::mt19937 generator(std::random_device{}());
+    if (count == 0) throw engine::Error("List must be non empty");
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(generator);
+}
+
+}  // namespace game

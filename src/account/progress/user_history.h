@@ -1,0 +1,72 @@
+#pragma once
+#include "account/storage/storage_provider.h"
+#include "engine/base/date_time.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class UserAccount;
+
+enum class PlayStartType { CHOPPER = 0, BUTTON = 1, NONE = 2 };
+
+/// The player's play sessions and onboarding and shop milestones. A pause of more than five
+/// minutes ends a session; sessions and days played are counted in the statistics counters. A
+/// few fields are saved with the account, the rest live while the application runs.
+class UserHistory {
+public:
+    static constexpr engine::TimeSpan SessionMinTimeout{5 * engine::TimeSpan::TicksPerMinute};
+    static constexpr int DailyCinemaLimit = 3;
+
+    /// A fresh history, first started now.
+    UserHistory();
+
+    Json ToJson() const;
+    /// Null or an empty object reads as a fresh history; a missing required time throws.
+    static std::shared_ptr<UserHistory> FromJson(const Json& json);
+
+    /// Opens a session when the last one ended more than five minutes ago.
+    void CheckForSessionStart(bool purchasesReady = true);
+    /// The application pauses: the session's time so far is counted.
+    void SessionEnd();
+    void HomeBaseEntered();
+    bool CanClaimDailyCinema();
+    void DailyCinemaClaimed();
+    int TotalDaysPlayed() const;
+    int SessionsCount() const;
+    bool SessionStarted() const { return sessionStarted; }
+    const std::optional<engine::DateTime>& SessionStartTime() const { return sessionStartTime; }
+
+    UserAccount* userAccount = nullptr;
+    engine::DateTime FirstStartTime;
+    engine::DateTime LastSessionEndTime;
+    engine::DateTime LastRewardAdShownTime;
+    engine::DateTime LastInterstitialAdShownTime;
+    std::vector<std::pair<std::string, engine::DateTime>> LastKnownSubscriptionPurchases;
+    engine::DateTime LastVIPSubDailyGemReward;
+    engine::DateTime LastSilverSubDailyGemReward;
+    bool WelcomeGiftCollected = false;
+    bool WelcomeGiftShown = false;
+    bool ChooseWorldVisitedForTheFirstTime = false;
+    bool EquipmentOnboardingDone = false;
+    bool ItemsOnboardingCleared = false;
+    engine::DateTime LastDailyCinemaPlayed;
+    int DailyCinemasPlayedToday = 0;
+    /// The tracker of the current or last run, in its own stored form.
+    std::optional<Json> GameSessionTracker;
+    int EnergySpentInSession = 0;
+    bool WorldUnlocked = false;
+    bool DifficultyUnlocked = false;
+    PlayStartType PlayStart = PlayStartType::CHOPPER;
+    engine::DateTime HomeBaseArrivalTime;
+
+private:
+    bool sessionStarted = false;
+    std::optional<engine::DateTime> sessionStartTime;
+};
+
+}  // namespace game

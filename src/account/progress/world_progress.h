@@ -1,0 +1,59 @@
+#pragma once
+#include "account/account_game_data.h"
+#include "account/storage/storage_provider.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+/// The stages the player has completed of each world on one difficulty level. The saved map keeps
+/// tags of worlds that no longer exist, and writes them again.
+class WorldProgress {
+public:
+    struct WorldData {
+        std::string WorldTag;
+        const AccountWorld* World = nullptr;
+        int CompletedStages = 0;
+        int TotalStages = 0;
+        bool Completed() const { return CompletedStages >= TotalStages; }
+    };
+
+    /// An empty record: every known world at 0.
+    WorldProgress();
+    /// From a saved map (tag to stages).
+    explicit WorldProgress(std::vector<std::pair<std::string, int>> saved);
+
+    /// The saved stages of the world, or -1 for a tag that is not in the map.
+    int GetProgress(const std::string& worldTag) const;
+    const WorldData& DataOf(const std::string& worldTag) const;
+    void UpdateWorldProgress(const std::string& worldTag, int lastStage, bool updateHistory, bool force);
+    bool IsWorldCompleted(const std::string& worldTag) const { return DataOf(worldTag).Completed(); }
+    bool IsWorldLocked(const AccountWorld& world) const;
+    bool IsFullyCompleted() const;
+    bool IsPreviousDifficultyCompleted() const { return !Previous || Previous->IsFullyCompleted(); }
+    /// Takes the non-warp totals from the stage counts of this onboarding variant.
+    void RefreshTotals(int onboardingVariant);
+
+    Json ToJson() const;
+    /// Null reads as an empty record; throws for another kind than an object.
+    static WorldProgress FromJson(const Json& json);
+
+    int Difficulty = 0;
+    bool IsLastDifficulty = false;
+    WorldProgress* Previous = nullptr;
+    WorldProgress* Next = nullptr;
+    /// Marks in the history when a world or a difficulty unlocks; set by the account.
+    std::function<void(bool difficultyUnlocked)> OnUnlock;
+
+private:
+    void CreateData();
+    int* Saved(const std::string& tag);
+
+    std::vector<std::pair<std::string, int>> progressionMap;
+    std::vector<WorldData> worlds;
+};
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "account/account_fixture.h"
+
+namespace {
+
+class History : public test::AccountTest {
+protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        account = &game::Account::MyAccount();
+        history = account->UserHistory.get();
+    }
+    float SessionTime() {
+        auto* counter = account->Counters().GetCounter("sessions-time-sum", true);
+        return counter ? counter->FloatValue() : -1;
+    }
+    game::UserAccount* account = nullptr;
+    game::UserHistory* history = nullptr;
+};
+
+TEST_F(History, AFreshAccountStartsASessionAtOnce) {
+    history->CheckForSessionStart();
+    EXPECT_EQ(history->SessionsCount(), 1);
+    EXPECT_EQ(history->TotalDaysPlayed(), 1);
+}
+
+TEST_F(History, APauseBeforeAnySessionCountsNoTime) {
+    history->SessionEnd();
+    EXPECT_EQ(SessionTime(), -1);
+    EXPECT_EQ(history->LastSessionEndTime, engine::DateTime::Now());
+    Advance(engine::TimeSpan(0, 1, 0));
+    history->CheckForSessionStart();
+    EXPECT_EQ(history->SessionsCount(), 0);
+}
+
+TEST_F(History, ShortPausesContinueTheSessionAndLongOnesStartAnother) {
+    history->CheckForSessionStart();
+    Advance(engine::TimeSpan(0, 2, 0));
+    history->SessionEnd();
+    EXPECT_EQ(SessionTime(), 120);
+    Advance(engine::TimeSpan(0, 3, 0));
+    history->CheckForSessionStart();
+    EXPECT_EQ(history->SessionsCount(), 1);
+    Advance(engine::TimeSpan(0, 1, 0));
+    history->SessionEnd();
+    EXPECT_EQ(SessionTime(), 120 + 360);
+    history->EnergySpentInSession = 7;
+    Advance(engine::TimeSpan(0, 6, 0));
+    history->CheckForSessionStart();
+    EXPECT_EQ(history->SessionsCount(), 2);
+    EXPECT_EQ(history->TotalDaysPlayed(), 1);
+    EXPECT_EQ(history->EnergySpentInSession, 0);
+}
+
+TEST_F(History, DailyCinemasRestartOnANewDay) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(history->CanClaimDailyCinema());
+        history->DailyCinemaClaimed();
+    }
+    EXPECT_FALSE(history->CanClaimDailyCinema());
+    ASSERT_TRUE(game::Account::SaveMyAccount());
+    Advance(engine::TimeSpan(1, 0, 0, 0));
+    Relaunch();
+    auto& loaded = *game::Account::MyAccount().UserHistory;
+    EXPECT_EQ(loaded.DailyCinemasPlayedToday, 0);
+    EXPECT_TRUE(loaded.CanClaimDailyCinema());
+}
+
+TEST_F(History, TheStoredFormNeedsItsTimes) {
+    auto json = history->ToJson();
+    json.erase("lastSessionEndTime");
+    EXPECT_THROW(game::UserHistory::FromJson(json), engine::KeyError);
+    json = history->ToJson();
+    json.erase("lastDailyCinemaPlayed");
+    game::UserData::SetString("last_pressed_earn_gems", "2026-06-15T08:00:00.0000000");
+    EXPECT_EQ(game::UserHistory::FromJson(json)->LastDailyCinemaPlayed,
+              engine::DateTime(2026, 6, 15, 8, 0, 0));
+    EXPECT_EQ(game::UserHistory::FromJson(game::Json::object())->FirstStartTime, engine::DateTime::Now());
+}
+
+}  // namespace
