@@ -133,8 +133,9 @@ public:
     bool TileFilled = false;
     /// The descriptor of the tile built here.
     engine::Ref<ATileDescriptor> TileObject;
-    /// Walk paths from this tile to every tile, indexed by the other tile's TID.
-    std::vector<std::vector<ByteCoord>> TilePaths;
+    /// Walk paths from this tile to every tile, indexed by the other tile's TID: the cells walked
+    /// after leaving this one, ending with the other; none where there is no way.
+    std::vector<std::optional<std::vector<ByteCoord>>> TilePaths;
     LevelTile* TowardEnd = nullptr;
     LevelTile* TowardStart = nullptr;
     LevelTile* TowardsInside = nullptr;

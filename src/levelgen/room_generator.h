@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ namespace engine {
 class Node;
 class Template;
 class Routine;
+class Light;
 }  // namespace engine
 
 namespace game {
@@ -32,6 +34,7 @@ class WorldDescriptor;
 class ZombieController;
 class BaseTileGroupsManager;
 class BaseTileGroup;
+class HomeBaseTile;
 
 /// What a stage is built from: the run's seed and place, and the world whose script and graphs
 /// drive it. The generator takes it from the current run; tests and benchmarks give it directly.
@@ -49,6 +52,8 @@ struct StageInputs {
     /// Warp worlds: the sub-worlds the run picked at its checkpoints.
     std::vector<std::string> WarpPoints;
     nlohmann::ordered_json StageDesignerData = nlohmann::ordered_json::object();
+    /// Values fixed for this stage instead of drawn from its graph, as an enricher fixes them.
+    std::map<std::string, int32_t> StageGraphOverrides;
 };
 
 /// Builds the stage when the playing scene starts, from the world's stage script, its generation
@@ -159,6 +164,7 @@ public:
     // Set-up and finishing.
 
     engine::Ref<engine::Node> SetUpRoom();
+    void SetupEnvironment();
     void ReadCustomRoom();
     void BakeAllTiles();
     void BakeTile(ATileDescriptor& tile);
@@ -214,9 +220,17 @@ public:
 
     /// The template that a void tile gets where the kit offers no outside tile.
     std::shared_ptr<engine::Template> blackTile;
+    /// Hears the end of the set-up (with no task) and of every task: for following the draws.
+    std::function<void(const IStageGenerationTask*)> OnStepDone;
+    /// The scene's sun, which the kit lights.
+    engine::Ref<engine::Light> sun;
+
+    /// The account's record of the home-base cell, or none where the base has no tile.
+    std::shared_ptr<HomeBaseTile> HomeBaseRecord(int x, int y) const;
 
 private:
-    void BeginGeneration(const StageInputs& stage);
+    /// False, with the fault logged, when the stage cannot be built.
+    bool BeginGeneration(const StageInputs& stage);
     std::shared_ptr<WorldDescriptor> ChooseWorld() const;
     void LoadGraphs();
     void ReadStageScript();

@@ -1,0 +1,111 @@
+#pragma once
+#include "core/random/balancing_random_pool.h"
+#include "engine/content/asset.h"
+#include "engine/content/field_codec.h"
+#include "engine/scene/component.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Template;
+class Material;
+template <typename T>
+class TypeInfo;
+}  // namespace engine
+
+namespace game {
+
+class ATileDescriptor;
+class GenTileDescriptor;
+
+/// A 2 by 2 block of tiles that a hub of the main path may be built from, one list of templates
+/// for each quarter.
+class KitHubDescriptor : public engine::Asset, public IRandomFrequency {
+public:
+    static void Describe(engine::TypeInfo<KitHubDescriptor>& type);
+    float RelativeFrequency() const override { return frequency; }
+    float Frequency() const { return frequency; }
+
+    float frequency = 1;
+    bool AllowRotation = true;
+    std::vector<std::shared_ptr<engine::Template>> UpperLeft, UpperRight, LowerLeft, LowerRight;
+};
+
+/// A world's look and level pieces: the tiles a stage is built from, the outside tiles around it,
+/// hub blocks, shop tiles, trees and foliage for the void, and the light, fog and sound of the
+/// world. It sits on the root of a kit template.
+class KitDescriptor : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<KitDescriptor>& type);
+
+    using Tiles = std::vector<engine::Ref<ATileDescriptor>>;
+    using GenTiles = std::vector<engine::Ref<GenTileDescriptor>>;
+    /// Each list has one entry per unique tag: a later template of the same name takes the
+    /// earlier one's place.
+    const Tiles& AllInsideTiles() const;
+    const GenTiles& AllGenericTiles() const;
+    const Tiles& RegularInsideTiles() const;
+    const Tiles& AllOutsideTiles() const;
+    const Tiles& RegularOutsideTiles() const;
+    /// The descriptor on a tile template's root, or none.
+    static engine::Ref<ATileDescriptor> DescriptorOf(const std::shared_ptr<engine::Template>& tile);
+    static GenTiles GenericOf(const std::vector<std::shared_ptr<engine::Template>>& tiles);
+
+    /// What keeps stages of this kit from being built, each with the place in the kit's file it
+    /// concerns ("/KitDescriptor/tiles"): no start or exit tile, no tile for the rest of the path,
+    /// or outside tiles that leave walls out or gaps in the border.
+    std::vector<engine::ContentIssue> Faults(const std::string& file) const;
+
+    std::string uiName;
+    // TODO(BossController): bosses, which the boss spawners choose from.
+    float tileSize = 10;
+    std::shared_ptr<engine::Template> customRoom;
+    // TODO(StageDirector): regularStageDirector and endBossDirector.
+    std::vector<std::shared_ptr<engine::Template>> tiles;
+    std::vector<std::shared_ptr<engine::Template>> shopTiles;
+    std::vector<std::shared_ptr<engine::Template>> vendingMachineTiles;
+    std::vector<std::shared_ptr<engine::Template>> outsideTiles;
+    std::vector<std::shared_ptr<KitHubDescriptor>> hubs;
+    bool outsideTileSpawning = true;
+    bool spreadOutSpawning = false;
+    float customHubChance = 0.5f;
+    std::vector<std::shared_ptr<engine::Template>> trees;
+    float treeKillChance = 0.25f;
+    int32_t voidBorderWidth = 2;
+    std::vector<std::shared_ptr<engine::Template>> foliage;
+    float foliageKillChance = 0.2f;
+    std::shared_ptr<engine::Template> tileBarriers;
+    bool sideRoomNorth = true, sideRoomSouth = true, sideRoomWest = true, sideRoomEast = true;
+    std::shared_ptr<KitHubDescriptor> endBossHub;
+    std::shared_ptr<engine::Template> endBossEntryTile;
+    std::shared_ptr<engine::Template> endBossExitTile;
+    glm::vec4 lightColor{0};
+    float lightIntensity = 0;
+    float shadowStrength = 0;
+    glm::vec3 lightRotation{0};
+    glm::vec4 ambientColor{0};
+    std::string postProcessData;
+    std::string ambientSound;
+    std::shared_ptr<const engine::Material> exteriorSurface;
+    bool exteriorPlaneEnabled = true;
+    float exteriorPlaneOffset = 0;
+    float lightMultiplier = 0.25f;
+    float ambientMultiplier = 0;
+    float cloudIntensity = 0.1f;
+    bool fogEnabled = false;
+    glm::vec4 fogColor{0};
+    float fogNear = 0;
+    float fogFar = 0;
+    float fogDensity = 0;
+
+private:
+    mutable std::optional<Tiles> allInside, regularInside, allOutside, regularOutside;
+    mutable std::optional<GenTiles> allGeneric;
+};
+
+}  // namespace game

@@ -1,0 +1,611 @@
+#include "levelgen/room_generator.h"
+
+#include "account/account.h"
+#include "account/user_account.h"
+#include "core/data/data_manager.h"
+#include "core/data/worlds.h"
+#include "engine/base/log.h"
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/model.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
+#include "levelgen/base_tile.h"
+#include "levelgen/fillers.h"
+#include "levelgen/kit_descriptor.h"
+#include "levelgen/path_generators.h"
+#include "levelgen/room_component.h"
+#include "levelgen/tile_descriptor.h"
+#include "levelgen/tile_postprocessors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace game {
+
+void RoomGenerator::Describe(engine::TypeInfo<RoomGenerator>& type) {
+    type.Field("blackTile", &RoomGenerator::blackTile);
+    type.Field("sun", &RoomGenerator::sun);
+}
+
+RoomGenerator::RoomGenerator() = default;
+RoomGenerator::~RoomGenerator() = default;
+
+bool RoomGenerator::IsHomeBase() const {
+    return world && world->HomeBase;
+}
+
+// Generation.
+
+bool RoomGenerator::Generate(const StageInputs& stage) {
+    if (!BeginGeneration(stage)) return false;
+    SetUpRoom();
+    SortTasks();
+    if (OnStepDone) OnStepDone(nullptr);
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (!RunTask(i)) return false;
+    FinishGeneration();
+    return true;
+}
+
+engine::Routine RoomGenerator::RoomGenerationRoutine(StageInputs stage) {
+    if (!BeginGeneration(stage)) co_return;
+    co_await engine::NextFrame();
+    SetUpRoom();
+    SortTasks();
+    if (OnStepDone) OnStepDone(nullptr);
+    // A task may push another; it runs after the sorted ones.
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        if (tasks[i]->RequiresFramePause()) co_await engine::NextFrame();
+        if (!RunTask(i)) co_return;
+    }
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    FinishGeneration();
+}
+
+bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
+    inputs = stage;
+    rootWorld = inputs.RootWorld;
+    world = ChooseWorld();
+    kitTemplate = world && !world->Kit.empty() && engine::Content::Exists(world->Kit)
+                      ? engine::Content::LoadTemplate(world->Kit)
+                      : nullptr;
+    kit = kitTemplate ? kitTemplate->root->GetComponent<KitDescriptor>() : engine::Ref<KitDescriptor>();
+    groupManager = std::make_unique<BaseTileGroupsManager>();
+
+    levelSeed = static_cast<int32_t>(static_cast<uint32_t>(inputs.SessionSeed) +
+                                     static_cast<uint32_t>(inputs.Stage) * 47u);
+    engine::LogInfo("LEVEL SEED: {}", levelSeed);
+    Randomizer = std::make_shared<FastRandom>(levelSeed);
+
+    std::vector<engine::Ref<GenTileDescriptor>> regular;
+    if (kit)
+        for (const auto& tile : kit->AllGenericTiles())
+            if (tile->allowRegularSelection) regular.push_back(tile);
+    tilePool = std::make_unique<BalancingRandomPool<engine::Ref<GenTileDescriptor>>>(regular, 1.0f, 0.5f,
+                                                                                     Randomizer);
+    // TODO(BossEffectIndex): ShuffleWith(Randomizer, true) here: the first draws of every stage.
+
+    if (!kit)
+        engine::LogError("THERE IS NO KIT!");
+    else if (kit->tiles.empty())
+        engine::LogError("THERE ARE NO TILES IN THIS KIT! {}", kit->uiName);
+    if (kit) {
+        tileSize = kit->tileSize;
+        // One message for a kit that cannot build a stage, rather than a fault deep in a task.
+        if (auto faults = kit->Faults(kitTemplate->contentPath + ".json"); !faults.empty()) {
+            engine::LogError("[RGEN] {}", faults.front().Text());
+            return false;
+        }
+    }
+    for (const auto& [key, value] : inputs.StageGraphOverrides)
+        PutStageGraphOverride(key, value);
+
+    LoadGraphs();
+    ReadStageScript();
+    return true;
+}
+
+std::shared_ptr<WorldDescriptor> RoomGenerator::ChooseWorld() const {
+    if (!rootWorld) return nullptr;
+    const auto& tags = rootWorld->SubworldTags;
+    const auto n = static_cast<int32_t>(tags.size());
+    auto byTag = [](const std::string& tag) -> std::shared_ptr<WorldDescriptor> {
+        const auto& all = DataManager::Instance().Worlds().AllWorlds();
+        auto found = all.Find(tag);
+        return found ? *found : nullptr;
+    };
+    if (n == 0) return rootWorld;
+    FastRandom pick(inputs.SessionSeed);
+    if (rootWorld->Warp) {
+        for (int32_t i = 0; i <= inputs.Stage; ++i)
+            pick.Next();
+        auto chosen = byTag(tags[static_cast<size_t>(pick.Next(n))]);
+        return chosen ? chosen : rootWorld;
+    }
+    if (rootWorld->WarpExperimental) {
+        std::string key = tags[0];
+        const auto& checkpoints = rootWorld->WarpCheckpoints;
+        for (size_t j = 0; j < checkpoints.size(); ++j) {
+            const auto& checkpoint = checkpoints[j];
+            const bool passed = checkpoint.StageID <= inputs.Stage + 1 ||
+                                (checkpoint.JumpToNextStage && checkpoint.StageID <= inputs.Stage);
+            if (!passed) break;
+            if (rootWorld->FollowWorldOrder)
+                key = static_cast<int32_t>(j) + 1 < n ? tags[j + 1]
+                                                      : tags[static_cast<size_t>(pick.NextInt() % n)];
+            else if (j + 1 < inputs.WarpPoints.size())
+                key = inputs.WarpPoints[j + 1];
+        }
+        auto chosen = byTag(key);
+        return chosen ? chosen : rootWorld;
+    }
+    return rootWorld;
+}
+
+void RoomGenerator::LoadGraphs() {
+    if (!rootWorld) return;
+    const int32_t v = inputs.Onboarding;
+    auto optional = [v](const std::vector<std::string>& files) -> std::optional<Graph> {
+        if (files.empty()) return std::nullopt;
+        return WorldDescriptor::LoadGraph(files, v);
+    };
+    stageGraph = WorldDescriptor::LoadGraph(rootWorld->StageGeneration, v);
+    weaponGraph = WorldDescriptor::LoadGraph(rootWorld->WeaponsGeneration, v);
+    spawningGraph = WorldDescriptor::LoadGraph(rootWorld->EnemySpawning, v);
+    spawnersGraph = WorldDescriptor::LoadGraph(rootWorld->EnemySpawners, v);
+    bossGraph = WorldDescriptor::LoadGraph(rootWorld->BossSpawning, v);
+    resourceGraph = WorldDescriptor::LoadGraph(rootWorld->CurrencyDrops, v);
+    lootGraph = WorldDescriptor::LoadGraph(rootWorld->LootGeneration, v);
+    EB_spawningGraph = optional(rootWorld->EndBossEnemySpawning);
+    EB_spawnersGraph = WorldDescriptor::LoadGraph(rootWorld->EndBossEnemySpawners, v);
+    EB_bossGraph = optional(rootWorld->EndBossBossSpawning);
+    EB_resourceGraph = optional(rootWorld->EndBossCurrencyDrops);
+    EB_lootGraph = optional(rootWorld->EndBossLootGeneration);
+}
+
+void RoomGenerator::ReadStageScript() {
+    stageScript = nlohmann::ordered_json::object();
+    customStageTitle.clear();
+    scriptedGenerator.reset();
+    if (!rootWorld || rootWorld->StageDirections.empty()) return;
+    const auto v = static_cast<size_t>(std::max(inputs.Onboarding, 0));
+    if (v >= rootWorld->StageDirections.size() || rootWorld->StageDirections[v].empty()) return;
+    const std::string& file = rootWorld->StageDirections[v];
+    const auto script = engine::Content::ParseJson(engine::ReadContentText(file), file);
+    const std::string key = inputs.IsEndBossStage ? "boss" : std::to_string(inputs.Stage);
+    if (script.is_object() && script.contains(key) && script[key].is_object()) {
+        engine::LogInfo("Special stage script present!");
+        stageScript = script[key];
+    }
+    if (auto title = stageScript.find("custom-title"); title != stageScript.end() && title->is_string()) {
+        const std::string text = title->get<std::string>();
+        customStageTitle = text.size() > 2 && text.front() == '{' && text.back() == '}'
+                               ? LocMan::Get(text.substr(1, text.size() - 2))
+                               : text;
+    }
+    // TODO(ScriptedGenerator): the lines of "generator-script", parsed by a new ScriptedGenerator
+    // over this generator, named by `file` so that a fault names the file and line.
+}
+
+void RoomGenerator::PushTask(std::unique_ptr<IStageGenerationTask> task) {
+    tasks.push_back(std::move(task));
+}
+
+int32_t RoomGenerator::GetAdjustedPriority(const IStageGenerationTask& task) {
+    int32_t band = 0;
+    if (dynamic_cast<const IPathGenerator*>(&task))
+        band = 20000;
+    else if (dynamic_cast<const IPathPostProcessor*>(&task))
+        band = 18000;
+    else if (dynamic_cast<const ITileFiller*>(&task))
+        band = 16000;
+    else if (dynamic_cast<const ITilePostprocessor*>(&task))
+        band = 14000;
+    else if (dynamic_cast<const IMonsterSpawner*>(&task))
+        band = 12000;
+    else if (dynamic_cast<const IResourceSpawner*>(&task))
+        band = 10000;
+    return band + task.Priority();
+}
+
+void RoomGenerator::SortTasks() {
+    // Stable: tasks of equal standing keep their order of creation, which the seeded draws follow.
+    std::stable_sort(tasks.begin(), tasks.end(), [](const auto& a, const auto& b) {
+        return GetAdjustedPriority(*a) > GetAdjustedPriority(*b);
+    });
+    engine::LogInfo("Running stage generation tasks for stage {} of {} in {}...", inputs.Stage + 1,
+                    world ? world->StageCount() : 0, world ? world->Name : std::string());
+}
+
+bool RoomGenerator::RunTask(size_t index) {
+    IStageGenerationTask& task = *tasks[index];
+    engine::LogInfo("[{}/{}] {}", index + 1, tasks.size(), task.Name());
+    try {
+        task.Perform(*this);
+    } catch (const std::exception& error) {
+        engine::LogError("[RGEN] Stage generation stopped in '{}': {}", task.Name(), error.what());
+        return false;
+    }
+    if (OnStepDone) OnStepDone(&task);
+    return true;
+}
+
+void RoomGenerator::FinishGeneration() {
+    engine::LogInfo("Stage generation tasks done.");
+    // TODO(Actor): EnumerateTeams once actors stand on tiles.
+    BakeAllTiles();
+    isRoomGenerated = true;
+    if (OwnerOrNull()) Owner().AddComponent<RoomComponent>();
+    // TODO(GameManager): ProcessSpecials files the special objects queued during generation.
+    DoPostProcess();
+    // TODO(StageDirector): Director.PrepareStage().
+}
+
+void RoomGenerator::RequestTile(std::shared_ptr<TileFilter> filter, int32_t quantity,
+                                TileRequestCallback callback) {
+    TileRequests.push_back({std::move(filter), quantity, std::move(callback)});
+}
+
+// Graphs.
+
+int32_t RoomGenerator::GetGraphValue(const Graph& graph, const std::string& key, int32_t stage,
+                                     FastRandom& rnd, bool print, float zeroOneChance) {
+    const GraphTrack* track = graph.GetTrack(key);
+    if (!track) {
+        engine::LogWarning("[RGEN] The graph has no track '{}'", key);
+        return 0;
+    }
+    const auto min = static_cast<int32_t>(track->GetMinAt(stage));
+    const auto max = static_cast<int32_t>(track->GetMaxAt(stage));
+    const int32_t value =
+        min == 0 && max == 1 ? (zeroOneChance >= rnd.NextUnitFloat() ? 1 : 0) : rnd.Next(min, max);
+    if (print) engine::LogInfo("{} = {} [{} - {}]", key, value, min, max);
+    return value;
+}
+
+int32_t RoomGenerator::GetStageGraphValue(const std::string& key, bool print, float zeroOneChance) {
+    if (auto found = stageGraphOverrides.find(key); found != stageGraphOverrides.end()) return found->second;
+    return GetGraphValue(stageGraph, key, inputs.Stage, *Randomizer, print, zeroOneChance);
+}
+
+int32_t RoomGenerator::GetStageGraphValueFor(int32_t stage, const std::string& key, bool print,
+                                             float zeroOneChance) {
+    if (stage == inputs.Stage)
+        if (auto found = stageGraphOverrides.find(key); found != stageGraphOverrides.end())
+            return found->second;
+    return GetGraphValue(stageGraph, key, stage, *Randomizer, print, zeroOneChance);
+}
+
+int32_t RoomGenerator::GetWeaponGraphValue(const std::string& key, bool print, float zeroOneChance) {
+    return GetGraphValue(weaponGraph, key, inputs.Stage, *Randomizer, print, zeroOneChance);
+}
+
+const Graph* RoomGenerator::EndBossOr(const std::optional<Graph>& endBoss, const Graph& regular) const {
+    if (inputs.IsEndBossStage && endBoss) return &*endBoss;
+    return &regular;
+}
+
+int32_t RoomGenerator::GetBossGraphValue(const std::string& key, bool print, float zeroOneChance) {
+    const bool endBoss = inputs.IsEndBossStage && EB_bossGraph;
+    return GetGraphValue(*EndBossOr(EB_bossGraph, bossGraph), key, endBoss ? 0 : inputs.Stage, *Randomizer,
+                         print, zeroOneChance);
+}
+
+int32_t RoomGenerator::GetResourceGraphValue(const std::string& key, bool print, float zeroOneChance) {
+    const bool endBoss = inputs.IsEndBossStage && EB_resourceGraph;
+    return GetGraphValue(*EndBossOr(EB_resourceGraph, resourceGraph), key, endBoss ? 0 : inputs.Stage,
+                         *Randomizer, print, zeroOneChance);
+}
+
+int32_t RoomGenerator::GetLootGraphValue(const std::string& key, bool print, float zeroOneChance) {
+    const bool endBoss = inputs.IsEndBossStage && EB_lootGraph;
+    return GetGraphValue(*EndBossOr(EB_lootGraph, lootGraph), key, endBoss ? 0 : inputs.Stage, *Randomizer,
+                         print, zeroOneChance);
+}
+
+const Graph& RoomGenerator::SpawningGraph() const {
+    return *EndBossOr(EB_spawningGraph, spawningGraph);
+}
+
+const Graph& RoomGenerator::SpawnersGraph() const {
+    return inputs.IsEndBossStage ? EB_spawnersGraph : spawnersGraph;
+}
+
+void RoomGenerator::PutStageGraphOverride(const std::string& key, int32_t value) {
+    if (!stageGraphOverrides.emplace(key, value).second)
+        throw engine::Error("The stage graph value '" + key + "' is already overridden");
+}
+
+// The map.
+
+void RoomGenerator::CreateMap() {
+    MapWidth = MapSize;
+    MapHeight = MapSize;
+    offset = glm::vec3(tileSize * -50, 0, tileSize * -50);
+    map.clear();
+    map.reserve(static_cast<size_t>(MapWidth) * MapHeight);
+    for (int x = 0; x < MapWidth; ++x)
+        for (int y = 0; y < MapHeight; ++y) {
+            auto tile = std::make_unique<LevelTile>(this);
+            tile->Size = tileSize;
+            tile->Center = TileToLocal(x, y);
+            tile->SetTileX(x);
+            tile->SetTileY(y);
+            map.push_back(std::move(tile));
+        }
+    walls.assign(static_cast<size_t>(MapWidth) * MapHeight * 4, WallDef{});
+}
+
+LevelTile& RoomGenerator::GetTile(int x, int y) {
+    return Map(std::clamp(x, 0, MapWidth - 1), std::clamp(y, 0, MapHeight - 1));
+}
+
+glm::ivec2 RoomGenerator::WorldToTile(const glm::vec3& worldPos) const {
+    return {static_cast<int>((worldPos.x - offset.x + tileSize / 2) / tileSize),
+            static_cast<int>((worldPos.z - offset.z + tileSize / 2) / tileSize)};
+}
+
+LevelTile& RoomGenerator::GetTile(const glm::vec3& worldPos) {
+    return GetTile(WorldToTile(worldPos));
+}
+
+glm::vec3 RoomGenerator::TileToLocal(int x, int y) const {
+    return offset + glm::vec3(static_cast<float>(x) * tileSize, 0, static_cast<float>(y) * tileSize);
+}
+
+int32_t RoomGenerator::HasNonVoidNeighbours(int x, int y, int range) const {
+    int32_t best = std::numeric_limits<int32_t>::max();
+    const int x0 = std::max(x - range, 0), x1 = std::min(x + range, MapWidth - 1);
+    const int y0 = std::max(y - range, 0), y1 = std::min(y + range, MapHeight - 1);
+    for (int i = x0; i <= x1; ++i)
+        for (int j = y0; j <= y1; ++j)
+            if (Map(i, j).Type != TileType::Void)
+                best = std::min(best, std::max(std::abs(i - x), std::abs(j - y)));
+    return best;
+}
+
+void RoomGenerator::AddZombie(engine::Ref<ZombieController> zombie, bool isBoss) {
+    GeneratedZombies.push_back(zombie);
+    // TODO(PlaySession): a boss tells the session that this stage's boss was generated.
+    (void)isBoss;
+}
+
+BaseTileGroup& RoomGenerator::GetTileGroup(const std::string& tag) {
+    return groupManager->GetOrAdd(tag);
+}
+
+// Set-up and finishing.
+
+engine::Ref<engine::Node> RoomGenerator::SetUpRoom() {
+    SetupEnvironment();
+    CreateMap();
+    PowerupVendors = GetStageGraphValue("powerup_vendors", true, 0.65f);
+    SafeTiles = GetStageGraphValue("safe_tiles", true, 0.5f);
+    // TODO(StageDirector): copy the director of the stage into the scene, Initialize and PreGeneration.
+    // TODO(SessionDesigner): the world's designer adds its enrichers through StageGenerationHook.
+    engine::Scene& scene = OwnerOrNull() ? Owner().GetScene() : engine::Application::Current().ActiveScene();
+    if (kit && kit->customRoom) {
+        RoomRoot = engine::Instantiate(*kit->customRoom, GetNode());
+        ReadCustomRoom();
+    } else {
+        RoomRoot = scene.CreateNode("Room_0");
+        if (OwnerOrNull()) RoomRoot->SetParent(GetNode(), true);
+        PrepareTasks();
+    }
+    return RoomRoot;
+}
+
+void RoomGenerator::SetupEnvironment() {
+    if (!kit) return;
+    engine::Environment& environment = engine::SceneEnvironment();
+    if (sun) {
+        sun->color = kit->lightColor;
+        sun->intensity = kit->lightIntensity;
+        sun->shadowStrength = kit->shadowStrength;
+        sun->Owner().SetWorldRotation(engine::EulerDegrees(kit->lightRotation));
+    }
+    environment.skyLight = kit->ambientColor;
+    environment.fog = kit->fogEnabled;
+    if (kit->fogEnabled) {
+        environment.fogColor = kit->fogColor;
+        environment.fogStart = kit->fogNear;
+        environment.fogEnd = kit->fogFar;
+    }
+    // TODO(GameManager): beauty mode, and the exterior plane with the kit's surface.
+}
+
+void RoomGenerator::PrepareTasks() {
+    const bool scripted = scriptedGenerator != nullptr;
+    const bool homeBase = IsHomeBase();
+    if (scripted) {
+        // TODO(ScriptedGenerator): MapScriptExecutor.
+    } else if (inputs.IsEndBossStage) {
+        PushTask(std::make_unique<EndBossHubGenerator>());
+    } else {
+        PushTask(std::make_unique<DefaultPathGenerator>());
+        PushTask(std::make_unique<BlockHubsPostprocessor>());
+        PushTask(std::make_unique<SideRoomsPostprocessor>());
+        PushTask(std::make_unique<TileEnumerationPostprocessor>());
+        PushTask(std::make_unique<ShopTilePickerPostprocessor>());
+        PushTask(std::make_unique<VendingMachineTilePickerPostProcessor>());
+    }
+    // TODO(ScriptedGenerator): TileScriptExecutor when scripted.
+    if (homeBase)
+        PushTask(std::make_unique<BaseFiller>());
+    else
+        PushTask(std::make_unique<PathFiller>());
+    PushTask(std::make_unique<VoidFiller>());
+    if (homeBase)
+        PushTask(std::make_unique<BaseTileWallsPostprocessor>());
+    else
+        PushTask(std::make_unique<TileWallsPostprocessor>());
+    PushTask(std::make_unique<TileDoorwaysPostprocessor>());
+    PushTask(std::make_unique<TileTowersPostprocessor>());
+    PushTask(std::make_unique<ConnectivityPostprocessor>());
+    PushTask(std::make_unique<TileComponentSwitcher>());
+    PushTask(std::make_unique<CollisionMatricesCalculation>());
+    // TODO(LootChest): MedCabinetGenerator, PowerUpChestGenerator, WeaponCrateGenerator and
+    // AmmoChestGenerator outside the home base.
+    // TODO(ScriptedGenerator): SpawningScriptExecutor when scripted.
+    if (!stageScript.value("disableSpawning", false)) {
+        // TODO(BossSpawnerTask), TODO(EnemySpawnerTask), TODO(SpawnerFillerTask).
+    }
+    // TODO(ScriptedGenerator): ResourceScriptExecutor when scripted.
+    if (!stageScript.value("disableResources", false)) {
+        // TODO(ZombieController): EnemyResourceDropsGenerator. TODO(LootChest): LootGenerator and
+        // MetaChestGenerator.
+    }
+    // TODO(UserEventCollection): the ongoing special events of the world add their tasks.
+}
+
+void RoomGenerator::ReadCustomRoom() {
+    std::vector<engine::Ref<GenTileDescriptor>> descriptors =
+        RoomRoot->GetComponentsInChildren<GenTileDescriptor>();
+    engine::LogInfo("Tiles in custom room: {}", descriptors.size());
+    offset =
+        glm::vec3(tileSize * (-0.5f - (MapWidth - 1) * 0.5f), 0, tileSize * (-0.5f - (MapHeight - 1) * 0.5f));
+    TilePath.clear();
+    if (descriptors.empty()) {
+        engine::LogError("No starting tile in custom room!");
+        return;
+    }
+    for (const auto& descriptor : descriptors) {
+        const glm::vec3 local = descriptor->Owner().LocalPosition();
+        const int x = static_cast<int>(std::nearbyint((local.x - offset.x) / tileSize));
+        const int y = static_cast<int>(std::nearbyint((local.z - offset.z) / tileSize));
+        LevelTile& tile = GetTile(x, y);
+        tile.TileObject = descriptor;
+        descriptor->RuntimeTile = &tile;
+        tile.Type = TileType::Main;
+        tile.Center = descriptor->Owner().WorldPosition();
+        tile.PathStepID = std::atoi(descriptor->Owner().name.c_str());
+        if (descriptor->startingTile == Ternary::Yes)
+            StartTile = &tile;
+        else if (descriptor->endingTile)
+            EndTile = &tile;
+        TilePath.push_back(&tile);
+    }
+    if (!StartTile) {
+        engine::LogError("No starting tile in custom room!");
+        return;
+    }
+    if (!EndTile) {
+        engine::LogError("No ending tile in custom room!");
+        return;
+    }
+    std::stable_sort(TilePath.begin(), TilePath.end(),
+                     [](const LevelTile* a, const LevelTile* b) { return a->PathStepID > b->PathStepID; });
+    for (size_t i = 0; i + 1 < TilePath.size(); ++i) {
+        LevelTile& a = *TilePath[i];
+        LevelTile& b = *TilePath[i + 1];
+        if (std::abs(a.TileX() - b.TileX()) + std::abs(a.TileY() - b.TileY()) != 1) {
+            engine::LogError("Spacing between tiles #{} and #{} is not exactly 1.", i, i + 1);
+            return;
+        }
+        const int d = SGUtil::DirectionFrom(a.TileX(), a.TileY(), b.TileX(), b.TileY());
+        a.OutflowDirection = d;
+        b.InflowDirection = d;
+        if (i == 0) a.InflowDirection = d;
+        if (i + 2 == TilePath.size()) b.OutflowDirection = 0;
+        a.Next = &b;
+        b.Previous = &a;
+        a.OutPoint =
+            a.Center + SGUtil::UnitDirections[static_cast<size_t>(a.OutflowDirection)] * tileSize * 0.5f;
+        b.InPoint =
+            b.Center + SGUtil::UnitDirections[static_cast<size_t>(b.InflowDirection)] * tileSize * 0.5f;
+    }
+    EnemyFillQueue.clear();
+    VisibleEnemyFillQueue.clear();
+    for (LevelTile* tile : TilePath) {
+        EnemyFillQueue.push_back(tile);
+        if (tile->InflowDirection == SGUtil::NORTH) VisibleEnemyFillQueue.push_back(tile);
+    }
+}
+
+void RoomGenerator::BakeAllTiles() {
+    for (int x = 0; x < MapWidth; ++x)
+        for (int y = 0; y < MapHeight; ++y)
+            if (auto descriptor = Map(x, y).TileObject) BakeTile(*descriptor);
+}
+
+void RoomGenerator::BakeTile(ATileDescriptor& tile) {
+    auto* generic = dynamic_cast<GenTileDescriptor*>(&tile);
+    if (!generic) return;
+    try {
+        FinishTilePropsGeneration(*generic);
+    } catch (const std::exception& error) {
+        engine::LogInfo("[RGEN] Error finalizing tile {} in kit {} : {}", tile.Owner().name,
+                        kit ? kit->uiName : "", error.what());
+    }
+}
+
+void RoomGenerator::FinishTilePropsGeneration(GenTileDescriptor& tile) {
+    for (const auto& root : {tile.staticRoot, tile.dynamicRoot}) {
+        if (!root) continue;
+        for (const auto& prop : root->GetComponentsInChildren<GeneratedProp>(true))
+            if (prop) prop->Perform(Randomizer.get());
+    }
+}
+
+void RoomGenerator::DoPostProcess() {
+    // TODO(GameManager): SetProcessProfile with the kit's or the stage's override, then apply it.
+}
+
+std::shared_ptr<HomeBaseTile> RoomGenerator::HomeBaseRecord(int x, int y) const {
+    auto& account = Account::MyAccount();
+    return account.HomeBaseProgress ? account.HomeBaseProgress->GetTile(x, y) : nullptr;
+}
+
+// Tile requests.
+
+void TileFilter::Describe(engine::TypeInfo<TileFilter>& type) {
+    type.Field("SpecificTag", &TileFilter::SpecificTag);
+    type.Field("Traits", &TileFilter::Traits);
+    type.Field("MainPath", &TileFilter::MainPath);
+    type.Field("SideTile", &TileFilter::SideTile);
+    type.Field("HubTile", &TileFilter::HubTile);
+    type.Field("SafeTile", &TileFilter::SafeTile);
+    type.Field("LimitPathMin", &TileFilter::LimitPathMin);
+    type.Field("PathMin", &TileFilter::PathMin);
+    type.Field("LimitPathMax", &TileFilter::LimitPathMax);
+    type.Field("PathMax", &TileFilter::PathMax);
+    type.Field("ChestNeeded", &TileFilter::ChestNeeded);
+    type.Field("NorthPassable", &TileFilter::NorthPassable);
+    type.Field("SouthPassable", &TileFilter::SouthPassable);
+    type.Field("EastPassable", &TileFilter::EastPassable);
+    type.Field("WestPassable", &TileFilter::WestPassable);
+    type.Field("NoOverlaps", &TileFilter::NoOverlaps);
+}
+
+bool TileFilter::Fits(const GenTileDescriptor& tile, bool checkSpecificTag) const {
+    if (checkSpecificTag && !SpecificTag.empty() && SpecificTag != tile.UniqueTag()) return false;
+    for (const auto& trait : Traits)
+        if (std::find(tile.traits.begin(), tile.traits.end(), trait) == tile.traits.end()) return false;
+    // TODO(LootChest): ChestNeeded asks for a tile that offers chest places.
+    if (ChestNeeded) return false;
+    return TernaryUtils::Check(SafeTile, tile.safeTile);
+}
+
+bool TileFilter::Fits(const RoomGenerator& rgen, const LevelTile& tile) const {
+    if (!TernaryUtils::Check(MainPath, tile.Type == TileType::Main) ||
+        !TernaryUtils::Check(SideTile, tile.Type == TileType::Side) ||
+        !TernaryUtils::Check(HubTile, tile.HubRoot != nullptr))
+        return false;
+    // The lower bound looks at the sign of the tile's own step, the upper at that of the bound.
+    if (LimitPathMin && tile.PathStepID < (tile.PathStepID >= 0 ? PathMin : rgen.PathLength() + PathMin))
+        return false;
+    if (LimitPathMax && tile.PathStepID > (PathMax >= 0 ? PathMax : rgen.PathLength() + PathMax))
+        return false;
+    return true;
+}
+
+ENGINE_REGISTER(RoomGenerator, engine::Component);
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+#include "core/core_hooks.h"
+#include "core/data/worlds.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "levelgen/room_generator.h"
+
+#include <memory>
+#include <string>
+
+namespace test {
+
+/// A graveyard world with the outskirts' graphs: what the generator needs to build a stage.
+inline std::shared_ptr<game::WorldDescriptor> GraveyardWorld(std::string kit = "templates/kits/graveyard") {
+    auto world = std::make_shared<game::WorldDescriptor>();
+    world->Tag = "graveyard";
+    world->Name = "Graveyard";
+    world->Kit = std::move(kit);
+    world->BaseStageCount = {5};
+    world->StageGeneration = {"graphs/outskirts/stage.csv"};
+    world->WeaponsGeneration = {"graphs/outskirts/weapons.csv"};
+    world->EnemySpawning = {"graphs/outskirts/spawning.csv"};
+    world->EnemySpawners = {"graphs/outskirts/spawners.csv"};
+    world->BossSpawning = {"graphs/outskirts/boss.csv"};
+    world->CurrencyDrops = {"graphs/outskirts/currency.csv"};
+    world->LootGeneration = {"graphs/outskirts/loot.csv"};
+    return world;
+}
+
+/// One stage built in a scene of its own.
+struct GeneratedStage {
+    engine::Application app;
+    engine::Ref<game::RoomGenerator> gen;
+    bool built = false;
+
+    /// A length above 0 fixes the main path's length, in a window wide enough to walk it.
+    explicit GeneratedStage(int32_t seed, int32_t stage = 0, int32_t length = 0,
+                            std::shared_ptr<game::WorldDescriptor> world = GraveyardWorld()) {
+        game::InstallCoreHooks();
+        auto node = app.ActiveScene().CreateNode("Room Generator");
+        gen = node->AddComponent<game::RoomGenerator>();
+        game::StageInputs inputs;
+        inputs.SessionSeed = seed;
+        inputs.Stage = stage;
+        inputs.RootWorld = std::move(world);
+        if (length > 0) {
+            inputs.StageGraphOverrides["stage_length"] = length;
+            inputs.StageGraphOverrides["stage_width"] = 4;
+        }
+        built = gen->Generate(inputs);
+    }
+};
+
+}  // namespace test

@@ -1,0 +1,147 @@
+// Whole graveyard stages built from seeds: each one playable, walled in, and the same every time.
+#include "core/core_hooks.h"
+#include "engine/content/content.h"
+#include "levelgen/kit_descriptor.h"
+#include "levelgen/stage_fixture.h"
+#include "levelgen/tile_descriptor.h"
+#include "support/log_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+
+namespace game {
+namespace {
+
+/// The exit's distance from the start on foot, searched over the cells a player can stand on and
+/// the sides that no wall closes; -1 when it cannot be reached.
+int WalkFromStartToExit(const RoomGenerator& gen) {
+    if (!gen.StartTile || !gen.EndTile) return -1;
+    std::vector<int> distance(static_cast<size_t>(gen.MapWidth * gen.MapHeight), -1);
+    auto index = [&](int x, int y) { return static_cast<size_t>(x * gen.MapHeight + y); };
+    std::deque<ByteCoord> open{gen.StartTile->Coord};
+    distance[index(gen.StartTile->TileX(), gen.StartTile->TileY())] = 0;
+    while (!open.empty()) {
+        const ByteCoord at = open.front();
+        open.pop_front();
+        for (int d = 0; d < 4; ++d) {
+            const int nx = at.X + SGUtil::DirectionX[d], ny = at.Y + SGUtil::DirectionY[d];
+            if (!gen.OnMap(nx, ny) || gen.Map(nx, ny).Type == TileType::Void) continue;
+            const WallType wall =
+                gen.Wall(2 * at.X + SGUtil::DirectionX[d], 2 * at.Y + SGUtil::DirectionY[d]).Type;
+            if (wall != WallType::None && wall != WallType::Doorway) continue;
+            if (distance[index(nx, ny)] >= 0) continue;
+            distance[index(nx, ny)] = distance[index(at.X, at.Y)] + 1;
+            open.emplace_back(nx, ny);
+        }
+    }
+    return distance[index(gen.EndTile->TileX(), gen.EndTile->TileY())];
+}
+
+/// Sides between the level and the void that show no wall.
+std::vector<std::string> OpenEdgesToTheVoid(const RoomGenerator& gen) {
+    std::vector<std::string> open;
+    for (int x = 1; x < gen.MapWidth - 1; ++x)
+        for (int y = 1; y < gen.MapHeight - 1; ++y) {
+            if (gen.Map(x, y).Type == TileType::Void) continue;
+            for (int d = 0; d < 4; ++d) {
+                const LevelTile& neighbour = gen.Map(x + SGUtil::DirectionX[d], y + SGUtil::DirectionY[d]);
+                if (neighbour.Type != TileType::Void) continue;
+                const WallDef& cell = gen.Wall(2 * x + SGUtil::DirectionX[d], 2 * y + SGUtil::DirectionY[d]);
+                const LevelTile& master =
+                    gen.Map(cell.MasterX < 0 ? 0 : cell.MasterX, cell.MasterY < 0 ? 0 : cell.MasterY);
+                const bool shown = cell.Type == WallType::OuterWall && master.TileObject &&
+                                   master.TileObject->GetOuterWall(cell.MasterDir) &&
+                                   master.TileObject->GetOuterWall(cell.MasterDir)->ActiveSelf();
+                if (!shown)
+                    open.push_back(ByteCoord(x, y).ToString() + " " + std::string(SGUtil::DirectionNames[d]));
+            }
+        }
+    return open;
+}
+
+/// Every placed object by name, place and turn, folded into one number.
+size_t StageHash(const RoomGenerator& gen) {
+    size_t hash = 0;
+    auto mix = [&](size_t value) { hash = hash * 1000003u ^ value; };
+    std::function<void(const engine::Node&)> visit = [&](const engine::Node& node) {
+        mix(std::hash<std::string>()(node.name));
+        mix(static_cast<size_t>(node.ActiveSelf()));
+        const glm::vec3 p = node.WorldPosition();
+        const glm::quat q = node.WorldRotation();
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            mix(std::hash<float>()(std::round(v * 1000.0f)));
+        for (size_t i = 0; i < node.ChildCount(); ++i)
+            visit(*node.Child(i));
+    };
+    visit(*gen.RoomRoot);
+    for (const LevelTile* tile : gen.AllTiles)
+        mix(static_cast<size_t>(tile->Coord.Hash()) ^ (static_cast<size_t>(tile->PathStepID) << 16));
+    return hash;
+}
+
+int SeedCount() {
+    // The full sweep on request; a sample in every run.
+    return std::getenv("DEADACRE_ALL_SEEDS") ? 500 : 20;
+}
+
+TEST(StageGeneration, EverySeedGivesAWalledStageWhoseExitCanBeReached) {
+    for (int seed = 1; seed <= SeedCount(); ++seed) {
+        const int32_t sessionSeed = seed * 7919;
+        test::GeneratedStage stage(sessionSeed, seed % 4);
+        ASSERT_TRUE(stage.built) << "seed " << sessionSeed;
+        const RoomGenerator& gen = *stage.gen;
+        ASSERT_TRUE(gen.IsRoomGenerated());
+        ASSERT_GE(gen.PathLength(), 2) << "seed " << sessionSeed;
+        EXPECT_GE(WalkFromStartToExit(gen), 1) << "seed " << sessionSeed;
+        EXPECT_EQ(OpenEdgesToTheVoid(gen), std::vector<std::string>()) << "seed " << sessionSeed;
+        EXPECT_EQ(gen.EndTile->DistanceFromStart, gen.StartTile->DistanceFromEnd);
+        EXPECT_EQ(gen.GetTilesForProgressionStep(gen.MaxProgressionStep())->front(), gen.EndTile);
+    }
+}
+
+TEST(StageGeneration, OneSeedGivesOneStage) {
+    const size_t first = StageHash(*test::GeneratedStage(4242, 2).gen);
+    const size_t again = StageHash(*test::GeneratedStage(4242, 2).gen);
+    const size_t other = StageHash(*test::GeneratedStage(4243, 2).gen);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+}
+
+TEST(StageGeneration, ALongStageRunsFromTheEntryNorthToTheExitAtTheCentre) {
+    test::GeneratedStage stage(77, 0, 12);
+    const RoomGenerator& gen = *stage.gen;
+    ASSERT_EQ(gen.PathLength(), 12);
+    EXPECT_EQ(gen.EndTile, gen.TilePath.back());
+    EXPECT_EQ(gen.EndTile->Coord, ByteCoord(50, 50));
+    EXPECT_EQ(gen.StartTile, gen.TilePath.front());
+    EXPECT_NE(gen.StartTile->TileObject->UniqueTag().find("_[0]_graveyard_gate"), std::string::npos);
+    EXPECT_EQ(gen.EndTile->TileObject->UniqueTag().rfind("Tile_50_50_Main_[11]_graveyard_exit", 0), 0u);
+    // The step before the exit comes from the south, and nothing of the path lies beside the exit.
+    EXPECT_EQ(gen.TilePath[10]->Coord, ByteCoord(50, 49));
+    for (const ByteCoord beside : {ByteCoord(49, 50), ByteCoord(51, 50), ByteCoord(50, 51)})
+        EXPECT_NE(gen.Map(beside.X, beside.Y).Type, TileType::Main);
+    for (const LevelTile* tile : gen.TilePath)
+        EXPECT_LE(tile->TileY(), 50);
+}
+
+TEST(StageGeneration, AKitWithoutAStartTileFailsWithOneMessageNamingItsFile) {
+    engine::Application app;
+    InstallCoreHooks();
+    // A kit of the graveyard's tiles without its gate.
+    const auto kit = engine::Content::ReadTemplate(engine::Content::ParseJson(R"({"KitDescriptor": {
+        "uiName": "Gateless", "tiles": ["templates/tiles/graveyard/graveyard_exit",
+                                        "templates/tiles/graveyard/graveyard_rows"]}})",
+                                                                              "templates/kits/gateless.json"),
+                                                   "templates/kits/gateless");
+    const auto faults = kit->root->GetComponent<KitDescriptor>()->Faults("templates/kits/gateless.json");
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].Text(),
+              "templates/kits/gateless.json: /KitDescriptor/tiles: the kit has no start tile: no "
+              "tile has startingTile Yes or Optional");
+}
+
+}  // namespace
+}  // namespace game
