@@ -7,6 +7,8 @@
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
 
@@ -25,7 +27,9 @@ void ActorAction::Describe(engine::TypeInfo<ActorAction>& type) {
     type.Field("SoundVolume", &ActorAction::SoundVolume);
     type.Field("cameraShakeDefinition", &ActorAction::cameraShakeDefinition);
     type.Field("UseCustomTiming", &ActorAction::UseCustomTiming);
+    type.Field("PerformSound", &ActorAction::PerformSound);
     type.Field("CuspVolume", &ActorAction::CuspVolume);
+    type.Field("CuspSound", &ActorAction::CuspSound);
 }
 
 bool ActorAction::Perform(const engine::Ref<GameManager>& gmgr, Actor& performer, float scale) {
@@ -45,6 +49,9 @@ bool ActorAction::Perform(const engine::Ref<GameManager>& gmgr, Actor& performer
         startingPerformer = nullptr;
         return false;
     }
+    if (!PerformSound.clips.empty())
+        if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
+            sfx->Play(&PerformSound, performer.GroundPosition(), SoundVolume);
     if (Duration <= 0) Complete();
     if (!AnimationName.empty()) {
         if (Actor* actor = startingPerformer.Get(); actor && !actor->PlayActionAnimation(AnimationName)) {
@@ -100,6 +107,10 @@ std::shared_ptr<ActorAction> ActorAction::Copy() const {
 
 void ActorAction::OnAnimationCusp() {
     ++TriggerID;
+    if (CuspSound.clips.empty()) return;
+    const Actor* performer = Performer.Get();
+    if (auto sfx = GMgr && performer ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
+        sfx->Play(&CuspSound, performer->GroundPosition(), CuspVolume);
 }
 
 const std::string& ActorAction::Info() {

@@ -2,6 +2,7 @@
 #include "engine/content/asset.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "presentation/sound/sound_effect.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,6 @@ namespace game {
 class Actor;
 class EffectsContainer;
 class GameManager;
-class SoundGroup;
 
 /// Everything an actor does beyond walking and firing a held weapon: an unarmed blow, a dash, a
 /// boss's slam. An action is an asset; an actor performs a private copy of it as its current
@@ -69,9 +69,9 @@ public:
     float SoundVolume = 1;
     std::shared_ptr<engine::ImpulseDefinition> cameraShakeDefinition;
     bool UseCustomTiming = false;
-    std::shared_ptr<SoundGroup> PerformSound;
+    SoundGroup PerformSound;
     float CuspVolume = 1;
-    std::shared_ptr<SoundGroup> CuspSound;
+    SoundGroup CuspSound;
 
     // The performed copy's state.
     float Duration = 0;

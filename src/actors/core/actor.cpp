@@ -3,8 +3,10 @@
 #include "actors/core/actor.h"
 
 #include "account/storage/user_data.h"
+#include "account/user_account.h"
 #include "actors/actions/actor_action.h"
 #include "actors/actions/unarmed_attacks.h"
+#include "core/localization/loc_man.h"
 #include "effects/actor_effect.h"
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
@@ -16,7 +18,9 @@
 #include "engine/physics/world.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
-#include "core/localization/loc_man.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/play_session.h"
 
 #include <fmt/format.h>
 
@@ -161,6 +165,8 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("ragdollColliders", &Actor::ragdollColliders);
     type.Field("projectileAnnouncer", &Actor::projectileAnnouncer);
     type.Field("silhouetteRenderer", &Actor::silhouetteRenderer);
+    type.Field("hurtSounds", &Actor::hurtSounds);
+    type.Field("deathSounds", &Actor::deathSounds);
     type.Field("RelatedComponents", &Actor::RelatedComponents);
     type.Field("inHelicopter", &Actor::inHelicopter);
     type.Field("stepAbility", &Actor::stepAbility);
@@ -217,17 +223,28 @@ void Actor::InternalAwake() {
 }
 
 void Actor::SetUpDifficulty() {
-    // TODO(PlaySession): d = the run's difficulty scale for a Bad actor with a game manager and a run.
-    const float d = 1;
+    const PlaySession* session = team == Team::Bad ? RunSession() : nullptr;
+    const float d = session ? session->DifficultyScale() : 1;
     auto scale = [&](float multiplier, float influence) {
         return (multiplier - 1) * (overallDifficultyInfluence * influence) + 1;
     };
-    (void)d;
-    diff_maxHealthScale = scale(1, healthDifficultyInfluence);
-    diff_damageScale = scale(1, damageDifficultyInfluence);
-    diff_attackSpeedScale = scale(1, attackSpeedDifficultyInfluence);
-    diff_projectileSpeedScale = scale(1, projectileSpeedDifficultyInfluence);
-    diff_movementSpeedScale = scale(1, movementSpeedDifficultyInfluence);
+    diff_maxHealthScale = scale(DifficultyScaling::GetHealthMultiplier(d), healthDifficultyInfluence);
+    diff_damageScale = scale(DifficultyScaling::GetDamageMultiplier(d), damageDifficultyInfluence);
+    diff_attackSpeedScale =
+        scale(DifficultyScaling::GetAttackSpeedMultiplier(d), attackSpeedDifficultyInfluence);
+    diff_projectileSpeedScale =
+        scale(DifficultyScaling::GetProjectileSpeedMultiplier(d), projectileSpeedDifficultyInfluence);
+    diff_movementSpeedScale =
+        scale(DifficultyScaling::GetMovementSpeedMultiplier(d), movementSpeedDifficultyInfluence);
+}
+
+PlaySession* Actor::RunSession() const {
+    return GMgr ? GameManager::Session() : nullptr;
+}
+
+void Actor::CountInAccount(const std::string& tag) const {
+    if (PlaySession* session = RunSession(); session && session->Account)
+        session->Account->Counters().IncrementIntCounter(tag, 1);
 }
 
 void Actor::SetUpSphereRadius() {

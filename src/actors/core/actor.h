@@ -3,6 +3,7 @@
 #include "engine/base/event.h"
 #include "flow/manager/game_speed.h"
 #include "flow/manager/world_component.h"
+#include "presentation/sound/sound_effect.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -37,6 +38,7 @@ namespace game {
 class ActorAction;
 class ActorEffect;
 class CrowdControl;
+class PlaySession;
 class HealthBar;
 class IAE_AbilityEffect;
 class IAE_AbilityStats;
@@ -446,6 +448,8 @@ public:
     std::vector<engine::Ref<engine::Collider>> ragdollColliders;
     engine::Ref<engine::MeshRenderer> projectileAnnouncer;
     engine::Ref<engine::MeshRenderer> silhouetteRenderer;
+    SoundEffect hurtSounds;
+    SoundEffect deathSounds;
     std::vector<engine::Ref<engine::Component>> RelatedComponents;
     bool inHelicopter = false;
     int32_t stepAbility = 0;
@@ -496,6 +500,10 @@ protected:
     void OnControllerHit(const engine::ControllerHit& hit);
     void RemoveBody();
 
+    /// The run this actor fights in, when it stands in a playing scene.
+    PlaySession* RunSession() const;
+    /// Adds one to a statistics counter of the run's account.
+    void CountInAccount(const std::string& tag) const;
     bool FreeToAct() const;
     bool PerformNativeAttack(bool userInitiated, bool has, const std::shared_ptr<ActorAction>& native,
                              std::vector<std::shared_ptr<ActorAction>>& custom, bool comboLike,

@@ -8,6 +8,12 @@
 #include "engine/base/random.h"
 #include "engine/graphics/particles.h"
 #include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "presentation/camera/camera_follower.h"
+#include "presentation/effects/ground_effects.h"
+#include "presentation/popups/popup_spawner.h"
+#include "presentation/sound/sound_effect_manager.h"
 
 #include <fmt/format.h>
 
@@ -123,14 +129,18 @@ void Actor::PresentHit(glm::vec3 point, int32_t dealt, bool isCritical) {
         flashCountdown = dealt >= Health ? 1.0f / 3.0f : 1.0f / 6.0f;
         flashFadeSpeed = flashColor.w / flashCountdown;
     }
+    GameManager* manager = GMgr.Get();
     if (isCritical) {
-        // TODO(PopupSpawner): a critical damage popup at the point; TODO(CriticalFlashEffect): the
-        // critical flash there; TODO(CameraFollower): a camera shake of 0.2.
+        if (manager) {
+            if (auto popups = manager->Popups()) popups->ShowCriticalDamage(point, dealt);
+            if (auto flash = manager->CriticalFlash()) flash->Hit(point);
+            if (auto camera = manager->CameraController()) camera->Shake(0.2f);
+        }
         StartThePain();
         return;
     }
-    // TODO(PopupSpawner): a damage popup at the point.
-    (void)point;
+    if (manager)
+        if (auto popups = manager->Popups()) popups->ShowDamage(point, dealt);
     if (actor_detail::SharedRandom().Value() < CurrentStats->painChance) {
         StartThePain();
     } else {
@@ -172,7 +182,8 @@ void Actor::Ignite(int32_t damage, Actor* shooter, Team damageTeam, DamageSource
         fireEffectLength = std::max(fireEffectLength, length);
         if (!wasIgnited) {
             wasIgnited = true;
-            // TODO(PlaySession): count CounterSpecialPrefix + "ignite." + BaseTag in the account.
+            if (const PlaySession* session = RunSession())
+                CountInAccount(session->CounterSpecialPrefix + "ignite." + BaseTag);
         }
     }
     actor_detail::SetEffectShown(onFireEffect, true);
@@ -194,7 +205,8 @@ void Actor::Chill(int32_t damage, Actor* shooter) {
         const float length = static_cast<float>(iceDamageCumulative) / static_cast<float>(maxHealth) * 3;
         freezeLength = std::min(std::max(freezeLength, length), maxFreezeTime);
         actorFreezer = shooter;
-        // TODO(PlaySession): count CounterSpecialPrefix + "freeze." + BaseTag in the account.
+        if (const PlaySession* session = RunSession())
+            CountInAccount(session->CounterSpecialPrefix + "freeze." + BaseTag);
         newlyFrozen = true;
     }
     if (damage >= Health && type == ActorType::BasicEnemy) frozenOverride = true;
@@ -213,24 +225,22 @@ bool Actor::CheckForDodge(DamageSource source, glm::vec3 point) {
     const float chance = CurrentStats->dodgeChance + (1 - HealthFraction()) * CurrentStats->agility;
     if (chance <= 0) return false;
     if (actor_detail::SharedRandom().Value() > chance) return false;
-    // TODO(PopupSpawner): a dodge popup at the point; TODO(SoundEffectManager): a dodge sound there.
-    (void)point;
+    if (GameManager* manager = GMgr.Get())
+        if (auto popups = manager->Popups()) popups->ShowDodge(point);
+    // TODO(SoundEffectManager): one of the dodge sounds at the point.
     return true;
 }
 
 void Actor::HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target, int32_t damage,
                       DamageType type, DamageSource source, DamageOrigin origin) {
-    (void)position;
-    (void)direction;
-    (void)shooter;
-    (void)target;
-    (void)damage;
-    (void)type;
-    (void)source;
-    (void)origin;
-    // TODO(SoundEffectManager): a punch-hit sound for a melee hit with a shooter, at volume
-    // clamp01(the shooter's height factor * 0.5), and the hurt sounds once a second.
-    if (hurtSoundCooldown <= 0) hurtSoundCooldown = 1;
+    GameManager* manager = GMgr.Get();
+    auto sfx = manager ? manager->SFX() : engine::Ref<SoundEffectManager>();
+    if (source == DamageSource::Melee && shooter && sfx)
+        sfx->PlayPunchHit(position, engine::Clamp01(ActorSizeUtils::HeightScale(shooter->sizeClass) * 0.5f));
+    if (hurtSoundCooldown <= 0) {
+        if (sfx) sfx->Play(&hurtSounds, TargetingCenter);
+        hurtSoundCooldown = 1;
+    }
 }
 
 void Actor::StartThePain() {

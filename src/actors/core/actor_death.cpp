@@ -12,6 +12,9 @@
 #include "engine/physics/falling_body.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
 
@@ -40,25 +43,31 @@ void Actor::InternalKill(Actor* shooter, DamageOrigin origin, DamageSource sourc
     actor_detail::StopEmitting(onFireEffect, false);
     AnimatorDeath();
     HandleDeath();
-    // TODO(PlaySession): count CounterKillPrefix + BaseTag + "." + the origin's name + "." + damageTag,
-    // and register the first zombie kill when the origin is WeaponDirect and "kills" reads 1.
-    (void)origin;
-    (void)damageTag;
+    if (PlaySession* session = RunSession()) {
+        CountInAccount(session->CounterKillPrefix + BaseTag + "." + DamageOriginName(origin) + "." +
+                       damageTag);
+        if (origin == DamageOrigin::WeaponDirect) session->RegisterFirstZombieKill();
+    }
     if (type != ActorType::Player) {
         Unregister();
     } else {
         // TODO(PlaySession): the run's player records KilledBy = damageTag.
     }
     Depart(source);
-    // TODO(SoundEffectManager): the death sounds at the targeting centre when the body did not burst.
+    if (!hasExploded)
+        if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
+            sfx->Play(&deathSounds, TargetingCenter);
 }
 
 void Actor::Depart(DamageSource source) {
     const bool destroyable = instantDestroyable && type != ActorType::DestructableProp;
     if (IsFrozen()) {
         if (destroyable) {
-            // TODO(PopupSpawner): the ice shatter, its sound and the dust puff in IceShatterColor;
-            // TODO(PlaySession): count CounterSpecialPrefix + "shatter." + BaseTag.
+            // TODO(EffectsContainer): the ice shatter effect, and the dust puff in IceShatterColor.
+            if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
+                sfx->PlayShatterEffect(TargetingCenter, actor_detail::SharedRandom().Range(0.85f, 1.0f));
+            if (const PlaySession* session = RunSession())
+                CountInAccount(session->CounterSpecialPrefix + "shatter." + BaseTag);
             hasExploded = true;
             RemoveBody();
         } else {
@@ -70,8 +79,11 @@ void Actor::Depart(DamageSource source) {
     }
     if (IsOnFire()) {
         if (destroyable) {
-            // TODO(PopupSpawner): the cinders and the combust sound; TODO(PlaySession): count
-            // CounterSpecialPrefix + "combust." + BaseTag.
+            // TODO(EffectsContainer): the cinder effects.
+            if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
+                sfx->PlayCombustEffect(TargetingCenter, actor_detail::SharedRandom().Range(0.4f, 0.5f));
+            if (const PlaySession* session = RunSession())
+                CountInAccount(session->CounterSpecialPrefix + "combust." + BaseTag);
             hasExploded = true;
             RemoveBody();
         }
@@ -179,8 +191,8 @@ void Actor::Heal(int32_t hp, bool overtime, bool showVFX) {
         if (Health < maxHealth && healingEffect && showVFX) healingEffect->Emit(10);
         const int32_t before = Health;
         Health = std::min(Health + hp, maxHealth);
-        // TODO(PlaySession): the run's healing grows by min(hp, maxHealth - before).
-        (void)before;
+        if (PlaySession* session = RunSession())
+            session->IncrementHealingDone(std::min(hp, maxHealth - before));
         return;
     }
     HealingQueue += hp;

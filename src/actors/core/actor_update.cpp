@@ -15,6 +15,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/session/play_session.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -156,8 +157,8 @@ void Actor::UpdateMetabolism() {
     const int32_t heal = std::min(HealingQueue, rate);
     HealingQueue -= heal;
     Health += heal;
-    // TODO(PlaySession): with a game manager, the run's healing grows by min(heal, maxHealth - healthBefore).
-    (void)healthBefore;
+    if (PlaySession* session = RunSession())
+        session->IncrementHealingDone(std::min(heal, maxHealth - healthBefore));
     if (Health > maxHealth) {
         Health = maxHealth;
         HealingQueue = 0;
