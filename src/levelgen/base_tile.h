@@ -1,5 +1,5 @@
 #pragma once
-#include "account/home_base_progress.h"
+#include "account/progress/home_base_progress.h"
 #include "levelgen/tile_descriptor.h"
 
 #include <map>
