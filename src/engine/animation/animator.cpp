@@ -99,9 +99,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> newContro
 const AnimatorParameter* Animator::Parameter(std::int32_t id, ParameterType type, const char* use) const {
     const int index = shared ? shared->FindParameter(id) : -1;
     if (index < 0) {
-        if (logWarnings)
-            LogWarning("[ANIM] {}: {} of a parameter that the animator does not have (id {})",
-                       GetNode() ? Owner().Path() : std::string("?"), use, id);
+        // Once for each parameter: a missing one is usually asked for every frame.
+        if (logWarnings && std::ranges::find(warnedParameters, id) == warnedParameters.end()) {
+            warnedParameters.push_back(id);
+            LogWarning("[ANIM] {}: {} of {}, a parameter that the animator does not have",
+                       GetNode() ? Owner().Path() : std::string("?"), use, AnimatorHashName(id));
+        }
         return nullptr;
     }
     const AnimatorParameter& parameter = shared->parameters[static_cast<std::size_t>(index)];

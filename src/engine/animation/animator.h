@@ -84,6 +84,8 @@ public:
     bool unscaledTime = false;
     /// Writes a warning for unknown parameters and states.
     bool logWarnings = true;
+    /// The missing parameters already warned about.
+    mutable std::vector<std::int32_t> warnedParameters;
     // The bones of the inverse-kinematics step, by path below the node. Like the clips' bones
     // they are found when the animator first runs or is rebound.
 

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -340,6 +341,16 @@ struct ControllerCache {
 
 }  // namespace
 
+namespace {
+
+/// Every name that was hashed, so that a warning about an id can say which name it stands for.
+std::unordered_map<std::int32_t, std::string>& HashedNames() {
+    static std::unordered_map<std::int32_t, std::string> names;
+    return names;
+}
+
+}  // namespace
+
 std::int32_t AnimatorHash(std::string_view name) {
     // FNV-1a: stable across runs and platforms.
     std::uint32_t hash = 2166136261u;
@@ -347,7 +358,16 @@ std::int32_t AnimatorHash(std::string_view name) {
         hash ^= c;
         hash *= 16777619u;
     }
-    return static_cast<std::int32_t>(hash);
+    auto id = static_cast<std::int32_t>(hash);
+    auto& names = HashedNames();
+    if (!names.contains(id)) names.emplace(id, name);
+    return id;
+}
+
+std::string AnimatorHashName(std::int32_t id) {
+    const auto& names = HashedNames();
+    auto found = names.find(id);
+    return found != names.end() ? "'" + found->second + "'" : fmt::format("id {}", id);
 }
 
 float AnimatorState::Length() const {

@@ -19,6 +19,8 @@ class ReadContext;
 
 /// The 32-bit signed id of a parameter or state name, the same in every run.
 std::int32_t AnimatorHash(std::string_view name);
+/// The name that gave this id, quoted, or "id N" for an id no name was hashed to.
+std::string AnimatorHashName(std::int32_t id);
 
 enum class ParameterType { Float, Int, Bool, Trigger };
 

@@ -268,9 +268,16 @@ void Application::Free(Object& object) {
         auto ownChildren = node->children;
         for (const auto& child : ownChildren)
             Free(*child);
-        for (const auto& component : ownComponents)
+        for (const auto& component : ownComponents) {
             component->ReleaseSlot();
+            // A pinned component outlives its node: it must not point at freed memory.
+            component->node = nullptr;
+        }
         node->ReleaseSlot();
+        // A pinned node outlives its parent and scene; it keeps its last world pose.
+        node->WorldMatrix();
+        node->parent = nullptr;
+        node->scene = nullptr;
     } else if (auto* component = dynamic_cast<Component*>(&object)) {
         component->Free();
         if (component->node) component->node->Detach(*component);

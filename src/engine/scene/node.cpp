@@ -123,10 +123,11 @@ Ref<Node> Node::Child(std::size_t index) const {
 }
 
 std::vector<std::shared_ptr<Node>>& Node::Siblings() {
-    return parent ? parent->children : scene->roots;
+    return parent ? parent->children : GetScene().roots;
 }
 
 int Node::SiblingIndex() const {
+    if (!parent && !scene) return -1;
     const auto& siblings = parent ? parent->children : scene->roots;
     for (std::size_t i = 0; i < siblings.size(); ++i)
         if (siblings[i].get() == this) return static_cast<int>(i);

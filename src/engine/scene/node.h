@@ -70,7 +70,11 @@ public:
     /// The first descendant with this name, depth first.
     Ref<Node> FindDeep(std::string_view childName) const;
     std::string Path() const;
-    Scene& GetScene() const { return *scene; }
+    /// The scene it stands in; a node that was freed (held only by a `Pin`) has none and throws.
+    Scene& GetScene() const {
+        if (!scene) throw NullReferenceError("the node was destroyed and has left its scene");
+        return *scene;
+    }
 
     // Components.
     template <typename T>

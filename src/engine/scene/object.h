@@ -71,6 +71,12 @@ public:
         return *object;
     }
     explicit operator bool() const { return Get() != nullptr; }
+    /// True while the object is there and nobody has called `Destroy` on it: what a game rule means
+    /// by a target that is still alive.
+    bool IsAlive() const {
+        T* object = Get();
+        return object && !object->IsDestroying();
+    }
 
     template <typename U>
     bool operator==(const Ref<U>& other) const {
@@ -119,9 +125,11 @@ private:
 
 }  // namespace engine
 
+/// Agrees with `==`: references to one object hash alike, and every dead one hashes as none does.
 template <typename T>
 struct std::hash<engine::Ref<T>> {
     std::size_t operator()(const engine::Ref<T>& ref) const {
+        if (!ref) return 0;
         return std::hash<std::uint64_t>()((std::uint64_t(ref.Slot()) << 32) | ref.Generation());
     }
 };

@@ -2,10 +2,11 @@
 
 #include "account/account.h"
 #include "account/storage/saved_game.h"
-#include "account/user_account.h"
 #include "account/storage/user_data.h"
+#include "account/user_account.h"
 #include "core/byte_buffer.h"
 #include "core/data/data_manager.h"
+#include "core/localization/loc_man.h"
 #include "core/util_time.h"
 #include "engine/base/log.h"
 #include "engine/content/type_info.h"
@@ -22,7 +23,6 @@
 #include "services/outside_services.h"
 #include "services/platform_services.h"
 #include "services/remote_config.h"
-#include "core/localization/loc_man.h"
 
 #include <limits>
 

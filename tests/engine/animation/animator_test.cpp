@@ -358,6 +358,9 @@ TEST(Animators, UnknownParametersAndStatesAreWarningsThatCanBeSilenced) {
     animator.SetFloat("Moving", 1);  // of the wrong kind
     animator.Play("Fly");
     EXPECT_EQ(test::LoggedLines().size(), before + 3);
+    EXPECT_NE(test::LoggedLines()[before].find("'Sit'"), std::string::npos) << test::LoggedLines()[before];
+    animator.SetTrigger("Sit");  // asked again every frame: warned once
+    EXPECT_EQ(test::LoggedLines().size(), before + 3);
     animator.logWarnings = false;
     animator.SetTrigger("Sit");
     animator.CrossFade("Fly", 0.1f, 5);

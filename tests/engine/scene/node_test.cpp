@@ -41,6 +41,41 @@ TEST(Nodes, FindByPathAndByNameInChildOrder) {
     EXPECT_EQ(body->ChildCount(), 1u);
 }
 
+TEST(Handles, APinnedChildKeepsItsLastPoseAndNoLinkToItsFreedParent) {
+    Application app;
+    auto crypt = app.ActiveScene().CreateNode("crypt");
+    crypt->SetLocalPosition({5, 0, 0});
+    auto lantern = crypt->AddChild("lantern");
+    lantern->SetLocalPosition({0, 2, 0});
+    Pin<Node> pin(lantern);
+    Destroy(Ref<Object>(lantern.Get()));
+    app.Step(1.0f / 60);
+    Destroy(Ref<Object>(crypt.Get()));
+    app.Step(1.0f / 60);
+    EXPECT_FALSE(pin.IsAlive());
+    ExpectNear(pin->WorldPosition(), {5, 2, 0});
+    ExpectNear(pin->Forward(), {0, 0, 1});
+    EXPECT_FALSE(pin->Parent());
+    EXPECT_THROW(pin->GetScene(), NullReferenceError);
+}
+
+TEST(Handles, AliveMeansNotDestroyedAndDeadHandlesHashAsNone) {
+    Application app;
+    auto walker = app.ActiveScene().CreateNode("walker");
+    auto runner = app.ActiveScene().CreateNode("runner");
+    Ref<Node> walkerRef = walker, runnerRef = runner;
+    EXPECT_TRUE(walkerRef.IsAlive());
+    EXPECT_NE(std::hash<Ref<Node>>()(walkerRef), std::hash<Ref<Node>>()(runnerRef));
+    Destroy(Ref<Object>(walker.Get()));
+    EXPECT_TRUE(walkerRef) << "still there until the frame ends";
+    EXPECT_FALSE(walkerRef.IsAlive());
+    Destroy(Ref<Object>(runner.Get()));
+    app.Step(1.0f / 60);
+    EXPECT_EQ(walkerRef, runnerRef);
+    EXPECT_EQ(std::hash<Ref<Node>>()(walkerRef), std::hash<Ref<Node>>()(runnerRef));
+    EXPECT_EQ(std::hash<Ref<Node>>()(walkerRef), std::hash<Ref<Node>>()(Ref<Node>()));
+}
+
 TEST(Nodes, ReparentKeepsTheWorldPoseOrTheLocalOne) {
     Application app;
     auto cart = app.ActiveScene().CreateNode("cart");
