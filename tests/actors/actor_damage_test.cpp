@@ -1,5 +1,6 @@
 #include "actor_fixture.h"
 #include "actors/actions/actor_action.h"
+#include "effects/actor_effect.h"
 
 #include "engine/content/type_info.h"
 
@@ -165,6 +166,83 @@ TEST(ActorDamage, HeavyRecentDamageBurstsAnEnemyAndLessDropsIt) {
         arena.Run(0.1f);
         EXPECT_EQ(!body, bursts) << last;
     }
+}
+
+}  // namespace
+}  // namespace game::actor_test
+
+namespace game::actor_test {
+namespace {
+
+/// Destroys its owner when its owner kills something.
+class DiesWithItsVictim : public ActorEffect, public IAE_KillCallback {
+public:
+    void Scale(float) override {}
+    std::string GenerateInfoText() override { return {}; }
+    void GatherTraits(EquipmentItem&, std::vector<std::shared_ptr<EquipmentTrait>>&, float, float) override {}
+    void OnActorKillCallback(Actor&) override { engine::Destroy(Owner->GetNode()); }
+};
+ENGINE_REGISTER(DiesWithItsVictim, ActorEffect);
+
+TEST(ActorDamage, OutlivesWhoeverBurnedFrozeOrKilledIt) {
+    Arena arena;
+    auto& mage = arena.Spawn("mage");
+    auto& zombie = arena.Spawn("zombie", {0, 0, 2}, [](Actor& actor) {
+        actor.team = Team::Bad;
+        actor.baseStats.maxHealth = 1000;
+    });
+    EXPECT_TRUE(Hit(zombie, &mage, 300, DamageType::Ice));
+    EXPECT_TRUE(Hit(zombie, &mage, 60, DamageType::Fire));
+    EXPECT_TRUE(zombie.IsOnFire());
+    engine::Destroy(mage.GetNode());
+    arena.Run(1);  // it burns on without its igniter
+    EXPECT_LT(zombie.Health, 640);
+    EXPECT_FALSE(zombie.LastAttacker);
+    EXPECT_TRUE(Hit(zombie, nullptr, 300, DamageType::Ice));
+    arena.Run(3);
+    EXPECT_FALSE(zombie.IsFrozen());
+
+    auto& killer = arena.Spawn("killer");
+    killer.ApplyEffect(std::make_shared<DiesWithItsVictim>());
+    const engine::Ref<engine::Node> killerBody = killer.GetNode();
+    EXPECT_TRUE(Hit(zombie, &killer, 1000));  // the killer goes in the middle of the kill
+    EXPECT_FALSE(zombie.Alive());
+    arena.Run(0.1f);
+    EXPECT_FALSE(killerBody);
+}
+
+TEST(ActorDamage, RevivesWithHalfItsHealthRoundedDown) {
+    Arena arena;
+    auto& player = arena.Spawn("player", {}, [](Actor& actor) { actor.baseStats.maxHealth = 99; });
+    auto& zombie = arena.Spawn("zombie", {0, 0, 2}, [](Actor& actor) { actor.team = Team::Bad; });
+    Hit(player, &zombie, 20, DamageType::Fire);
+    player.NeutralKill();
+    engine::Destroy(zombie.GetNode());
+    arena.Run(0.1f);
+    player.Resurrect(0, 0.5f);
+    EXPECT_EQ(player.Health, 49);
+    EXPECT_FALSE(player.IsOnFire());
+    EXPECT_FALSE(player.IsMobile());  // held for a moment after it rises
+    arena.Run(1.3f);
+    EXPECT_TRUE(player.IsMobile());
+    player.Resurrect(2, 1);
+    EXPECT_FALSE(Hit(player, nullptr, 10));
+}
+
+TEST(ActorDamage, HealsAtOnceOrOverTimeUpToItsMaximum) {
+    Arena arena;
+    auto& player = arena.Spawn("player");
+    player.Health = 80;
+    player.Heal(50, true, false);
+    EXPECT_EQ(player.HealingQueue, 20);
+    player.PoisonQueue = 20;
+    player.Health = 70;
+    player.FlushHealthQueues();
+    EXPECT_EQ(player.Health, 100);
+    EXPECT_EQ(player.HealingQueue + player.PoisonQueue, 0);
+    player.Health = 90;
+    player.Heal(30, false, false);
+    EXPECT_EQ(player.Health, 100);
 }
 
 }  // namespace
