@@ -18,7 +18,7 @@ std::shared_ptr<game::WorldDescriptor> Graveyard() {
     world->Tag = "graveyard";
     world->Kit = "templates/kits/graveyard";
     world->BaseStageCount = {5};
-    world->StageGeneration = {"graphs/outskirts/stage.csv"};
+    world->StageGeneration = {"graphs/realistic-warped/stage.csv"};
     return world;
 }
 

@@ -1,4 +1,5 @@
 #include "account/account.h"
+#include "core/data/named_tags.h"
 #include "services/platform_services.h"
 
 #include "account/account_game_data.h"
@@ -386,5 +387,10 @@ void Account::OnCloudAccountParsingTimedOut() {
     engine::LogInfo("[UDATA] {}", State().accountDataB64);
     LogAccount();
 }
+
+// The compensation of reset accounts, and the character a new account starts with.
+GAME_NAMED_TAG(Weapon, "old-machineGun");
+GAME_NAMED_TAG(Character, "player_martin");
+GAME_NAMED_TAG(Skin, "martin-pajamas");
 
 }  // namespace game

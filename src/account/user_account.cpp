@@ -1,4 +1,5 @@
 #include "account/user_account.h"
+#include "core/data/named_tags.h"
 
 #include "account/account.h"
 #include "account/monetisation/timed_products.h"
@@ -548,5 +549,8 @@ std::unique_ptr<UserAccount> UserAccount::FromJson(const Json& json) {
     }
     return account;
 }
+
+// The first weapon when the remote setting names none that exists.
+GAME_NAMED_TAG(Weapon, "pistol");
 
 }  // namespace game

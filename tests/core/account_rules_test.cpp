@@ -26,12 +26,12 @@ protected:
 
 TEST_F(AccountRules, TheDailyLimitSumsTheCompletionsOfEveryDifficulty) {
     WorldDescriptor world;
-    world.Tag = "outskirts";
+    world.Tag = "graveyard";
     world.DailyLimit = 2;
     EXPECT_TRUE(WorldIndex::CanGetBaseReward(world));
-    account->Counters().IncrementIntCounter("world.normal.outskirts.completed");
-    account->Counters().IncrementIntCounter("world.hell.outskirts.completed");
-    EXPECT_EQ(account->DailyCounters().EvaluateSum("world.*.outskirts.completed"), 2);
+    account->Counters().IncrementIntCounter("world.normal.graveyard.completed");
+    account->Counters().IncrementIntCounter("world.hell.graveyard.completed");
+    EXPECT_EQ(account->DailyCounters().EvaluateSum("world.*.graveyard.completed"), 2);
     EXPECT_FALSE(WorldIndex::CanGetBaseReward(world)) << "the wildcard counts both completions";
     EXPECT_TRUE(WorldIndex::CanGetBaseReward(world, 1)) << "the run being rewarded is left out";
     world.LimitedDaily = false;

@@ -1,5 +1,6 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment_traits.h"
+#include "core/data/named_tags.h"
 #include "engine/base/errors.h"
 #include "engine/content/content_root.h"
 #include "support/log_guard.h"
@@ -24,6 +25,21 @@ protected:
     static void TearDownTestSuite() { DataManager::Reset(); }
     DataManager& Data() { return DataManager::Instance(); }
 };
+
+TEST(NamedTags, EveryTagTheCodeNamesIsInTheContentAndAMissingOneIsNamed) {
+    ASSERT_FALSE(NamedDataTag::All().empty());
+    EXPECT_EQ(NamedDataTag::MissingFrom(*DataManager::LoadFromContent()), std::vector<std::string>());
+    auto data = DataManager::LoadFromContent();
+    std::erase_if(data->weaponIndex.ItemList,
+                  [](const auto& weapon) { return weapon->uniqueTag == "tesla"; });
+    std::erase_if(data->worldIndex.worlds, [](const auto& world) { return world->Tag == "home_base"; });
+    auto missing = NamedDataTag::MissingFrom(*data);
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_NE(missing[0].find("the weapon 'tesla' (src/account/storage/data_upgrader.cpp)"),
+              std::string::npos)
+        << missing[0];
+    EXPECT_NE(missing[1].find("the world 'home_base'"), std::string::npos) << missing[1];
+}
 
 TEST_F(GameData, ContentChecksPass) {
     for (const auto& [name, check] : engine::ContentCheck::All()) {
@@ -53,19 +69,19 @@ TEST_F(GameData, WorldsComeRequiredFirstAndHiddenLast) {
     EXPECT_EQ(difficulty, 0);
     EXPECT_EQ(Data().GetWorldFromFlatProgressionID(3 * r, difficulty), nullptr);
     EXPECT_EQ(difficulty, 2);
-    const auto* warp = worlds.AllWorlds().Find("warp-zone");
+    const auto* warp = worlds.AllWorlds().Find("warp");
     ASSERT_TRUE(warp);
     EXPECT_EQ(Data().GetFlatProgressionID(**warp, 0), Data().GetFlatProgressionID(first, 1));
     // Five regular stages and an end boss: stages 0 to 4 of the loot graph, then step 0 of the boss's.
-    const auto& outskirts = *worlds.AllWorlds().At("outskirts");
-    EXPECT_EQ(outskirts.StageCountFor(0), 6);
-    Graph loot = WorldDescriptor::LoadGraph(outskirts.LootGeneration, 0);
-    Graph bossLoot = WorldDescriptor::LoadGraph(outskirts.EndBossLootGeneration, 0);
+    const auto& realistic = *worlds.AllWorlds().At("realistic-warped");
+    EXPECT_EQ(realistic.StageCountFor(0), 6);
+    Graph loot = WorldDescriptor::LoadGraph(realistic.LootGeneration, 0);
+    Graph bossLoot = WorldDescriptor::LoadGraph(realistic.EndBossLootGeneration, 0);
     int32_t expected = WorldIndex::GetGraphValue(bossLoot, "meta_common", 0);
     for (int32_t stage = 0; stage < 5; ++stage)
         expected += WorldIndex::GetGraphValue(loot, "meta_common", stage);
-    EXPECT_EQ(WorldIndex::GetMaxChestReward(outskirts, 0), expected);
-    EXPECT_THROW(outskirts.StageCountFor(3), engine::IndexError);
+    EXPECT_EQ(WorldIndex::GetMaxChestReward(realistic, 0), expected);
+    EXPECT_THROW(realistic.StageCountFor(3), engine::IndexError);
 }
 
 TEST_F(GameData, WorldRewardsAndDailyLimit) {

@@ -195,8 +195,8 @@ TEST_F(GameLoaderTest, FailedGameServicesSkipTheReconciliation) {
 
 TEST_F(GameLoaderTest, ASavedRunIsResumedWhenThePlayerLivedAndHadHealth) {
     client->status = IOnlineClient::ServiceStatus::Failed;
-    PlaySession run("outskirts", DifficultyScaling::Normal(), 100, false, 5, Account::MyAccount(), nullptr,
-                    false, "");
+    PlaySession run("realistic-warped", DifficultyScaling::Normal(), 100, false, 5, Account::MyAccount(),
+                    nullptr, false, "");
     run.Stage = 2;
     run.RememberedHealth = 40;
     auto tracker = SessionTracker::Start(run);
@@ -211,8 +211,8 @@ TEST_F(GameLoaderTest, ASavedRunIsResumedWhenThePlayerLivedAndHadHealth) {
 }
 
 TEST_F(GameLoaderTest, ASavedRunWithoutHealthIsNotResumed) {
-    PlaySession run("outskirts", DifficultyScaling::Normal(), 100, false, 5, Account::MyAccount(), nullptr,
-                    false, "");
+    PlaySession run("realistic-warped", DifficultyScaling::Normal(), 100, false, 5, Account::MyAccount(),
+                    nullptr, false, "");
     run.Stage = 2;
     run.RememberedHealth = 0;
     SavedGame::Save(run.SerializeToJSON(), Json::object(), SavedGame::DefaultKey);

@@ -155,7 +155,7 @@ TEST_F(GameManagerTest, TheFrameLoopGivesUpAfterThirtyFramesWithoutTheVitalKinds
     Step(4);
     EXPECT_EQ(app->ActiveScene().Name(), "HomebaseScene");
     ASSERT_NE(GameManager::Session(), nullptr);
-    EXPECT_EQ(GameManager::Session()->WorldTag, "homebase");
+    EXPECT_EQ(GameManager::Session()->WorldTag, "home_base");
 }
 
 struct FixedController : IGameSpeedControl {
@@ -192,7 +192,7 @@ TEST_F(GameManagerTest, WithoutASessionOneIsMadeFromStoredSettingsAndOutOfRangeV
     UserData::SetString("account.worldTag", "no-such-world");
     auto manager = EnterWithManager();
     ASSERT_NE(GameManager::Session(), nullptr);
-    EXPECT_EQ(GameManager::Session()->WorldTag, "warp-zone");
+    EXPECT_EQ(GameManager::Session()->WorldTag, "realistic-warped");
     EXPECT_EQ(GameManager::Session()->Difficulty.ID, 2);
     // The player character is copied in to match the account's active character.
     auto player = manager->WellKnown("PlayerController");

@@ -13,7 +13,7 @@ namespace {
 
 class PlaySessionTest : public test::FlowTest {
 protected:
-    std::unique_ptr<PlaySession> NewRun(const std::string& world = "outskirts",
+    std::unique_ptr<PlaySession> NewRun(const std::string& world = "realistic-warped",
                                         const DifficultyScaling& difficulty = DifficultyScaling::Normal()) {
         return std::make_unique<PlaySession>(world, difficulty, 100, false, 1234, Account::MyAccount(),
                                              nullptr, false, "frag-grenade");

@@ -11,20 +11,20 @@
 
 namespace test {
 
-/// A graveyard world with the outskirts' graphs: what the generator needs to build a stage.
+/// A graveyard world with the first world's graphs: what the generator needs to build a stage.
 inline std::shared_ptr<game::WorldDescriptor> GraveyardWorld(std::string kit = "templates/kits/graveyard") {
     auto world = std::make_shared<game::WorldDescriptor>();
     world->Tag = "graveyard";
     world->Name = "Graveyard";
     world->Kit = std::move(kit);
     world->BaseStageCount = {5};
-    world->StageGeneration = {"graphs/outskirts/stage.csv"};
-    world->WeaponsGeneration = {"graphs/outskirts/weapons.csv"};
-    world->EnemySpawning = {"graphs/outskirts/spawning.csv"};
-    world->EnemySpawners = {"graphs/outskirts/spawners.csv"};
-    world->BossSpawning = {"graphs/outskirts/boss.csv"};
-    world->CurrencyDrops = {"graphs/outskirts/currency.csv"};
-    world->LootGeneration = {"graphs/outskirts/loot.csv"};
+    world->StageGeneration = {"graphs/realistic-warped/stage.csv"};
+    world->WeaponsGeneration = {"graphs/realistic-warped/weapons.csv"};
+    world->EnemySpawning = {"graphs/realistic-warped/spawning.csv"};
+    world->EnemySpawners = {"graphs/realistic-warped/spawners.csv"};
+    world->BossSpawning = {"graphs/realistic-warped/boss.csv"};
+    world->CurrencyDrops = {"graphs/realistic-warped/currency.csv"};
+    world->LootGeneration = {"graphs/realistic-warped/loot.csv"};
     return world;
 }
 

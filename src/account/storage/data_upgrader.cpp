@@ -1,4 +1,5 @@
 #include "account/storage/data_upgrader.h"
+#include "core/data/named_tags.h"
 
 #include "account/account.h"
 #include "account/account_game_data.h"
@@ -346,5 +347,20 @@ int DataUpgrader::GuessAccountVersion(IStorageProvider& provider) {
         return -1;
     }
 }
+
+namespace {
+
+/// The worlds and weapons that old saves name by position.
+const struct OldSaveTags {
+    OldSaveTags() {
+        for (const char* world : DataUpgrader::WorldOrderBefore8)
+            NamedDataTag(DataTagKind::World, world, __FILE__);
+        for (const char* weapon : DataUpgrader::WeaponOrder4)
+            NamedDataTag(DataTagKind::Weapon, weapon, __FILE__);
+        NamedDataTag(DataTagKind::World, "intro", __FILE__);
+    }
+} oldSaveTags;
+
+}  // namespace
 
 }  // namespace game

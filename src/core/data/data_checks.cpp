@@ -1,6 +1,7 @@
 // What `--check-content` finds in the data tables, the language files and the data definitions.
 #include "core/csv_table.h"
 #include "core/data/data_manager.h"
+#include "core/data/named_tags.h"
 #include "core/graph.h"
 #include "core/localization/loc_man.h"
 #include "core/util.h"
@@ -197,6 +198,8 @@ void CheckData(engine::ContentReport& report) {
     }
     for (auto& issue : issues)
         report.issues.push_back(std::move(issue));
+    for (const auto& missing : NamedDataTag::MissingFrom(*data))
+        report.Error("data", "", missing);
 
     auto tagRule = [&](const std::string& file, const std::string& at, const std::string& tag) {
         if (tag.empty()) report.Error(file, at, "the unique tag is empty");

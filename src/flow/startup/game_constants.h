@@ -2,7 +2,7 @@
 
 namespace game {
 
-/// Constants shared across the game (Part 3.114).
+/// Constants shared across the game.
 namespace GameConstants {
 inline constexpr int DukatGranularity = 1;
 inline constexpr int GemGranularity = 1;
@@ -15,11 +15,10 @@ inline constexpr const char* FrontEndSceneName = "FrontendRealistic";
 inline constexpr const char* HomeBaseScene = "HomebaseScene";
 inline constexpr const char* GameplaySceneName = "GameplayScene";
 inline constexpr const char* TestBootstrapScene = "TestBootstrap";
-// The spec's world tags "realistic-warped", "realistic_intro" and "home_base" are this content's
-// warp world, introduction world and home base (content/data/worlds.json).
-inline constexpr const char* DefaultWorldTag = "warp-zone";
-inline constexpr const char* IntroWorldTag = "intro";
-inline constexpr const char* HomeBaseWorldTag = "homebase";
+/// The first progression world, the introduction and the home base (content/data/worlds.json).
+inline constexpr const char* DefaultWorldTag = "realistic-warped";
+inline constexpr const char* IntroWorldTag = "realistic_intro";
+inline constexpr const char* HomeBaseWorldTag = "home_base";
 inline constexpr int SeasonNodePurchasePriceGems = 100;
 }  // namespace GameConstants
 

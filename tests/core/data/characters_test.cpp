@@ -8,8 +8,8 @@
 namespace game {
 namespace {
 
-/// A fresh account on the game's own content, whose progression worlds are outskirts, farmlands,
-/// swamp, city and warp-zone at positions 0 to 4.
+/// A fresh account on the game's own content, whose progression worlds are realistic-warped,
+/// graveyard, desert, camp, rooftops, spooky-graveyard, golf and warp at positions 0 to 7.
 class OwnedCharacters : public test::AccountTest {
 protected:
     void SetUp() override {
@@ -37,9 +37,10 @@ TEST_F(OwnedCharacters, WorldProgressOnNormalUnlocksCharactersWithoutShards) {
         const char* completedUpTo;
         int32_t minWorldUnlocked;
         bool available;
-    } cases[] = {{"", 1, false},    {"outskirts", 1, true}, {"farmlands", 4, false},
-                 {"city", 4, true}, {"city", 5, false},     {"warp-zone", 5, true},
-                 {"", 0, true}};
+    } cases[] = {{"", 1, false},          {"realistic-warped", 1, true},
+                 {"graveyard", 4, false}, {"camp", 4, true},
+                 {"camp", 5, false},      {"golf", 8, false},
+                 {"warp", 8, true},       {"", 0, true}};
     for (const auto& [completedUpTo, minWorldUnlocked, available] : cases) {
         OpenDevice(std::make_unique<engine::MemorySettingsStore>());
         auto& account = Account::MyAccount();
@@ -54,7 +55,7 @@ TEST_F(OwnedCharacters, WorldProgressOnNormalUnlocksCharactersWithoutShards) {
 
 TEST_F(OwnedCharacters, ShardsAloneUnlockACharacterThatNeedsThem) {
     auto& account = Account::MyAccount();
-    CompleteWorldsUpTo(account, "warp-zone");
+    CompleteWorldsUpTo(account, "warp");
     auto ranger = DataManager::Instance().Characters().Get("ranger");
     ASSERT_TRUE(ranger && ranger->shardsRequired);
     int32_t needed = ranger->GetShardsRequiredFor(0);
