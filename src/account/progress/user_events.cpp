@@ -184,9 +184,11 @@ void UserEventCollection::Reschedule(const UserAccount* account, engine::Random&
 }
 
 void UserEventCollection::Update(UserAccount& account) {
-    // TODO(GameManager): the gameplay tick with the run and the player during a run.
-    for (std::size_t i = 0; i < userEvents.size(); ++i)
-        if (auto item = userEvents[i].EventTemplate()) item->FrontEndTick(userEvents[i], account);
+    // During a run the events tick with the run and its player; elsewhere with the account alone.
+    for (std::size_t i = 0; i < userEvents.size(); ++i) {
+        auto item = userEvents[i].EventTemplate();
+        if (item && !TickInRun(*item, userEvents[i], account)) item->FrontEndTick(userEvents[i], account);
+    }
     if (dirty) {
         Account::SaveMyAccount();
         dirty = false;

@@ -26,6 +26,10 @@ public:
     void Reschedule(const UserAccount* account, engine::Random& random);
     /// The per-frame tick outside a run; saves the account when the collection changed.
     void Update(UserAccount& account);
+    /// Ticks the event with the run and its player when a run is being played, and says so
+    /// (defined by the game flow, flow/session/data_rules.cpp).
+    static bool TickInRun(const SpecialEventTemplate& item, SpecialEventInstance& instance,
+                          UserAccount& account);
     void MarkDirty() { dirty = true; }
     bool IsDirty() const { return dirty; }
     void PurgeWithoutTemplates();

@@ -7,6 +7,9 @@
 
 namespace game {
 
+class PlaySession;
+class SessionTracker;
+
 /// The run in progress, kept under "account.savedSession" at every stage start and checkpoint
 /// leave so that it survives the end of the application. A record of another format, data or
 /// generator version, or one whose run or tracker cannot be read, gives no saved run.
@@ -17,9 +20,11 @@ public:
     static constexpr int GeneratorVersion = 2;
 
     /// Builds the record of the run and its tracker and, with a key, stores it and saves.
-    // TODO(PlaySession, SessionTracker): take the run objects once the game flow has them.
     static std::shared_ptr<SavedGame> Save(const Json& session, const Json& tracker,
                                            const std::string& dataKey = DefaultKey);
+    /// The same from the run and its tracker (none: written as null); defined by the game flow.
+    static std::shared_ptr<SavedGame> SaveRun(const PlaySession& session, const SessionTracker* tracker,
+                                              const std::string& dataKey = DefaultKey);
     static std::shared_ptr<SavedGame> Load(const std::optional<Json>& json);
     /// Forgets the saved run. The tracker of the run in progress, when there is one, stays in the
     /// account's history; without one the history keeps the tracker it holds.

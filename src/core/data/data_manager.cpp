@@ -206,7 +206,6 @@ std::string DataManager::GetDamageTypeIcon(int32_t damageType) const {
 
 WorldIndex::World DataManager::GetWorldFromFlatProgressionID(int32_t flatID, int32_t& difficulty,
                                                              int32_t difficultyCount) {
-    // TODO(DifficultyScaling): the count of DifficultyScaling::Levels.
     const auto& required = worldIndex.RequiredProgressionWorlds();
     int32_t count = required.Count();
     if (flatID < 0 || count == 0) {

@@ -22,6 +22,9 @@ namespace game {
 
 class GiftClaimerButton;
 
+/// The number of difficulty levels (`DifficultyScaling::Levels`, Part 3.123).
+inline constexpr int32_t DifficultyLevelCount = 3;
+
 /// The one holder of the designers' data for the whole application: the data indices, the data
 /// tables by name, the sprite collections, the medal ranks, the rarity masteries and the data
 /// version, all read from content/data and content/tables on first use.
@@ -74,7 +77,7 @@ public:
     /// The required world and difficulty of a flat id: the first difficulty and no world below 0,
     /// the last difficulty and no world beyond the last.
     WorldIndex::World GetWorldFromFlatProgressionID(int32_t flatID, int32_t& difficulty,
-                                                    int32_t difficultyCount = 3);
+                                                    int32_t difficultyCount = DifficultyLevelCount);
 
     /// The parsed table of that name; an unknown name throws `engine::KeyError`.
     static const CSVTable& GetTable(std::string_view tableName);

@@ -93,8 +93,7 @@ void GameItem::Activate(PlayerController* player,
     } catch (const std::exception& error) {
         engine::LogError("Item.OnUse handler exception: {}\n", error.what());
     }
-    // TODO(PlaySession): count the use under the session's CounterItemUse + id and report it with
-    // AnalyticsManager::EV_ItemUse.
+    CountUseInRun();
     if (callback) callback(applied);
 }
 

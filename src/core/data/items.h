@@ -53,6 +53,9 @@ public:
 
     static const std::vector<std::string>& ColumnTitles();
     std::vector<std::string> DataValues() const;
+    /// Counts the use under the run's `CounterItemUse` + id and reports it (defined by the game
+    /// flow, flow/session/data_rules.cpp); nothing outside a run.
+    void CountUseInRun() const;
 
     std::string id;
     std::string nameKey;

@@ -59,11 +59,8 @@ int32_t PerkDescriptor::HealFor(int32_t maxHealth) const {
 
 bool PerkDescriptor::Apply(GameManager* gameManager, PlaySession* session, bool firstTime, int32_t level) {
     (void)gameManager;
-    (void)session;
-    (void)firstTime;
     (void)level;
-    // TODO(PlaySession): when healingPoints > 0 and firstTime, heal the session's player by
-    // HealFor(its MaxHealth) over time with the visual effect (Actor::Heal).
+    if (healingPoints > 0 && firstTime && session) HealRunPlayer(*session);
     // TODO(ActorEffect): apply actorEffect to the session's player with `level` iterations.
     return true;
 }

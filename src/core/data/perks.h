@@ -43,6 +43,9 @@ public:
     int32_t HealFor(int32_t maxHealth) const;
     /// Heals on the first application and applies the effect; always true.
     bool Apply(GameManager* gameManager, PlaySession* session, bool firstTime, int32_t level);
+    /// Heals the run's player by `HealFor` its maximum health (defined by the game flow,
+    /// flow/session/data_rules.cpp).
+    void HealRunPlayer(PlaySession& session) const;
     /// "regen_2" gives 2 and the prefix "regen"; a tag without a level gives 0 and itself.
     static int32_t GetPerkLevel(std::string_view perkTag, std::string* prefix = nullptr);
     /// Whether the player's ability and additional perk pool allow the perk.

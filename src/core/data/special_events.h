@@ -15,6 +15,9 @@ class Random;
 
 namespace game {
 
+class PlaySession;
+class PlayerController;
+
 class UserAccount;
 class UserEventCollection;
 class SpecialEventTemplate;
@@ -62,6 +65,8 @@ public:
                                                       engine::Random& random) const;
     virtual void FillInData(SpecialEventInstance&) const {}
     virtual void FrontEndTick(SpecialEventInstance&, UserAccount&) const {}
+    /// The tick during a run, with the run and its player (null while there is none).
+    virtual void GameplayTick(SpecialEventInstance&, UserAccount&, PlaySession&, PlayerController*) const {}
     /// Closes the occurrence before its end; the account is saved at the collection's next tick.
     virtual void CloseEvent(SpecialEventInstance& instance, UserEventCollection& events) const;
 

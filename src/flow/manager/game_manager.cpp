@@ -1157,8 +1157,7 @@ void GameManager::CheckpointLeave() {
             session->FinishStage();
             session->IncrementStage();
             auto tracker = SessionTracker::Current();
-            SavedGame::Save(session->SerializeToJSON(), tracker ? tracker->SerializeToJSON() : Json(nullptr),
-                            SavedGame::DefaultKey);
+            SavedGame::SaveRun(*session, tracker.get(), SavedGame::DefaultKey);
         }
         Account::SaveMyAccount();
         if (auto tracker = SessionTracker::Current()) tracker->NotifyDone();

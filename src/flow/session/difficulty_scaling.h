@@ -1,4 +1,6 @@
 #pragma once
+#include "core/data/data_manager.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,7 +27,7 @@ public:
     static const DifficultyScaling& Hell();
     /// Exactly three, `Levels()[ID]` is the preset with that ID.
     static const std::array<const DifficultyScaling*, 3>& Levels();
-    static constexpr int LevelCount = 3;
+    static constexpr int LevelCount = DifficultyLevelCount;
     /// The level of a stored number, clamped into the table.
     static const DifficultyScaling& LevelClamped(int number);
 

@@ -428,7 +428,7 @@ std::vector<std::pair<std::string, int>> PlaySession::ZombieDamageDealtSorted() 
 void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
     auto tracker = SessionTracker::Current();
     if (tracker && !IsHomeBase()) {
-        SavedGame::Save(SerializeToJSON(), tracker->SerializeToJSON(), SavedGame::DefaultKey);
+        SavedGame::SaveRun(*this, tracker.get(), SavedGame::DefaultKey);
         engine::LogInfo("Session auto-saved.");
     }
     Account::SaveMyAccount();

@@ -1,0 +1,47 @@
+// The rules that lower folders declare with their data or state and that need the run: defined
+// here, where the run is (docs/architecture.md).
+#include "account/progress/user_events.h"
+#include "account/storage/saved_game.h"
+#include "account/user_account.h"
+#include "core/data/items.h"
+#include "core/data/perks.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "flow/session/session_tracker.h"
+#include "flow/startup/lifecycle.h"
+#include "player/player_controller.h"
+#include "services/analytics.h"
+
+#include <algorithm>
+
+namespace game {
+
+void GameItem::CountUseInRun() const {
+    PlaySession* session = GameManager::Session();
+    if (!session) return;
+    if (session->Account) session->Account->Counters().IncrementIntCounter(session->CounterItemUse + id, 1);
+    AnalyticsManager::Report("ItemUse", {{"item", id}, {"signature", session->Signature()}});
+}
+
+void PerkDescriptor::HealRunPlayer(PlaySession& session) const {
+    PlayerController* player = session.Player();
+    if (!player) return;
+    // TODO(PlayerController): heal over time with the visual effect once the player is an Actor.
+    player->health = std::min(player->maxHealth, player->health + HealFor(player->maxHealth));
+}
+
+bool UserEventCollection::TickInRun(const SpecialEventTemplate& item, SpecialEventInstance& instance,
+                                    UserAccount& account) {
+    if (!GameManager::Initialized() || !Lifecycle::IsGameplay()) return false;
+    PlaySession* session = GameManager::Session();
+    if (!session) return false;
+    item.GameplayTick(instance, account, *session, session->Player());
+    return true;
+}
+
+std::shared_ptr<SavedGame> SavedGame::SaveRun(const PlaySession& session, const SessionTracker* tracker,
+                                              const std::string& dataKey) {
+    return Save(session.SerializeToJSON(), tracker ? tracker->SerializeToJSON() : Json(nullptr), dataKey);
+}
+
+}  // namespace game
