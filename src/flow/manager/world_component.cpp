@@ -1,9 +1,16 @@
 #include "flow/manager/world_component.h"
 
+#include "engine/base/log.h"
 #include "engine/camera/impulse.h"
 #include "engine/camera/timeline.h"
 #include "engine/content/type_info.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "flow/manager/game_manager.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/tile_descriptor.h"
 
 namespace game {
 
@@ -17,24 +24,44 @@ void WorldComponent::Describe(engine::TypeInfo<WorldComponent>& type) {
     type.Field("isCameraRigTimeBound", &WorldComponent::isCameraRigTimeBound);
 }
 
+namespace {
+
+/// The scene's room generator: the well-known one, else the first in the active scene.
+RoomGenerator* FindGenerator(const GameManager& manager) {
+    if (auto known = manager.WellKnown("RoomGenerator"))
+        if (auto* generator = dynamic_cast<RoomGenerator*>(known.Get())) return generator;
+    engine::Scene& scene = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        if (auto root = scene.Root(i))
+            if (auto found = root->GetComponentInChildren<RoomGenerator>(true)) return found.Get();
+    return nullptr;
+}
+
+}  // namespace
+
+LevelTile* WorldComponent::CurrentTile() const {
+    // A tile lives as long as its generator; once that is gone the component stands on none.
+    return tileOwner ? currentTile : nullptr;
+}
+
 int WorldComponent::CurrentPathStep() const {
-    // TODO(LevelTile): the current tile's PathStepID.
-    return -1;
+    LevelTile* tile = CurrentTile();
+    return tile ? tile->PathStepID : -1;
 }
 
 int WorldComponent::CurrentProgressionID() const {
-    // TODO(LevelTile): the current tile's ProgressionID.
-    return -1;
+    LevelTile* tile = CurrentTile();
+    return tile ? tile->ProgressionID : -1;
 }
 
 bool WorldComponent::IsOnSafeTile() const {
-    // TODO(LevelTile): the current tile's tile object marks a safe tile.
-    return false;
+    LevelTile* tile = CurrentTile();
+    return tile && tile->TileObject && tile->TileObject->safeTile;
 }
 
 bool WorldComponent::IsTileActive() const {
-    // TODO(LevelTile): the current tile is active (shown).
-    return false;
+    LevelTile* tile = CurrentTile();
+    return tile && tile->Active;
 }
 
 void WorldComponent::SetWorldStatic(bool value) {
@@ -43,14 +70,32 @@ void WorldComponent::SetWorldStatic(bool value) {
 }
 
 void WorldComponent::UpdateTiling(bool force) {
-    if (!GMgr) return;
-    // TODO(RoomGenerator): steps 2 to 10 of Part 3.101 with the generator's origin, tile size and
-    // tiles (LevelTile::Put and Remove as transfers, re-parenting under the tile object).
-    (void)force;
+    GameManager* manager = GMgr.Get();
+    if (!manager || !OwnerOrNull()) return;
+    RoomGenerator* generator = FindGenerator(*manager);
+    if (!generator) return;
+    LevelTile* previous = CurrentTile();
+    std::int8_t oldX = tileX, oldY = tileY;
+    glm::ivec2 cell = generator->WorldToTile(Owner().WorldPosition());
+    tileX = static_cast<std::int8_t>(cell.x);
+    tileY = static_cast<std::int8_t>(cell.y);
+    tileOwner = engine::Ref<engine::Component>(generator);
+    currentTile = &generator->GetTile(static_cast<int>(tileX), static_cast<int>(tileY));
+    if ((tileX == oldX && tileY == oldY && !force) || dontChangeParent) return;
+    engine::Ref<WorldComponent> self(this);
+    if (previous) previous->Remove(self, true);
+    currentTile->Put(self, true);
+    if (!currentTile->TileObject)
+        engine::LogError("TILE {}, {} DOESN'T HAVE A TileObject!", static_cast<int>(tileX),
+                         static_cast<int>(tileY));
+    wasInside = wasInside || currentTile->Type != TileType::Void;
+    if (currentTile->TileObject && currentTile->TileObject->OwnerOrNull())
+        Owner().SetParent(currentTile->TileObject->GetNode(), true);
+    OnTileChange(previous, currentTile);
 }
 
 void WorldComponent::Unregister() {
-    // TODO(LevelTile): a full removal from the current tile (an actor also leaves the crowd).
+    if (LevelTile* tile = CurrentTile()) tile->Remove(engine::Ref<WorldComponent>(this), false);
     currentTile = nullptr;
     if (auto* manager = GMgr.Get()) manager->UnregisterComponent(*this);
     unregistered = true;
@@ -68,7 +113,7 @@ void WorldComponent::InternalUpdate() {
 
 void WorldComponent::InternalDestroy() {
     GameComponent::InternalDestroy();
-    // TODO(LevelTile): a full removal from the current tile when there is one.
+    if (LevelTile* tile = CurrentTile()) tile->Remove(engine::Ref<WorldComponent>(this), false);
     currentTile = nullptr;
 }
 

@@ -45,7 +45,7 @@ public:
     /// Setting it to false re-tiles at once.
     void SetWorldStatic(bool value);
     bool IsUnregistered() const { return unregistered; }
-    LevelTile* CurrentTile() const { return currentTile; }
+    LevelTile* CurrentTile() const;
     bool WasInside() const { return wasInside; }
 
     /// Updated every frame by the manager even outside the camera's tile bounds (set on the
@@ -69,6 +69,8 @@ protected:
     bool unregistered = false;
     bool worldStatic = false;
     LevelTile* currentTile = nullptr;
+    /// The room generator that owns `currentTile`.
+    engine::Ref<engine::Component> tileOwner;
     bool wasInside = false;
 };
 
