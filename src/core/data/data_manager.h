@@ -55,9 +55,11 @@ public:
     SpecialEventIndex& EventIndex() { return specialEventIndex; }
     /// How the gift inbox and the reward views show a gift.
     GiftClaimerButton& GiftResolver();
-    // TODO(PowerupIndex), TODO(BossEffectIndex), TODO(ActorIndex), TODO(ActorEffectIndex),
-    // TODO(ActorActionIndex), TODO(AmmoIndex), TODO(GameProductsIndex), TODO(AdWatchLimitIndex),
-    // TODO(TimedProductIndex): the indices of the other subsystems join here once they exist.
+    // The actor, action and effect indices stand above the data and are reached through their own
+    // `Instance()` (actors/core/actor_index.h, actors/actions/actor_action.h, effects/actor_effect.h).
+    // TODO(PowerupIndex), TODO(BossEffectIndex), TODO(AmmoIndex), TODO(GameProductsIndex),
+    // TODO(AdWatchLimitIndex), TODO(TimedProductIndex): the indices of the other subsystems join here
+    // once they exist.
     SpriteCollection& Icons() { return generalIcons; }
     SpriteCollection& AchievementIcons() { return achievementIcons; }
     SpriteCollection& CurrencyIcons() { return currencyIcons; }

@@ -87,7 +87,7 @@ public:
     std::vector<ArchetypeRatio> WarpBasicMelee, WarpStrongMelee, WarpTrappers, WarpBasicRanged,
         WarpStrongRanged, WarpRunners;
     bool HasEndBoss = false;
-    std::string EndBossTemplate;  // TODO(Actor): the end boss by actor tag
+    std::string EndBossTemplate;  ///< the end boss's actor tag, found through `ActorIndex::GetActor`
     std::vector<std::string> EndBossEnemySpawning, EndBossEnemySpawners, EndBossBossSpawning,
         EndBossCurrencyDrops, EndBossLootGeneration;
     int32_t EndBossDukats = 0;

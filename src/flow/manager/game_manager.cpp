@@ -4,6 +4,7 @@
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "actors/core/actor.h"
 #include "core/data/data_manager.h"
 #include "core/util.h"
 #include "core/util_time.h"
@@ -744,8 +745,10 @@ void GameManager::SetPlayerInvulnerable(bool invulnerable) {
 }
 
 void GameManager::ResurectWithInjection() {
-    // TODO(Actor): Resurrect(timedInvul = 2.5, healthFraction = 0.5) on the player.
-    if (auto player = PlayerCharacter()) player->health = std::max(1, player->maxHealth / 2);
+    if (auto actor = PlayerCharacter<Actor>())
+        actor->Resurrect(2.5f, 0.5f);
+    else if (auto player = PlayerCharacter())
+        player->health = std::max(1, player->maxHealth / 2);
     NotifyResurrection();
     if (PlaySession* session = Session()) session->DecrementInjections();
     // TODO(Announcer): "ANNOUNCE_INJECTION_USED" for 2 s, and the revive sound.
@@ -863,7 +866,7 @@ engine::Routine GameManager::LevelUpRoutine() {
         IsInPerkPicker = false;
     }
     SetPlayerInvulnerable(false);
-    // TODO(Actor): SetTimedInvulnerability(2, overrideDuration = false, invisibleInvulnerability = true).
+    if (auto actor = PlayerCharacter<Actor>()) actor->SetTimedInvulnerability(2, false, true);
 }
 
 engine::Routine GameManager::WeaponSwitchRoutine(RarityWeights drops) {
@@ -1266,7 +1269,7 @@ void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool is
         RemoveSingleInstance(typeid(old));
         position = player->Owner().WorldPosition();
         rotation = player->Owner().WorldRotation();
-        // TODO(Actor): ForceClearAllEffects before the old character goes.
+        if (auto actor = PlayerCharacter<Actor>()) actor->ForceClearAllEffects();
         engine::Destroy(player->GetNode());
     }
     auto made = SpawnPlayerCharacter(newCharacter, isHq);

@@ -5,6 +5,7 @@
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "actors/core/actor.h"
 #include "core/data/data_manager.h"
 #include "core/data/perks.h"
 #include "core/fast_random.h"
@@ -638,7 +639,9 @@ int PlaySession::AwardXP(int xp, bool autoPick) {
     while (XP >= NextLevelXP() && Level < MaxRunLevel) {
         Level += 1;
         UnclaimedPerks += 1;
-        // TODO(Actor): heal the player character by its stats' levelUpHeal.
+        if (auto actor = GMgr ? GMgr->PlayerCharacter<Actor>() : engine::Ref<Actor>();
+            actor && actor->CurrentStats)
+            actor->Heal(actor->CurrentStats->levelUpHeal, false, true);
         UpdateEligiblePerks();
         if (GMgr) GMgr->NotifyLevelUp(*this, autoPick);
     }
