@@ -211,6 +211,26 @@ TEST(ActorDamage, OutlivesWhoeverBurnedFrozeOrKilledIt) {
     EXPECT_FALSE(killerBody);
 }
 
+TEST(ActorDamage, DiesOnceWhenItsOwnReflectionSetsOffAKillingBlast) {
+    Arena arena;
+    auto& bomber =
+        static_cast<DummyActor&>(arena.Spawn("bomber", {}, [](Actor& actor) { actor.team = Team::Bad; }));
+    auto& player = static_cast<DummyActor&>(
+        arena.Spawn("player", {0, 0, 1}, [](Actor& actor) { actor.baseStats.damageReflection = 10; }));
+    player.Health = 5;
+    bomber.Health = 10;
+    // The bomber's death blast takes whoever stands next to it.
+    bomber.onDeath = [&player](DummyActor& self) {
+        player.KillBy(&self, DamageOrigin::DeathExplosion, DamageSource::Explosion, "blast");
+    };
+    EXPECT_TRUE(player.Damage(player.TargetingCenter, {0, 0, 1}, &bomber, &player, Team::Bad,
+                              Block(DamageType::Claw, 3, 3), false, DamageSource::Melee, DamageOrigin::Melee,
+                              "claw", 0));
+    EXPECT_EQ(bomber.deaths, 1);
+    EXPECT_EQ(player.deaths, 1);
+    EXPECT_EQ(player.Health, 0);
+}
+
 TEST(ActorDamage, RevivesWithHalfItsHealthRoundedDown) {
     Arena arena;
     auto& player = arena.Spawn("player", {}, [](Actor& actor) { actor.baseStats.maxHealth = 99; });

@@ -17,8 +17,19 @@
 
 namespace game::actor_test {
 
-/// An actor kind of its own for the tests.
-class DummyActor : public Actor {};
+/// An actor kind of its own for the tests: it counts its deaths and may act on them.
+class DummyActor : public Actor {
+public:
+    int deaths = 0;
+    std::function<void(DummyActor&)> onDeath;
+
+protected:
+    void HandleDeath() override {
+        ++deaths;
+        Actor::HandleDeath();
+        if (onDeath) onDeath(*this);
+    }
+};
 
 /// A model whose states "ACTION_Swipe" and "ACTION_Slam" fire the action cusp at 0.1 s (and
 /// again at 0.2 s for the slam) and complete at 0.3 s.
