@@ -3,7 +3,7 @@
 #include "account/account.h"
 #include "account/settings_manager.h"
 #include "app/demo_scene.h"
-#include "app/demo_screen.h"
+#include "app/sampler_screen.h"
 #include "core/core_hooks.h"
 #include "core/util_time.h"
 #include "engine/base/errors.h"
@@ -114,10 +114,10 @@ bool GameApp::Start() {
     parts->audio = true;
     // The game's own start-up (Part 3.113): the loader scene waits for the services, chooses the
     // run and loads the gameplay scene. Until the level generator builds the stage, the engine's
-    // test scene is the stage's scenery, and the interface's test screen stays over every scene.
+    // test scene is the stage's scenery, and the interface sampler stays over every scene.
     auto& scene = parts->app->ActiveScene();
     std::size_t before = scene.RootCount();
-    BuildDemoScreen(scene);
+    BuildSamplerScreen(scene);
     std::vector<engine::Ref<engine::Node>> screen;
     for (std::size_t i = before; i < scene.RootCount(); ++i)
         screen.push_back(scene.Root(i));

@@ -1,6 +1,7 @@
-#include "app/demo_screen.h"
+#include "app/sampler_screen.h"
 
 #include "engine/base/errors.h"
+#include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
@@ -14,6 +15,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "frontend/house_ad_card.h"
+#include "ui/dialogs/dialog_manager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,10 +24,10 @@ namespace app {
 
 namespace {
 
-/// Keeps the test screen's count of taps and shows the last one.
-class DemoScreen : public engine::Component {
+/// Keeps the sampler's count of taps and shows the last one, or the last answer of a dialog.
+class SamplerScreen : public engine::Component {
 public:
-    static void Describe(engine::TypeInfo<DemoScreen>&) {}
+    static void Describe(engine::TypeInfo<SamplerScreen>&) {}
 
     engine::Ref<engine::UiText> status;
     engine::Ref<engine::Node> bar;
@@ -36,8 +39,11 @@ public:
         if (auto fill = bar->Find("fill")->GetComponent<engine::UiImage>())
             fill->fillAmount = static_cast<float>(taps % 11) / 10.0f;
     }
+    void Answered(const std::string& line) {
+        if (status) status->text = line;
+    }
 };
-ENGINE_REGISTER(DemoScreen, engine::Component);
+ENGINE_REGISTER(SamplerScreen, engine::Component);
 
 using Json = nlohmann::ordered_json;
 
@@ -68,7 +74,7 @@ void AddPlates(const engine::Ref<engine::Node>& body, const Json& plates, const 
 }
 
 void AddRows(const engine::Ref<engine::Node>& body, const Json& rows, const std::string& file,
-             const engine::Ref<DemoScreen>& screen) {
+             const engine::Ref<SamplerScreen>& screen) {
     const engine::Theme& theme = engine::Theme::Current();
     auto list = engine::MakeScrollList(body, "list", 10);
     list->GetNode()->AddComponent<engine::LayoutElement>()->flexibleHeight = 1;
@@ -96,7 +102,7 @@ void AddRows(const engine::Ref<engine::Node>& body, const Json& rows, const std:
     }
 }
 
-void AddButtons(const engine::Ref<engine::Node>& body, const engine::Ref<DemoScreen>& screen) {
+void AddButtons(const engine::Ref<engine::Node>& body, const engine::Ref<SamplerScreen>& screen) {
     const engine::Theme& theme = engine::Theme::Current();
     auto grid = engine::MakeBox(body, "buttons");
     Box(grid).sizeDelta = {0, 2 * (theme.touchSize + theme.lip) + 16};
@@ -119,10 +125,90 @@ void AddButtons(const engine::Ref<engine::Node>& body, const engine::Ref<DemoScr
     }
 }
 
+const char* ResultName(game::DialogResult result) {
+    switch (result) {
+        case game::DialogResult::Yes:
+            return "Yes";
+        case game::DialogResult::No:
+            return "No";
+        case game::DialogResult::Close:
+            return "Close";
+        default:
+            return "None";
+    }
+}
+
+/// Three dialogs over each other. The first one's callback closes its own dialog once more, which
+/// calls the callback again.
+void OpenStack(const engine::Ref<SamplerScreen>& screen) {
+    auto heard = std::make_shared<int>(0);
+    auto first = std::make_shared<engine::Ref<game::GenericDialog>>();
+    *first = game::DialogManager::ShowMessage(
+        "First of three", "Dialogs stack: the newest lies on top, over the shade.", true,
+        std::string("Close first"), {},
+        [screen, heard, first](game::DialogResult result, const game::DialogValue&,
+                               const game::DialogValue&) {
+            if (++*heard == 1 && *first) (*first)->Close(true);
+            if (screen)
+                screen->Answered(fmt::format("First: {}, heard {} times", ResultName(result), *heard));
+        });
+    game::DialogManager::ShowQuestion(
+        "Second of three", "Does the shade lie just below this one?", true, {}, {},
+        [screen](game::DialogResult result, const game::DialogValue&, const game::DialogValue&) {
+            if (screen) screen->Answered(fmt::format("Second: {}", ResultName(result)));
+        });
+    game::DialogManager::ShowInput(
+        "Third of three", "Name your survivor.", true, std::string("Deadacre"), {},
+        [screen](game::DialogResult result, const game::DialogValue& entered, const game::DialogValue&) {
+            const std::string* text = game::DialogValueAs<std::string>(entered);
+            if (screen) screen->Answered(fmt::format("Third: {}, {}", ResultName(result), text ? *text : ""));
+        });
+}
+
+void AddDialogButtons(const engine::Ref<engine::Node>& body, const engine::Ref<SamplerScreen>& screen) {
+    const engine::Theme& theme = engine::Theme::Current();
+    auto grid = engine::MakeBox(body, "dialogs");
+    Box(grid).sizeDelta = {0, theme.touchSize + theme.lip};
+    auto layout = grid->AddComponent<engine::GridLayout>();
+    layout->columns = 4;
+    layout->cellSize = {144, theme.touchSize + theme.lip};
+    layout->spacing = {16, 16};
+    const auto add = [&](const char* name, const char* caption, std::function<void()> action) {
+        auto button = engine::MakeButton(grid, name, engine::ButtonKind::Other, caption);
+        button->onClick.listeners.SubscribeForever(std::move(action));
+    };
+    add("message", "Note", [screen] {
+        game::DialogManager::ShowMessage(
+            "Supply drop", "A crate landed behind the chapel.", true, {}, {},
+            [screen](game::DialogResult result, const game::DialogValue&, const game::DialogValue&) {
+                if (screen) screen->Answered(fmt::format("Note: {}", ResultName(result)));
+            });
+    });
+    add("stack", "Stack", [screen] { OpenStack(screen); });
+    add("wait", "Wait", [screen] {
+        game::DialogManager::ShowWaitingDialog(
+            "Digging", "", false, 1.5f, {},
+            [screen](game::DialogResult result, const game::DialogValue&, const game::DialogValue&) {
+                if (screen) screen->Answered(fmt::format("Waited: {}", ResultName(result)));
+            });
+    });
+    add("ad", "Ad", [screen] {
+        game::OutsideServices::Current().rewarded->Show(
+            "sampler", game::OnceCallback<game::AdResult>(
+                           [screen](game::AdResult result) {
+                               if (screen)
+                                   screen->Answered(result == game::AdResult::Completed
+                                                        ? "Ad: Completed"
+                                                        : "Ad: UserInterrrupted");
+                           },
+                           game::AdResult::Failed));
+    });
+}
+
 }  // namespace
 
-void BuildDemoScreen(engine::Scene& scene) {
-    const std::string file = "ui/demo_screen.json";
+void BuildSamplerScreen(engine::Scene& scene) {
+    const std::string file = "ui/sampler.json";
     Json json;
     try {
         json = Json::parse(engine::ReadContentText(file), nullptr, true, true);
@@ -131,11 +217,12 @@ void BuildDemoScreen(engine::Scene& scene) {
     }
     const engine::Theme& theme = engine::Theme::Current();
 
-    auto canvas = engine::MakeScreenCanvas(scene, "DemoCanvas", 10);
+    auto canvas = engine::MakeScreenCanvas(scene, "SamplerCanvas", 10);
     auto safe = canvas->Find("safe");
-    auto screen = canvas->AddComponent<DemoScreen>();
+    auto screen = canvas->AddComponent<SamplerScreen>();
 
-    auto dialog = engine::MakeDialogFrame(safe, "DemoDialog", Field(json, "title", file).get<std::string>());
+    auto dialog =
+        engine::MakeDialogFrame(safe, "SamplerFrame", Field(json, "title", file).get<std::string>());
     auto& dialogBox = Box(dialog);
     dialogBox.Stretch();
     dialogBox.SetOffsetMin({theme.margin, theme.margin});
@@ -155,6 +242,10 @@ void BuildDemoScreen(engine::Scene& scene) {
     screen->bar = bar;
     AddRows(body, Field(json, "rows", file), file, screen);
     AddButtons(body, screen);
+    AddDialogButtons(body, screen);
+
+    engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
+    game::HouseAdCard::Install();
 }
 
 }  // namespace app
