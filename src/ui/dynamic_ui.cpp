@@ -5,6 +5,7 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/manager/game_component.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,6 +17,8 @@ ENGINE_REGISTER(DynamicUI, engine::Component);
 
 void DynamicUI::Describe(engine::TypeInfo<DynamicUI>& type) {
     type.Requires<engine::RectTransform, engine::CanvasGroup>();
+    type.Implements<IGameSpeedControl>();
+    type.Implements<IUIElement>();
     type.Field("StartHidden", &DynamicUI::StartHidden);
     type.Field("OffsetInitialPosition", &DynamicUI::OffsetInitialPosition);
     type.Field("DeactivateOnFullHide", &DynamicUI::DeactivateOnFullHide);
@@ -59,6 +62,8 @@ void DynamicUI::CheckInit() {
     initialPosition = myRect ? myRect->anchoredPosition : glm::vec2(0);
     if (StartHidden) {
         if (OffsetInitialPosition && myRect) initialPosition = myRect->anchoredPosition - HideOffset;
+        // The hide may switch the node off before a game component beside it woke.
+        if (auto component = GetNode()->GetComponent<GameComponent>()) component->TriggerAwake();
         Hide(0.0f);
     } else {
         state = Owner().ActiveSelf() ? State::Shown : State::Hidden;
@@ -194,7 +199,8 @@ void DynamicUI::ApplyAt(float at) {
     if (positionCurve && myRect)
         myRect->anchoredPosition = initialPosition + HideOffset * (1 - positionCurve->Evaluate(time));
     if (spinCurve)
-        Owner().SetLocalRotation(glm::angleAxis(glm::radians(spinCurve->Evaluate(time) * 90), glm::vec3(0, 0, 1)));
+        Owner().SetLocalRotation(
+            glm::angleAxis(glm::radians(spinCurve->Evaluate(time) * 90), glm::vec3(0, 0, 1)));
 }
 
 void DynamicUI::RunAnimation() {

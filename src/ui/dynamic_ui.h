@@ -3,6 +3,7 @@
 #include "engine/content/handler_list.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "flow/manager/game_speed.h"
 
 #include <boost/describe/enum.hpp>
 #include <glm/glm.hpp>
@@ -19,7 +20,7 @@ namespace game {
 /// no touches while it moves and can switch its node off once hidden. Every dialog, overlay,
 /// picker and tooltip carries one. Its animations run on real time, so they play while the game
 /// stands still behind a dialog.
-class DynamicUI : public engine::Component {
+class DynamicUI : public engine::Component, public IGameSpeedControl, public IUIElement {
 public:
     enum class State { Hidden, Showing, Shown, Hiding };
     BOOST_DESCRIBE_NESTED_ENUM(State, Hidden, Showing, Shown, Hiding)
@@ -55,10 +56,11 @@ public:
 
     /// Before it initialised, what initialising would find.
     State CurrentState() const;
-    bool IsVisible() const { return CurrentState() != State::Hidden; }
+    bool IsVisible() const override { return CurrentState() != State::Hidden; }
     bool IsShown() const { return CurrentState() == State::Shown; }
     bool IsShowing() const { return CurrentState() == State::Showing; }
-    bool IsHiding() const { return CurrentState() == State::Hiding; }
+    bool IsHiding() const override { return CurrentState() == State::Hiding; }
+    bool IsShowingOrShown() const override { return IsShowing() || IsShown(); }
     bool IsHidden() const { return CurrentState() == State::Hidden; }
     bool IsAnimating() const { return animating; }
     bool CurveFlipped() const { return flipCurve != intrinsicFlip; }
@@ -68,11 +70,11 @@ public:
     /// Over `length` seconds; 0 shows at once.
     void Show(float length);
     void Show() { Show(DefaultShowLength); }
-    void Show(bool instant) { Show(instant ? 0.0f : DefaultShowLength); }
+    void Show(bool instant) override { Show(instant ? 0.0f : DefaultShowLength); }
     void InstantShow() { Show(0.0f); }
     void Hide(float length);
     void Hide() { Hide(DefaultHideLength); }
-    void Hide(bool instant) { Hide(instant ? 0.0f : DefaultHideLength); }
+    void Hide(bool instant) override { Hide(instant ? 0.0f : DefaultHideLength); }
     void InstantHide() { Hide(0.0f); }
     void ChangeState(bool shown) { shown ? Show() : Hide(); }
     void ChangeState(bool shown, float duration) { shown ? Show(duration) : Hide(duration); }
@@ -86,8 +88,8 @@ public:
     void ReinitHideOffset();
 
     /// The game's speed control asks these of every element handed to it.
-    virtual bool IsControllingGameSpeed() const;
-    virtual float TargetedGameSpeed() const;
+    bool IsControllingGameSpeed() const override;
+    float TargetedGameSpeed() const override;
 
 protected:
     void OnCreate() override { CheckInit(); }

@@ -45,14 +45,17 @@ void MessageDialog::SetData(const std::string& title, const std::string& text, b
                             DialogValue custom, DialogValue forward, DialogCallback callback) {
     const std::string* caption = DialogValueAs<std::string>(custom);
     std::string yes = caption ? *caption : LocMan::Get("DLG_GENERIC_OK");
-    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward), std::move(callback));
+    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward),
+                           std::move(callback));
     SetLabel(yesText, std::move(yes));
     SetLabel(noText, "");
 }
 
 void MessageDialog::SetData(const std::string& title, const std::string& text, const std::string& buttonText,
-                            bool dismissable, DialogValue custom, DialogValue forward, DialogCallback callback) {
-    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward), std::move(callback));
+                            bool dismissable, DialogValue custom, DialogValue forward,
+                            DialogCallback callback) {
+    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward),
+                           std::move(callback));
     SetLabel(yesText, buttonText);
     SetLabel(noText, "");
 }
@@ -70,7 +73,8 @@ void ImageMessageDialog::Describe(engine::TypeInfo<ImageMessageDialog>& type) {
 
 void ImageMessageDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
                                  DialogValue custom, DialogValue forward, DialogCallback callback) {
-    MessageDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward), std::move(callback));
+    MessageDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward),
+                           std::move(callback));
     SetLabel(yesText, LocMan::Get("DLG_GENERIC_OK"));
     SetLabel(noText, "");
     const SpritePair* pair = DialogValueAs<SpritePair>(customData);
@@ -81,7 +85,8 @@ void ImageMessageDialog::SetData(const std::string& title, const std::string& te
     const bool masked = pair && pair->UseMask;
     maskImage->SetEnabled(masked);
     maskComponent->SetEnabled(masked);
-    if (auto parent = lowerLayer->Owner().Parent()) parent->SetLocalScale(glm::vec3(pair ? pair->Scale : 1.0f));
+    if (auto parent = lowerLayer->Owner().Parent())
+        parent->SetLocalScale(glm::vec3(pair ? pair->Scale : 1.0f));
 }
 
 void QuestionDialog::Describe(engine::TypeInfo<QuestionDialog>& type) {
@@ -96,9 +101,10 @@ void QuestionDialog::SetData(const std::string& title, const std::string& text, 
 }
 
 void QuestionDialog::SetData(const std::string& title, const std::string& text, const std::string& yesLabel,
-                             const std::string& noLabel, bool dismissable, DialogValue custom, DialogValue forward,
-                             DialogCallback callback) {
-    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward), std::move(callback));
+                             const std::string& noLabel, bool dismissable, DialogValue custom,
+                             DialogValue forward, DialogCallback callback) {
+    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward),
+                           std::move(callback));
     SetLabel(yesText, yesLabel);
     SetLabel(noText, noLabel);
 }
@@ -117,9 +123,10 @@ void InputDialog::Describe(engine::TypeInfo<InputDialog>& type) {
     type.Handler("OnNo", &InputDialog::OnNo);
 }
 
-void InputDialog::SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue custom,
-                          DialogValue forward, DialogCallback callback) {
-    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward), std::move(callback));
+void InputDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
+                          DialogValue custom, DialogValue forward, DialogCallback callback) {
+    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward),
+                           std::move(callback));
     SetLabel(yesText, LocMan::Get("DLG_GENERIC_OK"));
     SetLabel(noText, LocMan::Get("DLG_GENERIC_CANCEL"));
     const std::string* initial = DialogValueAs<std::string>(customData);
@@ -146,7 +153,8 @@ void PleaseWaitDialog::SetData(const std::string& title, const std::string& text
     duration = seconds ? *seconds : 0;
     phase = 0;
     timedOut = false;
-    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward), std::move(callback));
+    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward),
+                           std::move(callback));
 }
 
 void PleaseWaitDialog::OnUpdate() {

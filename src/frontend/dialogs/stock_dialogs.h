@@ -39,8 +39,8 @@ public:
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
                  DialogValue forwardData, DialogCallback callback) override;
     void SetData(const std::string& title, const std::string& text, const std::string& yesLabel,
-                 const std::string& noLabel, bool dismissable, DialogValue customData, DialogValue forwardData,
-                 DialogCallback callback);
+                 const std::string& noLabel, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback);
     void OnYes();
     void OnNo();
 };

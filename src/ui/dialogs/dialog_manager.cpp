@@ -9,7 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
-#include "services/crash_reporter.h"
+#include "flow/startup/lifecycle.h"
 #include "ui/dynamic_ui.h"
 #include "core/localization/loc_man.h"
 
@@ -83,7 +83,7 @@ void DialogManager::OnCreate() {
     shade->color = glm::vec4(glm::vec3(shadeColor), 0);
     shade->SetEnabled(false);
     blocker->GetNode()->SetActive(false);
-    CrashReporter::SetProperty("dialog", "");
+    Lifecycle::SetCrashReportProperty("dialog", "");
 }
 
 engine::Ref<GenericDialog> DialogManager::ShowDialog(const engine::Template& dialogTemplate,
@@ -93,7 +93,7 @@ engine::Ref<GenericDialog> DialogManager::ShowDialog(const engine::Template& dia
                                                      bool showBG) {
     DialogManager& manager = Instance();
     if (auto original = dialogTemplate.root ? dialogTemplate.root->GetComponent<GenericDialog>() : nullptr)
-        CrashReporter::SetProperty("dialog", TypeName(*original));
+        Lifecycle::SetCrashReportProperty("dialog", TypeName(*original));
     auto node = engine::Instantiate(dialogTemplate, manager.GetNode());
     auto dialog = node->GetComponent<GenericDialog>();
     if (!dialog) {
@@ -132,9 +132,11 @@ engine::Ref<GenericDialog> DialogManager::ShowQuestion(const std::string& title,
                       std::move(forwardData), std::move(callback), true);
 }
 
-engine::Ref<GenericDialog> DialogManager::ShowPositiveQuestion(const std::string& title, const std::string& text,
-                                                               bool dismissable, DialogValue customData,
-                                                               DialogValue forwardData, DialogCallback callback) {
+engine::Ref<GenericDialog> DialogManager::ShowPositiveQuestion(const std::string& title,
+                                                               const std::string& text, bool dismissable,
+                                                               DialogValue customData,
+                                                               DialogValue forwardData,
+                                                               DialogCallback callback) {
     return ShowDialog(*Instance().questionDialogPositive, title, text, dismissable, std::move(customData),
                       std::move(forwardData), std::move(callback), true);
 }
@@ -155,7 +157,8 @@ engine::Ref<GenericDialog> DialogManager::ShowImageMessage(const std::string& ti
 
 engine::Ref<GenericDialog> DialogManager::ShowWaitingDialog(const std::string& title, const std::string& text,
                                                             bool dismissable, DialogValue customData,
-                                                            DialogValue forwardData, DialogCallback callback) {
+                                                            DialogValue forwardData,
+                                                            DialogCallback callback) {
     const std::string shown = text.empty() ? LocMan::Get("GENERIC_WAITING_DIALOG_TEXT") : text;
     return ShowDialog(*Instance().waitingDialog, title, shown, dismissable, std::move(customData),
                       std::move(forwardData), std::move(callback), true);
@@ -178,7 +181,8 @@ void DialogManager::OnUpdate() {
             dialogStack.erase(dialogStack.begin() + static_cast<std::ptrdiff_t>(i));
             if (dialog) engine::Destroy(dialog->GetNode());
             removed = true;
-            CrashReporter::SetProperty("dialog", dialogStack.empty() ? std::string() : TypeName(*dialogStack.back()));
+            Lifecycle::SetCrashReportProperty(
+                "dialog", dialogStack.empty() ? std::string() : TypeName(*dialogStack.back()));
             continue;
         }
         if (dialog->UI->IsVisible() && !dialog->UI->IsHiding()) ++counted;

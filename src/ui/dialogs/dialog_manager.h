@@ -40,26 +40,29 @@ public:
     engine::Ref<engine::Blocker> blocker;
     engine::Ref<engine::UiImage> shade;
     glm::vec4 shadeColor{0, 0, 0, 0};
-    std::shared_ptr<engine::Template> messageDialog, questionDialog, questionDialogPositive, imageMessageDialog,
-        waitingDialog, inputDialog;
+    std::shared_ptr<engine::Template> messageDialog, questionDialog, questionDialogPositive,
+        imageMessageDialog, waitingDialog, inputDialog;
 
     /// The manager in use, looked up by its node's name when the last one is gone; throws when the
     /// scene has none.
     static DialogManager& Instance();
     static bool Exists();
 
-    static engine::Ref<GenericDialog> ShowDialog(const engine::Template& dialogTemplate, const std::string& title,
-                                                 const std::string& text, bool dismissable,
-                                                 DialogValue customData, DialogValue forwardData,
-                                                 DialogCallback callback, bool showBG = true);
+    static engine::Ref<GenericDialog> ShowDialog(const engine::Template& dialogTemplate,
+                                                 const std::string& title, const std::string& text,
+                                                 bool dismissable, DialogValue customData,
+                                                 DialogValue forwardData, DialogCallback callback,
+                                                 bool showBG = true);
     static engine::Ref<GenericDialog> ShowMessage(const std::string& title, const std::string& text,
                                                   bool dismissable = true, DialogValue customData = {},
                                                   DialogValue forwardData = {}, DialogCallback callback = {});
     static engine::Ref<GenericDialog> ShowQuestion(const std::string& title, const std::string& text,
                                                    bool dismissable = true, DialogValue customData = {},
-                                                   DialogValue forwardData = {}, DialogCallback callback = {});
+                                                   DialogValue forwardData = {},
+                                                   DialogCallback callback = {});
     static engine::Ref<GenericDialog> ShowPositiveQuestion(const std::string& title, const std::string& text,
-                                                           bool dismissable = true, DialogValue customData = {},
+                                                           bool dismissable = true,
+                                                           DialogValue customData = {},
                                                            DialogValue forwardData = {},
                                                            DialogCallback callback = {});
     static engine::Ref<GenericDialog> ShowInput(const std::string& title, const std::string& text,
@@ -67,7 +70,8 @@ public:
                                                 DialogValue forwardData = {}, DialogCallback callback = {});
     static engine::Ref<GenericDialog> ShowImageMessage(const std::string& title, const std::string& text,
                                                        SpritePair sprites, bool dismissable = true,
-                                                       DialogValue forwardData = {}, DialogCallback callback = {});
+                                                       DialogValue forwardData = {},
+                                                       DialogCallback callback = {});
     /// An empty text becomes the localized waiting line; the custom data is a time-out in
     /// seconds (a real) or nothing.
     static engine::Ref<GenericDialog> ShowWaitingDialog(const std::string& title, const std::string& text,

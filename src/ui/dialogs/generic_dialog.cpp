@@ -10,6 +10,8 @@ namespace game {
 ENGINE_REGISTER(GenericDialog, engine::Component);
 
 void GenericDialog::Describe(engine::TypeInfo<GenericDialog>& type) {
+    type.Implements<IGameSpeedControl>();
+    type.Implements<IUIElement>();
     type.Field("UI", &GenericDialog::UI).Required();
     type.Field("titleText", &GenericDialog::titleText);
     type.Field("messageText", &GenericDialog::messageText);
@@ -52,6 +54,26 @@ bool GenericDialog::IsControllingGameSpeed() const {
 
 float GenericDialog::TargetedGameSpeed() const {
     return UI ? UI->TargetedGameSpeed() : 1.0f;
+}
+
+void GenericDialog::Show(bool instant) {
+    if (UI) UI->Show(instant);
+}
+
+void GenericDialog::Hide(bool instant) {
+    if (UI) UI->Hide(instant);
+}
+
+bool GenericDialog::IsShowingOrShown() const {
+    return UI && UI->IsShowingOrShown();
+}
+
+bool GenericDialog::IsVisible() const {
+    return UI && UI->IsVisible();
+}
+
+bool GenericDialog::IsHiding() const {
+    return UI && UI->IsHiding();
 }
 
 engine::Routine WaitForDialog(engine::Ref<GenericDialog> dialog) {

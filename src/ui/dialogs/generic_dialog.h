@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "flow/manager/game_speed.h"
 #include "ui/dialogs/dialog_value.h"
 
 #include <boost/describe/enum.hpp>
@@ -27,7 +28,7 @@ using DialogCallback = std::function<void(DialogResult, const DialogValue&, cons
 /// may be closed without one. The dialog stack copies a dialog's template for each use, fills it
 /// through `SetData`, and destroys it once it has hidden; openers that must read the answer
 /// after that hold it by `engine::Pin`.
-class GenericDialog : public engine::Component {
+class GenericDialog : public engine::Component, public IGameSpeedControl, public IUIElement {
 public:
     static void Describe(engine::TypeInfo<GenericDialog>& type);
 
@@ -51,8 +52,14 @@ public:
     /// or a forced close closes (with `Close`). Every close that succeeds calls the callback.
     bool Close(bool forced);
 
-    virtual bool IsControllingGameSpeed() const;
-    virtual float TargetedGameSpeed() const;
+    bool IsControllingGameSpeed() const override;
+    float TargetedGameSpeed() const override;
+    /// Its animator's, so that the game flow can wait on a dialog as on any element.
+    void Show(bool instant) override;
+    void Hide(bool instant) override;
+    bool IsShowingOrShown() const override;
+    bool IsVisible() const override;
+    bool IsHiding() const override;
 
     /// The bound close buttons: a plain close and a forced one.
     void CloseDismiss() { Close(false); }
