@@ -1,10 +1,10 @@
 // The house advertisement counts down on real time and answers how it ended.
+#include "frontend/house_ad_card.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
-#include "frontend/house_ad_card.h"
 #include "ui/dialog_fixture.h"
 #include "ui/dynamic_ui.h"
 
@@ -24,8 +24,8 @@ struct AdFixture : test::DialogFixture {
     std::shared_ptr<std::vector<AdResult>> heard = std::make_shared<std::vector<AdResult>>();
     void ShowAd() {
         game::OutsideServices::Current().rewarded->Show(
-            "test", game::OnceCallback<AdResult>([heard = heard](AdResult result) { heard->push_back(result); },
-                                                 AdResult::Failed));
+            "test", game::OnceCallback<AdResult>(
+                        [heard = heard](AdResult result) { heard->push_back(result); }, AdResult::Failed));
     }
     engine::Ref<game::HouseAdCard> Card() const {
         auto node = engine::Application::Current().ActiveScene().FindDeep("house_ad");

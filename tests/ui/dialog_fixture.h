@@ -32,9 +32,8 @@ struct Answers {
     };
     std::vector<Answer> heard;
     game::DialogCallback Callback() {
-        return [this](game::DialogResult result, const game::DialogValue& custom, const game::DialogValue& forward) {
-            heard.push_back({result, custom, forward});
-        };
+        return [this](game::DialogResult result, const game::DialogValue& custom,
+                      const game::DialogValue& forward) { heard.push_back({result, custom, forward}); };
     }
 };
 

@@ -1,11 +1,11 @@
 // Interface elements show and hide with an animation on real time, and say where they stand.
+#include "ui/dynamic_ui.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/ui_fixture.h"
 #include "engine/scene/time.h"
-#include "ui/dynamic_ui.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -131,7 +131,8 @@ TEST(DynamicUI, StartHiddenHidesSilentlyWhenItWakes) {
 TEST(DynamicUI, AsksTheGameToStandStillFromShowUntilHidden) {
     test::UiFixture fixture;
     auto sharp = MakeElement(fixture, false);
-    auto smooth = MakeElement(fixture, false, [](DynamicUI& ui, engine::RectTransform&) { ui.SmoothSpeedTransition = true; });
+    auto smooth = MakeElement(fixture, false,
+                              [](DynamicUI& ui, engine::RectTransform&) { ui.SmoothSpeedTransition = true; });
     EXPECT_FALSE(sharp.ui->IsControllingGameSpeed());
     EXPECT_FLOAT_EQ(sharp.ui->TargetedGameSpeed(), 1);
     sharp.ui->Show();

@@ -1,9 +1,9 @@
 // The stock dialogs fill their labels from what the opener passes and answer by their buttons.
+#include "frontend/dialogs/stock_dialogs.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/scroll_rect.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
-#include "frontend/dialogs/stock_dialogs.h"
 #include "support/log_guard.h"
 #include "ui/dialog_fixture.h"
 #include "ui/dynamic_ui.h"

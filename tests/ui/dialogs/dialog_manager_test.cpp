@@ -36,7 +36,8 @@ TEST(DialogManager, AMessageFadesTheShadeInOnRealTimeAndBlocksAtOnce) {
 TEST(DialogManager, ADismissableDialogClosedWithoutAnAnswerAnswersCloseAndLeaves) {
     test::DialogFixture fixture;
     test::Answers answers;
-    auto dialog = DialogManager::ShowMessage("Title", "Text", true, {}, std::string("forward"), answers.Callback());
+    auto dialog =
+        DialogManager::ShowMessage("Title", "Text", true, {}, std::string("forward"), answers.Callback());
     const engine::Pin<game::GenericDialog> pinned(dialog);
     EXPECT_TRUE(dialog->Close(false));
     ASSERT_EQ(answers.heard.size(), 1u);
@@ -117,10 +118,10 @@ TEST(DialogManager, ACallbackMayCloseItsOwnDialogAgain) {
     test::DialogFixture fixture;
     int heard = 0;
     engine::Ref<game::GenericDialog> dialog;
-    dialog = DialogManager::ShowMessage("Title", "Text", true, {}, {},
-                                        [&](DialogResult, const game::DialogValue&, const game::DialogValue&) {
-                                            if (++heard == 1) EXPECT_TRUE(dialog->Close(true));
-                                        });
+    dialog = DialogManager::ShowMessage(
+        "Title", "Text", true, {}, {}, [&](DialogResult, const game::DialogValue&, const game::DialogValue&) {
+            if (++heard == 1) EXPECT_TRUE(dialog->Close(true));
+        });
     EXPECT_TRUE(dialog->Close(false));
     EXPECT_EQ(heard, 2);
     fixture.Seconds(0.3);
@@ -132,11 +133,11 @@ TEST(DialogManager, WaitingForADialogLastsWhileItIsVisible) {
     test::DialogFixture fixture;
     auto dialog = DialogManager::ShowMessage("Title", "Text");
     bool over = false;
-    auto waiter = fixture.manager->StartRoutine([](engine::Ref<game::GenericDialog> dialog,
-                                                   bool* over) -> engine::Routine {
-        co_await game::WaitForDialog(dialog);
-        *over = true;
-    }(dialog, &over));
+    auto waiter = fixture.manager->StartRoutine(
+        [](engine::Ref<game::GenericDialog> dialog, bool* over) -> engine::Routine {
+            co_await game::WaitForDialog(dialog);
+            *over = true;
+        }(dialog, &over));
     fixture.Seconds(0.5);
     EXPECT_FALSE(over);
     dialog->Close(true);
