@@ -26,6 +26,7 @@
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/clapperboard.h"
+#include "flow/startup/fps_meter.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/rate_us_panel.h"
@@ -529,7 +530,30 @@ void GameManager::GiveUpVitalStartup() {
 
 void GameManager::CheckFrameRate(float previousStageTime) {
     if (!(stageTime > 3 && previousStageTime <= 3)) return;
-    // TODO(FPSMeter): read the scene's frame-rate meter and switch to the low preset when slow.
+    auto meter = GetGameComponent<FPSMeter>();
+    if (!meter) return;
+    engine::LogInfo("Time to check on framerate... (currently at {} FPS)", meter->FPS());
+    if (!meter->IsSlowTrend()) {
+        engine::LogInfo("Framerate is good, no adjustment needed.");
+        return;
+    }
+    if (UserData::GetBool("settings.gfx.manualAdjustment", false) ||
+        UserData::GetBool("settings.gfx.autoAdjustment", false)) {
+        engine::LogWarning("We're running slow, but the settings are already overridden.");
+        return;
+    }
+    engine::LogWarning("We're running slow... (currently at {} FPS)", meter->FPS());
+    if (UserData::GetBool("settings.gfx.lowPreset", false)) {
+        engine::LogWarning("We're running slow, but already at low-GFX preset? Yikes...");
+        return;
+    }
+    UserData::SetBool("settings.gfx.autoAdjustment", true);
+    UserData::SetBool("settings.gfx.lowPreset", true);
+    UserData::SetBool("settings.gfx.flares", false);
+    UserData::SetBool("settings.gfx.lowParticles", true);
+    UserData::Save();
+    engine::LogInfo("Auto-switching to low-GFX preset");
+    ReloadSettings();
 }
 
 void GameManager::ServePopups() {
