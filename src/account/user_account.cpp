@@ -4,6 +4,7 @@
 #include "account/account.h"
 #include "account/monetisation/timed_products.h"
 #include "account/storage/record_defaults.h"
+#include "account/storage/stored_record.h"
 #include "core/json_dates.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
@@ -17,35 +18,6 @@ namespace {
 
 constexpr std::string_view LogTag = "[UDATA] ";
 
-std::vector<std::string> ReadStringList(const Json& value) {
-    if (!value.is_array())
-        throw engine::FormatError(std::string("Expected a list of texts, found ") + value.type_name());
-    std::vector<std::string> list;
-    for (const auto& element : value)
-        list.push_back(ReadString(element));
-    return list;
-}
-
-std::vector<Json> ReadList(const Json& value) {
-    if (!value.is_array())
-        throw engine::FormatError(std::string("Expected a list, found ") + value.type_name());
-    return {value.begin(), value.end()};
-}
-
-/// A stored record in its own form: null or absent gives none; anything but an object is damage.
-Json ObjectOrNull(const Json* value, const char* name) {
-    if (!value || value->is_null()) return Json();
-    if (!value->is_object())
-        throw engine::FormatError(std::string("Stored ") + name + " is not a JSON object");
-    return *value;
-}
-
-std::string LowerCase(std::string text) {
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::vector<std::string> WorldTags() {
     std::vector<std::string> tags;
     for (const auto& world : AccountGameData::Current().worlds)
@@ -56,60 +28,7 @@ std::vector<std::string> WorldTags() {
 }  // namespace
 
 const std::vector<std::string>& UserAccount::MemberNames() {
-    static const std::vector<std::string> names = {"Talents",
-                                                   "Wallet",
-                                                   "UserEvents",
-                                                   "WorldProgress",
-                                                   "UserInfoData",
-                                                   "EquipmentInventory",
-                                                   "ItemInventory",
-                                                   "DailyRewardsAccount",
-                                                   "SkinInventory",
-                                                   "UserHistory",
-                                                   "TimedProductManager",
-                                                   "UserAdRule",
-                                                   "UserAdWatchLimiters",
-                                                   "HomeBaseProgress",
-                                                   "CharacterInventory",
-                                                   "GameProductManager",
-                                                   "ClaimedAchievements",
-                                                   "CompletedQuests",
-                                                   "ClaimedNodeRewards",
-                                                   "SeasonPoints",
-                                                   "SeasonPointsID",
-                                                   "CounterData",
-                                                   "DailyCounterData",
-                                                   "LastPremiumSeasonID",
-                                                   "PremiumSeasonPurchased",
-                                                   "FirstWeaponKey",
-                                                   "SkipIntro",
-                                                   "PendingSpecialEvents",
-                                                   "GiftInventory",
-                                                   "ClaimedGifts",
-                                                   "ChestInbox",
-                                                   "BrandNew",
-                                                   "DataVersion",
-                                                   "SpecialToken",
-                                                   "BestKnownScores",
-                                                   "LastCheck",
-                                                   "LastDailyChestCheck",
-                                                   "LastDailyCounterCheckpoint",
-                                                   "DailyChestAvailableCount",
-                                                   "TenjinConversionValue",
-                                                   "GDPRConsentAnswer",
-                                                   "FreeChests",
-                                                   "LimitedEvents",
-                                                   "SavedConfig",
-                                                   "IncomeCorn",
-                                                   "IncomeTomato",
-                                                   "IncomePumpkin",
-                                                   "SubscriptionOfferAvailabe",
-                                                   "SubscriptionDailyRewardReady",
-                                                   "HasPremiumForCurrentSeason",
-                                                   "CanPurchasePremiumSeason",
-                                                   "Medals",
-                                                   "SpecialMode"};
-    return names;
+    return StoredForm().Names();
 }
 
 UserAccount::UserAccount(Members m)
@@ -388,169 +307,178 @@ float UserAccount::GetSavedFloat(const std::string& key) {
 }
 
 Json UserAccount::ToJson() const {
-    Json worldProgress = Json::array();
-    for (const auto& record : WorldProgress)
-        worldProgress.push_back(record->ToJson());
-    // The counters live in their trees until the account is saved.
-    Json json = Json::object();
-    json["Talents"] = Talents ? Talents->ToJson() : Json();
-    json["Wallet"] = Wallet->ToJson();
-    json["UserEvents"] = UserEvents.ToJson();
-    json["WorldProgress"] = std::move(worldProgress);
-    json["UserInfoData"] = UserInfoData;
-    json["EquipmentInventory"] = EquipmentInventory->ToJson();
-    json["ItemInventory"] = ItemInventory->ToJson();
-    json["DailyRewardsAccount"] = DailyRewardsAccount.ToJson();
-    json["SkinInventory"] = SkinInventory->ToJson();
-    json["UserHistory"] = UserHistory->ToJson();
-    json["TimedProductManager"] = TimedProductManager;
-    json["UserAdRule"] = UserAdRule;
-    json["UserAdWatchLimiters"] = UserAdWatchLimiters;
-    json["HomeBaseProgress"] = HomeBaseProgress->ToJson();
-    json["CharacterInventory"] = CharacterInventory->ToJson();
-    json["GameProductManager"] = GameProductManager;
-    json["ClaimedAchievements"] = ClaimedAchievements;
-    json["CompletedQuests"] = CompletedQuests;
-    json["ClaimedNodeRewards"] = ClaimedNodeRewards;
-    json["SeasonPoints"] = SeasonPoints;
-    json["SeasonPointsID"] = SeasonPointsID;
-    json["CounterData"] = CounterData;
-    json["DailyCounterData"] = DailyCounterData;
-    json["LastPremiumSeasonID"] = LastPremiumSeasonID;
-    json["PremiumSeasonPurchased"] = PremiumSeasonPurchased;
-    json["FirstWeaponKey"] = FirstWeaponKey;
-    json["SkipIntro"] = SkipIntro;
-    json["PendingSpecialEvents"] = PendingSpecialEvents;
-    json["GiftInventory"] = GiftInventory;
-    json["ClaimedGifts"] = ClaimedGifts;
-    json["ChestInbox"] = ChestInbox;
-    json["BrandNew"] = BrandNew;
-    json["DataVersion"] = DataVersion;
-    json["SpecialToken"] = SpecialToken;
-    json["BestKnownScores"] = BestKnownScores;
-    json["LastCheck"] = DateText(LastCheck);
-    json["LastDailyChestCheck"] = DateText(LastDailyChestCheck);
-    json["LastDailyCounterCheckpoint"] = DateText(LastDailyCounterCheckpoint);
-    json["DailyChestAvailableCount"] = DailyChestAvailableCount;
-    json["TenjinConversionValue"] = TenjinConversionValue;
-    json["GDPRConsentAnswer"] = static_cast<int>(GDPRConsentAnswer);
-    json["FreeChests"] = FreeChests.ToJson();
-    Json limited = Json::array();
-    for (const auto& event : LimitedEvents)
-        limited.push_back(event.ToJson());
-    json["LimitedEvents"] = std::move(limited);
-    json["SavedConfig"] = SavedConfig;
-    json["IncomeCorn"] = IncomeCorn;
-    json["IncomeTomato"] = IncomeTomato;
-    json["IncomePumpkin"] = IncomePumpkin;
-    json["SubscriptionOfferAvailabe"] = SubscriptionOfferAvailabe;
-    json["SubscriptionDailyRewardReady"] = SubscriptionDailyRewardReady;
-    json["HasPremiumForCurrentSeason"] = HasPremiumForCurrentSeason();
-    json["CanPurchasePremiumSeason"] = CanPurchasePremiumSeason();
-    json["Medals"] = Medals;
-    json["SpecialMode"] = SpecialMode();
-    return json;
+    return StoredForm().Write(*this);
 }
 
 std::unique_ptr<UserAccount> UserAccount::FromJson(const Json& json) {
     if (!json.is_object()) throw engine::FormatError("A stored account must be a JSON object");
-    std::map<std::string, const Json*> byName;
-    for (const auto& [name, value] : json.items())
-        byName.emplace(LowerCase(name), &value);
-    auto member = [&](const char* name) -> const Json* {
-        auto found = byName.find(LowerCase(name));
-        return found == byName.end() || found->second->is_null() ? nullptr : found->second;
-    };
-    auto integer = [&](const char* name) { return member(name) ? ReadInt32(*member(name)) : 0; };
-    auto boolean = [&](const char* name) { return member(name) ? ReadBool(*member(name)) : false; };
-    auto text = [&](const char* name) { return member(name) ? ReadString(*member(name)) : std::string(); };
-    auto date = [&](const char* name) { return member(name) ? ReadDate(*member(name)) : engine::DateTime(); };
-    auto texts = [&](const char* name) {
-        return member(name) ? ReadStringList(*member(name)) : std::vector<std::string>();
-    };
-    auto list = [&](const char* name) { return member(name) ? Json(ReadList(*member(name))) : Json(); };
-
-    const auto& data = AccountGameData::Current();
-    Members m;
-    if (const auto* talents = member("Talents"))
-        m.Talents = TalentsCollection::FromJson(*talents, data.upgradePerks, TalentsCollection::RandomPick);
-    if (const auto* wallet = member("Wallet")) m.Wallet = Wallet::FromJson(*wallet);
-    m.UserEvents = UserEventCollection::FromJson(member("UserEvents") ? *member("UserEvents") : Json());
-    if (const auto* progress = member("WorldProgress")) {
-        if (!progress->is_array()) throw engine::FormatError("Stored world progress is not a list");
-        m.WorldProgress.emplace();
-        for (const auto& record : *progress)
-            m.WorldProgress->push_back(
-                std::make_unique<game::WorldProgress>(game::WorldProgress::FromJson(record)));
-    }
-    m.EquipmentInventory = game::EquipmentInventory::FromJson(
-        member("EquipmentInventory") ? *member("EquipmentInventory") : Json());
-    m.ItemInventory =
-        game::ItemInventory::FromJson(member("ItemInventory") ? *member("ItemInventory") : Json());
-    if (const auto* rewards = member("DailyRewardsAccount"))
-        m.DailyRewardsAccount = DailyRewardsAccount::FromJson(*rewards);
-    m.SkinInventory =
-        game::SkinInventory::FromJson(member("SkinInventory") ? *member("SkinInventory") : Json());
-    m.UserHistory = game::UserHistory::FromJson(member("UserHistory") ? *member("UserHistory") : Json());
-    m.TimedProductManager = ObjectOrNull(member("TimedProductManager"), "timed products");
-    m.UserAdRule = ObjectOrNull(member("UserAdRule"), "advertisement rule");
-    m.UserAdWatchLimiters = ObjectOrNull(member("UserAdWatchLimiters"), "advertisement limits");
-    m.HomeBaseProgress =
-        game::HomeBaseProgress::FromJson(member("HomeBaseProgress") ? *member("HomeBaseProgress") : Json());
-    m.CharacterInventory = game::CharacterInventory::FromJson(
-        member("CharacterInventory") ? *member("CharacterInventory") : Json());
-    m.GameProductManager = ObjectOrNull(member("GameProductManager"), "game products");
-    if (member("ClaimedAchievements")) m.ClaimedAchievements = texts("ClaimedAchievements");
-    if (member("CompletedQuests")) m.CompletedQuests = ReadList(*member("CompletedQuests"));
-    if (member("ClaimedNodeRewards")) m.ClaimedNodeRewards = ReadList(*member("ClaimedNodeRewards"));
-    m.SeasonPoints = integer("SeasonPoints");
-    m.SeasonPointsID = integer("SeasonPointsID");
-    m.CounterData = ObjectOrNull(member("CounterData"), "counters");
-    m.DailyCounterData = ObjectOrNull(member("DailyCounterData"), "daily counters");
-    m.LastPremiumSeasonID = integer("LastPremiumSeasonID");
-    m.PremiumSeasonPurchased = boolean("PremiumSeasonPurchased");
-    m.FirstWeaponKey = text("FirstWeaponKey");
-    m.SkipIntro = boolean("SkipIntro");
-    m.PendingSpecialEvents = texts("PendingSpecialEvents");
-    m.GiftInventory = list("GiftInventory");
-    m.ClaimedGifts = texts("ClaimedGifts");
-    m.ChestInbox = list("ChestInbox");
-    m.BrandNew = boolean("BrandNew");
-    m.DataVersion = integer("DataVersion");
-    m.SpecialToken = text("SpecialToken");
-    m.BestKnownScores = ObjectOrNull(member("BestKnownScores"), "best scores");
-    m.LastCheck = date("LastCheck");
-    m.LastDailyChestCheck = date("LastDailyChestCheck");
-    m.LastDailyCounterCheckpoint = date("LastDailyCounterCheckpoint");
-    m.DailyChestAvailableCount = integer("DailyChestAvailableCount");
-    m.TenjinConversionValue = integer("TenjinConversionValue");
-    if (const auto* chests = member("FreeChests")) m.FreeChests = FreeChestsAccount::FromJson(*chests);
-    if (const auto* limited = member("LimitedEvents")) {
-        if (!limited->is_array()) throw engine::FormatError("Stored limited events are not a list");
-        for (const auto& event : *limited)
-            m.LimitedEvents.push_back(UserLimitedEvent::FromJson(event));
-    }
-    m.SavedConfig = ObjectOrNull(member("SavedConfig"), "saved configuration");
-    m.IncomeCorn = integer("IncomeCorn");
-    m.IncomeTomato = integer("IncomeTomato");
-    m.IncomePumpkin = integer("IncomePumpkin");
-    m.Medals = integer("Medals");
-    m.SubscriptionOfferAvailabe = boolean("SubscriptionOfferAvailabe");
-    m.SubscriptionDailyRewardReady = boolean("SubscriptionDailyRewardReady");
-
-    auto account = std::make_unique<UserAccount>(std::move(m));
-    int consent = integer("GDPRConsentAnswer");
-    account->GDPRConsentAnswer =
-        consent >= 0 && consent <= 2 ? static_cast<GDPRConsent>(consent) : GDPRConsent::NOT_ANSWERED;
-    if (const auto* info = member("UserInfoData")) {
-        if (!info->is_object()) throw engine::FormatError("Stored user info is not a JSON object");
-        for (const auto& [key, value] : info->items())
-            account->UserInfoData[key] = ReadString(value);
-    }
+    Members members;
+    StoredForm().Read(json, members);
+    auto account = std::make_unique<UserAccount>(std::move(members));
+    StoredForm().Finish(json, *account);
     return account;
 }
 
-// The first weapon when the remote setting names none that exists.
-GAME_NAMED_TAG(Weapon, "pistol");
+const StoredRecord<UserAccount::Members, UserAccount>& UserAccount::StoredForm() {
+    using M = Members;
+    using A = UserAccount;
+    // A record that the account shares with others: read even when absent, as an empty one.
+    auto shared = [](auto M::* in, auto A::* out) {
+        return std::pair{[in](M& m, const Json* value) {
+                             using Record = typename std::remove_reference_t<decltype(m.*in)>::element_type;
+                             m.*in = Record::FromJson(value ? *value : Json());
+                         },
+                         [out](const A& account) { return (account.*out)->ToJson(); }};
+    };
+    auto list = [](std::optional<std::vector<Json>> M::* in, std::vector<Json> A::* out) {
+        return std::pair{
+            [in](M& m, const Json* value) {
+                if (!value) return;
+                if (!value->is_array())
+                    throw engine::FormatError(std::string("Expected a list, found ") + value->type_name());
+                m.*in = std::vector<Json>(value->begin(), value->end());
+            },
+            [out](const A& account) { return Json(account.*out); }};
+    };
+    auto member = [](StoredRecord<M, A>& form, const char* name, auto readWrite) -> StoredRecord<M, A>& {
+        return form.Member(name, readWrite.first, readWrite.second);
+    };
+    static const StoredRecord<M, A> form = [&] {
+        StoredRecord<M, A> f;
+        f.Member(
+            "Talents",
+            [](M& m, const Json* value) {
+                if (value)
+                    m.Talents = TalentsCollection::FromJson(*value, AccountGameData::Current().upgradePerks,
+                                                            TalentsCollection::RandomPick);
+            },
+            [](const A& a) { return a.Talents ? a.Talents->ToJson() : Json(); });
+        f.Member(
+            "Wallet",
+            [](M& m, const Json* value) {
+                if (value) m.Wallet = Wallet::FromJson(*value);
+            },
+            [](const A& a) { return a.Wallet->ToJson(); });
+        f.Member(
+            "UserEvents",
+            [](M& m, const Json* value) {
+                m.UserEvents = UserEventCollection::FromJson(value ? *value : Json());
+            },
+            [](const A& a) { return a.UserEvents.ToJson(); });
+        f.Member(
+            "WorldProgress",
+            [](M& m, const Json* value) {
+                if (!value) return;
+                if (!value->is_array()) throw engine::FormatError("Stored world progress is not a list");
+                m.WorldProgress.emplace();
+                for (const auto& record : *value)
+                    m.WorldProgress->push_back(
+                        std::make_unique<game::WorldProgress>(game::WorldProgress::FromJson(record)));
+            },
+            [](const A& a) {
+                Json progress = Json::array();
+                for (const auto& record : a.WorldProgress)
+                    progress.push_back(record->ToJson());
+                return progress;
+            });
+        f.Late(
+            "UserInfoData",
+            [](A& a, const Json* value) {
+                if (!value) return;
+                if (!value->is_object()) throw engine::FormatError("Stored user info is not a JSON object");
+                for (const auto& [key, text] : value->items())
+                    a.UserInfoData[key] = ReadString(text);
+            },
+            [](const A& a) { return a.UserInfoData; });
+        member(f, "EquipmentInventory", shared(&M::EquipmentInventory, &A::EquipmentInventory));
+        member(f, "ItemInventory", shared(&M::ItemInventory, &A::ItemInventory));
+        f.Member(
+            "DailyRewardsAccount",
+            [](M& m, const Json* value) {
+                if (value) m.DailyRewardsAccount = DailyRewardsAccount::FromJson(*value);
+            },
+            [](const A& a) { return a.DailyRewardsAccount.ToJson(); });
+        member(f, "SkinInventory", shared(&M::SkinInventory, &A::SkinInventory));
+        member(f, "UserHistory", shared(&M::UserHistory, &A::UserHistory));
+        f.Object("TimedProductManager", &M::TimedProductManager, &A::TimedProductManager, "timed products");
+        f.Object("UserAdRule", &M::UserAdRule, &A::UserAdRule, "advertisement rule");
+        f.Object("UserAdWatchLimiters", &M::UserAdWatchLimiters, &A::UserAdWatchLimiters,
+                 "advertisement limits");
+        member(f, "HomeBaseProgress", shared(&M::HomeBaseProgress, &A::HomeBaseProgress));
+        member(f, "CharacterInventory", shared(&M::CharacterInventory, &A::CharacterInventory));
+        f.Object("GameProductManager", &M::GameProductManager, &A::GameProductManager, "game products");
+        f.Member(
+            "ClaimedAchievements",
+            [](M& m, const Json* value) {
+                if (value) m.ClaimedAchievements = StoredValue<std::vector<std::string>>::Read(*value);
+            },
+            [](const A& a) { return Json(a.ClaimedAchievements); });
+        member(f, "CompletedQuests", list(&M::CompletedQuests, &A::CompletedQuests));
+        member(f, "ClaimedNodeRewards", list(&M::ClaimedNodeRewards, &A::ClaimedNodeRewards));
+        f.Plain("SeasonPoints", &M::SeasonPoints, &A::SeasonPoints);
+        f.Plain("SeasonPointsID", &M::SeasonPointsID, &A::SeasonPointsID);
+        f.Object("CounterData", &M::CounterData, &A::CounterData, "counters");
+        f.Object("DailyCounterData", &M::DailyCounterData, &A::DailyCounterData, "daily counters");
+        f.Plain("LastPremiumSeasonID", &M::LastPremiumSeasonID, &A::LastPremiumSeasonID);
+        f.Plain("PremiumSeasonPurchased", &M::PremiumSeasonPurchased, &A::PremiumSeasonPurchased);
+        f.Plain("FirstWeaponKey", &M::FirstWeaponKey, &A::FirstWeaponKey);
+        f.Plain("SkipIntro", &M::SkipIntro, &A::SkipIntro);
+        f.Plain("PendingSpecialEvents", &M::PendingSpecialEvents, &A::PendingSpecialEvents);
+        f.List("GiftInventory", &M::GiftInventory, &A::GiftInventory);
+        f.Plain("ClaimedGifts", &M::ClaimedGifts, &A::ClaimedGifts);
+        f.List("ChestInbox", &M::ChestInbox, &A::ChestInbox);
+        f.Plain("BrandNew", &M::BrandNew, &A::BrandNew);
+        f.Plain("DataVersion", &M::DataVersion, &A::DataVersion);
+        f.Plain("SpecialToken", &M::SpecialToken, &A::SpecialToken);
+        f.Object("BestKnownScores", &M::BestKnownScores, &A::BestKnownScores, "best scores");
+        f.Plain("LastCheck", &M::LastCheck, &A::LastCheck);
+        f.Plain("LastDailyChestCheck", &M::LastDailyChestCheck, &A::LastDailyChestCheck);
+        f.Plain("LastDailyCounterCheckpoint", &M::LastDailyCounterCheckpoint, &A::LastDailyCounterCheckpoint);
+        f.Plain("DailyChestAvailableCount", &M::DailyChestAvailableCount, &A::DailyChestAvailableCount);
+        f.Plain("TenjinConversionValue", &M::TenjinConversionValue, &A::TenjinConversionValue);
+        f.Late(
+            "GDPRConsentAnswer",
+            [](A& a, const Json* value) {
+                int consent = value ? ReadInt32(*value) : 0;
+                a.GDPRConsentAnswer = consent >= 0 && consent <= 2 ? static_cast<GDPRConsent>(consent)
+                                                                   : GDPRConsent::NOT_ANSWERED;
+            },
+            [](const A& a) { return Json(static_cast<int>(a.GDPRConsentAnswer)); });
+        f.Member(
+            "FreeChests",
+            [](M& m, const Json* value) {
+                if (value) m.FreeChests = FreeChestsAccount::FromJson(*value);
+            },
+            [](const A& a) { return a.FreeChests.ToJson(); });
+        f.Member(
+            "LimitedEvents",
+            [](M& m, const Json* value) {
+                if (!value) return;
+                if (!value->is_array()) throw engine::FormatError("Stored limited events are not a list");
+                for (const auto& event : *value)
+                    m.LimitedEvents.push_back(UserLimitedEvent::FromJson(event));
+            },
+            [](const A& a) {
+                Json limited = Json::array();
+                for (const auto& event : a.LimitedEvents)
+                    limited.push_back(event.ToJson());
+                return limited;
+            });
+        f.Object("SavedConfig", &M::SavedConfig, &A::SavedConfig, "saved configuration");
+        f.Plain("IncomeCorn", &M::IncomeCorn, &A::IncomeCorn);
+        f.Plain("IncomeTomato", &M::IncomeTomato, &A::IncomeTomato);
+        f.Plain("IncomePumpkin", &M::IncomePumpkin, &A::IncomePumpkin);
+        f.Plain("SubscriptionOfferAvailabe", &M::SubscriptionOfferAvailabe, &A::SubscriptionOfferAvailabe);
+        f.Plain("SubscriptionDailyRewardReady", &M::SubscriptionDailyRewardReady,
+                &A::SubscriptionDailyRewardReady);
+        f.Computed("HasPremiumForCurrentSeason",
+                   [](const A& a) { return Json(a.HasPremiumForCurrentSeason()); });
+        f.Computed("CanPurchasePremiumSeason", [](const A& a) { return Json(a.CanPurchasePremiumSeason()); });
+        f.Plain("Medals", &M::Medals, &A::Medals);
+        f.Computed("SpecialMode", [](const A& a) { return Json(a.SpecialMode()); });
+        return f;
+    }();
+    return form;
+}
 
 }  // namespace game

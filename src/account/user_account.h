@@ -33,6 +33,9 @@ class IBPSeasonGenerator;
 /// The timed products, advertisement rules and limits and the game's own products are kept here
 /// in their stored form, unchanged between load and save; their rules are in `TimedProducts`,
 /// `AdRules`, `AdWatchLimits` and `GameProducts`, and the chest inbox is read by `MetaChest`.
+template <typename Parts, typename Record>
+class StoredRecord;
+
 class UserAccount {
 public:
     enum class GDPRConsent { NOT_ANSWERED = 0, APPROVED = 1, DISAPPROVED = 2 };
@@ -58,6 +61,9 @@ public:
     /// Reads the stored form; a missing wallet, world progress or claim set throws.
     static std::unique_ptr<UserAccount> FromJson(const Json& json);
     Json ToJson() const;
+    /// The one description of the stored members, from which reading, writing and the member
+    /// list follow.
+    static const StoredRecord<Members, UserAccount>& StoredForm();
 
     game::Counters& Counters() { return *counters; }
     game::Counters& DailyCounters() { return *dailyCounters; }

@@ -89,8 +89,8 @@ protected:
         account.Wallet->AddAmount(game::Currency::Dukat(), 12345, "test");
         account.Wallet->AddAmount(game::Currency::CropsCorn(), 7, "test");
         for (const char* world : {"realistic-warped", "graveyard"})
-            account.WorldProgress[0]->UpdateWorldProgress(world, account.StageCount(*data.FindWorld(world)), true,
-                                                          false);
+            account.WorldProgress[0]->UpdateWorldProgress(world, account.StageCount(*data.FindWorld(world)),
+                                                          true, false);
         account.WorldProgress[0]->UpdateWorldProgress("desert", 2, true, false);
         for (const char* weapon : {"uzi", "magnum", "tesla"})
             if (auto definition = data.FindEquipment(weapon)) {
