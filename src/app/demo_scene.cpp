@@ -121,8 +121,8 @@ protected:
         Swing("legRight", {0, 0, 0}, phase + kHalfTurn, 24);
         Swing("armLeft", {-95, 0, 6}, phase + kHalfTurn, 10);
         Swing("armRight", {-95, 0, -6}, phase, 10);
-        if (auto torso = model->Bone("torso"))
-            torso->SetLocalRotation(glm::quat(glm::radians(glm::vec3(22, 0, std::sin(phase) * 5))));
+        if (auto spine = model->Bone("spine"))
+            spine->SetLocalRotation(glm::quat(glm::radians(glm::vec3(22, 0, std::sin(phase) * 5))));
     }
 
 private:

@@ -100,19 +100,55 @@ TEST(Models, ShippedModelsKeepToTheirBudgets) {
     const struct {
         const char* path;
         int budget;
-    } cases[] = {{"models/zombie_walker", 400},   {"models/headstone_round", 150},
-                 {"models/headstone_cross", 150}, {"models/headstone_slab", 150},
-                 {"models/crypt", 600},           {"models/iron_fence", 300},
-                 {"models/bare_tree", 500},       {"models/lantern", 200},
-                 {"models/lantern_flame", 50},    {"models/scatter_graveyard", 60}};
+    } cases[] = {{"models/zombie_walker", 400},
+                 {"models/headstone_round", 150},
+                 {"models/headstone_cross", 150},
+                 {"models/headstone_slab", 150},
+                 {"models/crypt", 600},
+                 {"models/iron_fence", 300},
+                 {"models/bare_tree", 500},
+                 {"models/lantern", 200},
+                 {"models/lantern_flame", 50},
+                 {"models/scatter_graveyard", 60},
+                 // Characters: about 400 triangles each.
+                 {"models/actors/player_martin", 440},
+                 {"models/actors/zombie_runner", 440},
+                 {"models/actors/zombie_brute", 440},
+                 {"models/actors/zombie_spitter", 440},
+                 {"models/actors/zombie_boss", 440},
+                 // Held weapons, loot and the chest.
+                 {"models/weapons/pistol", 120},
+                 {"models/weapons/magnum", 150},
+                 {"models/weapons/smg", 120},
+                 {"models/weapons/shotgun", 150},
+                 {"models/weapons/rifle", 150},
+                 {"models/weapons/machine_gun", 200},
+                 {"models/weapons/tesla_gun", 250},
+                 {"models/weapons/bat", 150},
+                 {"models/weapons/grenade", 150},
+                 {"models/pickups/dukat", 100},
+                 {"models/pickups/gem", 60},
+                 {"models/pickups/ammo_box", 200},
+                 {"models/pickups/health_pack", 80},
+                 {"models/pickups/powerup_crate", 130},
+                 {"models/pickups/frag_grenade", 200},
+                 {"models/pickups/chest", 150}};
     for (const auto& [path, budget] : cases) {
         const auto model = Models::Get(path);
         EXPECT_LE(model->TriangleCount(), budget) << path;
         EXPECT_GT(model->TriangleCount(), 0) << path;
     }
-    // The walker stands about 1.8 high with its head a third of that.
-    const Bounds walker = Models::Get("models/zombie_walker")->RestBounds();
-    EXPECT_NEAR(walker.max.y - walker.min.y, 1.8f, 0.2f);
+    // People stand about 1.8 high on the ground, with their heads a third of that.
+    for (const char* person : {"models/zombie_walker", "models/actors/player_martin"}) {
+        const auto model = Models::Get(person);
+        const Bounds rest = model->RestBounds();
+        EXPECT_NEAR(rest.max.y - rest.min.y, 1.8f, 0.2f) << person;
+        EXPECT_NEAR(rest.min.y, 0, 0.03f) << person;
+        const int head = model->FindBone("head");
+        ASSERT_GE(head, 0) << person;
+        const Bounds skull = model->meshes[static_cast<size_t>(head)]->bounds;
+        EXPECT_NEAR((skull.max.y - skull.min.y) / (rest.max.y - rest.min.y), 1.0f / 3, 0.06f) << person;
+    }
     EXPECT_EQ(Models::Get("models/crypt"), Models::Get("models/crypt"));
     EXPECT_THROW(Models::Get("models/no_such_model"), ContentError);
 }
@@ -126,7 +162,7 @@ TEST(Models, TheComponentMakesBoneNodesThatAnimationMoves) {
     model->Build();
     auto arm = model->Bone("armRight");
     ASSERT_TRUE(arm);
-    EXPECT_EQ(arm->Parent(), model->Bone("torso"));
+    EXPECT_EQ(arm->Parent(), model->Bone("spine"));
     EXPECT_EQ(model->Root()->LocalScale(), glm::vec3(1.5f));
     auto renderer = arm->GetComponent<MeshRenderer>();
     ASSERT_TRUE(renderer);
@@ -134,7 +170,7 @@ TEST(Models, TheComponentMakesBoneNodesThatAnimationMoves) {
     arm->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     EXPECT_GT(glm::distance(renderer->WorldBounds().Center(), before), 0.2f);
     EXPECT_FALSE(model->Bone("tail"));
-    EXPECT_EQ(model->Renderers().size(), 7u);
+    EXPECT_EQ(model->Renderers().size(), 13u);
 }
 
 }  // namespace
