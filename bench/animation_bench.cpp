@@ -13,15 +13,15 @@ using namespace engine;
 
 namespace {
 
-/// The humanoid skeleton that the content's clips key.
+/// The humanoid skeleton that the content's clips key, below the node of a model.
 void AddSkeleton(Node& body) {
-    auto hips = body.AddChild("hips");
+    auto hips = body.AddChild("model")->AddChild("hips");
     auto spine = hips->AddChild("spine");
     spine->AddChild("head");
-    for (const char* side : {"l", "r"}) {
-        auto arm = spine->AddChild(std::string("arm_") + side);
-        arm->AddChild(std::string("forearm_") + side)->AddChild(std::string("hand_") + side);
-        hips->AddChild(std::string("leg_") + side)->AddChild(std::string("shin_") + side);
+    for (const char* side : {"Left", "Right"}) {
+        auto arm = spine->AddChild(std::string("arm") + side);
+        arm->AddChild(std::string("forearm") + side)->AddChild(std::string("hand") + side);
+        hips->AddChild(std::string("leg") + side)->AddChild(std::string("shin") + side);
     }
 }
 

@@ -1,30 +1,28 @@
-// The content's humanoid: it walks, swings and dies as the game drives it.
+// The content's people: Martin and the zombies walk, swing, throw and die as the game drives
+// them, on the bones of their own models.
 #include "animation_fixture.h"
+#include "engine/graphics/mesh_renderer.h"
 
 namespace anim_test {
 namespace {
 
-/// A body with the skeleton that the humanoid's clips key.
+/// A model from content with its controller beside it, on the node of the model.
 struct Humanoid {
     Application app;
-    Ref<Node> body, hips;
+    Ref<Model> model;
+    Ref<Node> hips;
     Ref<AnimEventLog> log;
     Ref<Animator> animator;
 
-    Humanoid() {
-        body = app.ActiveScene().CreateNode("walker");
-        hips = body->AddChild("hips");
-        auto spine = hips->AddChild("spine");
-        spine->AddChild("head");
-        for (const char* side : {"l", "r"}) {
-            spine->AddChild(std::string("arm_") + side)
-                ->AddChild(std::string("forearm_") + side)
-                ->AddChild(std::string("hand_") + side);
-            hips->AddChild(std::string("leg_") + side)->AddChild(std::string("shin_") + side);
-        }
+    explicit Humanoid(const char* path = "models/actors/player_martin", const char* controller = "humanoid") {
+        auto body = app.ActiveScene().CreateNode("body");
+        model = body->AddComponent<Model>();
+        model->model = path;
+        model->Build();
+        hips = model->Bone("hips");
         log = body->AddComponent<AnimEventLog>();
         animator = body->AddComponent<Animator>();
-        animator->SetController(AnimatorController::Load("humanoid"));
+        animator->SetController(AnimatorController::Load(controller));
     }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
@@ -33,6 +31,7 @@ struct Humanoid {
     std::size_t Count(std::string_view name) const {
         return static_cast<std::size_t>(std::count(log->heard.begin(), log->heard.end(), name));
     }
+    float HandHeight() const { return model->Bone("handRight")->WorldPosition().y; }
 };
 
 TEST(Humanoid, WalksSwingsAndFallsAsItsParametersSay) {
@@ -62,6 +61,63 @@ TEST(Humanoid, WalksSwingsAndFallsAsItsParametersSay) {
     walker.animator->SetTrigger("Attack");                      // the dead do not swing
     walker.Run(0.5f);
     EXPECT_EQ(walker.animator->CurrentState(0).name, "Dead");
+}
+
+// Melee and thrown weapons and the zombies' blows do nothing without their events: each attack
+// state raises its arm before the blow, sends its events in order, and stands again after.
+TEST(Humanoid, AttacksWindUpAndSendTheirEventsInOrder) {
+    const std::vector<std::string> swing{"AttackStartTrigger", "ActionTrigger", "AttackEndTrigger",
+                                         "ActionCompleted"};
+    const struct {
+        const char* model;
+        const char* controller;
+        const char* state;
+        const char* speed;
+        std::vector<std::string> events;
+        float windUp;  ///< how far the right hand rises before the blow
+    } cases[] = {
+        {"models/actors/player_martin", "humanoid", "Swing", "AttackSpeed", swing, 0.3f},
+        {"models/actors/player_martin",
+         "humanoid",
+         "Throw",
+         "AttackSpeed",
+         {"AttackStartTrigger", "AttackEndTrigger", "ActionCompleted"},
+         0.5f},
+        {"models/zombie_walker", "zombie", "Attack", "MeleeAttackSpeed", swing, 0.3f},
+        {"models/actors/zombie_brute", "zombie", "Attack", "MeleeAttackSpeed", swing, 0.3f},
+        {"models/actors/zombie_runner", "zombie_runner", "Attack", "MeleeAttackSpeed", swing, 0.3f},
+        // The spitter rears back its head, not its hands.
+        {"models/actors/zombie_spitter",
+         "zombie_spitter",
+         "Attack",
+         "MeleeAttackSpeed",
+         {"ActionTrigger", "ActionCompleted"},
+         0},
+    };
+    for (const auto& test : cases) {
+        Humanoid body(test.model, test.controller);
+        body.Run(0.3f);
+        const float resting = body.HandHeight();
+        // Twice as fast: the whole attack takes half a second.
+        body.animator->SetFloat(test.speed, 2);
+        body.animator->CrossFade(test.state, 0.05f);
+        float highest = resting, atBlow = 0;
+        body.log->onHeard = [&](const AnimationEvent& event) {
+            if (event.name == "ActionTrigger" || (event.name == "AttackStartTrigger" && atBlow == 0))
+                atBlow = body.HandHeight();
+        };
+        for (int frame = 0; frame < 30; ++frame) {
+            body.Run(1.0f / 60);
+            if (body.log->heard.empty()) highest = std::max(highest, body.HandHeight());
+        }
+        EXPECT_EQ(body.log->heard, test.events) << test.model << " " << test.state;
+        if (test.windUp > 0) {
+            EXPECT_GT(highest, resting + test.windUp) << test.model << " " << test.state << ": no wind-up";
+            EXPECT_LT(atBlow, highest) << test.model << " " << test.state;
+        }
+        body.Run(0.3f);
+        EXPECT_EQ(body.animator->CurrentState(0).name, "Idle") << test.model << " " << test.state;
+    }
 }
 
 }  // namespace
