@@ -1,5 +1,6 @@
 #include "frontend/house_ad_card.h"
 
+#include "core/localization/loc_man.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "ui/dynamic_ui.h"
-#include "core/localization/loc_man.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
+#include "core/localization/loc_man.h"
 #include "engine/content/content.h"
 #include "engine/gui/ui_fixture.h"
 #include "engine/scene/time.h"
 #include "ui/dialogs/dialog_manager.h"
-#include "core/localization/loc_man.h"
 
 namespace test {
 

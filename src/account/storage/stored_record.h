@@ -84,17 +84,19 @@ public:
 
     /// A plain value that the parts and the record keep under the same name.
     template <typename V>
-    StoredRecord& Plain(std::string name, V Parts::*in, V Record::*out) {
+    StoredRecord& Plain(std::string name, V Parts::* in, V Record::* out) {
         return Member(
-            std::move(name), [in](Parts& parts, const Json* value) {
+            std::move(name),
+            [in](Parts& parts, const Json* value) {
                 if (value) parts.*in = StoredValue<V>::Read(*value);
             },
             [out](const Record& record) { return StoredValue<V>::Write(record.*out); });
     }
     /// A JSON object kept in its stored form: none when absent or null, damage when not an object.
-    StoredRecord& Object(std::string name, Json Parts::*in, Json Record::*out, std::string what) {
+    StoredRecord& Object(std::string name, Json Parts::* in, Json Record::* out, std::string what) {
         return Member(
-            std::move(name), [in, what](Parts& parts, const Json* value) {
+            std::move(name),
+            [in, what](Parts& parts, const Json* value) {
                 if (!value) return;
                 if (!value->is_object())
                     throw engine::FormatError("Stored " + what + " is not a JSON object");
@@ -103,9 +105,10 @@ public:
             [out](const Record& record) { return record.*out; });
     }
     /// A JSON list kept in its stored form.
-    StoredRecord& List(std::string name, Json Parts::*in, Json Record::*out) {
+    StoredRecord& List(std::string name, Json Parts::* in, Json Record::* out) {
         return Member(
-            std::move(name), [in](Parts& parts, const Json* value) {
+            std::move(name),
+            [in](Parts& parts, const Json* value) {
                 if (!value) return;
                 if (!value->is_array())
                     throw engine::FormatError(std::string("Expected a list, found ") + value->type_name());

@@ -41,14 +41,6 @@ void CharacterItem::Describe(engine::TypeInfo<CharacterItem>& type) {
     GAME_FIELD(description);
 }
 
-LocCache& CharacterItem::Loc() {
-    if (!loc)
-        loc = std::make_shared<LocCache>(
-            uniqueTag, customLocPrefix.empty() ? "EQ" : customLocPrefix, [this] { return name; },
-            [this] { return description; });
-    return *loc;
-}
-
 int32_t CharacterItem::ClampLevel(int32_t level) const {
     return std::clamp(level, 0, std::max(maxLevel, 0));
 }
@@ -92,13 +84,6 @@ void CharacterSkin::Describe(engine::TypeInfo<CharacterSkin>& type) {
     GAME_FIELD(BodyMesh);
     GAME_FIELD(HeadMaterials);
     GAME_FIELD(BodyMaterials);
-}
-
-LocCache& CharacterSkin::Loc() {
-    if (!loc)
-        loc = std::make_shared<LocCache>(
-            SkinTag, "SKIN", [this] { return SkinName; }, [this] { return SkinDescription; });
-    return *loc;
 }
 
 std::shared_ptr<CharacterItem> CharacterIndex::GetRandomCharacterOf(const std::vector<std::string>& ownedTags,

@@ -22,7 +22,7 @@ class UserAccount;
 /// A playable character: its default weapons, starting powerup and perks, default skin, its level
 /// progression with a choice per level, a rarity that sets its prices and shard needs, and the rule
 /// that unlocks it.
-class CharacterItem : public IUniqueTag {
+class CharacterItem : public IUniqueTag, public LocalizedData {
 public:
     enum class ProgressType : int32_t {
         STARTING_POWERUP = 0,
@@ -45,7 +45,6 @@ public:
     static void Describe(engine::TypeInfo<CharacterItem>& type);
 
     std::string UniqueTag() const override { return uniqueTag; }
-    LocCache& Loc();
     std::string UIName() { return Loc().Name(); }
     std::string UIDescription() { return Loc().Description(); }
     std::string NameLocTag() { return Loc().LocNameTag(); }
@@ -87,15 +86,17 @@ public:
 
 private:
     std::string TableColumn() const;
-    LocSlot loc;
+    std::string LocTag() const override { return uniqueTag; }
+    std::string LocPrefix() const override { return customLocPrefix.empty() ? "EQ" : customLocPrefix; }
+    std::string OwnName() const override { return name; }
+    std::string OwnDescription() const override { return description; }
 };
 
 /// A look of a character: head and body meshes and materials.
-class CharacterSkin : public IUniqueTag {
+class CharacterSkin : public IUniqueTag, public LocalizedData {
 public:
     static void Describe(engine::TypeInfo<CharacterSkin>& type);
     std::string UniqueTag() const override { return SkinTag; }
-    LocCache& Loc();
 
     std::string TargetCharacter;
     bool ShowIfNotOwned = true;
@@ -110,7 +111,10 @@ public:
     std::vector<std::string> BodyMaterials;
 
 private:
-    LocSlot loc;
+    std::string LocTag() const override { return SkinTag; }
+    std::string LocPrefix() const override { return "SKIN"; }
+    std::string OwnName() const override { return SkinName; }
+    std::string OwnDescription() const override { return SkinDescription; }
 };
 
 class CharacterIndex : public GenericDataIndex<std::shared_ptr<CharacterItem>> {

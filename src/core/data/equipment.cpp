@@ -64,14 +64,6 @@ void WeaponEquipment::Describe(engine::TypeInfo<WeaponEquipment>& type) {
     GAME_FIELD(abilityWeapon);
 }
 
-LocCache& EquipmentItem::Loc() {
-    if (!loc)
-        loc = std::make_shared<LocCache>(
-            uniqueTag, customLocPrefix.empty() ? "EQ" : customLocPrefix, [this] { return name; },
-            [this] { return description; });
-    return *loc;
-}
-
 int32_t EquipmentItem::ClampLevel(int32_t level) const {
     if (level < 0) return 0;
     return level > maxLevel ? maxLevel : level;

@@ -30,7 +30,7 @@ const std::array<EquipmentSlotType, 6>& Slots();
 /// A piece of equipment the player can own: its slot, rarity, level limit, the rules for cards and
 /// per-level requirements (from the "equipment-cards", "equipment-mastery" and "equipment-price"
 /// tables), and what it does to the character when equipped.
-class EquipmentItem : public IUniqueTag, public IFrequency {
+class EquipmentItem : public IUniqueTag, public IFrequency, public LocalizedData {
 public:
     virtual ~EquipmentItem() = default;
     template <typename T>
@@ -38,7 +38,6 @@ public:
 
     std::string UniqueTag() const override { return uniqueTag; }
     float Frequency() const override { return relativeFrequency; }
-    LocCache& Loc();
     std::string UIName() { return Loc().Name(); }
     std::string UIDescription() { return Loc().Description(); }
     std::string NameLocTag() { return Loc().LocNameTag(); }
@@ -87,7 +86,10 @@ public:
 
 private:
     std::string Column() const;
-    LocSlot loc;
+    std::string LocTag() const override { return uniqueTag; }
+    std::string LocPrefix() const override { return customLocPrefix.empty() ? "EQ" : customLocPrefix; }
+    std::string OwnName() const override { return name; }
+    std::string OwnDescription() const override { return description; }
 };
 
 /// Equipping starts a set of effects on the character, some scaled with the item's level.

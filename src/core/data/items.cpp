@@ -57,20 +57,6 @@ std::string GameItem::Name() const {
     return Util::ToTitleCase(id);
 }
 
-LocCache& GameItem::Loc() {
-    if (!loc)
-        loc = std::make_shared<LocCache>(
-            id, "ITEM", [this] { return UIName(); }, [this] { return UIDescription(); });
-    return *loc;
-}
-
-LocCache& QuestItem::Loc() {
-    if (!loc)
-        loc = std::make_shared<LocCache>(
-            id, "QITEM", [] { return std::string(); }, [] { return std::string(); });
-    return *loc;
-}
-
 MoneyAmount GameItem::ShopPrice(int32_t difficulty, int32_t world, int32_t stage, bool discounted) const {
     float f = static_cast<float>(difficulty) * 0.2f + 1.5f;
     f = f + static_cast<float>(world) * 0.05f;

@@ -27,7 +27,7 @@ BOOST_DESCRIBE_ENUM(ItemRarity, Common, Rare, Epic, Legendary, Unique)
 
 /// A consumable that the player carries into a run in the belt: food and potions apply effects,
 /// turrets and drones are deployed.
-class GameItem : public IFrequency, public IUniqueTag {
+class GameItem : public IFrequency, public IUniqueTag, public LocalizedData {
 public:
     static void Describe(engine::TypeInfo<GameItem>& type);
     template <typename T>
@@ -41,7 +41,6 @@ public:
     bool TurretOrDrone() const { return type == ItemType::TURRET; }
     std::string UIName() const { return LocMan::Get(nameKey); }
     std::string UIDescription() const { return LocMan::Get(descriptionKey); }
-    LocCache& Loc();
     bool operator==(const GameItem& other) const { return id == other.id; }
 
     /// The in-run shop price: dearer with difficulty, world and every second stage.
@@ -76,7 +75,10 @@ public:
     engine::Event<const GameItem&, bool, const std::vector<std::string>&> OnUse;
 
 private:
-    LocSlot loc;
+    std::string LocTag() const override { return id; }
+    std::string LocPrefix() const override { return "ITEM"; }
+    std::string OwnName() const override { return UIName(); }
+    std::string OwnDescription() const override { return UIDescription(); }
 };
 
 /// A turret or drone with weapon stats of its own.
@@ -87,14 +89,13 @@ public:
 };
 
 /// A key that opens a gate inside a level.
-class QuestItem : public IUniqueTag {
+class QuestItem : public IUniqueTag, public LocalizedData {
 public:
     enum class QuestItemType : int32_t { GateKey = 0 };
     BOOST_DESCRIBE_NESTED_ENUM(QuestItemType, GateKey)
     static void Describe(engine::TypeInfo<QuestItem>& type);
     std::string UniqueTag() const override { return id; }
     bool IsCountable() const { return countable; }
-    LocCache& Loc();
     std::string UIName() { return Loc().Name(); }
     std::string UIDescription() { return Loc().Description(); }
 
@@ -104,7 +105,10 @@ public:
     std::string icon;
 
 private:
-    LocSlot loc;
+    std::string LocTag() const override { return id; }
+    std::string LocPrefix() const override { return "QITEM"; }
+    std::string OwnName() const override { return {}; }
+    std::string OwnDescription() const override { return {}; }
 };
 
 /// Every belt item, with lookups by id, kind and rarity and the three random pseudo-ids that loot

@@ -46,13 +46,6 @@ float PerkDescriptor::Frequency() const {
     return PerkRarityUtils::GetFrequency(rarity) * frequencyMultiplier;
 }
 
-LocCache& PerkDescriptor::Loc() {
-    if (!loc)
-        loc = std::make_shared<LocCache>(
-            uniqueTag, "PERK", [this] { return name; }, [this] { return description; });
-    return *loc;
-}
-
 int32_t PerkDescriptor::HealFor(int32_t maxHealth) const {
     return healingByPercent ? Util::CeilPercent(maxHealth, healingPoints) : healingPoints;
 }

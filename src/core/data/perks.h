@@ -25,7 +25,7 @@ BOOST_DESCRIBE_ENUM(PerkRarity, Common, Rare, Legendary)
 /// A bonus the player picks in a run, mostly at a level-up: an effect on the player, a heal, or
 /// both. Perks come in chains of levels ("regen_1", "regen_2") and carry the rules that decide when
 /// a run may offer them. The account's talents use the same kind of definition.
-class PerkDescriptor : public IFrequency, public IUniqueTag {
+class PerkDescriptor : public IFrequency, public IUniqueTag, public LocalizedData {
 public:
     enum class PerkTarget : int32_t { Player = 0, Weapon = 1, Special = 2 };
     BOOST_DESCRIBE_NESTED_ENUM(PerkTarget, Player, Weapon, Special)
@@ -36,7 +36,6 @@ public:
     const std::string& UIName() const { return name; }
     const std::string& UIDescription() const { return description; }
     const std::string& ToString() const { return name; }
-    LocCache& Loc();
     bool IsHealingPerk() const { return healingPoints > 0; }
     bool IsTopLevel() const { return perkLevel == perkLevelCount; }
     /// The heal for a player of that maximum health when taken for the first time.
@@ -89,7 +88,10 @@ public:
     bool filterByAdditionalPool = false;
 
 private:
-    LocSlot loc;
+    std::string LocTag() const override { return uniqueTag; }
+    std::string LocPrefix() const override { return "PERK"; }
+    std::string OwnName() const override { return name; }
+    std::string OwnDescription() const override { return description; }
 };
 
 /// The perks a run can offer and the account's upgrades, by tag.

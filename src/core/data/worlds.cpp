@@ -82,13 +82,6 @@ void WorldDescriptor::Describe(engine::TypeInfo<WorldDescriptor>& type) {
     GAME_FIELD(WarpCheckpoints);
 }
 
-LocCache& WorldDescriptor::Loc() {
-    if (!loc)
-        loc =
-            std::make_shared<LocCache>(Tag, "WORLD", [this] { return Name; }, [this] { return Description; });
-    return *loc;
-}
-
 int32_t WorldDescriptor::StageCountFor(int32_t variant) const {
     if (variant < 0 || variant >= static_cast<int32_t>(BaseStageCount.size()))
         throw engine::IndexError("World '" + Tag + "' has no stage count for onboarding variant " +

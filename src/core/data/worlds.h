@@ -20,7 +20,7 @@ class DifficultyScaling;
 /// One campaign of stages: its level kit, its stage count, the graphs that drive generation,
 /// spawning and loot stage by stage, its end boss, rewards and entry price. Several fields hold one
 /// entry per onboarding variant, chosen by the account's saved "onboarding" value.
-class WorldDescriptor : public IUniqueTag {
+class WorldDescriptor : public IUniqueTag, public LocalizedData {
 public:
     struct ArchetypeRatio {
         static void Describe(engine::TypeInfo<ArchetypeRatio>& type);
@@ -44,7 +44,6 @@ public:
     std::string UniqueTag() const override { return Tag; }
     const std::string& UIName() const { return Name; }
     const std::string& UIDescription() const { return Description; }
-    LocCache& Loc();
     /// Regular stages of the account's onboarding variant, plus the end-boss stage.
     int32_t StageCount() const;
     int32_t StageCountFor(int32_t variant) const;
@@ -100,7 +99,10 @@ public:
     std::vector<WorldSwitchPoint> WarpCheckpoints;
 
 private:
-    LocSlot loc;
+    std::string LocTag() const override { return Tag; }
+    std::string LocPrefix() const override { return "WORLD"; }
+    std::string OwnName() const override { return Name; }
+    std::string OwnDescription() const override { return Description; }
 };
 
 /// Every world, and the world lists, flat progression ids, rewards and previews derived from them.

@@ -649,4 +649,11 @@ bool LocUtils::WriteRows(const std::vector<std::pair<std::string, std::string>>&
     return true;
 }
 
+LocCache& LocalizedData::Loc() {
+    if (!loc)
+        loc = std::make_shared<LocCache>(
+            LocTag(), LocPrefix(), [this] { return OwnName(); }, [this] { return OwnDescription(); });
+    return *loc;
+}
+
 }  // namespace game

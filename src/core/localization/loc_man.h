@@ -198,6 +198,25 @@ private:
     std::shared_ptr<LocCache> cache;
 };
 
+/// A data object with a localized name and description: it says what its keys are made of and
+/// which texts are its own, and `Loc` keeps their cache.
+class LocalizedData {
+public:
+    virtual ~LocalizedData() = default;
+    LocCache& Loc();
+
+protected:
+    /// The tag and the prefix that its keys are made of.
+    virtual std::string LocTag() const = 0;
+    virtual std::string LocPrefix() const = 0;
+    /// What shows where the language has no text for a key.
+    virtual std::string OwnName() const = 0;
+    virtual std::string OwnDescription() const = 0;
+
+private:
+    LocSlot loc;
+};
+
 /// The designers' export of the rows a list of data objects needs in a language file.
 namespace LocUtils {
 /// One row: the quoted key, a comma, the quoted text with quotes escaped by a backslash.

@@ -1,5 +1,6 @@
 #include "frontend/dialogs/stock_dialogs.h"
 
+#include "core/localization/loc_man.h"
 #include "engine/base/errors.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/time.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
-#include "core/localization/loc_man.h"
 
 namespace game {
 

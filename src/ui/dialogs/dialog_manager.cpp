@@ -1,5 +1,6 @@
 #include "ui/dialogs/dialog_manager.h"
 
+#include "core/localization/loc_man.h"
 #include "engine/base/errors.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/time.h"
 #include "flow/startup/lifecycle.h"
 #include "ui/dynamic_ui.h"
-#include "core/localization/loc_man.h"
 
 #include <algorithm>
 
