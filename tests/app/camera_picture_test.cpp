@@ -12,6 +12,7 @@
 #include "engine/scene/time.h"
 #include "platform/picture.h"
 #include "presentation/camera/camera_follower.h"
+#include "presentation/presentation_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ struct CameraScene {
         follower->startingOffset = {0, kDistance * std::sin(glm::radians(kPitch)),
                                     -kDistance * std::cos(glm::radians(kPitch))};
         node->SetActive(true);
+        test::Drive(app, {follower});
         follower->CatchUp();
         return true;
     }

@@ -10,6 +10,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 
+#include "presentation/presentation_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace game {
@@ -43,6 +45,7 @@ struct AnnouncerStage {
         announcer->mainLabel_TMP = line("main");
         announcer->lowerLabel = line("lower");
         node->SetActive(true);
+        test::Drive(app, {announcer});
     }
     /// Seconds until the announcer is idle with an empty queue.
     double UntilIdle() {

@@ -11,6 +11,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 
+#include "presentation/presentation_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace game {
@@ -50,6 +52,7 @@ struct CameraStage {
         for (int i = 0; i < animationCameras; ++i)
             camera->animationCameras.push_back(VirtualCam("keyframe " + std::to_string(i), 1));
         node->SetActive(true);
+        test::Drive(app, {camera});
     }
     Ref<VirtualCamera> VirtualCam(const std::string& name, int priority) {
         auto vcam = app.ActiveScene().CreateNode(name)->AddComponent<VirtualCamera>();

@@ -8,6 +8,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 
+#include "presentation/presentation_fixture.h"
+
 #include <gtest/gtest.h>
 
 namespace game {
@@ -30,6 +32,7 @@ struct SoundStage {
         node->AddChild("Source")->AddComponent<engine::AudioSource>();
         sfx = node->AddComponent<SoundEffectManager>();
         node->SetActive(true);
+        test::Drive(app, {sfx});
     }
     void Run(double seconds) {
         for (double run = 0; run < seconds - 1e-9; run += kFrame)

@@ -31,11 +31,14 @@
 #include "flow/startup/lifecycle.h"
 #include "frontend/rate_us_panel.h"
 #include "player/player_controller.h"
+#include "presentation/camera/camera_follower.h"
 #include "presentation/game_over_overlay.h"
+#include "presentation/hud/announcer.h"
 #include "presentation/perk_picker.h"
 #include "presentation/weapon_picker.h"
 #include "services/analytics.h"
 #include "services/crash_reporter.h"
+#include "core/localization/loc_man.h"
 
 #include <algorithm>
 
@@ -388,7 +391,7 @@ void GameManager::PostVitalInit() {
     SweepObjectives();
     if (Clapperboard::Exists()) Clapperboard::Open();
     if (PlaySession* session = Session()) session->StartStage(*this, PlayerCharacter().Get());
-    // TODO(CameraFollower): CatchUp before the bounds are computed.
+    if (auto camera = CameraController()) camera->CatchUp();
     UpdateVisibilityBounds();
     // TODO(RoomGenerator): UpdateVisibility(initial = true), and its stage script's "tutorials".
     if (PlaySession* session = Session()) engine::LogInfo("session.Stage : {}", session->Stage);
@@ -397,7 +400,7 @@ void GameManager::PostVitalInit() {
 }
 
 void GameManager::LoadSettings() {
-    // TODO(SoundEffectManager): the sound volume from "settings.sfx.enabled".
+    engine::AudioListener::SetVolume(UserData::GetBool("settings.sfx.enabled", true) ? 1.0f : 0.0f);
     VibrationsEnabled = UserData::GetBool("settings.vibrations.enabled", true);
     HotkeysEnabled = UserData::GetBool("cheat.hotkeys", false);
     DBG_AutoGeneratePowerups = UserData::GetBool("cheat.autoGenPowerups", false);
@@ -651,13 +654,14 @@ bool GameManager::IsStageActive() const {
 }
 
 bool GameManager::CutscenePlaying() const {
-    // TODO(CameraFollower): animating a cutscene, spinning in close-up, or STOPABLE_CUTSCENE mode.
-    return false;
+    auto camera = CameraController();
+    return camera && (camera->IsCutsceneAnimating() || camera->IsCloseupSpinning() ||
+                      camera->AnimationMode() == CameraAnimationMode::STOPABLE_CUTSCENE);
 }
 
 bool GameManager::RegularAI() const {
-    // TODO(CameraFollower): not animating a cutscene.
-    return true;
+    auto camera = CameraController();
+    return !camera || !camera->IsCutsceneAnimating();
 }
 
 void GameManager::ClearTimer() {
@@ -670,7 +674,7 @@ void GameManager::StartGameOver() {
     stageEnded = true;
     engine::LogInfo("GAME OVER!");
     StartRoutine(DeadSlowdown());
-    // TODO(CameraFollower): StartCloseupSpin.
+    if (auto camera = CameraController()) camera->StartCloseupSpin();
     PlaySession* session = Session();
     if (!session || session->Injections <= 0) {
         if (auto overlay = GetGameComponent<GameOverOverlay>()) overlay->Show();
@@ -775,7 +779,9 @@ void GameManager::ResurectWithInjection() {
         player->health = std::max(1, player->maxHealth / 2);
     NotifyResurrection();
     if (PlaySession* session = Session()) session->DecrementInjections();
-    // TODO(Announcer): "ANNOUNCE_INJECTION_USED" for 2 s, and the revive sound.
+    if (auto announcer = MainAnnouncer())
+        announcer->Show(LocMan::Instance() ? LocMan::Get("ANNOUNCE_INJECTION_USED") : "", "", "", 2);
+    // TODO(UISounds): the revive sound.
     PlaySession* session = Session();
     AnalyticsManager::Report("Revive", {{"gemPrice", 0},
                                         {"type", "INJECTION"},
@@ -786,11 +792,16 @@ void GameManager::NotifyResurrection() {
     if (auto tracker = SessionTracker::Current()) tracker->NotifyPlayerResurrected();
     stageEnded = false;
     StartRoutine(ResurrectedSpeedUp());
-    // TODO(CameraFollower): RestoreFromCloseup.
+    if (auto camera = CameraController()) camera->RestoreFromCloseup();
 }
 
 engine::Routine GameManager::SessionStart() {
-    // TODO(CameraFollower): the stage introduction (AnimateStageIntro); without one the regular start.
+    PlaySession* session = Session();
+    auto camera = CameraController();
+    if (session && camera &&
+        camera->AnimateStageIntro(session->WorldTag, session->Stage, 1, {}, CameraAnimationMode::CUTSCENE,
+                                  true, 1.5f))
+        co_await engine::While([camera] { return camera && camera->IsCutsceneAnimating(); });
     co_await RegularLevelStart();
 }
 
@@ -1301,7 +1312,8 @@ void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool is
     SetWellKnown("PlayerController", made);
     made->Owner().SetWorldPosition(position);
     made->Owner().SetWorldRotation(rotation);
-    // TODO(PlayerController, CameraFollower, WeaponSwitcher): joysticks, ReadStats, UpdateTarget, listeners.
+    if (auto camera = CameraController()) camera->UpdateTarget(made->GetNode());
+    // TODO(PlayerController, WeaponSwitcher): joysticks, ReadStats, listeners.
 }
 
 void GameManager::Cheat_SkipStage() {

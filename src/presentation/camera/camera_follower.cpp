@@ -1,8 +1,10 @@
 #include "presentation/camera/camera_follower.h"
 
 #include "account/account.h"
+#include "account/inventories/character_inventory.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "actors/core/actor.h"
 #include "core/util.h"
 #include "engine/base/log.h"
 #include "engine/base/maths.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
+#include "flow/manager/game_manager.h"
 
 #include <fmt/format.h>
 #include <boost/describe/enum_from_string.hpp>
@@ -53,6 +56,16 @@ glm::vec3 Normalized(glm::vec3 direction) {
 
 void CameraFollower::InternalAwake() {
     if (useRemoteConfig) ApplyRemoteConfig();
+    if (GMgr) {
+        if (!target)
+            if (auto player = GMgr->WellKnown("PlayerController")) target = player->GetNode();
+        if (!switchPlayerCharacter)
+            switchPlayerCharacter = [manager = GMgr](bool highDetail) {
+                if (manager && Account::IsAccountInitialized())
+                    manager->SwitchPlayerCharacter(Account::MyAccount().CharacterInventory->ActiveCharacter,
+                                                   highDetail);
+            };
+    }
     if (spinVCam) originalFOV = spinVCam->fieldOfView;
     if (target && mainVCam) {
         mainVCam->follow = target;
@@ -123,7 +136,8 @@ void CameraFollower::Follow(float dt) {
         return;
     }
     // Losing a target slows the turn for a second.
-    const bool hasTarget = targetHasTarget && targetHasTarget();
+    const auto actor = target->GetComponent<Actor>();
+    const bool hasTarget = targetHasTarget ? targetHasTarget() : actor && actor->HasTarget();
     if (!hadTarget && hasTarget) {
         hadTarget = true;
     } else if (hadTarget && !hasTarget) {

@@ -1,9 +1,9 @@
 #pragma once
 #include "core/scene_util.h"
 #include "engine/base/curve.h"
-#include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/routine.h"
+#include "flow/manager/game_component.h"
 
 #include <boost/describe/enum.hpp>
 #include <glm/glm.hpp>
@@ -52,9 +52,10 @@ using AnimationCompletedCallback = std::function<void()>;
 /// player, shakes, the close-up spin at death with its pulsing lens, looks at points of interest,
 /// keyframe flights and authored cut-scenes. Its `AnimationMode` tells the rest of the game
 /// whether a cut-scene runs.
-class CameraFollower : public engine::Component {
+class CameraFollower : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<CameraFollower>& type);
+    bool SingleInstance() const override { return true; }
 
     /// The player's tile side toward which the camera looks, for keeping the void out of view.
     struct EdgeProbe {
@@ -120,7 +121,7 @@ public:
     glm::vec3 DesiredOffset(const EdgeProbe& probe) const;
     /// Reads the player's tile; none without a level.
     std::function<std::optional<EdgeProbe>(const engine::Node& target)> edgeProbe;
-    /// Whether the followed actor aims at something.
+    /// Whether the followed actor aims at something, for a target that is no actor.
     std::function<bool()> targetHasTarget;
     /// Switches the player character for cut-scenes; the game manager sets it.
     std::function<void(bool highDetail)> switchPlayerCharacter;
@@ -149,12 +150,9 @@ public:
     float ShakeLeft() const { return shakeAmount; }
     float SpinAngle() const { return spinAngle; }
 
-    void InternalAwake();
-    void InternalUpdate();
-
 protected:
-    void OnCreate() override { InternalAwake(); }
-    void OnUpdate() override { InternalUpdate(); }
+    void InternalAwake() override;
+    void InternalUpdate() override;
     void OnLateUpdate() override;
 
 private:

@@ -72,6 +72,6 @@ void CameraFollower::HideAttachment() {
     if (attachmentPresent && skyboxAttachmentPivot) skyboxAttachmentPivot->SetActive(false);
 }
 
-ENGINE_REGISTER(CameraFollower, engine::Component);
+ENGINE_REGISTER(CameraFollower, GameComponent);
 
 }  // namespace game

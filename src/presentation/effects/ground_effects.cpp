@@ -8,6 +8,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/particles.h"
 #include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
 #include "presentation/sound/sound_effect_manager.h"
 
 #include <cmath>
@@ -33,6 +34,11 @@ int Count(int min, int max) {
 glm::vec3 Normalized(glm::vec3 value) {
     const float length = glm::length(value);
     return length > 0.00001f ? value / length : glm::vec3(0);
+}
+
+/// The level's sound ring, reached through the scene's game manager.
+engine::Ref<SoundEffectManager> SFX(const GameComponent& component) {
+    return component.GMgr ? component.GMgr->SFX() : engine::Ref<SoundEffectManager>();
 }
 
 }  // namespace
@@ -110,7 +116,6 @@ void HitSplatterEffect::Describe(engine::TypeInfo<HitSplatterEffect>& type) {
     type.Field("gibsOriginalSizeMax", &HitSplatterEffect::gibsOriginalSizeMax);
     type.Field("splashOriginalSizeMin", &HitSplatterEffect::splashOriginalSizeMin);
     type.Field("splashOriginalSizeMax", &HitSplatterEffect::splashOriginalSizeMax);
-    type.Field("sfx", &HitSplatterEffect::sfx);
 }
 
 void HitSplatterEffect::Hit(glm::vec3 point, float size, float scale) {
@@ -152,7 +157,7 @@ void HitSplatterEffect::Explosion(glm::vec3 point, bool addGibs, glm::vec3 direc
         const float gibSize = scale * 1.75f * Random().Range(gibsOriginalSizeMin, gibsOriginalSizeMax);
         Scatter(*zombieGibs, point, Count(4, 8), gibSize, direction, 2, 3);
     }
-    if (sfx) sfx->Play(zombieExplode, point, scale * 0.25f);
+    if (auto sfx = SFX(*this)) sfx->Play(zombieExplode, point, scale * 0.25f);
 }
 
 void SparkEffect::Describe(engine::TypeInfo<SparkEffect>& type) {
@@ -175,7 +180,6 @@ void CriticalFlashEffect::Describe(engine::TypeInfo<CriticalFlashEffect>& type) 
     type.Field("flash", &CriticalFlashEffect::flash).Required();
     type.Field("sounds", &CriticalFlashEffect::sounds);
     type.Field("soundVolume", &CriticalFlashEffect::soundVolume);
-    type.Field("sfx", &CriticalFlashEffect::sfx);
 }
 
 void CriticalFlashEffect::Hit(glm::vec3 point) {
@@ -185,7 +189,7 @@ void CriticalFlashEffect::Hit(glm::vec3 point) {
     params.position = point + toward * kFlashLift;
     flash->Emit(params, 1);
     const float volume = Random().Range(0.75f * soundVolume, soundVolume);
-    if (sfx) sfx->Play(sounds, point, volume);
+    if (auto sfx = SFX(*this)) sfx->Play(sounds, point, volume);
 }
 
 void ParticleBurst::Describe(engine::TypeInfo<ParticleBurst>& type) {
@@ -198,13 +202,13 @@ void ParticleBurst::Burst() const {
     if (particleSystem) particleSystem->Emit(Count(countMin, countMax));
 }
 
-ENGINE_REGISTER(DustEffect, engine::Component);
-ENGINE_REGISTER(GroundChunkEffect, engine::Component);
-ENGINE_REGISTER(GroundMarkEffect, engine::Component);
+ENGINE_REGISTER(DustEffect, GameComponent);
+ENGINE_REGISTER(GroundChunkEffect, GameComponent);
+ENGINE_REGISTER(GroundMarkEffect, GameComponent);
 ENGINE_REGISTER(GroundScorchEffect, GroundMarkEffect);
 ENGINE_REGISTER(GroundStainEffect, GroundMarkEffect);
-ENGINE_REGISTER(HitSplatterEffect, engine::Component);
-ENGINE_REGISTER(SparkEffect, engine::Component);
-ENGINE_REGISTER(CriticalFlashEffect, engine::Component);
+ENGINE_REGISTER(HitSplatterEffect, GameComponent);
+ENGINE_REGISTER(SparkEffect, GameComponent);
+ENGINE_REGISTER(CriticalFlashEffect, GameComponent);
 
 }  // namespace game

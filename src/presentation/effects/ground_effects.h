@@ -1,6 +1,7 @@
 #pragma once
-#include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "flow/manager/game_component.h"
+#include "flow/manager/game_speed.h"
 
 #include <glm/glm.hpp>
 
@@ -14,19 +15,18 @@ class ParticleSystem;
 
 namespace game {
 
-class SoundEffectManager;
-
 // The level's frequent small effects are not objects: each of these keeps one particle system
 // and emits single particles into it, with the size and colour of the call.
 
 /// Dust at a foot or a landing.
-class DustEffect : public engine::Component {
+class DustEffect : public GameComponent, public ISettingsListener {
 public:
     static void Describe(engine::TypeInfo<DustEffect>& type);
+    bool SingleInstance() const override { return true; }
     void Hit(glm::vec3 point, float size, glm::vec4 color);
     void Hit(glm::vec3 point, float size);
     void Hit(glm::vec3 point);
-    void ReloadSettings() {}
+    void ReloadSettings() override {}
 
     engine::Ref<engine::ParticleSystem> dust;
     glm::vec4 defaultColor{1};
@@ -34,9 +34,10 @@ public:
 };
 
 /// Clods thrown up where a heavy blow or a mine strikes the ground.
-class GroundChunkEffect : public engine::Component {
+class GroundChunkEffect : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<GroundChunkEffect>& type);
+    bool SingleInstance() const override { return true; }
     void Hit(glm::vec3 point, float radius, int count, float size);
     void Hit(glm::vec3 point, float radius, int count);
 
@@ -46,7 +47,7 @@ public:
 };
 
 /// A mark flat on the ground, of a random size: scorches of explosions, stains of blood.
-class GroundMarkEffect : public engine::Component {
+class GroundMarkEffect : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<GroundMarkEffect>& type);
     void Hit(glm::vec3 point, float scale);
@@ -56,13 +57,20 @@ public:
     float maxSize = 2.5f;
 };
 
-class GroundScorchEffect : public GroundMarkEffect {};
-class GroundStainEffect : public GroundMarkEffect {};
+class GroundScorchEffect : public GroundMarkEffect {
+public:
+    bool SingleInstance() const override { return true; }
+};
+class GroundStainEffect : public GroundMarkEffect {
+public:
+    bool SingleInstance() const override { return true; }
+};
 
 /// Blood where a zombie is hit, and the burst of blood, droplets and gibs when one bursts.
-class HitSplatterEffect : public engine::Component {
+class HitSplatterEffect : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<HitSplatterEffect>& type);
+    bool SingleInstance() const override { return true; }
     void Hit(glm::vec3 point, float size, float scale);
     void Explosion(glm::vec3 point, bool addGibs, glm::vec3 direction, float scale);
 
@@ -77,7 +85,6 @@ public:
     float gibsOriginalSizeMax = 0.2f;
     float splashOriginalSizeMin = 2;
     float splashOriginalSizeMax = 3;
-    engine::Ref<SoundEffectManager> sfx;
 
 private:
     /// Emits `count` particles, each flying at its own speed between `low` and `high` times the
@@ -87,33 +94,32 @@ private:
 };
 
 /// Sparks of bullets on metal and of lightning.
-class SparkEffect : public engine::Component {
+class SparkEffect : public GameComponent, public ISettingsListener {
 public:
     static void Describe(engine::TypeInfo<SparkEffect>& type);
+    bool SingleInstance() const override { return true; }
     void Hit(glm::vec3 point);
     /// Fewer sparks with the low particle setting.
-    void ReloadSettings();
+    void ReloadSettings() override;
 
     engine::Ref<engine::ParticleSystem> spark;
     int maxSpark = 5;
     int minSpark = 3;
 
-    void InternalAwake() { ReloadSettings(); }
-
 protected:
-    void OnCreate() override { InternalAwake(); }
+    void InternalAwake() override { ReloadSettings(); }
 };
 
 /// The flash in front of an actor that took a critical hit.
-class CriticalFlashEffect : public engine::Component {
+class CriticalFlashEffect : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<CriticalFlashEffect>& type);
+    bool SingleInstance() const override { return true; }
     void Hit(glm::vec3 point);
 
     engine::Ref<engine::ParticleSystem> flash;
     std::vector<std::shared_ptr<engine::AudioClip>> sounds;
     float soundVolume = 1;
-    engine::Ref<SoundEffectManager> sfx;
 };
 
 /// A burst that a spawner throws when an enemy comes out.

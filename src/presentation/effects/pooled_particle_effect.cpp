@@ -194,6 +194,6 @@ engine::Ref<PooledParticleEffect> EffectsContainer::SpawnAt(const std::string& n
 
 ENGINE_REGISTER(PooledParticleEffect, PoolableComponent);
 ENGINE_REGISTER(ParticleEffectPool, engine::Component);
-ENGINE_REGISTER(EffectsContainer, engine::Component);
+ENGINE_REGISTER(EffectsContainer, GameComponent);
 
 }  // namespace game

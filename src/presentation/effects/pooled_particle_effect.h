@@ -1,6 +1,6 @@
 #pragma once
 #include "core/object_pool.h"
-#include "engine/scene/component.h"
+#include "flow/manager/game_component.h"
 
 #include <glm/glm.hpp>
 
@@ -72,9 +72,10 @@ public:
 
 /// Keeps one pool of effect copies per template, made in advance for the templates that actors
 /// and weapons prepare, so that no effect object is made during a fight.
-class EffectsContainer : public engine::Component {
+class EffectsContainer : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<EffectsContainer>& type);
+    bool SingleInstance() const override { return true; }
     static constexpr int kPrewarm = 8;
 
     engine::Ref<ParticleEffectPool> PreparePool(const std::shared_ptr<engine::Template>& effect);
@@ -91,10 +92,8 @@ public:
 
     std::vector<std::shared_ptr<engine::Template>> preWarmList;
 
-    void InternalAwake();
-
 protected:
-    void OnCreate() override { InternalAwake(); }
+    void InternalAwake() override;
 
 private:
     /// The pool of that name, or none after logging that there is none.

@@ -125,6 +125,6 @@ engine::Routine Announcer::Display(Announcement announcement) {
     inProgress = false;
 }
 
-ENGINE_REGISTER(Announcer, engine::Component);
+ENGINE_REGISTER(Announcer, GameComponent);
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/routine.h"
+#include "flow/manager/game_component.h"
 
 #include <glm/glm.hpp>
 
@@ -21,9 +21,10 @@ namespace game {
 /// The general banner of a run: the stage's start, a checkpoint, an injection used, a boss's
 /// name. Its three lines slide in over a darkening band, drift while they hold and slide out; a
 /// newer announcement cuts the one on screen short. It plays while the game is paused.
-class Announcer : public engine::Component {
+class Announcer : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<Announcer>& type);
+    bool SingleInstance() const override { return true; }
 
     struct Announcement {
         std::string Main;
@@ -47,12 +48,9 @@ public:
     engine::Ref<engine::UiText> mainLabel_TMP;
     engine::Ref<engine::UiText> lowerLabel;
 
-    void InternalAwake();
-    void InternalUpdate();
-
 protected:
-    void OnCreate() override { InternalAwake(); }
-    void OnUpdate() override { InternalUpdate(); }
+    void InternalAwake() override;
+    void InternalUpdate() override;
 
 private:
     engine::Routine Display(Announcement announcement);

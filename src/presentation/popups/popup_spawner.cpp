@@ -192,6 +192,6 @@ void PopupSpawner::ShowDebugMessage(glm::vec3 position, const std::string& text)
     Show(kDebug, position, text, kDebugColor);
 }
 
-ENGINE_REGISTER(PopupSpawner, engine::Component);
+ENGINE_REGISTER(PopupSpawner, GameComponent);
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 #include "account/gifts/meta_chest.h"
 #include "engine/base/gradient.h"
-#include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "flow/manager/game_component.h"
+#include "flow/manager/game_speed.h"
 
 #include <glm/glm.hpp>
 
@@ -22,9 +23,10 @@ class EquipmentItem;
 /// Shows the short floating texts of play: damage, critical hits, dodges, experience, pickups of
 /// coins, gems and health, level-up, item names and refusals. The texts of the first 256 values
 /// of each numeric kind are made once, when it awakes, so that a hit builds no text.
-class PopupSpawner : public engine::Component {
+class PopupSpawner : public GameComponent, public ISettingsListener {
 public:
     static void Describe(engine::TypeInfo<PopupSpawner>& type);
+    bool SingleInstance() const override { return true; }
     static constexpr int kCacheSize = 256;
     /// How one kind of popup looks and flies.
     struct Kind;
@@ -48,7 +50,7 @@ public:
     void ShowDebugMessage(glm::vec3 position, const std::string& text);
 
     /// Takes the localized dodge text again after a change of language or settings.
-    void ReloadSettings();
+    void ReloadSettings() override;
 
     /// The colour of gradient `index` at `time` (0..1); white when there is no such gradient.
     glm::vec4 GradientColor(int index, float time) const;
@@ -69,10 +71,8 @@ public:
     glm::vec4 smiteColor{1};
     std::vector<engine::Gradient> magicalGradients{engine::Gradient()};
 
-    void InternalAwake();
-
 protected:
-    void OnCreate() override { InternalAwake(); }
+    void InternalAwake() override;
 
 private:
     using Cache = std::array<std::string, kCacheSize>;

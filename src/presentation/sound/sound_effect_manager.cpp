@@ -101,6 +101,6 @@ SoundEffectManager::Source SoundEffectManager::PlayPunchHit(glm::vec3 position, 
     return Play(punchEffects, position, volume, attachTo);
 }
 
-ENGINE_REGISTER(SoundEffectManager, engine::Component);
+ENGINE_REGISTER(SoundEffectManager, GameComponent);
 
 }  // namespace game

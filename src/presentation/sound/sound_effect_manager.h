@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "flow/manager/game_component.h"
 
 #include <glm/glm.hpp>
 
@@ -22,13 +22,14 @@ class SoundGroupContainer;
 /// Plays the level's positional one-shots (hits, shots, deaths, pickups, doors) from a fixed ring
 /// of audio sources, so that no audio object is made during play. The ring is the first child
 /// and copies of it; each sound takes the next source in turn, whatever still plays on it.
-class SoundEffectManager : public engine::Component {
+class SoundEffectManager : public GameComponent {
 public:
     using Source = engine::Ref<engine::AudioSource>;
     using Clip = std::shared_ptr<engine::AudioClip>;
     using Attachment = engine::Ref<engine::Node>;
 
     static void Describe(engine::TypeInfo<SoundEffectManager>& type);
+    bool SingleInstance() const override { return true; }
 
     /// Each returns the source that plays, or none when nothing plays. The source belongs to a
     /// later sound once `poolSize` more have played.
@@ -54,12 +55,9 @@ public:
     std::vector<Clip> combustEffects;
     std::vector<Clip> punchEffects;
 
-    void InternalAwake();
-    void InternalUpdate();
-
 protected:
-    void OnCreate() override { InternalAwake(); }
-    void OnUpdate() override { InternalUpdate(); }
+    void InternalAwake() override;
+    void InternalUpdate() override;
 
 private:
     std::vector<Attachment> attachments;
