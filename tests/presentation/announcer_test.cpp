@@ -1,5 +1,6 @@
 // The general banner: its queue, the cut of a newer announcement and its timing on real time.
 #include "presentation/hud/announcer.h"
+#include "presentation/hud/banner_announcers.h"
 
 #include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
@@ -99,6 +100,21 @@ TEST(Announcer, DarkensTheBandAndBringsTheLinesIn) {
     EXPECT_NEAR(stage.announcer->backgroundImage->color.w, 0.65f, 0.01f);
     EXPECT_EQ(stage.announcer->labelGroup->alpha, 1);
     EXPECT_NEAR(stage.announcer->labelContainer->anchoredPosition.x, 10 - 20 + 60 * 0.5f / 2, 1.5f);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(EventAnnouncer, WritesExperienceInThousandsAndMillions) {
+    const struct {
+        int64_t xp;
+        const char* text;
+    } cases[] = {{1000, "+1000 XP"}, {1001, "+1.0k XP"}, {2500000, "+2.5M XP"}, {1000001, "+1.0M XP"}};
+    for (const auto& [xp, text] : cases)
+        EXPECT_EQ(EventAnnouncer::XPText(xp), text) << xp;
 }
 
 }  // namespace
