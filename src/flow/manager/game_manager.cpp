@@ -34,6 +34,7 @@
 #include "presentation/camera/camera_follower.h"
 #include "presentation/game_over_overlay.h"
 #include "presentation/hud/announcer.h"
+#include "presentation/overlays/pre_start_panel.h"
 #include "presentation/perk_picker.h"
 #include "presentation/weapon_picker.h"
 #include "services/analytics.h"
@@ -856,8 +857,7 @@ engine::Routine GameManager::RegularLevelStart() {
 engine::Routine GameManager::FreshStartRoutine() {
     auto panel = WellKnown("PreStartPanel");
     if (!panel) co_return;
-    // TODO(PreStartPanel): PreStartPanel.Show through its own class once it is built.
-    if (IUIElement* ui = panel->UI()) ui->Show(false);
+    if (auto preStart = PreStart()) preStart->Show();
     co_await engine::RealSeconds(0.1);
     // TODO(RoomGenerator): a non-initial visibility pass.
     co_await engine::Until([panel] {
