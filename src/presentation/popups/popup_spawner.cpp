@@ -118,8 +118,9 @@ void PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string&
     motion.gravity = kind.gravity;
     motion.timeToLive = kind.timeToLive;
     motion.cyclesPerSecond = kind.cyclesPerSecond;
-    label->StartWith(engine::Ref<PopupSpawner>(this), text, projectionCamera, kind.gradient, color,
-                     kind.scale, motion);
+    // Without a camera of its own the spawner projects with the picture's camera.
+    const auto camera = projectionCamera ? projectionCamera : engine::Camera::Main();
+    label->StartWith(engine::Ref<PopupSpawner>(this), text, camera, kind.gradient, color, kind.scale, motion);
 }
 
 void PopupSpawner::ShowDamage(glm::vec3 position, int amount) {
