@@ -6,6 +6,7 @@
 #include "account/user_account.h"
 #include "actors/core/actor.h"
 #include "core/data/data_manager.h"
+#include "core/localization/loc_man.h"
 #include "core/util.h"
 #include "core/util_time.h"
 #include "enemies/crowd_control.h"
@@ -30,16 +31,19 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/rate_us_panel.h"
+#include "meta/achievements.h"
+#include "meta/battle_pass.h"
 #include "player/player_controller.h"
 #include "presentation/camera/camera_follower.h"
 #include "presentation/game_over_overlay.h"
+#include "presentation/hud/achievement_popup.h"
 #include "presentation/hud/announcer.h"
+#include "presentation/hud/banner_announcers.h"
 #include "presentation/overlays/pre_start_panel.h"
 #include "presentation/perk_picker.h"
 #include "presentation/weapon_picker.h"
 #include "services/analytics.h"
 #include "services/crash_reporter.h"
-#include "core/localization/loc_man.h"
 
 #include <algorithm>
 
@@ -560,8 +564,51 @@ void GameManager::CheckFrameRate(float previousStageTime) {
     ReloadSettings();
 }
 
+namespace {
+/// A text of the game's language; the key itself where no language is loaded.
+std::string Localized(const std::string& key) {
+    return LocMan::Instance() ? LocMan::Get(key) : key;
+}
+}  // namespace
+
 void GameManager::ServePopups() {
-    // TODO(AchievementPopup, QuestPopup): the achievement and daily-quest popups of step 5.
+    if (!Account::IsAccountInitialized()) return;
+    UserAccount& account = Account::MyAccount();
+    const auto now = static_cast<float>(engine::Time::UnscaledNow());
+    const auto ready = [now](const engine::Ref<GameComponent>& popup, float wait) {
+        IUIElement* ui = popup ? popup->UI() : nullptr;
+        return popup && !(ui && ui->IsVisible()) && now >= wait;
+    };
+    if (engine::Time::Frame() % 2 == 0) {
+        if (Achievement* done =
+                account.Achievements().CheckOne(static_cast<int>(Achievement::Kind::Gameplay))) {
+            achievementUnlockQueue.push_back(done->UniqueTag());
+            achievementPopupTimeout = std::max(achievementPopupTimeout, now + 1);
+        }
+        auto popup = Achievements();
+        if (achievementUnlockQueue.empty() || !ready(popup, achievementPopupTimeout)) return;
+        if (Achievement* oldest = account.Achievements().Get(achievementUnlockQueue.front()))
+            popup->Show(*oldest);
+        achievementUnlockQueue.pop_front();
+        return;
+    }
+    PlaySession* session = Session();
+    if (!achievementUnlockQueue.empty() || (session && session->IntroMode())) return;
+    std::vector<DailyQuest>* quests = account.DailyQuests();
+    if (!quests || quests->empty()) return;
+    DailyQuest& checked = (*quests)[questRobin++ % quests->size()];
+    if (checked.Kind == DailyQuest::Gameplay && checked.Check()) {
+        questUnlockQueue.push_back(checked.Title);
+        questUnlockTimeout = std::max(questUnlockTimeout, now + 1);
+    }
+    auto popup = Quests();
+    if (questUnlockQueue.empty() || !ready(popup, questUnlockTimeout)) return;
+    for (const DailyQuest& quest : *quests)
+        if (quest.Title == questUnlockQueue.front()) {
+            popup->Show(quest);
+            break;
+        }
+    questUnlockQueue.pop_front();
 }
 
 void GameManager::StartGameSpeedControl(IGameSpeedControl& controller) {
@@ -727,9 +774,11 @@ void GameManager::PerformStageClear(bool announce) {
     // TODO(RoomGenerator): the end tile's exit: endingLight, checkpointObj and endingAnimations "Open".
     if (!announce) return;
     PlaySession* session = Session();
-    // TODO(SkinnedAnnouncer, AnimatedAnnouncer): show "STAGE_CLEARED" for 1.5 s or "WORLD_CLEARED" for 3 s.
-    engine::LogInfo("{}",
-                    session && session->HasNextStageInCurrentWorld() ? "STAGE_CLEARED" : "WORLD_CLEARED");
+    if (session && session->HasNextStageInCurrentWorld()) {
+        if (auto banner = Skinned()) banner->Show(Localized("STAGE_CLEARED"), session, "", "", 1.5f);
+    } else if (auto banner = Animated()) {
+        banner->Show(Localized("WORLD_CLEARED"), "", "", 3);
+    }
 }
 
 void GameManager::OnStageEnd() {
@@ -780,8 +829,7 @@ void GameManager::ResurectWithInjection() {
         player->health = std::max(1, player->maxHealth / 2);
     NotifyResurrection();
     if (PlaySession* session = Session()) session->DecrementInjections();
-    if (auto announcer = MainAnnouncer())
-        announcer->Show(LocMan::Instance() ? LocMan::Get("ANNOUNCE_INJECTION_USED") : "", "", "", 2);
+    if (auto announcer = MainAnnouncer()) announcer->Show(Localized("ANNOUNCE_INJECTION_USED"), "", "", 2);
     // TODO(UISounds): the revive sound.
     PlaySession* session = Session();
     AnalyticsManager::Report("Revive", {{"gemPrice", 0},

@@ -380,6 +380,8 @@ private:
     float achievementPopupTimeout = 0;
     std::deque<std::string> questUnlockQueue;
     float questUnlockTimeout = 0;
+    /// The daily quest that the popup pass checks next.
+    std::size_t questRobin = 0;
     float stageTime = 0;
     float realPlayTime = 0;
     bool stageEnded = false;
