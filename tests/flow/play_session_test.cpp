@@ -5,6 +5,7 @@
 #include "flow/flow_fixture.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/session_tracker.h"
+#include "presentation/hud/announcer.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,23 @@ TEST_F(PlaySessionTest, AResumedRunWithoutATrackerGetsAFreshOne) {
     ASSERT_TRUE(tracker);
     EXPECT_EQ(SessionTracker::Current(), tracker);
     EXPECT_EQ(tracker->Session, run.get());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(PlaySessionTest, AStageStartIsAnnouncedThroughTheScenesAnnouncer) {
+    EnterScene("GameplayScene");
+    // Asleep on an inactive node: the banner's interface is not built here, only its queue is read.
+    auto node = app->ActiveScene().CreateNode("Announcer");
+    node->SetActive(false);
+    auto announcer = node->AddComponent<Announcer>();
+    auto run = NewRun();
+    run->AnnounceStage();
+    EXPECT_TRUE(announcer->InProgress() || announcer->Queued() > 0);
 }
 
 }  // namespace

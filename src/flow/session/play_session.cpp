@@ -9,16 +9,21 @@
 #include "core/data/data_manager.h"
 #include "core/data/perks.h"
 #include "core/fast_random.h"
+#include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
 #include "core/util.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/number_format.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "player/player_controller.h"
+#include "presentation/hud/announcer.h"
 #include "services/analytics.h"
 
 #include <algorithm>
@@ -455,9 +460,64 @@ void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
         UserData::Save();
     }
     AnalyticsManager::Report("StageStart", {{"signature", Signature()}, {"cheating", IsCheating}});
-    // TODO(Announcer): the stage announcement of Part 3.108's table.
+    AnnounceStage();
     UpdateCounterPrefixes();
     Account::SaveMyAccount();
+}
+
+void PlaySession::AnnounceStage() const {
+    if (IsHomeBase() || !World) return;
+    Announcer* announcer = nullptr;
+    engine::Scene& scene = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount() && !announcer; ++i)
+        if (auto root = scene.Root(i))
+            if (auto found = root->GetComponentInChildren<Announcer>(true)) announcer = found.Get();
+    if (!announcer) return;
+    auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        return text;
+    };
+    int stageCount = StageCount();
+    // TODO(RoomGenerator): its CustomStageTitle replaces the numbered title when set.
+    std::string title = upper(LocMan::Format("STAGE_NUMBER_ANNOUNCE", Stage + 1, stageCount));
+    std::string worldName = World->UIName();
+    std::string setting = worldName + " (" + Difficulty.LocName() + ")";
+    if (IsWarp) {
+        int rank = Stage / WarpRankStages + 1;
+        if (Stage % WarpRankStages == 0)
+            announcer->Show(LocMan::Format("WARP_RANK_ANNOUNCE_EXC", rank),
+                            LocMan::Format("WARP_STAGE_ANNOUNCE", 1, 5),
+                            LocMan::Get("STAGE_ANNOUNCE_GET_STARTED"), 2);
+        else if (Stage % WarpRankStages == 4)
+            announcer->Show(upper(LocMan::Format("WARP_STAGE_ANNOUNCE", 5, 5)),
+                            LocMan::Format("WARP_RANK_ANNOUNCE", rank),
+                            LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 2);
+        else
+            announcer->Show(upper(LocMan::Format("WARP_STAGE_ANNOUNCE", Stage % WarpRankStages + 1, 5)),
+                            LocMan::Format("WARP_RANK_ANNOUNCE", rank), LocMan::Get("STAGE_ANNOUNCE_GO"), 2);
+        return;
+    }
+    if (IsWarpExperimental) {
+        for (const auto& checkpoint : World->WarpCheckpoints)
+            if (checkpoint.StageID == Stage + 1) {
+                if (checkpoint.Checkpoint) {
+                    announcer->Show(title, setting, upper(LocMan::Get("STAGE_ANNOUNCE_CHECKPOINT")), 0.5f);
+                    return;
+                }
+                break;
+            }
+    }
+    if (IsEndBossStage())
+        announcer->Show(LocMan::Get("STAGE_ANNOUNCE_FINAL"), worldName, LocMan::Get("STAGE_ANNOUNCE_BOSS"),
+                        0.5f);
+    else if (Stage + 1 == stageCount)
+        announcer->Show(LocMan::Get("STAGE_ANNOUNCE_FINAL"), worldName,
+                        LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 0.5f);
+    else if (Stage == 0)
+        announcer->Show(title, setting, LocMan::Get("STAGE_ANNOUNCE_GET_STARTED"), 2);
+    else
+        announcer->Show(title, setting, LocMan::Get("STAGE_ANNOUNCE_GO"), 0.5f);
 }
 
 void PlaySession::FinishStage() {

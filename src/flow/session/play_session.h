@@ -82,6 +82,8 @@ public:
     void IncrementStage();
     void AdjustWarpDifficulty();
     void UpdateCounterPrefixes();
+    /// The stage announcement of Part 3.108 through the scene's announcer (none in the home base).
+    void AnnounceStage() const;
     std::string Signature() const;
     void IncrementKillCounter() { StageKills++, WorldKills++; }
     void IncrementSpecialKillCounter() { SpecialWorldKills++; }
