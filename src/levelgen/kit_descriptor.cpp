@@ -144,10 +144,16 @@ std::vector<engine::ContentIssue> KitDescriptor::Faults(const std::string& file)
             middle || (tile->startingTile == Ternary::No && !tile->endingTile && tile->allowRegularSelection);
         insidePriority = std::min(insidePriority, tile->outerWallPriority);
     }
-    if (generic.empty()) fault("tiles", "the kit has no tiles");
-    if (!start) fault("tiles", "the kit has no start tile: no tile has startingTile Yes or Optional");
-    if (!end) fault("tiles", "the kit has no exit tile: no tile has endingTile");
-    if (!middle) fault("tiles", "no tile may stand between the start and the exit: none has startingTile No");
+    if (AllInsideTiles().empty()) fault("tiles", "the kit has no tiles");
+    // A kit of hand-placed tiles (the home base) lays no path of its own.
+    if (!generic.empty()) {
+        if (!start) fault("tiles", "the kit has no start tile: no tile has startingTile Yes or Optional");
+        if (!end) fault("tiles", "the kit has no exit tile: no tile has endingTile");
+        if (!middle)
+            fault("tiles", "no tile may stand between the start and the exit: none has startingTile No");
+    }
+    for (const auto& tile : AllInsideTiles())
+        insidePriority = std::min(insidePriority, tile->outerWallPriority);
     std::vector<bool> covered(static_cast<size_t>(std::max(voidBorderWidth, 0)) + 1, false);
     for (const auto& tile : RegularOutsideTiles()) {
         if (tile->outerWallPriority >= insidePriority)

@@ -14,6 +14,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
 #include "levelgen/base_tile.h"
 #include "levelgen/fillers.h"
 #include "levelgen/kit_descriptor.h"
@@ -35,6 +37,56 @@ void RoomGenerator::Describe(engine::TypeInfo<RoomGenerator>& type) {
 
 RoomGenerator::RoomGenerator() = default;
 RoomGenerator::~RoomGenerator() = default;
+
+StageInputs RoomGenerator::InputsFromSession(const PlaySession& session) {
+    StageInputs stage;
+    stage.SessionSeed = session.SessionSeed;
+    stage.Stage = session.Stage;
+    if (auto found = DataManager::Instance().Worlds().AllWorlds().Find(session.WorldTag))
+        stage.RootWorld = *found;
+    stage.WorldID = session.WorldID;
+    stage.IsEndBossStage = session.IsEndBossStage();
+    stage.IsRerun = session.IsRerun;
+    stage.DifficultyID = session.Difficulty.ID;
+    stage.WarpPoints = session.WarpPoints();
+    if (const Json* data = session.StageDesignerData())
+        stage.StageDesignerData = nlohmann::ordered_json(*data);
+    // TODO(UserAccount): the account's saved "onboarding" value picks the variant of the graphs.
+    return stage;
+}
+
+void RoomGenerator::InternalAwake() {
+    // A stage built by hand (tests, tools) is not built again; a scene without a run has none.
+    if (begun) return;
+    const PlaySession* session = GameManager::Session();
+    if (!session) {
+        engine::LogInfo("[RGEN] There is no run to build a stage for");
+        return;
+    }
+    StartRoutine(RoomGenerationRoutine(InputsFromSession(*session)));
+}
+
+void RoomGenerator::BeginBareStage(const StageInputs& stage, engine::Ref<KitDescriptor> withKit) {
+    begun = true;
+    inputs = stage;
+    kit = withKit;
+    if (kit) tileSize = kit->tileSize;
+    groupManager = std::make_unique<BaseTileGroupsManager>();
+    levelSeed = static_cast<int32_t>(static_cast<uint32_t>(inputs.SessionSeed) +
+                                     static_cast<uint32_t>(inputs.Stage) * 47u);
+    Randomizer = std::make_shared<FastRandom>(levelSeed);
+    std::vector<engine::Ref<GenTileDescriptor>> regular;
+    if (kit)
+        for (const auto& tile : kit->AllGenericTiles())
+            if (tile->allowRegularSelection) regular.push_back(tile);
+    tilePool = std::make_unique<BalancingRandomPool<engine::Ref<GenTileDescriptor>>>(regular, 1.0f, 0.5f,
+                                                                                     Randomizer);
+    for (const auto& [key, value] : inputs.StageGraphOverrides)
+        PutStageGraphOverride(key, value);
+    CreateMap();
+    engine::Scene& scene = OwnerOrNull() ? Owner().GetScene() : engine::Application::Current().ActiveScene();
+    RoomRoot = scene.CreateNode("Room_0");
+}
 
 bool RoomGenerator::IsHomeBase() const {
     return world && world->HomeBase;
@@ -70,6 +122,7 @@ engine::Routine RoomGenerator::RoomGenerationRoutine(StageInputs stage) {
 }
 
 bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
+    begun = true;
     inputs = stage;
     rootWorld = inputs.RootWorld;
     world = ChooseWorld();
@@ -606,6 +659,6 @@ bool TileFilter::Fits(const RoomGenerator& rgen, const LevelTile& tile) const {
     return true;
 }
 
-ENGINE_REGISTER(RoomGenerator, engine::Component);
+ENGINE_REGISTER(RoomGenerator, GameComponent);
 
 }  // namespace game

@@ -2,7 +2,7 @@
 #include "core/fast_random.h"
 #include "core/graph.h"
 #include "core/random/balancing_random_pool.h"
-#include "engine/scene/component.h"
+#include "flow/manager/game_component.h"
 #include "levelgen/generation_task.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/sg_util.h"
@@ -35,6 +35,7 @@ class ZombieController;
 class BaseTileGroupsManager;
 class BaseTileGroup;
 class HomeBaseTile;
+class PlaySession;
 
 /// What a stage is built from: the run's seed and place, and the world whose script and graphs
 /// drive it. The generator takes it from the current run; tests and benchmarks give it directly.
@@ -60,7 +61,7 @@ struct StageInputs {
 /// graphs and its tile kit, and then answers the stage's questions about tiles and walks while it is
 /// played. Every random choice of a stage is drawn from one generator seeded by the run's seed and
 /// the stage's number, in a fixed order, so a seed always gives the same stage.
-class RoomGenerator : public engine::Component {  // TODO(GameComponent): the game manager's registration
+class RoomGenerator : public GameComponent {
 public:
     static constexpr int Version = 2;
     static constexpr int MapSize = 100;
@@ -68,6 +69,10 @@ public:
     static void Describe(engine::TypeInfo<RoomGenerator>& type);
     RoomGenerator();
     ~RoomGenerator() override;
+    bool SingleInstance() const override { return true; }
+
+    /// What the current run asks of this stage.
+    static StageInputs InputsFromSession(const PlaySession& session);
 
     // Generation.
 
@@ -76,6 +81,9 @@ public:
     bool Generate(const StageInputs& inputs);
     /// The same spread over frames, as the playing scene runs it.
     engine::Routine RoomGenerationRoutine(StageInputs inputs);
+    /// For tests of single tasks: the inputs, the level seed's random, an empty map and wall grid and
+    /// the tile pool of `kit`, without a world, graphs or stage script; nothing is logged.
+    void BeginBareStage(const StageInputs& inputs, engine::Ref<KitDescriptor> kit = {});
     /// The standard tasks of a generated stage, in their order of creation.
     void PrepareTasks();
     void PushTask(std::unique_ptr<IStageGenerationTask> task);
@@ -228,6 +236,9 @@ public:
     /// The account's record of the home-base cell, or none where the base has no tile.
     std::shared_ptr<HomeBaseTile> HomeBaseRecord(int x, int y) const;
 
+protected:
+    void InternalAwake() override;
+
 private:
     /// False, with the fault logged, when the stage cannot be built.
     bool BeginGeneration(const StageInputs& stage);
@@ -258,6 +269,7 @@ private:
     std::map<std::string, int32_t> stageGraphOverrides;
     std::vector<std::unique_ptr<IStageGenerationTask>> tasks;
     bool isRoomGenerated = false;
+    bool begun = false;
     std::unique_ptr<BaseTileGroupsManager> groupManager;
 
     std::vector<std::unique_ptr<LevelTile>> map;
