@@ -1,7 +1,9 @@
 #include "levelgen/level_tile.h"
 
+#include "actors/core/actor.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
 
 #include <algorithm>
@@ -27,9 +29,15 @@ bool SameObject(const engine::Ref<T>& a, const engine::Ref<T>& b) {
 
 void LevelTile::Put(engine::Ref<WorldComponent> component, bool transferOnly) {
     Components.push_back(component);
-    // TODO(Actor): an actor also joins Actors and its team's list when transferred, and the
-    // crowd's registry and the generator's dirty team counts when put here first.
-    (void)transferOnly;
+    auto actor = component.As<Actor>();
+    if (!actor) return;
+    if (transferOnly) {
+        Actors.push_back(actor);
+        Teams[static_cast<size_t>(actor->GetTeam())].push_back(actor);
+    } else {
+        // TODO(CrowdControl): Register the actor with the crowd it refers to.
+        if (rgen) rgen->NotifyTeamsDirty();
+    }
 }
 
 void LevelTile::Remove(engine::Ref<WorldComponent> component, bool transferOnly) {
@@ -37,8 +45,19 @@ void LevelTile::Remove(engine::Ref<WorldComponent> component, bool transferOnly)
                                [&](const auto& held) { return SameObject(held, component); });
         at != Components.end())
         Components.erase(at);
-    // TODO(Actor): the reverse of Put for actors.
-    (void)transferOnly;
+    auto actor = component.As<Actor>();
+    if (!actor) return;
+    if (transferOnly) {
+        auto drop = [&](std::vector<engine::Ref<Actor>>& list) {
+            if (auto found = std::find(list.begin(), list.end(), actor); found != list.end())
+                list.erase(found);
+        };
+        drop(Actors);
+        drop(Teams[static_cast<size_t>(actor->GetTeam())]);
+    } else {
+        // TODO(CrowdControl): Unregister the actor from the crowd it refers to, when there is one.
+        if (rgen) rgen->NotifyTeamsDirty();
+    }
 }
 
 void LevelTile::PutSpecialObject(const std::string& name, engine::Ref<engine::Node> object) {

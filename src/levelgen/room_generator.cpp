@@ -33,6 +33,7 @@ namespace game {
 void RoomGenerator::Describe(engine::TypeInfo<RoomGenerator>& type) {
     type.Field("blackTile", &RoomGenerator::blackTile);
     type.Field("sun", &RoomGenerator::sun);
+    type.Field("updateRangeExtension", &RoomGenerator::updateRangeExtension);
 }
 
 RoomGenerator::RoomGenerator() = default;
@@ -292,7 +293,7 @@ bool RoomGenerator::RunTask(size_t index) {
 
 void RoomGenerator::FinishGeneration() {
     engine::LogInfo("Stage generation tasks done.");
-    // TODO(Actor): EnumerateTeams once actors stand on tiles.
+    EnumerateTeams();
     BakeAllTiles();
     isRoomGenerated = true;
     if (OwnerOrNull()) Owner().AddComponent<RoomComponent>();

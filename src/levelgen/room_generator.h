@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -169,6 +170,24 @@ public:
     int32_t MaxProgressionStep() const;
     const std::vector<LevelTile*>* GetTilesForProgressionStep(int step) const;
 
+    // Teams and the visible window of tiles, kept up to date each frame once the stage stands.
+
+    /// The lowest and highest progression step holding actors of each team; the exit's step is
+    /// not counted.
+    void EnumerateTeams();
+    void NotifyTeamsDirty() { teamsDirty = true; }
+    bool AnyAlive(int team) const { return teamProgStepMax[static_cast<size_t>(team)] >= 0; }
+    int32_t GetMinimumProgressionStepFor(int team) const {
+        return teamProgStepMin[static_cast<size_t>(team)];
+    }
+    int32_t GetMaximumProgressionStepFor(int team) const {
+        return teamProgStepMax[static_cast<size_t>(team)];
+    }
+    /// Shows the tiles around the camera's tile bounds and updates their world components; hides
+    /// the tiles that left the window. `initial` tests every tile of the map once.
+    void UpdateVisibility(bool initial);
+    void CheckTileVisibility(LevelTile& tile);
+
     // Set-up and finishing.
 
     engine::Ref<engine::Node> SetUpRoom();
@@ -228,6 +247,8 @@ public:
 
     /// The template that a void tile gets where the kit offers no outside tile.
     std::shared_ptr<engine::Template> blackTile;
+    /// Tiles shown beyond the camera's tile bounds on every side.
+    int32_t updateRangeExtension = 2;
     /// Hears the end of the set-up (with no task) and of every task: for following the draws.
     std::function<void(const IStageGenerationTask*)> OnStepDone;
     /// The scene's sun, which the kit lights.
@@ -238,6 +259,7 @@ public:
 
 protected:
     void InternalAwake() override;
+    void InternalUpdate() override;
 
 private:
     /// False, with the fault logged, when the stage cannot be built.
@@ -270,6 +292,10 @@ private:
     std::vector<std::unique_ptr<IStageGenerationTask>> tasks;
     bool isRoomGenerated = false;
     bool begun = false;
+    std::array<int32_t, kTeamCount> teamProgStepMin{1, 1, 1};
+    std::array<int32_t, kTeamCount> teamProgStepMax{-1, -1, -1};
+    bool teamsDirty = false;
+    std::vector<LevelTile*> visibleTiles;
     std::unique_ptr<BaseTileGroupsManager> groupManager;
 
     std::vector<std::unique_ptr<LevelTile>> map;

@@ -1,0 +1,90 @@
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "flow/manager/world_component.h"
+#include "levelgen/room_generator.h"
+
+#include <algorithm>
+
+namespace game {
+
+void RoomGenerator::InternalUpdate() {
+    EnumerateTeams();
+    if (isRoomGenerated) UpdateVisibility(false);
+}
+
+void RoomGenerator::EnumerateTeams() {
+    const int32_t last = MaxProgressionStep();
+    teamProgStepMin.fill(progressionStepTiles ? last + 1 : 1);
+    teamProgStepMax.fill(-1);
+    // The last step holds only the exit, where nobody is counted.
+    for (int32_t step = 0; progressionStepTiles && step < last; ++step)
+        for (const LevelTile* tile : (*progressionStepTiles)[static_cast<size_t>(step)])
+            for (int team = 0; team < kTeamCount; ++team)
+                if (tile->HasAny(team)) {
+                    teamProgStepMin[static_cast<size_t>(team)] =
+                        std::min(teamProgStepMin[static_cast<size_t>(team)], step);
+                    teamProgStepMax[static_cast<size_t>(team)] =
+                        std::max(teamProgStepMax[static_cast<size_t>(team)], step);
+                }
+    teamsDirty = false;
+}
+
+void RoomGenerator::UpdateVisibility(bool initial) {
+    if (!GMgr) return;
+    if (initial) {
+        visibleTiles.clear();
+        for (const auto& tile : map)
+            visibleTiles.push_back(tile.get());
+    }
+    for (LevelTile* tile : visibleTiles)
+        CheckTileVisibility(*tile);
+    visibleTiles.clear();
+    const glm::ivec2 low = GMgr->TileBoundAA, high = GMgr->TileBoundBB;
+    const int x0 = std::clamp(low.x - updateRangeExtension, 1, MapWidth - 2);
+    const int x1 = std::clamp(high.x + updateRangeExtension, 1, MapWidth - 2);
+    const int y0 = std::clamp(low.y - updateRangeExtension, 1, MapHeight - 2);
+    const int y1 = std::clamp(high.y + updateRangeExtension, 1, MapHeight - 2);
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y) {
+            LevelTile& tile = Map(x, y);
+            visibleTiles.push_back(&tile);
+            CheckTileVisibility(tile);
+            // A component may leave the tile while it updates.
+            const auto components = tile.Components;
+            for (const auto& held : components) {
+                WorldComponent* component = held.Get();
+                if (!component || !component->Owner().ActiveInHierarchy()) continue;
+                try {
+                    component->ForceUpdate();
+                } catch (const std::exception& error) {
+                    engine::LogError("[RGen] EXCEPTION in world component: {}\n{}", error.what(),
+                                     component->Owner().Path());
+                }
+            }
+        }
+}
+
+void RoomGenerator::CheckTileVisibility(LevelTile& tile) {
+    if (!GMgr) return;
+    const glm::ivec2 low = GMgr->TileBoundAA, high = GMgr->TileBoundBB;
+    const int ext = updateRangeExtension;
+    const bool shown = low.x - ext <= tile.TileX() && tile.TileX() <= high.x + ext &&
+                       low.y - ext <= tile.TileY() && tile.TileY() <= high.y + ext;
+    if (shown == tile.Active) return;
+    tile.Active = shown;
+    const auto components = tile.Components;
+    for (const auto& held : components) {
+        WorldComponent* component = held.Get();
+        if (!component) continue;
+        if (shown) {
+            component->ViewActivate();
+            component->SetEnabled(true);
+        } else {
+            component->ViewDeactivate();
+            component->SetEnabled(false);
+        }
+    }
+}
+
+}  // namespace game
