@@ -6,6 +6,6 @@ namespace game {
 
 void RoomComponent::Describe(engine::TypeInfo<RoomComponent>&) {}
 
-ENGINE_REGISTER(RoomComponent, GameComponent);
+ENGINE_REGISTER(RoomComponent, engine::Component);
 
 }  // namespace game

@@ -660,6 +660,6 @@ bool TileFilter::Fits(const RoomGenerator& rgen, const LevelTile& tile) const {
     return true;
 }
 
-ENGINE_REGISTER(RoomGenerator, GameComponent);
+ENGINE_REGISTER(RoomGenerator, engine::Component);
 
 }  // namespace game

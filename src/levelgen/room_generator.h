@@ -2,7 +2,7 @@
 #include "core/fast_random.h"
 #include "core/graph.h"
 #include "core/random/balancing_random_pool.h"
-#include "flow/manager/game_component.h"
+#include "engine/scene/component.h"
 #include "levelgen/generation_task.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/sg_util.h"
@@ -62,7 +62,9 @@ struct StageInputs {
 /// graphs and its tile kit, and then answers the stage's questions about tiles and walks while it is
 /// played. Every random choice of a stage is drawn from one generator seeded by the run's seed and
 /// the stage's number, in a fixed order, so a seed always gives the same stage.
-class RoomGenerator : public GameComponent {
+// TODO(GameComponent): derive from GameComponent once the gameplay scene holds a generator and every
+// world has a kit; until then the vital start-up would wait for it in vain.
+class RoomGenerator : public engine::Component {
 public:
     static constexpr int Version = 2;
     static constexpr int MapSize = 100;
@@ -70,7 +72,7 @@ public:
     static void Describe(engine::TypeInfo<RoomGenerator>& type);
     RoomGenerator();
     ~RoomGenerator() override;
-    bool SingleInstance() const override { return true; }
+    bool SingleInstance() const { return true; }
 
     /// What the current run asks of this stage.
     static StageInputs InputsFromSession(const PlaySession& session);
@@ -257,9 +259,10 @@ public:
     /// The account's record of the home-base cell, or none where the base has no tile.
     std::shared_ptr<HomeBaseTile> HomeBaseRecord(int x, int y) const;
 
-protected:
-    void InternalAwake() override;
-    void InternalUpdate() override;
+    /// Starts building the current run's stage.
+    void InternalAwake();
+    /// The frame's update: the teams, then the visible tiles once the stage stands.
+    void InternalUpdate();
 
 private:
     /// False, with the fault logged, when the stage cannot be built.

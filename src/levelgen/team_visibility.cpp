@@ -31,6 +31,7 @@ void RoomGenerator::EnumerateTeams() {
 }
 
 void RoomGenerator::UpdateVisibility(bool initial) {
+    auto GMgr = GameManager::GetInstance();
     if (!GMgr) return;
     if (initial) {
         visibleTiles.clear();
@@ -66,6 +67,7 @@ void RoomGenerator::UpdateVisibility(bool initial) {
 }
 
 void RoomGenerator::CheckTileVisibility(LevelTile& tile) {
+    auto GMgr = GameManager::GetInstance();
     if (!GMgr) return;
     const glm::ivec2 low = GMgr->TileBoundAA, high = GMgr->TileBoundBB;
     const int ext = updateRangeExtension;

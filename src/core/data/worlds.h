@@ -53,7 +53,8 @@ public:
     std::string Tag;
     std::string Name;
     std::string Description;
-    std::string Kit;  ///< the kit template by content path ("templates/kits/graveyard"), which the stage generator loads
+    std::string Kit;  ///< the kit template by content path ("templates/kits/graveyard"), which the stage
+                      ///< generator loads
     int32_t ProgressionIndex = 0;
     std::vector<int32_t> BaseStageCount;
     bool Warp = false;
