@@ -1,0 +1,255 @@
+#include "ui/tooltips/tooltips.h"
+
+#include "core/localization/loc_man.h"
+#include "engine/base/errors.h"
+#include "engine/content/type_info.h"
+#include "engine/gui/canvas.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/layout.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/text.h"
+#include "engine/scene/application.h"
+#include "engine/scene/input.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "ui/dynamic_ui.h"
+#include "ui/widgets/ui_sounds.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace game {
+
+ENGINE_REGISTER(CustomTooltip, PointyPanel);
+ENGINE_REGISTER(TitleTooltip, CustomTooltip);
+ENGINE_REGISTER(TooltipManager, engine::Component);
+ENGINE_REGISTER(TooltipButton, engine::Component);
+
+namespace {
+
+struct TooltipSlot {
+    engine::Ref<TooltipManager> instance;
+};
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool Moved(const engine::UiRect& a, const engine::UiRect& b) {
+    const glm::vec2 low = a.min - b.min, high = a.Max() - b.Max();
+    return glm::dot(low, low) >= 1e-10f || glm::dot(high, high) >= 1e-10f;
+}
+
+}  // namespace
+
+void CustomTooltip::Describe(engine::TypeInfo<CustomTooltip>& type) {
+    type.Field("mainText", &CustomTooltip::mainText).Required();
+    type.Field("background", &CustomTooltip::background).Required();
+    type.Field("UI", &CustomTooltip::UI).Required();
+    type.Field("interactable", &CustomTooltip::interactable);
+    type.Field("showImmunity", &CustomTooltip::showImmunity);
+}
+
+void CustomTooltip::BeginShow(const std::string& text, Orientation alignment, std::function<void()> onHideCallback) {
+    HideCallback = std::move(onHideCallback);
+    preferedOrientation = alignment;
+    lastSafeArea = engine::Screen::SafeArea();
+    if (!text.empty()) mainText->text = text;
+}
+
+engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::RectTransform& parentRect, const DialogValue&,
+                                               const std::string& text, Orientation alignment,
+                                               std::function<void()> onHideCallback, bool dismiss, bool forceCenter) {
+    BeginShow(text, alignment, std::move(onHideCallback));
+    targetRect = engine::Ref<engine::RectTransform>(&parentRect);
+    lastExactPosition = {0, 0};
+    autoDismiss = dismiss;
+    UI->Show();
+    timeFromShowing = 0;
+    engine::RebuildLayout();
+    PointAtPivotOf(parentRect, alignment, forceCenter);
+    return engine::Ref<CustomTooltip>(this);
+}
+
+engine::Ref<CustomTooltip> CustomTooltip::Show(glm::vec2 position, const DialogValue&, const std::string& text,
+                                               Orientation alignment, std::function<void()> onHideCallback) {
+    BeginShow(text, alignment, std::move(onHideCallback));
+    targetRect = {};
+    lastExactPosition = position;
+    autoDismiss = true;
+    UI->Show();
+    timeFromShowing = 0;
+    engine::RebuildLayout();
+    PointAtScreenPixel(position, alignment);
+    return engine::Ref<CustomTooltip>(this);
+}
+
+void CustomTooltip::Hide() {
+    UI->Hide();
+    if (auto callback = HideCallback) callback();
+    const engine::Ref<CustomTooltip> self(this);
+    resetOnHide = UI->FullyHidden.listeners.Subscribe([self] {
+        if (self) self->Reset();
+    });
+}
+
+void CustomTooltip::Reset() {
+    if (originalBackgroundColor != glm::vec4(0)) {
+        background->color = originalBackgroundColor;
+        if (PointerImage) PointerImage->color = originalBackgroundColor;
+        originalBackgroundColor = glm::vec4(0);
+    }
+    TooltipManager::Instance().HideDarkBackground();
+    resetOnHide.Reset();
+}
+
+void CustomTooltip::SetBackgroundColor(glm::vec4 color) {
+    if (originalBackgroundColor == glm::vec4(0)) originalBackgroundColor = background->color;
+    background->color = color;
+    if (PointerImage) PointerImage->color = color;
+}
+
+void CustomTooltip::OnUpdate() {
+    if (timeFromShowing <= showImmunity) timeFromShowing += engine::Time::Delta();
+    if (engine::Input::GetMouseButtonDown() && autoDismiss && timeFromShowing >= showImmunity && UI->IsVisible() &&
+        !UI->IsHiding()) {
+        auto rect = GetNode()->GetComponent<engine::RectTransform>();
+        const auto local = rect->WorldToLocal(engine::Input::MousePosition());
+        const engine::UiRect& box = rect->Rect();
+        const bool inside = local && local->x > box.min.x && local->y > box.min.y && local->x < box.Max().x &&
+                            local->y < box.Max().y;
+        if (!(interactable && inside)) Hide();
+    }
+    if (!UI->IsVisible()) return;
+    const engine::UiRect safe = engine::Screen::SafeArea();
+    if (Moved(safe, lastSafeArea)) {
+        lastSafeArea = safe;
+        if (targetRect)
+            PointAtPivotOf(*targetRect, preferedOrientation, false);
+        else
+            PointAtScreenPixel(lastExactPosition, preferedOrientation);
+    }
+}
+
+void TitleTooltip::Describe(engine::TypeInfo<TitleTooltip>& type) {
+    type.Field("labelTitle", &TitleTooltip::labelTitle).Required();
+}
+
+engine::Ref<CustomTooltip> TitleTooltip::Show(const engine::RectTransform& parentRect, const DialogValue& customData,
+                                              const std::string& text, Orientation alignment,
+                                              std::function<void()> onHideCallback, bool dismiss, bool forceCenter) {
+    const std::string* title = DialogValueAs<std::string>(customData);
+    labelTitle->text = title ? *title : "";
+    return CustomTooltip::Show(parentRect, customData, text, alignment, std::move(onHideCallback), dismiss,
+                               forceCenter);
+}
+
+engine::Ref<CustomTooltip> TitleTooltip::Show(glm::vec2 position, const DialogValue& customData,
+                                              const std::string& text, Orientation alignment,
+                                              std::function<void()> onHideCallback) {
+    const std::string* title = DialogValueAs<std::string>(customData);
+    labelTitle->text = title ? *title : "";
+    return CustomTooltip::Show(position, customData, text, alignment, std::move(onHideCallback));
+}
+
+void TooltipManager::Describe(engine::TypeInfo<TooltipManager>& type) {
+    type.Field("tooltips", &TooltipManager::tooltips);
+    type.Field("darkBackgroundObj", &TooltipManager::darkBackgroundObj).Required();
+}
+
+void TooltipManager::OnCreate() {
+    engine::AppStatic<TooltipSlot>().instance = engine::Ref<TooltipManager>(this);
+    HideDarkBackground();
+}
+
+TooltipManager& TooltipManager::Instance() {
+    auto& slot = engine::AppStatic<TooltipSlot>();
+    if (!slot.instance) {
+        auto& app = engine::Application::Current();
+        auto node = app.ActiveScene().FindDeep("TooltipManager");
+        if (!node) node = app.PersistentScene().FindDeep("TooltipManager");
+        if (node) slot.instance = node->GetComponent<TooltipManager>();
+    }
+    if (!slot.instance) throw engine::Error("the scene has no TooltipManager");
+    return *slot.instance;
+}
+
+engine::Ref<CustomTooltip> TooltipManager::GetTooltip(const std::string& name) const {
+    const std::string wanted = Lower(name);
+    for (const auto& tooltip : tooltips)
+        if (tooltip && Lower(tooltip->Owner().name) == wanted) return tooltip;
+    return {};
+}
+
+void TooltipManager::HideDarkBackground() {
+    darkBackgroundObj->SetActive(false);
+}
+
+engine::Ref<CustomTooltip> TooltipManager::Kind(const char* name, bool darkBackground) {
+    darkBackgroundObj->SetActive(darkBackground);
+    auto kind = GetTooltip(name);
+    if (!kind) throw engine::KeyError(std::string("no tooltip of the kind '") + name + "'");
+    return kind;
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowTextTooltip(const engine::RectTransform& parentRect,
+                                                           const std::string& text, PointyPanel::Orientation alignment,
+                                                           bool darkBackground, bool forceCenter) {
+    return Instance().Kind("BasicTextTooltip", darkBackground)->Show(parentRect, {}, text, alignment, {}, true,
+                                                                     forceCenter);
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowTextTooltip(glm::vec2 position, const std::string& text,
+                                                           PointyPanel::Orientation alignment, bool darkBackground) {
+    return Instance().Kind("BasicTextTooltip", darkBackground)->Show(position, {}, text, alignment, {});
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowTitleTooltip(const engine::RectTransform& parentRect,
+                                                            const std::string& title, const std::string& text,
+                                                            PointyPanel::Orientation alignment, bool darkBackground,
+                                                            bool forceCenter) {
+    return Instance().Kind("TitleTooltip", darkBackground)->Show(parentRect, title, text, alignment, {}, true,
+                                                                 forceCenter);
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowTitleTooltip(const engine::RectTransform& parentRect,
+                                                            const std::string& title, const std::string& text,
+                                                            glm::vec4 color, PointyPanel::Orientation alignment,
+                                                            bool darkBackground, bool forceCenter) {
+    auto kind = Instance().Kind("TitleTooltip", darkBackground);
+    kind->SetBackgroundColor(color);
+    return kind->Show(parentRect, title, text, alignment, {}, true, forceCenter);
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowIngameTooltip(const engine::RectTransform& parentRect,
+                                                             const std::string& text,
+                                                             PointyPanel::Orientation alignment, bool darkBackground,
+                                                             bool autoDismiss) {
+    return Instance().Kind("IngameTooltip", darkBackground)->Show(parentRect, {}, text, alignment, {}, autoDismiss,
+                                                                  false);
+}
+
+void TooltipButton::Describe(engine::TypeInfo<TooltipButton>& type) {
+    type.Field("tooltipTitle", &TooltipButton::tooltipTitle);
+    type.Field("tooltipText", &TooltipButton::tooltipText);
+    type.Field("localizeStrings", &TooltipButton::localizeStrings);
+    type.Field("icon", &TooltipButton::icon).Required();
+    type.Handler("OnClick", &TooltipButton::OnClick);
+}
+
+void TooltipButton::OnClick() {
+    if (!Enabled() || tooltipText.empty()) return;
+    UISounds::PlayClick();
+    const std::string text = localizeStrings ? LocMan::Get(tooltipText) : tooltipText;
+    if (tooltipTitle.empty()) {
+        TooltipManager::ShowTextTooltip(*icon, text);
+    } else {
+        const std::string title = localizeStrings ? LocMan::Get(tooltipTitle) : tooltipTitle;
+        TooltipManager::ShowTitleTooltip(*icon, title, text);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+// Tooltips stand beside what they point at, where they fit, and hide on the next tap outside.
+#include "engine/content/content.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/text.h"
+#include "engine/gui/ui_fixture.h"
+#include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::PointyPanel;
+using Orientation = PointyPanel::Orientation;
+
+TEST(PointyPanel, ChoosesTheSideWhereThePanelFits) {
+    const glm::vec2 area{600, 1000}, panel{200, 100};
+    const struct {
+        glm::vec2 point;
+        int preferred;
+        int placement;
+    } cases[] = {
+        {{-290, -480}, 0, PointyPanel::UpRight},  // the lower left corner, whatever was preferred
+        {{-290, -480}, 2, PointyPanel::UpRight},
+        {{290, 480}, 0, PointyPanel::DownLeft},
+        {{-280, 0}, 2, 3},                         // the left edge: to the right
+        {{0, 400}, 0, 1},                          // no room above: below
+        {{0, 0}, 0, 0},
+        {{-100, 0}, 0, 0},
+        {{0, 0}, 3, 3},
+        {{250, 0}, 3, 2},                          // no room to the right: left
+        {{0, 0}, PointyPanel::DownRight, PointyPanel::DownRight},
+    };
+    for (const auto& [point, preferred, placement] : cases)
+        EXPECT_EQ(PointyPanel::ChoosePlacement(point, area, panel, preferred), placement)
+            << point.x << "," << point.y << " " << preferred;
+    // Room neither above nor below: beside, towards the middle.
+    EXPECT_EQ(PointyPanel::ChoosePlacement({-100, 0}, {600, 200}, {200, 100}, 0), 3);
+    EXPECT_EQ(PointyPanel::ChoosePlacement({100, 0}, {600, 200}, {200, 100}, 0), 2);
+}
+
+struct TooltipFixture : test::UiFixture {
+    engine::Ref<game::TooltipManager> manager;
+    TooltipFixture() {
+        manager = engine::Instantiate(*engine::Content::LoadTemplate("ui/tooltips"))
+                      ->Find("TooltipManager")
+                      ->GetComponent<game::TooltipManager>();
+        Step();
+    }
+};
+
+TEST(Tooltips, ATooltipNearTheTopTurnsBelowAndATapOutsideHidesIt) {
+    TooltipFixture ui;
+    auto target = ui.Box(ui.safe, "target", {0, -40}, {80, 80}, {0.5f, 1});
+    auto shown = game::TooltipManager::ShowTextTooltip(*target->GetComponent<engine::RectTransform>(), "Hello");
+    EXPECT_EQ(shown->Placement(), static_cast<int>(Orientation::Bottom));
+    EXPECT_EQ(shown->mainText->text, "Hello");
+    ui.Step(20);
+    EXPECT_TRUE(shown->UI->IsShown());
+    // The panel hangs below the target and inside the screen.
+    auto corners = shown->GetNode()->GetComponent<engine::RectTransform>()->WorldCorners();
+    EXPECT_LE(corners[1].y, target->GetComponent<engine::RectTransform>()->WorldCorners()[0].y);
+    EXPECT_GE(corners[0].y, 0);
+    ui.Tap({100, 100});
+    ui.Step(20);
+    EXPECT_TRUE(shown->UI->IsHidden());
+}
+
+TEST(Tooltips, ATitledTooltipTakesAColourForOneShowOnly) {
+    TooltipFixture ui;
+    auto target = ui.Box(ui.safe, "target", {0, 0}, {80, 80});
+    auto rect = target->GetComponent<engine::RectTransform>();
+    auto kind = ui.manager->GetTooltip("titletooltip").As<game::TitleTooltip>();
+    ASSERT_TRUE(kind);
+    const glm::vec4 own = kind->background->color;
+    game::TooltipManager::ShowTitleTooltip(*rect, "Title", "Text", {1, 0, 0, 1});
+    EXPECT_EQ(kind->labelTitle->text, "Title");
+    EXPECT_EQ(kind->background->color, glm::vec4(1, 0, 0, 1));
+    ui.Step(20);
+    kind->Hide();
+    ui.Step(20);
+    EXPECT_TRUE(kind->UI->IsHidden());
+    EXPECT_EQ(kind->background->color, own);
+    EXPECT_FALSE(ui.manager->GetTooltip("NoSuchKind"));
+}
+
+}  // namespace
