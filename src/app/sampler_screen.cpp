@@ -1,5 +1,9 @@
 #include "app/sampler_screen.h"
 
+#include "account/account.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/currency.h"
 #include "engine/base/errors.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
@@ -11,18 +15,54 @@
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/gui/theme.h"
+#include "engine/gui/theme_style.h"
 #include "engine/gui/widgets.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "frontend/house_ad_card.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/lists/scroll_list_container.h"
+#include "ui/lists/scroll_list_item.h"
+#include "ui/money/currency_view.h"
+#include "ui/money/flying_coins.h"
+#include "ui/tooltips/tooltips.h"
+#include "ui/widgets/glow.h"
 
 #include <nlohmann/json.hpp>
 
 namespace app {
 
 namespace {
+
+/// One plate of the sampler's strip of icons.
+struct SamplerPlate {
+    std::string icon;
+    std::string rarity;
+    int number = 0;
+    bool operator==(const SamplerPlate&) const = default;
+};
+
+class SamplerPlateView : public game::ScrollListItem<SamplerPlate> {
+public:
+    static void Describe(engine::TypeInfo<SamplerPlateView>& type) {
+        type.Field("icon", &SamplerPlateView::icon).Required();
+    }
+    engine::Ref<engine::UiImage> icon;
+
+protected:
+    void pullData() override {
+        engine::ApplyThemeRole(Owner(), "plate." + MyItem().rarity, engine::Theme::Current());
+        icon->icon = MyItem().icon;
+    }
+};
+ENGINE_REGISTER(SamplerPlateView, engine::Component);
+
+class SamplerPlateList : public game::ScrollListContainer<SamplerPlate> {
+public:
+    static void Describe(engine::TypeInfo<SamplerPlateList>& type) { DescribeList(type); }
+};
+ENGINE_REGISTER(SamplerPlateList, engine::Component);
 
 /// Keeps the sampler's count of taps and shows the last one, or the last answer of a dialog.
 class SamplerScreen : public engine::Component {
@@ -31,7 +71,16 @@ public:
 
     engine::Ref<engine::UiText> status;
     engine::Ref<engine::Node> bar;
+    engine::Ref<SamplerPlateList> plates;
+    engine::Ref<engine::UiText> centred;
     int taps = 0;
+
+    /// Names the plate that the strip settled on.
+    void OnUpdate() override {
+        if (!plates || !plates->AreItemsCreated() || !plates->IsSnappingOrSettled()) return;
+        auto view = plates->GetClosestControllerForCurrentPosition();
+        if (view) centred->text = fmt::format("Plate {} of {}", view->MyItem().number, plates->Count());
+    }
 
     void Tapped(const std::string& what) {
         ++taps;
@@ -57,20 +106,21 @@ engine::RectTransform& Box(const engine::Ref<engine::Node>& node) {
     return *node->GetComponent<engine::RectTransform>();
 }
 
-void AddPlates(const engine::Ref<engine::Node>& body, const Json& plates, const std::string& file) {
-    auto row = engine::MakeBox(body, "plates");
-    Box(row).sizeDelta = {0, 104};
-    auto layout = row->AddComponent<engine::RowLayout>();
-    layout->spacing = 16;
-    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+void AddPlates(const engine::Ref<engine::Node>& body, const Json& plates, const std::string& file,
+               const engine::Ref<SamplerScreen>& screen) {
+    auto strip = engine::Instantiate(*engine::Content::LoadTemplate("ui/sampler_plates"), body);
+    strip->name = "plates";
     if (!plates.is_array()) throw engine::ContentError(file, "/plates", "expected a list");
+    std::vector<SamplerPlate> items;
     for (std::size_t i = 0; i < plates.size(); ++i) {
         const std::string at = "/plates/" + std::to_string(i);
-        const Json& plate = plates[i];
-        engine::MakeIconPlate(row, "plate" + std::to_string(i),
-                              Field(plate, "icon", file + at).get<std::string>(),
-                              Field(plate, "rarity", file + at).get<std::string>());
+        items.push_back({Field(plates[i], "icon", file + at).get<std::string>(),
+                         Field(plates[i], "rarity", file + at).get<std::string>(), static_cast<int>(i) + 1});
     }
+    screen->plates = strip->GetComponent<SamplerPlateList>();
+    screen->plates->Set(items);
+    screen->centred = engine::MakeLabel(body, "centred", "", engine::Theme::Current().smallSize);
+    Box(screen->centred->GetNode()).sizeDelta = {0, 30};
 }
 
 void AddRows(const engine::Ref<engine::Node>& body, const Json& rows, const std::string& file,
@@ -170,16 +220,16 @@ void AddDialogButtons(const engine::Ref<engine::Node>& body, const engine::Ref<S
     auto grid = engine::MakeBox(body, "dialogs");
     Box(grid).sizeDelta = {0, theme.touchSize + theme.lip};
     auto layout = grid->AddComponent<engine::GridLayout>();
-    layout->columns = 4;
-    layout->cellSize = {144, theme.touchSize + theme.lip};
+    layout->columns = 5;
+    layout->cellSize = {112, theme.touchSize + theme.lip};
     layout->spacing = {16, 16};
     const auto add = [&](const char* name, const char* caption, std::function<void()> action) {
         auto button = engine::MakeButton(grid, name, engine::ButtonKind::Other, caption);
         button->onClick.listeners.SubscribeForever(std::move(action));
     };
     add("message", "Note", [screen] {
-        game::DialogManager::ShowMessage(
-            "Supply drop", "A crate landed behind the chapel.", true, {}, {},
+        game::DialogManager::ShowImageMessage(
+            "Supply drop", "A crate landed behind the chapel.", {"tombstone", "lantern", 1, true}, true, {},
             [screen](game::DialogResult result, const game::DialogValue&, const game::DialogValue&) {
                 if (screen) screen->Answered(fmt::format("Note: {}", ResultName(result)));
             });
@@ -191,6 +241,15 @@ void AddDialogButtons(const engine::Ref<engine::Node>& body, const engine::Ref<S
             [screen](game::DialogResult result, const game::DialogValue&, const game::DialogValue&) {
                 if (screen) screen->Answered(fmt::format("Waited: {}", ResultName(result)));
             });
+    });
+    add("gems", "Gems", [screen] {
+        auto from = screen->GetNode()->FindDeep("gems");
+        auto& account = game::Account::MyAccount();
+        account.Wallet->AddAmount(game::Currency::Gem(), 60, "sampler");
+        if (auto button = screen->GetNode()->FindDeep("dialogs"))
+            game::CoinLauncher::LaunchGems(
+                glm::vec3(button->GetComponent<engine::RectTransform>()->WorldCenter(), 0), 60);
+        (void)from;
     });
     add("ad", "Ad", [screen] {
         game::OutsideServices::Current().rewarded->Show(
@@ -233,7 +292,7 @@ void BuildSamplerScreen(engine::Scene& scene) {
     column->spacing = 16;
     column->controlChildWidth = true;
 
-    AddPlates(body, Field(json, "plates", file), file);
+    AddPlates(body, Field(json, "plates", file), file, screen);
     auto status = engine::MakeLabel(body, "status", "Tap a button", theme.bodySize);
     Box(status->GetNode()).sizeDelta = {0, 44};
     auto bar = engine::MakeBar(body, "progress", theme.go.face, 0);
@@ -244,6 +303,46 @@ void BuildSamplerScreen(engine::Scene& scene) {
     AddButtons(body, screen);
     AddDialogButtons(body, screen);
 
+    // An explaining button in the title band: its tooltip would stand above it, but there is no
+    // room at the top of the screen, so it turns below.
+    const engine::Theme& look = engine::Theme::Current();
+    auto info = engine::MakeButton(dialog->Find("header"), "info", engine::ButtonKind::Other, "?");
+    Box(info->GetNode())
+        .Place({1, 0.5f}, {-12, 0}, {look.touchSize, look.touchSize - 12}, glm::vec2(1, 0.5f));
+    const engine::Ref<engine::RectTransform> infoBox = info->GetNode()->GetComponent<engine::RectTransform>();
+    info->onClick.listeners.SubscribeForever([infoBox] {
+        game::TooltipManager::ShowTextTooltip(*infoBox,
+                                              "Every control here answers in the line below the plates.");
+    });
+
+    auto gems = engine::MakeBox(dialog->Find("header"), "gems");
+    Box(gems).Place({0, 0.5f}, {16, 0}, {150, 64}, glm::vec2(0, 0.5f));
+    auto gemIcon = engine::MakeBox(gems, "icon");
+    Box(gemIcon).Place({0, 0.5f}, {0, 0}, {56, 56}, glm::vec2(0, 0.5f));
+    auto gemImage = gemIcon->AddComponent<engine::UiImage>();
+    gemImage->icon = "gems";
+    gemImage->color = look.rarity.epic;
+    gemImage->preserveAspect = true;
+    auto glow = engine::MakeBox(gemIcon, "glow");
+    Box(glow).Stretch();
+    glow->AddComponent<engine::UiImage>()->radius = 28;
+    auto blink = glow->AddComponent<game::GlowBlink>();
+    auto amount = engine::MakeLabel(gems, "amount", "0", look.bodySize, engine::TextAnchor::MiddleLeft);
+    Box(amount->GetNode()).Place({0, 0.5f}, {64, 0}, {86, 56}, glm::vec2(0, 0.5f));
+    gems->SetActive(false);
+    auto counter = gems->AddComponent<game::CurrencyView>();
+    counter->Text = amount;
+    counter->Icon = gemImage;
+    counter->iconObj = gemIcon;
+    counter->CurrencyKey = game::Currency::Gem().Key;
+    gems->SetActive(true);
+
+    auto coins = engine::Instantiate(*engine::Content::LoadTemplate("ui/coin_launcher"));
+    auto launcher = coins->GetComponent<game::CoinLauncher>();
+    launcher->gemDestination = gemIcon->GetComponent<engine::RectTransform>();
+    launcher->gemBlink = blink;
+
+    engine::Instantiate(*engine::Content::LoadTemplate("ui/tooltips"));
     engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
     game::HouseAdCard::Install();
 }
