@@ -221,8 +221,11 @@ private:
     engine::Ref<engine::RectTransform> ContentRect() const {
         return contentPanel->template GetComponent<engine::RectTransform>();
     }
+    /// The template's own size: its original is never laid out, so its box is the size delta.
     glm::vec2 CellSize() const {
-        return listItemTemplate->root->template GetComponent<engine::RectTransform>()->Size();
+        auto rect = listItemTemplate->root->template GetComponent<engine::RectTransform>();
+        const glm::vec2 laidOut = rect->Size();
+        return laidOut != glm::vec2(0) ? laidOut : rect->sizeDelta;
     }
     ListAxes Axes() const {
         ListAxes axes;
@@ -235,8 +238,8 @@ private:
     void Place(engine::RectTransform& rect, int cell, bool pivotTerms, const glm::vec2& size, int& cmax,
                int& rmax) const {
         const glm::ivec2 at = geometry.CellOf(cell);
-        rect.anchoredPosition = geometry.CellPosition(at, size, scale, pivotTerms ? rect.pivot : rect.anchorMax,
-                                                      rect.anchorMax);
+        rect.anchoredPosition =
+            geometry.CellPosition(at, size, scale, pivotTerms ? rect.pivot : rect.anchorMax, rect.anchorMax);
         cmax = std::max(cmax, at.x);
         rmax = std::max(rmax, at.y);
     }
@@ -253,7 +256,8 @@ private:
                 auto& view = existingItems[index];
                 view->SetMyIndex(i);
                 view->SetMyItem(dataItems[index]);
-                Place(*view->Owner().template GetComponent<engine::RectTransform>(), i, true, size, cmax, rmax);
+                Place(*view->Owner().template GetComponent<engine::RectTransform>(), i, true, size, cmax,
+                      rmax);
             } else if (i < data) {
                 auto copy = engine::Instantiate(*listItemTemplate, contentPanel);
                 auto rect = copy->template GetComponent<engine::RectTransform>();
@@ -333,7 +337,8 @@ private:
         if (b - std::nearbyint(b) > 0.2f && v.y > nudge) ++o;
         if (b - std::nearbyint(b) < -0.2f && v.y < -nudge) --o;
         coastVelocity = v;
-        snapHor = geometry.HorizontalTarget(std::clamp(m, 0, std::max(0, geometry.ColumnCount(axes) - 1)), axes);
+        snapHor =
+            geometry.HorizontalTarget(std::clamp(m, 0, std::max(0, geometry.ColumnCount(axes) - 1)), axes);
         snapVer = geometry.VerticalTarget(std::clamp(o, 0, std::max(0, geometry.RowCount(axes) - 1)), axes);
     }
 
@@ -344,7 +349,8 @@ private:
 
     void UpdateVisibility() {
         if (!myScroller) return;
-        const engine::UiRect view = CornersRect(*myScroller->Owner().template GetComponent<engine::RectTransform>());
+        const engine::UiRect view =
+            CornersRect(*myScroller->Owner().template GetComponent<engine::RectTransform>());
         const auto overlaps = [&view](const engine::UiRect& other) {
             return other.min.x < view.min.x + view.size.x && view.min.x < other.min.x + other.size.x &&
                    other.min.y < view.min.y + view.size.y && view.min.y < other.min.y + other.size.y;
@@ -352,7 +358,8 @@ private:
         const int count = std::min(Count(), static_cast<int>(existingItems.size()));
         const auto visibleAt = [&](int i) {
             const auto& view = existingItems[static_cast<std::size_t>(i)];
-            return view && overlaps(CornersRect(*view->Owner().template GetComponent<engine::RectTransform>()));
+            return view &&
+                   overlaps(CornersRect(*view->Owner().template GetComponent<engine::RectTransform>()));
         };
         firstVisible = count;
         for (int i = 0; i < count; ++i)
