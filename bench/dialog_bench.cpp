@@ -34,7 +34,8 @@ struct DialogBench {
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
         std::string why;
-        window = platform::Window::Open({.title = "bench", .width = 540, .height = 960, .resizable = false}, why);
+        window =
+            platform::Window::Open({.title = "bench", .width = 540, .height = 960, .resizable = false}, why);
         if (!window) throw std::runtime_error(why);
         app = std::make_unique<engine::Application>();
         ui = std::make_unique<platform::Interface>(engine::ContentRoot());
@@ -44,8 +45,8 @@ struct DialogBench {
         auto list = engine::MakeScrollList(canvas->Find("safe"), "rows", 10);
         list->GetNode()->GetComponent<engine::RectTransform>()->Stretch();
         for (int i = 0; i < 50; ++i)
-            engine::MakeListRow(list->content->GetNode(), "row" + std::to_string(i), "Row " + std::to_string(i),
-                                "Supplies crate");
+            engine::MakeListRow(list->content->GetNode(), "row" + std::to_string(i),
+                                "Row " + std::to_string(i), "Supplies crate");
         engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
         game::DialogManager::ShowMessage("First", "The lowest of three dialogs.");
         game::DialogManager::ShowQuestion("Second", "The middle one.");

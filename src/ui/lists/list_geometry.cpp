@@ -14,7 +14,10 @@ struct Axis {
     float cell, view, padStart, padEnd, gap;
     int n;
 
-    float Extent() const { return padStart + padEnd + static_cast<float>(n) * cell + gap * static_cast<float>(std::max(0, n - 1)); }
+    float Extent() const {
+        return padStart + padEnd + static_cast<float>(n) * cell +
+               gap * static_cast<float>(std::max(0, n - 1));
+    }
     /// The target of item k, from the start of the axis, clamped to 0..1.
     float Target(int k) const {
         const float span = Extent() - view;
@@ -92,11 +95,13 @@ float ListGeometry::VerticalTarget(int k, const ListAxes& axes) const {
 }
 
 float ListGeometry::ColumnAt(float normalized, const ListAxes& axes) const {
-    return Axis{axes.cell.x, axes.viewport.x, paddingLeft, paddingRight, hSpacing, ColumnCount(axes)}.At(normalized);
+    return Axis{axes.cell.x, axes.viewport.x, paddingLeft, paddingRight, hSpacing, ColumnCount(axes)}.At(
+        normalized);
 }
 
 float ListGeometry::RowAt(float normalized, const ListAxes& axes) const {
-    return Axis{axes.cell.y, axes.viewport.y, paddingTop, paddingBottom, vSpacing, RowCount(axes)}.At(1 - normalized);
+    return Axis{axes.cell.y, axes.viewport.y, paddingTop, paddingBottom, vSpacing, RowCount(axes)}.At(
+        1 - normalized);
 }
 
 int ListGeometry::ClosestColumn(float normalized, const ListAxes& axes) const {

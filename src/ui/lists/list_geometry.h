@@ -30,7 +30,8 @@ struct ListGeometry {
     /// The column (x) and row (y) of a cell.
     glm::ivec2 CellOf(int index) const;
     /// A view's anchored position in its cell; `pivot` and `anchorMax` are the view's own.
-    glm::vec2 CellPosition(glm::ivec2 cell, glm::vec2 size, float scale, glm::vec2 pivot, glm::vec2 anchorMax) const;
+    glm::vec2 CellPosition(glm::ivec2 cell, glm::vec2 size, float scale, glm::vec2 pivot,
+                           glm::vec2 anchorMax) const;
     float ContentWidth(float cellWidth, float scale, int maxColumn) const;
     float ContentHeight(float cellHeight, float scale, int maxRow) const;
 
