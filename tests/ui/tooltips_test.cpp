@@ -1,10 +1,10 @@
 // Tooltips stand beside what they point at, where they fit, and hide on the next tap outside.
+#include "ui/tooltips/tooltips.h"
 #include "engine/content/content.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_fixture.h"
 #include "ui/dynamic_ui.h"
-#include "ui/tooltips/tooltips.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,12 @@ TEST(PointyPanel, ChoosesTheSideWhereThePanelFits) {
         {{-290, -480}, 0, PointyPanel::UpRight},  // the lower left corner, whatever was preferred
         {{-290, -480}, 2, PointyPanel::UpRight},
         {{290, 480}, 0, PointyPanel::DownLeft},
-        {{-280, 0}, 2, 3},                         // the left edge: to the right
-        {{0, 400}, 0, 1},                          // no room above: below
+        {{-280, 0}, 2, 3},  // the left edge: to the right
+        {{0, 400}, 0, 1},   // no room above: below
         {{0, 0}, 0, 0},
         {{-100, 0}, 0, 0},
         {{0, 0}, 3, 3},
-        {{250, 0}, 3, 2},                          // no room to the right: left
+        {{250, 0}, 3, 2},  // no room to the right: left
         {{0, 0}, PointyPanel::DownRight, PointyPanel::DownRight},
     };
     for (const auto& [point, preferred, placement] : cases)
@@ -52,7 +52,8 @@ struct TooltipFixture : test::UiFixture {
 TEST(Tooltips, ATooltipNearTheTopTurnsBelowAndATapOutsideHidesIt) {
     TooltipFixture ui;
     auto target = ui.Box(ui.safe, "target", {0, -40}, {80, 80}, {0.5f, 1});
-    auto shown = game::TooltipManager::ShowTextTooltip(*target->GetComponent<engine::RectTransform>(), "Hello");
+    auto shown =
+        game::TooltipManager::ShowTextTooltip(*target->GetComponent<engine::RectTransform>(), "Hello");
     EXPECT_EQ(shown->Placement(), static_cast<int>(Orientation::Bottom));
     EXPECT_EQ(shown->mainText->text, "Hello");
     ui.Step(20);

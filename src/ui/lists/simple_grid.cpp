@@ -93,7 +93,8 @@ void SimpleGrid::MakeCell(int index, int rows) {
     cell->sizeDelta = {0, 0};
     cell->SetOffsetMin({CellSpacing, CellSpacing});
     cell->SetOffsetMax({-CellSpacing, -CellSpacing});
-    cells.insert(cells.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(cells.size())), cell);
+    cells.insert(cells.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(cells.size())),
+                 cell);
 }
 
 void SimpleGrid::Clear() {
@@ -149,10 +150,12 @@ void SimpleRow::MakeCell(int index) {
     const float m = moreSpacing ? 1.0f : 0.0f;
     const float width = maxWidth == 0 ? 0.0f : cellWidth / maxWidth;
     const float height = maxHeight == 0 ? 0.0f : cellHeight / maxHeight;
-    cell->anchorMin = {maxWidth == 0 ? 0.0f : (cellWidth * i + CellSpacing * (i + m)) / maxWidth, (1 - height) / 2};
+    cell->anchorMin = {maxWidth == 0 ? 0.0f : (cellWidth * i + CellSpacing * (i + m)) / maxWidth,
+                       (1 - height) / 2};
     cell->anchorMax = cell->anchorMin + glm::vec2(width, height);
     cell->sizeDelta = {0, 0};
-    cells.insert(cells.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(cells.size())), cell);
+    cells.insert(cells.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(cells.size())),
+                 cell);
 }
 
 void SimpleRow::Clear() {

@@ -33,9 +33,8 @@ void CurrencyView::Describe(engine::TypeInfo<CurrencyView>& type) {
 
 void CurrencyView::OnStart() {
     auto& wallet = *Account::MyAccount().Wallet;
-    changes = wallet.OnAmountChange.Subscribe([this](const Currency& currency, std::int32_t amount) {
-        OnChange(currency, amount);
-    });
+    changes = wallet.OnAmountChange.Subscribe(
+        [this](const Currency& currency, std::int32_t amount) { OnChange(currency, amount); });
     myCurrency = Currency::GetByKey(CurrencyKey);
     if (!myCurrency) return;
     const auto limit = Wallet::GetCurrentLimitFor(myCurrency);
@@ -84,7 +83,8 @@ engine::Routine CurrencyView::AnimateChange(int moneyAmount, float time) {
     if (start < end && DelayAdditions > 0) co_await engine::RealSeconds(DelayAdditions);
     while (phase <= time) {
         const float share = std::clamp(phase / time, 0.0f, 1.0f);
-        ShowNumber(static_cast<int>(std::nearbyint(static_cast<float>(start) + share * static_cast<float>(end - start))));
+        ShowNumber(static_cast<int>(
+            std::nearbyint(static_cast<float>(start) + share * static_cast<float>(end - start))));
         phase += engine::Time::UnscaledDelta();
         co_await engine::NextFrame();
     }

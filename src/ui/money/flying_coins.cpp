@@ -68,7 +68,8 @@ void CoinObject::PoolInitialize() {
 
 void CoinObject::PoolStart() {
     if (RandomRotation)
-        Owner().SetLocalRotation(glm::angleAxis(glm::radians(Dice().Range(-180.0f, 180.0f)), glm::vec3(0, 0, 1)));
+        Owner().SetLocalRotation(
+            glm::angleAxis(glm::radians(Dice().Range(-180.0f, 180.0f)), glm::vec3(0, 0, 1)));
     slidePhase = 0;
     Owner().SetActive(true);
     SetEnabled(true);
@@ -104,8 +105,9 @@ void CoinObject::SetSprite(const std::string& icon, float scale) {
 
 void CoinObject::Tick(float dt) {
     if (SpriteImage)
-        SpriteImage->Owner().SetLocalRotation(SpriteImage->Owner().LocalRotation() *
-                                              glm::angleAxis(glm::radians(spinSpeed * dt * 180), glm::vec3(0, 0, 1)));
+        SpriteImage->Owner().SetLocalRotation(
+            SpriteImage->Owner().LocalRotation() *
+            glm::angleAxis(glm::radians(spinSpeed * dt * 180), glm::vec3(0, 0, 1)));
     explosionPhase = std::clamp(explosionPhase + dt * explodeSpeed, 0.0f, 1.0f);
     float scale;
     if (explodeTimeout > 0) {
@@ -130,23 +132,25 @@ void CoinObject::Tick(float dt) {
 }
 
 void FlyingCoinsPool::Describe(engine::TypeInfo<FlyingCoinsPool>& type) {
-    type.Field("templateComponent", static_cast<engine::Ref<CoinObject> FlyingCoinsPool::*>(
-                                        &FlyingCoinsPool::templateComponent))
+    type.Field("templateComponent",
+               static_cast<engine::Ref<CoinObject> FlyingCoinsPool::*>(&FlyingCoinsPool::templateComponent))
         .Required();
-    type.Field("prewarmCount", static_cast<int32_t FlyingCoinsPool::*>(&FlyingCoinsPool::prewarmCount)).NonZero();
+    type.Field("prewarmCount", static_cast<int32_t FlyingCoinsPool::*>(&FlyingCoinsPool::prewarmCount))
+        .NonZero();
     type.Field("ScaleMultiplier", &FlyingCoinsPool::ScaleMultiplier);
 }
 
-void FlyingCoinsPool::StartTransfer(int count, const engine::Ref<GlowBlink>& endBlink, const std::string& icon,
-                                    glm::vec3 start, glm::vec3 end, float radius, float explodeTime, float slideTime,
-                                    float scaleMultiplier) {
+void FlyingCoinsPool::StartTransfer(int count, const engine::Ref<GlowBlink>& endBlink,
+                                    const std::string& icon, glm::vec3 start, glm::vec3 end, float radius,
+                                    float explodeTime, float slideTime, float scaleMultiplier) {
     if (count <= 0) return;
     auto canvas = GetNode()->GetComponentInParent<engine::Canvas>();
     const float k = canvas ? canvas->ScaleFactor() : 1.0f;
     for (int i = 0; i < count; ++i) {
         auto coin = Get();
         if (std::find(flying.begin(), flying.end(), coin) == flying.end()) flying.push_back(coin);
-        coin->Explode(endBlink, start, end, k * radius, explodeTime, slideTime, ScaleMultiplier * scaleMultiplier);
+        coin->Explode(endBlink, start, end, k * radius, explodeTime, slideTime,
+                      ScaleMultiplier * scaleMultiplier);
         if (!icon.empty()) coin->SetSprite(icon, ScaleMultiplier * scaleMultiplier);
     }
 }
@@ -188,28 +192,27 @@ float CoinLauncher::ScaledRadius() const {
     return explosionRadius;
 }
 
-void CoinLauncher::Burst(FlyingCoinsPool& pool, int count, const engine::Ref<GlowBlink>& blink, glm::vec3 start,
-                         glm::vec3 end, float explodeTime, float slideTime) const {
+void CoinLauncher::Burst(FlyingCoinsPool& pool, int count, const engine::Ref<GlowBlink>& blink,
+                         glm::vec3 start, glm::vec3 end, float explodeTime, float slideTime) const {
     if (count <= 0 || end == glm::vec3(0)) return;
     pool.StartTransfer(std::min(count, maxParticleCount), blink, "", start, end, ScaledRadius(), explodeTime,
                        slideTime, 1);
 }
 
 void CoinLauncher::LaunchDukats(glm::vec3 start, int count) {
-    if (CoinLauncher* launcher = Instance())
-        LaunchDukats(start, WorldOf(launcher->dukatDestination), count);
+    if (CoinLauncher* launcher = Instance()) LaunchDukats(start, WorldOf(launcher->dukatDestination), count);
 }
 
 void CoinLauncher::LaunchDukats(glm::vec3 start, glm::vec3 end, int count) {
     if (CoinLauncher* launcher = Instance())
-        launcher->Burst(*launcher->dukatPool, count, launcher->dukatBlink, start, end, launcher->dukatExplodeTime,
-                        launcher->dukatSlideTime);
+        launcher->Burst(*launcher->dukatPool, count, launcher->dukatBlink, start, end,
+                        launcher->dukatExplodeTime, launcher->dukatSlideTime);
 }
 
 void CoinLauncher::LaunchGems(glm::vec3 start, int count) {
     if (CoinLauncher* launcher = Instance())
-        launcher->Burst(*launcher->gemPool, count, launcher->gemBlink, start, WorldOf(launcher->gemDestination),
-                        StandardFlight, StandardFlight);
+        launcher->Burst(*launcher->gemPool, count, launcher->gemBlink, start,
+                        WorldOf(launcher->gemDestination), StandardFlight, StandardFlight);
 }
 
 void CoinLauncher::LaunchEnergy(glm::vec3 start, int count) {
@@ -220,10 +223,14 @@ void CoinLauncher::LaunchEnergy(glm::vec3 start, int count) {
 
 void CoinLauncher::Launch(glm::vec3 start, const Currency& currency, int count) {
     switch (currency.ID) {
-        case CurrencyID::Dukat: return LaunchDukats(start, count);
-        case CurrencyID::Gem: return LaunchGems(start, count);
-        case CurrencyID::Energy: return LaunchEnergy(start, count);
-        default: return;
+        case CurrencyID::Dukat:
+            return LaunchDukats(start, count);
+        case CurrencyID::Gem:
+            return LaunchGems(start, count);
+        case CurrencyID::Energy:
+            return LaunchEnergy(start, count);
+        default:
+            return;
     }
 }
 

@@ -25,8 +25,8 @@ public:
 
     void PoolInitialize() override;
     void PoolStart() override;
-    void Explode(const engine::Ref<GlowBlink>& endBlink, glm::vec3 origin, glm::vec3 target, float explodeRadius,
-                 float explodeTime, float slideTime, float scaleMultiplier);
+    void Explode(const engine::Ref<GlowBlink>& endBlink, glm::vec3 origin, glm::vec3 target,
+                 float explodeRadius, float explodeTime, float slideTime, float scaleMultiplier);
     void SetSprite(const std::string& icon, float scale);
     void Tick(float dt);
     bool Exploding() const { return exploding; }
@@ -46,9 +46,9 @@ public:
     static void Describe(engine::TypeInfo<FlyingCoinsPool>& type);
     float ScaleMultiplier = 1;
 
-    void StartTransfer(int count, const engine::Ref<GlowBlink>& endBlink, const std::string& icon, glm::vec3 start,
-                       glm::vec3 end, float explosionRadius, float explodeTime, float slideTime,
-                       float scaleMultiplier);
+    void StartTransfer(int count, const engine::Ref<GlowBlink>& endBlink, const std::string& icon,
+                       glm::vec3 start, glm::vec3 end, float explosionRadius, float explodeTime,
+                       float slideTime, float scaleMultiplier);
 
     int InFlight() const { return static_cast<int>(flying.size()); }
 
@@ -85,8 +85,8 @@ protected:
     void OnCreate() override;
 
 private:
-    void Burst(FlyingCoinsPool& pool, int count, const engine::Ref<GlowBlink>& blink, glm::vec3 start, glm::vec3 end,
-               float explodeTime, float slideTime) const;
+    void Burst(FlyingCoinsPool& pool, int count, const engine::Ref<GlowBlink>& blink, glm::vec3 start,
+               glm::vec3 end, float explodeTime, float slideTime) const;
     float ScaledRadius() const;
 };
 

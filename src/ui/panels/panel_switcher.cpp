@@ -78,8 +78,8 @@ engine::Ref<APanel> PanelSwitcher::ActivePanel() const {
     return panelsList[static_cast<std::size_t>(activePanelIndex)];
 }
 
-PanelSwitcher& PanelSwitcher::Initialize(const std::vector<engine::Ref<APanel>>& panels, int initiallyActivePanel,
-                                         float transitionDuration) {
+PanelSwitcher& PanelSwitcher::Initialize(const std::vector<engine::Ref<APanel>>& panels,
+                                         int initiallyActivePanel, float transitionDuration) {
     for (const auto& panel : panels)
         if (panel && panel->Owner().Parent() != GetNode()) panel->Owner().SetParent(GetNode(), true);
     InitiallyActivePanel = initiallyActivePanel;
@@ -109,7 +109,8 @@ void PanelSwitcher::CheckInit() {
     Lifecycle::SetCrashReportProperty("panel", panel->ClassName());
     panel->BeforeActivation({}, mode);
     if (!panel->Instantiated()) panel->Instantiate();
-    OnTransition(ConstructTransitionEvent(activePanelIndex, activePanelIndex, TransitionState::TransitionStarted, 0));
+    OnTransition(
+        ConstructTransitionEvent(activePanelIndex, activePanelIndex, TransitionState::TransitionStarted, 0));
     panel->AfterActivation({}, mode);
 }
 
@@ -132,25 +133,30 @@ bool PanelSwitcher::TransitionToPanel(const engine::Ref<APanel>& panel, float tr
 
 engine::Ref<APanel> PanelSwitcher::GetPanel(const engine::TypeRecord& type) const {
     for (const auto& panel : panelsList)
-        if (const engine::TypeRecord* own = panel ? engine::Types::Of(*panel) : nullptr; own && type.IsA(*own))
+        if (const engine::TypeRecord* own = panel ? engine::Types::Of(*panel) : nullptr;
+            own && type.IsA(*own))
             return panel;
     return {};
 }
 
 PanelSwitchMode PanelSwitcher::PrepareMode(const engine::Ref<APanel>& panel) {
-    const bool returning = std::find(activatedPanels.begin(), activatedPanels.end(), panel) != activatedPanels.end();
+    const bool returning =
+        std::find(activatedPanels.begin(), activatedPanels.end(), panel) != activatedPanels.end();
     if (!returning) activatedPanels.push_back(panel);
-    if (InGameplay()) return returning ? PanelSwitchMode::ReturnInGameplay : PanelSwitchMode::FirstTimeInGameplay;
+    if (InGameplay())
+        return returning ? PanelSwitchMode::ReturnInGameplay : PanelSwitchMode::FirstTimeInGameplay;
     const bool after = Lifecycle::WasInGameplay();
-    if (after) return returning ? PanelSwitchMode::ReturnAfterGameplay : PanelSwitchMode::FirstTimeAfterGameplay;
+    if (after)
+        return returning ? PanelSwitchMode::ReturnAfterGameplay : PanelSwitchMode::FirstTimeAfterGameplay;
     return returning ? PanelSwitchMode::ReturnAfterBoot : PanelSwitchMode::FirstTimeOnBoot;
 }
 
-PanelTransitionEvent PanelSwitcher::ConstructTransitionEvent(int oldIndex, int newIndex, TransitionState state,
-                                                             float duration) const {
+PanelTransitionEvent PanelSwitcher::ConstructTransitionEvent(int oldIndex, int newIndex,
+                                                             TransitionState state, float duration) const {
     const auto at = [this](int index) {
-        return index >= 0 && index < static_cast<int>(panelsList.size()) ? panelsList[static_cast<std::size_t>(index)]
-                                                                          : engine::Ref<APanel>();
+        return index >= 0 && index < static_cast<int>(panelsList.size())
+                   ? panelsList[static_cast<std::size_t>(index)]
+                   : engine::Ref<APanel>();
     };
     return {{at(oldIndex), oldIndex, at(newIndex), newIndex, duration}, state};
 }
@@ -178,9 +184,10 @@ void PanelSwitcher::ProcessQueue() {
     newPanel->BeforeActivation(oldPanel, newMode);
     OnTransition({context, TransitionState::TransitionStarted});
     const engine::Ref<PanelSwitcher> self(this);
-    transitionExecutor->Transition(context, [self, context, oldMode, newMode, done = std::move(request.done)] {
-        if (self) self->Complete(context, oldMode, newMode, done);
-    });
+    transitionExecutor->Transition(context,
+                                   [self, context, oldMode, newMode, done = std::move(request.done)] {
+                                       if (self) self->Complete(context, oldMode, newMode, done);
+                                   });
 }
 
 void PanelSwitcher::Complete(const TransitionContext<engine::Ref<APanel>>& context, PanelSwitchMode oldMode,

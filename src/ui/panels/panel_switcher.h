@@ -26,8 +26,8 @@ enum class PanelSwitchMode {
     FirstTimeInGameplay,
     ReturnInGameplay
 };
-BOOST_DESCRIBE_ENUM(PanelSwitchMode, FirstTimeOnBoot, FirstTimeAfterGameplay, ReturnAfterBoot, ReturnAfterGameplay,
-                    FirstTimeInGameplay, ReturnInGameplay)
+BOOST_DESCRIBE_ENUM(PanelSwitchMode, FirstTimeOnBoot, FirstTimeAfterGameplay, ReturnAfterBoot,
+                    ReturnAfterGameplay, FirstTimeInGameplay, ReturnInGameplay)
 
 /// How a panel wants the front end's header or footer.
 enum class UIDisplayState { Visible, Disabled, Hidden };
@@ -79,7 +79,8 @@ using PanelTransitionEvent = TransitionEvent<engine::Ref<APanel>>;
 /// in the list and to the right otherwise.
 class LeftRightTransition : public ITransition<engine::Ref<APanel>> {
 public:
-    void Transition(const TransitionContext<engine::Ref<APanel>>& context, std::function<void()> onComplete) override;
+    void Transition(const TransitionContext<engine::Ref<APanel>>& context,
+                    std::function<void()> onComplete) override;
 };
 
 /// Shows one of its child panels at a time and moves between them through a short queue of
@@ -94,7 +95,8 @@ public:
     int TransitionQueueSize = 3;
     float TransitionDuration = 0.3f;
     engine::Event<const PanelTransitionEvent&> OnTransition;
-    std::shared_ptr<ITransition<engine::Ref<APanel>>> transitionExecutor = std::make_shared<LeftRightTransition>();
+    std::shared_ptr<ITransition<engine::Ref<APanel>>> transitionExecutor =
+        std::make_shared<LeftRightTransition>();
 
     /// The front end's header takes each new panel's wish; the header sets this when it exists.
     static inline std::function<void(UIDisplayState)> ApplyHeaderState;
@@ -117,7 +119,8 @@ public:
     template <typename T>
     engine::Ref<T> GetPanel() const {
         for (const auto& panel : panelsList)
-            if (const APanel* held = panel.Get(); held && typeid(*held) == typeid(T)) return panel.template As<T>();
+            if (const APanel* held = panel.Get(); held && typeid(*held) == typeid(T))
+                return panel.template As<T>();
         return {};
     }
     /// The first panel of this class or of a base of it.

@@ -25,8 +25,8 @@ struct TabSwitcherSlot {
 };
 
 void FadeOverlay(const engine::Ref<engine::UiImage>& overlay, float to, float duration) {
-    engine::Tweens::To<float>([overlay] { return overlay->color.w; }, [overlay](const float& a) { overlay->color.w = a; },
-                              to, duration, overlay)
+    engine::Tweens::To<float>([overlay] { return overlay->color.w; },
+                              [overlay](const float& a) { overlay->color.w = a; }, to, duration, overlay)
         ->SetEase(engine::Ease::OutQuad)
         ->SetUnscaled();
 }
@@ -147,7 +147,8 @@ bool TabSwitcher::IsInTransition() const {
 }
 
 bool TabSwitcher::IsTabWithButton(int index) const {
-    return index >= 0 && index < static_cast<int>(Tabs.size()) && Tabs[static_cast<std::size_t>(index)].TabButton;
+    return index >= 0 && index < static_cast<int>(Tabs.size()) &&
+           Tabs[static_cast<std::size_t>(index)].TabButton;
 }
 
 bool TabSwitcher::TransitionToPanel(const engine::Ref<APanel>& panel, float duration) {
@@ -174,7 +175,8 @@ int TabSwitcher::GetLocalPanelIndex(const engine::Ref<APanel>& panel) const {
     const APanel* wanted = panel.Get();
     if (!wanted) return -1;
     for (std::size_t i = 0; i < Panels.size(); ++i)
-        if (const APanel* held = Panels[i].Get(); held && typeid(*held) == typeid(*wanted)) return static_cast<int>(i);
+        if (const APanel* held = Panels[i].Get(); held && typeid(*held) == typeid(*wanted))
+            return static_cast<int>(i);
     return -1;
 }
 

@@ -166,7 +166,8 @@ public:
     template <typename T>
     engine::Ref<T> GetLocalPanel() const {
         for (const auto& panel : Panels)
-            if (const APanel* held = panel.Get(); held && typeid(*held) == typeid(T)) return panel.template As<T>();
+            if (const APanel* held = panel.Get(); held && typeid(*held) == typeid(T))
+                return panel.template As<T>();
         return {};
     }
 

@@ -30,14 +30,22 @@ struct Look {
 
 Look LookOf(int placement) {
     switch (placement) {
-        case 0: return {{0.5f, 0}, {0, SideShift}, 0};
-        case 1: return {{0.5f, 1}, {0, -SideShift}, 180};
-        case 2: return {{1, 0.5f}, {-SideShift, 0}, 90};
-        case 3: return {{0, 0.5f}, {SideShift, 0}, 270};
-        case 4: return {{1, 0}, {-CornerShift, CornerShift}, 45};
-        case 5: return {{0, 0}, {CornerShift, CornerShift}, -45};
-        case 6: return {{1, 1}, {-CornerShift, -CornerShift}, 135};
-        default: return {{0, 1}, {CornerShift, -CornerShift}, -135};
+        case 0:
+            return {{0.5f, 0}, {0, SideShift}, 0};
+        case 1:
+            return {{0.5f, 1}, {0, -SideShift}, 180};
+        case 2:
+            return {{1, 0.5f}, {-SideShift, 0}, 90};
+        case 3:
+            return {{0, 0.5f}, {SideShift, 0}, 270};
+        case 4:
+            return {{1, 0}, {-CornerShift, CornerShift}, 45};
+        case 5:
+            return {{0, 0}, {CornerShift, CornerShift}, -45};
+        case 6:
+            return {{1, 1}, {-CornerShift, -CornerShift}, 135};
+        default:
+            return {{0, 1}, {CornerShift, -CornerShift}, -135};
     }
 }
 
@@ -56,7 +64,7 @@ void PointyPanel::Describe(engine::TypeInfo<PointyPanel>& type) {
 
 int PointyPanel::ChoosePlacement(glm::vec2 p, glm::vec2 area, glm::vec2 panel, int preferred) {
     const float W = area.x, H = area.y, w = panel.x, h = panel.y;
-    const bool left = p.x < -Zone * W, right = p.x > Zone * W, low = p.y < -Zone * H, high = p.y > Zone * H;
+    const bool left = p.x<-Zone * W, right = p.x> Zone * W, low = p.y<-Zone * H, high = p.y> Zone * H;
     if (left && low) return UpRight;
     if (left && high) return DownRight;
     if (right && low) return UpLeft;
@@ -70,11 +78,16 @@ int PointyPanel::ChoosePlacement(glm::vec2 p, glm::vec2 area, glm::vec2 panel, i
     const int side = p.x < 0 ? static_cast<int>(Orientation::Right) : static_cast<int>(Orientation::Left);
     const int upDown = p.y < 0 ? static_cast<int>(Orientation::Top) : static_cast<int>(Orientation::Bottom);
     switch (preferred) {
-        case 0: return above ? 0 : below ? 1 : side;
-        case 1: return below ? 1 : above ? 0 : side;
-        case 2: return toLeft ? 2 : toRight ? 3 : upDown;
-        case 3: return toRight ? 3 : toLeft ? 2 : upDown;
-        default: return preferred;
+        case 0:
+            return above ? 0 : below ? 1 : side;
+        case 1:
+            return below ? 1 : above ? 0 : side;
+        case 2:
+            return toLeft ? 2 : toRight ? 3 : upDown;
+        case 3:
+            return toRight ? 3 : toLeft ? 2 : upDown;
+        default:
+            return preferred;
     }
 }
 
@@ -106,7 +119,7 @@ void PointyPanel::PointAtScreenPixel(glm::vec2 screen, Orientation preferred, bo
         const float small = smallConnectingOffset, diag = diagonalConnectingOffset;
         const float cx = std::min(std::max(shiftX, ArrowCornerGap - size.x / 2), size.x / 2 - ArrowCornerGap);
         const float cy = std::min(std::max(shiftY, ArrowCornerGap - size.y / 2), size.y / 2 - ArrowCornerGap);
-        const glm::vec2 positions[] = {{-cx, small},  {-cx, -small}, {-small, -cy}, {small, -cy},
+        const glm::vec2 positions[] = {{-cx, small},  {-cx, -small}, {-small, -cy},  {small, -cy},
                                        {-diag, diag}, {diag, diag},  {-diag, -diag}, {diag, -diag}};
         const glm::vec2 at = positions[placement];
         // The arrow is a square turned on its corner, so that a corner points the way.
@@ -133,7 +146,8 @@ void PointyPanel::PointAt(const engine::RectTransform& target, float virtualPivo
     PointAtScreenPixel(low + (high - low) * glm::vec2(virtualPivotX, virtualPivotY), preferred, true);
 }
 
-void PointyPanel::PointAtPivotOf(const engine::RectTransform& target, Orientation preferred, bool forceCenter) {
+void PointyPanel::PointAtPivotOf(const engine::RectTransform& target, Orientation preferred,
+                                 bool forceCenter) {
     if (forceCenter)
         PointAtCenterOf(target, preferred);
     else

@@ -53,7 +53,8 @@ void CustomTooltip::Describe(engine::TypeInfo<CustomTooltip>& type) {
     type.Field("showImmunity", &CustomTooltip::showImmunity);
 }
 
-void CustomTooltip::BeginShow(const std::string& text, Orientation alignment, std::function<void()> onHideCallback) {
+void CustomTooltip::BeginShow(const std::string& text, Orientation alignment,
+                              std::function<void()> onHideCallback) {
     HideCallback = std::move(onHideCallback);
     preferedOrientation = alignment;
     lastSafeArea = engine::Screen::SafeArea();
@@ -62,7 +63,8 @@ void CustomTooltip::BeginShow(const std::string& text, Orientation alignment, st
 
 engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::RectTransform& parentRect, const DialogValue&,
                                                const std::string& text, Orientation alignment,
-                                               std::function<void()> onHideCallback, bool dismiss, bool forceCenter) {
+                                               std::function<void()> onHideCallback, bool dismiss,
+                                               bool forceCenter) {
     BeginShow(text, alignment, std::move(onHideCallback));
     targetRect = engine::Ref<engine::RectTransform>(&parentRect);
     lastExactPosition = {0, 0};
@@ -74,8 +76,9 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::RectTransform& pare
     return engine::Ref<CustomTooltip>(this);
 }
 
-engine::Ref<CustomTooltip> CustomTooltip::Show(glm::vec2 position, const DialogValue&, const std::string& text,
-                                               Orientation alignment, std::function<void()> onHideCallback) {
+engine::Ref<CustomTooltip> CustomTooltip::Show(glm::vec2 position, const DialogValue&,
+                                               const std::string& text, Orientation alignment,
+                                               std::function<void()> onHideCallback) {
     BeginShow(text, alignment, std::move(onHideCallback));
     targetRect = {};
     lastExactPosition = position;
@@ -114,8 +117,8 @@ void CustomTooltip::SetBackgroundColor(glm::vec4 color) {
 
 void CustomTooltip::OnUpdate() {
     if (timeFromShowing <= showImmunity) timeFromShowing += engine::Time::Delta();
-    if (engine::Input::GetMouseButtonDown() && autoDismiss && timeFromShowing >= showImmunity && UI->IsVisible() &&
-        !UI->IsHiding()) {
+    if (engine::Input::GetMouseButtonDown() && autoDismiss && timeFromShowing >= showImmunity &&
+        UI->IsVisible() && !UI->IsHiding()) {
         auto rect = GetNode()->GetComponent<engine::RectTransform>();
         const auto local = rect->WorldToLocal(engine::Input::MousePosition());
         const engine::UiRect& box = rect->Rect();
@@ -138,9 +141,10 @@ void TitleTooltip::Describe(engine::TypeInfo<TitleTooltip>& type) {
     type.Field("labelTitle", &TitleTooltip::labelTitle).Required();
 }
 
-engine::Ref<CustomTooltip> TitleTooltip::Show(const engine::RectTransform& parentRect, const DialogValue& customData,
-                                              const std::string& text, Orientation alignment,
-                                              std::function<void()> onHideCallback, bool dismiss, bool forceCenter) {
+engine::Ref<CustomTooltip> TitleTooltip::Show(const engine::RectTransform& parentRect,
+                                              const DialogValue& customData, const std::string& text,
+                                              Orientation alignment, std::function<void()> onHideCallback,
+                                              bool dismiss, bool forceCenter) {
     const std::string* title = DialogValueAs<std::string>(customData);
     labelTitle->text = title ? *title : "";
     return CustomTooltip::Show(parentRect, customData, text, alignment, std::move(onHideCallback), dismiss,
@@ -196,28 +200,33 @@ engine::Ref<CustomTooltip> TooltipManager::Kind(const char* name, bool darkBackg
 }
 
 engine::Ref<CustomTooltip> TooltipManager::ShowTextTooltip(const engine::RectTransform& parentRect,
-                                                           const std::string& text, PointyPanel::Orientation alignment,
+                                                           const std::string& text,
+                                                           PointyPanel::Orientation alignment,
                                                            bool darkBackground, bool forceCenter) {
-    return Instance().Kind("BasicTextTooltip", darkBackground)->Show(parentRect, {}, text, alignment, {}, true,
-                                                                     forceCenter);
+    return Instance()
+        .Kind("BasicTextTooltip", darkBackground)
+        ->Show(parentRect, {}, text, alignment, {}, true, forceCenter);
 }
 
 engine::Ref<CustomTooltip> TooltipManager::ShowTextTooltip(glm::vec2 position, const std::string& text,
-                                                           PointyPanel::Orientation alignment, bool darkBackground) {
+                                                           PointyPanel::Orientation alignment,
+                                                           bool darkBackground) {
     return Instance().Kind("BasicTextTooltip", darkBackground)->Show(position, {}, text, alignment, {});
 }
 
 engine::Ref<CustomTooltip> TooltipManager::ShowTitleTooltip(const engine::RectTransform& parentRect,
                                                             const std::string& title, const std::string& text,
-                                                            PointyPanel::Orientation alignment, bool darkBackground,
-                                                            bool forceCenter) {
-    return Instance().Kind("TitleTooltip", darkBackground)->Show(parentRect, title, text, alignment, {}, true,
-                                                                 forceCenter);
+                                                            PointyPanel::Orientation alignment,
+                                                            bool darkBackground, bool forceCenter) {
+    return Instance()
+        .Kind("TitleTooltip", darkBackground)
+        ->Show(parentRect, title, text, alignment, {}, true, forceCenter);
 }
 
 engine::Ref<CustomTooltip> TooltipManager::ShowTitleTooltip(const engine::RectTransform& parentRect,
                                                             const std::string& title, const std::string& text,
-                                                            glm::vec4 color, PointyPanel::Orientation alignment,
+                                                            glm::vec4 color,
+                                                            PointyPanel::Orientation alignment,
                                                             bool darkBackground, bool forceCenter) {
     auto kind = Instance().Kind("TitleTooltip", darkBackground);
     kind->SetBackgroundColor(color);
@@ -226,10 +235,11 @@ engine::Ref<CustomTooltip> TooltipManager::ShowTitleTooltip(const engine::RectTr
 
 engine::Ref<CustomTooltip> TooltipManager::ShowIngameTooltip(const engine::RectTransform& parentRect,
                                                              const std::string& text,
-                                                             PointyPanel::Orientation alignment, bool darkBackground,
-                                                             bool autoDismiss) {
-    return Instance().Kind("IngameTooltip", darkBackground)->Show(parentRect, {}, text, alignment, {}, autoDismiss,
-                                                                  false);
+                                                             PointyPanel::Orientation alignment,
+                                                             bool darkBackground, bool autoDismiss) {
+    return Instance()
+        .Kind("IngameTooltip", darkBackground)
+        ->Show(parentRect, {}, text, alignment, {}, autoDismiss, false);
 }
 
 void TooltipButton::Describe(engine::TypeInfo<TooltipButton>& type) {

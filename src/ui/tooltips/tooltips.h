@@ -33,10 +33,10 @@ public:
     std::function<void()> HideCallback;
 
     /// Points at the rect's pivot (or its middle when forced).
-    virtual engine::Ref<CustomTooltip> Show(const engine::RectTransform& parentRect, const DialogValue& customData,
-                                            const std::string& text, Orientation alignment,
-                                            std::function<void()> onHideCallback, bool autoDismiss = true,
-                                            bool forceCenter = false);
+    virtual engine::Ref<CustomTooltip> Show(const engine::RectTransform& parentRect,
+                                            const DialogValue& customData, const std::string& text,
+                                            Orientation alignment, std::function<void()> onHideCallback,
+                                            bool autoDismiss = true, bool forceCenter = false);
     /// Points at a screen point.
     virtual engine::Ref<CustomTooltip> Show(glm::vec2 position, const DialogValue& customData,
                                             const std::string& text, Orientation alignment,
@@ -70,8 +70,9 @@ public:
                                     const std::string& text, Orientation alignment,
                                     std::function<void()> onHideCallback, bool autoDismiss = true,
                                     bool forceCenter = false) override;
-    engine::Ref<CustomTooltip> Show(glm::vec2 position, const DialogValue& customData, const std::string& text,
-                                    Orientation alignment, std::function<void()> onHideCallback) override;
+    engine::Ref<CustomTooltip> Show(glm::vec2 position, const DialogValue& customData,
+                                    const std::string& text, Orientation alignment,
+                                    std::function<void()> onHideCallback) override;
 };
 
 /// The scene's tooltips, on the node named "TooltipManager": a fixed set of panels, each a kind
@@ -88,25 +89,25 @@ public:
     engine::Ref<CustomTooltip> GetTooltip(const std::string& name) const;
     void HideDarkBackground();
 
-    static engine::Ref<CustomTooltip> ShowTextTooltip(const engine::RectTransform& parentRect, const std::string& text,
-                                                      PointyPanel::Orientation alignment = PointyPanel::Orientation::Top,
-                                                      bool darkBackground = false, bool forceCenter = false);
-    static engine::Ref<CustomTooltip> ShowTextTooltip(glm::vec2 position, const std::string& text,
-                                                      PointyPanel::Orientation alignment = PointyPanel::Orientation::Top,
-                                                      bool darkBackground = false);
-    static engine::Ref<CustomTooltip> ShowTitleTooltip(const engine::RectTransform& parentRect,
-                                                       const std::string& title, const std::string& text,
-                                                       PointyPanel::Orientation alignment = PointyPanel::Orientation::Top,
-                                                       bool darkBackground = false, bool forceCenter = false);
-    static engine::Ref<CustomTooltip> ShowTitleTooltip(const engine::RectTransform& parentRect,
-                                                       const std::string& title, const std::string& text,
-                                                       glm::vec4 color,
-                                                       PointyPanel::Orientation alignment = PointyPanel::Orientation::Top,
-                                                       bool darkBackground = false, bool forceCenter = false);
-    static engine::Ref<CustomTooltip> ShowIngameTooltip(const engine::RectTransform& parentRect,
-                                                        const std::string& text,
-                                                        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top,
-                                                        bool darkBackground = false, bool autoDismiss = true);
+    static engine::Ref<CustomTooltip> ShowTextTooltip(
+        const engine::RectTransform& parentRect, const std::string& text,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
+        bool forceCenter = false);
+    static engine::Ref<CustomTooltip> ShowTextTooltip(
+        glm::vec2 position, const std::string& text,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false);
+    static engine::Ref<CustomTooltip> ShowTitleTooltip(
+        const engine::RectTransform& parentRect, const std::string& title, const std::string& text,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
+        bool forceCenter = false);
+    static engine::Ref<CustomTooltip> ShowTitleTooltip(
+        const engine::RectTransform& parentRect, const std::string& title, const std::string& text,
+        glm::vec4 color, PointyPanel::Orientation alignment = PointyPanel::Orientation::Top,
+        bool darkBackground = false, bool forceCenter = false);
+    static engine::Ref<CustomTooltip> ShowIngameTooltip(
+        const engine::RectTransform& parentRect, const std::string& text,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
+        bool autoDismiss = true);
 
 protected:
     void OnCreate() override;

@@ -106,7 +106,8 @@ void EnhancedButton::Unstick() {
 void EnhancedButton::ChangeColorTo(glm::vec4 color) {
     if (targetGraphic) targetGraphic->color = color;
     if (Owner().ChildCount() > 0)
-        if (auto image = Owner().Child(0)->GetComponent<engine::UiImage>()) image->color = color + (1.0f - color) * 0.5f;
+        if (auto image = Owner().Child(0)->GetComponent<engine::UiImage>())
+            image->color = color + (1.0f - color) * 0.5f;
 }
 
 glm::vec4 EnhancedButton::Color() const {
@@ -129,7 +130,9 @@ void EnhancedButton::UpdateVisuals() {
     if (contentToEnableOnPressedTransform) contentToEnableOnPressedTransform->Owner().SetActive(down);
     if (ShouldUpdateSprites()) {
         auto image = targetGraphic.As<engine::UiImage>();
-        image->icon = !IsInteractable() ? customStates.disabled : down ? customStates.pressed : customStates.highlighted;
+        image->icon = !IsInteractable() ? customStates.disabled
+                      : down            ? customStates.pressed
+                                        : customStates.highlighted;
     }
 }
 

@@ -36,7 +36,8 @@ public:
     static void Describe(engine::TypeInfo<EnhancedButton>& type);
 
     SecondTransition secondTransition = SecondTransition::None;
-    engine::ColorBlock secondColorTransitions{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    engine::ColorBlock secondColorTransitions{
+        {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
     SpriteState secondSpriteTransitions;
     engine::Ref<engine::RectTransform> contentTransform;
     engine::Ref<engine::RectTransform> contentToEnableOnPressedTransform;

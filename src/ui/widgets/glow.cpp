@@ -111,8 +111,8 @@ void Wiggle::OnUpdate() {
     phase += dt * speed;
     const float envelope = std::sin(phase) * 0.5f + 0.5f;
     wigglePhase += dt * 60 * wiggleSpeed * envelope;
-    Owner().SetLocalRotation(glm::angleAxis(glm::radians(envelope * wiggleAngle * std::sin(wigglePhase)),
-                                            glm::vec3(0, 0, 1)));
+    Owner().SetLocalRotation(
+        glm::angleAxis(glm::radians(envelope * wiggleAngle * std::sin(wigglePhase)), glm::vec3(0, 0, 1)));
     Owner().SetLocalScale(glm::vec3(1 + envelope * scaleIncrease));
 }
 

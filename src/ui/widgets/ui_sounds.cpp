@@ -80,7 +80,7 @@ void UISounds::Init() {
 }
 
 engine::Ref<engine::AudioSource> UISounds::InternalPlaySound(const std::shared_ptr<engine::AudioClip>& sound,
-                                                            bool loop) {
+                                                             bool loop) {
     if (!sound) return {};
     const int count = static_cast<int>(sources.size());
     for (int i = 0; i < count; ++i) {

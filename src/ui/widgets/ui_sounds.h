@@ -18,12 +18,14 @@ class UISounds : public engine::Component {
 public:
     static void Describe(engine::TypeInfo<UISounds>& type);
 
-    std::shared_ptr<engine::AudioClip> sndClick, sndError, sndWeaponChange, sndSpentMoney, sndRevive, sndTutorial;
+    std::shared_ptr<engine::AudioClip> sndClick, sndError, sndWeaponChange, sndSpentMoney, sndRevive,
+        sndTutorial;
     int sourceCount = 8;
 
     static UISounds& Instance();
     /// The source that plays it, or none when the clip is missing or every source is busy.
-    static engine::Ref<engine::AudioSource> Play(const std::shared_ptr<engine::AudioClip>& sound, bool loop = false);
+    static engine::Ref<engine::AudioSource> Play(const std::shared_ptr<engine::AudioClip>& sound,
+                                                 bool loop = false);
     static void PlayClick();
     static void PlayError();
     static void PlayTutorial();
@@ -39,7 +41,8 @@ protected:
     void OnCreate() override { Init(); }
 
 private:
-    engine::Ref<engine::AudioSource> InternalPlaySound(const std::shared_ptr<engine::AudioClip>& sound, bool loop);
+    engine::Ref<engine::AudioSource> InternalPlaySound(const std::shared_ptr<engine::AudioClip>& sound,
+                                                       bool loop);
 
     std::vector<engine::Ref<engine::AudioSource>> sources;
     bool isChecked = false;

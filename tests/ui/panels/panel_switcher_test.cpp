@@ -1,10 +1,10 @@
 // Panels slide in and out one request at a time, and the tab row drives them.
+#include "ui/panels/panel_switcher.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/ui_fixture.h"
 #include "ui/dynamic_ui.h"
-#include "ui/panels/panel_switcher.h"
 #include "ui/panels/tab_switcher.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +24,12 @@ public:
         Note("BeforeActivation " + std::to_string(static_cast<int>(mode)));
     }
     void AfterActivation(const engine::Ref<APanel>&, PanelSwitchMode) override { Note("AfterActivation"); }
-    void BeforeDeactivation(const engine::Ref<APanel>&, PanelSwitchMode) override { Note("BeforeDeactivation"); }
-    void AfterDeactivation(const engine::Ref<APanel>&, PanelSwitchMode) override { Note("AfterDeactivation"); }
+    void BeforeDeactivation(const engine::Ref<APanel>&, PanelSwitchMode) override {
+        Note("BeforeDeactivation");
+    }
+    void AfterDeactivation(const engine::Ref<APanel>&, PanelSwitchMode) override {
+        Note("AfterDeactivation");
+    }
 
 private:
     void Note(const std::string& what) {
