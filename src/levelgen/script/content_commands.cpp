@@ -1,0 +1,354 @@
+#include "core/data/data_manager.h"
+#include "core/random/util_random.h"
+#include "levelgen/fillers.h"
+#include "levelgen/kit_descriptor.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/script/script_commands.h"
+#include "levelgen/script/script_state.h"
+#include "levelgen/sg_util.h"
+#include "levelgen/tile_descriptor.h"
+
+#include <fmt/format.h>
+
+namespace game {
+namespace {
+
+using Definition = ScriptedGenerator::CommandParameterDefinition;
+
+KitDescriptor& KitOf(RoomGenerator& rgen) {
+    auto kit = rgen.Kit();
+    if (!kit) throw engine::NullReferenceError("The stage has no kit");
+    return *kit;
+}
+
+engine::Ref<ATileDescriptor> FindByName(const std::vector<std::shared_ptr<engine::Template>>& tiles,
+                                        const std::string& name) {
+    for (const auto& tile : tiles)
+        if (auto descriptor = KitDescriptor::DescriptorOf(tile);
+            descriptor && descriptor->UniqueTag() == name)
+            return descriptor;
+    return {};
+}
+
+std::vector<engine::Ref<ATileDescriptor>> Descriptors(
+    const std::vector<std::shared_ptr<engine::Template>>& tiles) {
+    std::vector<engine::Ref<ATileDescriptor>> found;
+    for (const auto& tile : tiles)
+        if (auto descriptor = KitDescriptor::DescriptorOf(tile)) found.push_back(descriptor);
+    return found;
+}
+
+}  // namespace
+
+// A class is picked now, from the stage's random, and holds for every pass.
+void SGC_Put::Parse(ScriptedGenerator&, TokenQueue& tokens) {
+    tileArgument = tokens.DequeueExpected("tile tag or class").Value();
+    if (tileArgument == "$ANY") {
+        deferedSelection = true;
+        return;
+    }
+    KitDescriptor& kit = KitOf(RGen());
+    if (!tileArgument.starts_with("$")) {
+        selectedTile = FindByName(kit.tiles, tileArgument);
+        if (!selectedTile) Fail("Kit doesn't have a tile named '" + tileArgument + "'");
+        return;
+    }
+    std::string kind = tileArgument.substr(1);
+    std::vector<engine::Ref<ATileDescriptor>> candidates;
+    if (kind == "START") {
+        startingTile = true;
+        for (auto& tile : Descriptors(kit.tiles))
+            if (tile->startingTile != Ternary::No && tile->allowRegularSelection) candidates.push_back(tile);
+    } else if (kind == "END") {
+        endingTile = true;
+        for (auto& tile : Descriptors(kit.tiles))
+            if (auto gen = tile.As<GenTileDescriptor>(); gen && gen->endingTile && gen->allowRegularSelection)
+                candidates.push_back(tile);
+    } else if (kind == "SHOP") {
+        candidates = Descriptors(kit.shopTiles);
+    } else if (kind == "VENDING") {
+        candidates = Descriptors(kit.vendingMachineTiles);
+    } else {
+        Fail("Unknown tile class '" + kind + "'");
+    }
+    const auto* picked = Util::PickByFrequency(candidates, RGen().Randomizer.get());
+    if (!picked) Fail("No eligible tiles found for class '" + kind + "'");
+    selectedTile = *picked;
+}
+
+void SGC_Put::Execute(bool mapEnabled, bool tilesEnabled, bool, bool) {
+    auto& state = State();
+    LevelTile& tile = state.CurrentTile();
+    tile.Coord = state.Position;
+    if (mapEnabled) Place();
+    if (tilesEnabled) {
+        // TODO(PathFiller, BaseFiller): BaseFiller::FillTile in the home base, PathFiller::FillTile
+        // elsewhere, with the pass state's Random, the cursor, no path-based start or end and no filter.
+    }
+}
+
+// A tile away from the origin of a side room or hub belongs to it and shares its step.
+void SGC_Put::Place() {
+    auto& state = State();
+    auto& rgen = RGen();
+    LevelTile& tile = state.CurrentTile();
+    if (state.SideOrigin && state.SideOrigin != &tile) {
+        tile.Type = TileType::Side;
+        tile.PathStepID = state.SideOrigin->PathStepID;
+    } else if (state.HubOrigin && state.HubOrigin != &tile) {
+        tile.Type = TileType::Side;
+        tile.PathStepID = state.HubOrigin->PathStepID;
+    } else {
+        tile.Type = TileType::Main;
+        tile.PathStepID = state.LastPlacedTile ? state.LastPlacedTile->PathStepID + 1 : 0;
+        if (state.HubOrigin) {
+            state.HubOrigin->HubTiles.push_back(&tile);
+            tile.HubRoot = state.HubOrigin;
+        }
+    }
+    // A hand-placed tile faces down unless "rotate" turns it.
+    if (!deferedSelection) tile.ReservedTile = ObjectOrientation(selectedTile, SGUtil::SOUTH);
+    if (startingTile) rgen.StartTile = &tile;
+    if (endingTile) rgen.EndTile = &tile;
+    if (state.Zombies) {
+        rgen.EnemyFillQueue.push_back(&tile);
+        if (tile.InflowDirection == SGUtil::NORTH) rgen.VisibleEnemyFillQueue.push_back(&tile);
+    }
+    state.LastPlacedTile = &tile;
+}
+
+void SGC_Outside::Parse(ScriptedGenerator&, TokenQueue& tokens) {
+    tileArgument = tokens.DequeueExpected("tile tag or class").Value();
+    if (tileArgument == "$ANY") {
+        deferedSelection = true;
+        return;
+    }
+    if (tileArgument.starts_with("$")) Fail("Unknown tile class '" + tileArgument.substr(1) + "'");
+    selectedTile = FindByName(KitOf(RGen()).outsideTiles, tileArgument);
+    if (!selectedTile) Fail("Kit doesn't have an outside tile named '" + tileArgument + "'");
+}
+
+void SGC_Outside::Execute(bool mapEnabled, bool tilesEnabled, bool, bool) {
+    auto& state = State();
+    LevelTile& tile = state.CurrentTile();
+    tile.Coord = state.Position;
+    if (mapEnabled) {
+        tile.Type = TileType::Void;
+        tile.PathStepID = -1;
+        if (!deferedSelection) tile.ReservedTile = ObjectOrientation(selectedTile, SGUtil::NORTH);
+        state.LastPlacedTile = &tile;
+    }
+    if (tilesEnabled)
+        VoidFiller::PutVoidTile(RGen(), state.Position.X, state.Position.Y,
+                                deferedSelection ? nullptr : selectedTile->SourceTemplate());
+}
+
+void SGC_Wall::Parse(ScriptedGenerator&, TokenQueue& tokens) {
+    direction = DirectionWord(tokens.DequeueExpected("direction").Value(), Line());
+}
+
+void SGC_Wall::Execute(bool mapEnabled, bool tilesEnabled, bool, bool) {
+    auto& state = State();
+    auto& rgen = RGen();
+    int x = state.Position.X;
+    int y = state.Position.Y;
+    int toX = x + SGUtil::DirectionX[direction];
+    int toY = y + SGUtil::DirectionY[direction];
+    WallDef& wall = rgen.WallBeside(x, y, direction);
+    if (mapEnabled) {
+        rgen.Map(x, y).Walls[direction] = true;
+        rgen.Map(toX, toY).Walls[SGUtil::ReverseDirection(direction)] = true;
+        wall.MasterDir = direction;
+        wall.MasterX = x;
+        wall.MasterY = y;
+        wall.Vertical = SGUtil::IsSideways(direction);
+    } else if (tilesEnabled) {
+        // Inner walls take the outer priority of the tile too.
+        wall.Type = rgen.Map(toX, toY).Type != TileType::Void ? WallType::InnerWall : WallType::OuterWall;
+        wall.Priority = rgen.Map(x, y).TileObject->outerWallPriority;
+    }
+}
+
+void SGC_Switch::Parse(ScriptedGenerator&, TokenQueue& tokens) {
+    const std::string& value = tokens.DequeueExpected("state").Value();
+    if (value != "on" && value != "off")
+        Fail("Invalid parameter '" + value + ", syntax is '" + Keyword() + " on|off'");
+    targetState = value == "on";
+}
+
+void SGC_AutoWalls::Execute(bool mapEnabled, bool, bool, bool) {
+    if (!mapEnabled) return;
+    auto& once = State().UniqueCommands;
+    if (std::ranges::find(once, std::type_index(typeid(SGC_AutoWalls))) != once.end())
+        FailAtRuntime("Command 'autoWalls' can be executed only once per script");
+    once.emplace_back(typeid(SGC_AutoWalls));
+    RGen().AutoInnerWalls = targetState;
+}
+
+void SGC_Zombies::Execute(bool, bool, bool, bool) {
+    State().Zombies = targetState;
+}
+
+const ScriptedGenerator::Definitions SGC_Spawn::OrderedParams{
+    Definition("", "Actor tag or class", true, false, false),
+    Definition("", "Number of actors to spawn", false, true, false),
+};
+
+const ScriptedGenerator::Definitions SGC_Spawn::NamedParams{
+    Definition("name", "Actor tag", false, false, false),
+    Definition("effects", "Define effects attached on mini-bosses", false, false, false),
+    Definition("hp", "Custom max HP for boss (scaled with difficulty)", false, true, false),
+};
+
+void SGC_Spawn::Parse(ScriptedGenerator&, TokenQueue&) {
+    auto ordered = ConsumedOrderedArgs(OrderedParams, true);
+    auto named = ConsumeNamedArgs(NamedParams, false);
+    actorTag = ordered[0]->Value();
+    if (ordered.size() > 1) count = ordered[1]->IntValue();
+    minibossMode = actorTag == "$MINIBOSS";
+    if (!minibossMode) {
+        if (named.contains("effects")) Fail("Parameter 'effects' is invalid when not spawning a boss");
+        if (named.contains("hp")) Fail("Parameter 'hp' is invalid when not spawning a boss");
+        // TODO(ActorIndex): look the actor up and fail with "Actor '<tag>' does not exist" when it is
+        // missing.
+        return;
+    }
+    if (auto name = named.find("name"); name != named.end()) actorTag = name->second->Value();
+    // TODO(BossController): without a name, the first of the kit's bosses.
+    if (auto effects = named.find("effects"); effects != named.end()) {
+        if (effects->second->HasInt())
+            bossEffectCount = effects->second->IntValue();
+        else
+            bossEffects = effects->second->Segments();
+        // TODO(BossEffectIndex): draw the counted effects and look the tagged ones up, failing with
+        // "Boss effect '<tag>' does not exist in the current dataset".
+    }
+    if (auto hp = named.find("hp"); hp != named.end()) bossCustomHealth = hp->second->IntValue();
+}
+
+void SGC_Spawn::Execute(bool, bool, bool spawningEnabled, bool) {
+    if (!spawningEnabled) return;
+    State().LastSpawn.clear();
+    // TODO(ActorIndex, BossSpawnerTask): make `count` copies of the actor on the cursor tile's small spawn
+    // spots, or the mini-boss on its big one, and register them with AddZombie.
+}
+
+void SGC_Promote::Parse(ScriptedGenerator&, TokenQueue& tokens) {
+    std::string value = tokens.DequeueExpected("name").Value();
+    localize = value.size() > 2 && value.starts_with("{") && value.ends_with("}");
+    if (localize) {
+        customName = value.substr(1, value.size() - 2);
+    } else {
+        std::ranges::replace(value, '_', ' ');
+        customName = value;
+    }
+}
+
+void SGC_Promote::Execute(bool, bool, bool spawningEnabled, bool) {
+    if (!spawningEnabled) return;
+    if (State().LastSpawn.empty()) FailAtRuntime("There were no previous spawns to promote");
+    // TODO(Actor): each actor becomes a unique enemy named by LocMan::Get(customName) or customName.
+}
+
+void SGC_Drop::ParseRange(const std::string& text) {
+    auto invalid = [&] { Fail("Invalid range '" + text + "'"); };
+    SGLine& line = Line();
+    if (text.find('-', 1) == std::string::npos) {
+        SGToken number(line, text);
+        if (!number.HasInt()) invalid();
+        countMin = countMax = number.IntValue();
+        return;
+    }
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == '-')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    if (parts.size() != 2) invalid();
+    SGToken low(line, parts[0]);
+    SGToken high(line, parts[1]);
+    if (!low.HasInt() || !high.HasInt() || high.IntValue() < low.IntValue()) invalid();
+    countMin = low.IntValue();
+    countMax = high.IntValue();
+}
+
+int32_t SGC_Drop::GetCount() {
+    return countMin == countMax ? countMin : State().Random.Range(countMin, countMax + 1);
+}
+
+void SGC_Drop::ParseOptionalCount(TokenQueue& tokens) {
+    if (tokens.HasNext()) ParseRange(tokens.DequeueExpected("count").Value());
+}
+
+void SGC_Drop::Parse(ScriptedGenerator&, TokenQueue& tokens) {
+    std::string kind = tokens.DequeueExpected("drop type").Value();
+    auto classOf = [](const std::string& value) -> std::optional<int32_t> {
+        const char* classes[] = {"$COMMON", "$RARE", "$EPIC", "$LEGENDARY"};
+        for (int32_t i = 0; i < 4; ++i)
+            if (value == classes[i]) return i;
+        return std::nullopt;
+    };
+    auto requirePositiveMax = [&] {
+        if (countMax <= 0) Fail("Max count can't be zero or negative");
+    };
+    if (kind == "dukats" || kind == "gems") {
+        dropType = kind == "dukats" ? DropType::Dukats : DropType::Gems;
+        ParseOptionalCount(tokens);
+        if (countMin < 0 || countMax < 0) Fail("Count can't be negative");
+    } else if (kind == "item") {
+        dropType = DropType::Item;
+        tag = tokens.DequeueExpected("item name or class").Value();
+        if (auto rarity = classOf(tag)) {
+            delayedItemPick = true;
+            itemRarity = static_cast<ItemRarity>(*rarity);
+        } else if (tag.starts_with("$")) {
+            Fail("Invalid item class '" + tag + "'");
+        } else if (!DataManager::Instance().Items().GetItem(tag, true)) {
+            Fail("Item '" + tag + "' does not exist");
+        }
+        ParseOptionalCount(tokens);
+        requirePositiveMax();
+    } else if (kind == "chest") {
+        dropType = DropType::MetaChest;
+        std::string kindOfChest = tokens.DequeueExpected("chest type").Value();
+        auto rarity = classOf(kindOfChest);
+        if (!rarity) Fail("Invalid chest class '" + kindOfChest + "'");
+        // A legendary class gives epic chests.
+        chestType = static_cast<MetaChest::ChestType>(std::min(*rarity, 2));
+        ParseOptionalCount(tokens);
+        if (tokens.HasNext()) tag = tokens.DequeueExpected("chest special tag").Value();
+        requirePositiveMax();
+    } else if (kind == "powerup") {
+        dropType = DropType::Powerup;
+        powerup = tokens.DequeueExpected("powerup tag or class").Value();
+        coolPowerup = powerup == "$COOL";
+        // TODO(PowerupIndex): a tag other than "$ANY" and "$COOL" must name a powerup, else
+        // "There's no powerup with '<tag>' tag".
+    } else if (kind == "card") {
+        dropType = DropType::Card;
+        tag = tokens.DequeueExpected("card tag or class").Value();
+        if (auto rarity = classOf(tag)) {
+            delayedItemPick = true;
+            cardRarity = static_cast<GeneralRarity>(*rarity);
+        } else if (tag.starts_with("$")) {
+            Fail("Invalid card class '" + tag + "'");
+        } else if (!DataManager::Instance().Equipment().Has(tag)) {
+            Fail("Equipment item '" + tag + "' does not exist");
+        }
+        ParseOptionalCount(tokens);
+        requirePositiveMax();
+    } else {
+        Fail("Unknown thing to spawn '" + kind + "'");
+    }
+}
+
+void SGC_Drop::Execute(bool, bool, bool spawningEnabled, bool) {
+    if (!spawningEnabled) return;
+    if (State().LastSpawn.empty()) FailAtRuntime("There were no previous spawns to fill in");
+    // TODO(ZombieController): each zombie of LastSpawn, bosses included, gets its own GetCount() of the
+    // kind in its fixed reward field.
+}
+
+}  // namespace game
