@@ -1,4 +1,6 @@
 #include "levelgen/room_generator.h"
+#include "levelgen/script/script_executors.h"
+#include "levelgen/script/scripted_generator.h"
 
 #include "account/account.h"
 #include "account/user_account.h"
@@ -162,8 +164,18 @@ bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
         PutStageGraphOverride(key, value);
 
     LoadGraphs();
-    ReadStageScript();
-    return true;
+    return ReadStageScript();
+}
+
+void RoomGenerator::BeginBareStage(const StageInputs& stage) {
+    inputs = stage;
+    levelSeed = static_cast<int32_t>(static_cast<uint32_t>(inputs.SessionSeed) +
+                                     static_cast<uint32_t>(inputs.Stage) * 47u);
+    Randomizer = std::make_shared<FastRandom>(levelSeed);
+    groupManager = std::make_unique<BaseTileGroupsManager>();
+    for (const auto& [key, value] : inputs.StageGraphOverrides)
+        PutStageGraphOverride(key, value);
+    CreateMap();
 }
 
 std::shared_ptr<WorldDescriptor> RoomGenerator::ChooseWorld() const {
@@ -224,13 +236,13 @@ void RoomGenerator::LoadGraphs() {
     EB_lootGraph = optional(rootWorld->EndBossLootGeneration);
 }
 
-void RoomGenerator::ReadStageScript() {
+bool RoomGenerator::ReadStageScript() {
     stageScript = nlohmann::ordered_json::object();
     customStageTitle.clear();
     scriptedGenerator.reset();
-    if (!rootWorld || rootWorld->StageDirections.empty()) return;
+    if (!rootWorld || rootWorld->StageDirections.empty()) return true;
     const auto v = static_cast<size_t>(std::max(inputs.Onboarding, 0));
-    if (v >= rootWorld->StageDirections.size() || rootWorld->StageDirections[v].empty()) return;
+    if (v >= rootWorld->StageDirections.size() || rootWorld->StageDirections[v].empty()) return true;
     const std::string& file = rootWorld->StageDirections[v];
     const auto script = engine::Content::ParseJson(engine::ReadContentText(file), file);
     const std::string key = inputs.IsEndBossStage ? "boss" : std::to_string(inputs.Stage);
@@ -244,8 +256,19 @@ void RoomGenerator::ReadStageScript() {
                                ? LocMan::Get(text.substr(1, text.size() - 2))
                                : text;
     }
-    // TODO(ScriptedGenerator): the lines of "generator-script", parsed by a new ScriptedGenerator
-    // over this generator, named by `file` so that a fault names the file and line.
+    if (auto lines = stageScript.find("generator-script"); lines != stageScript.end() && lines->is_array()) {
+        std::vector<std::string> source;
+        for (const auto& line : *lines)
+            source.push_back(line.is_string() ? line.get<std::string>() : line.dump());
+        // One message names the file and the line; the stage is not built.
+        try {
+            scriptedGenerator = std::make_shared<ScriptedGenerator>(std::move(source), this, file);
+        } catch (const ScriptedGeneratorParsingError& error) {
+            engine::LogError("{}", error.what());
+            return false;
+        }
+    }
+    return true;
 }
 
 void RoomGenerator::PushTask(std::unique_ptr<IStageGenerationTask> task) {
@@ -479,7 +502,7 @@ void RoomGenerator::PrepareTasks() {
     const bool scripted = scriptedGenerator != nullptr;
     const bool homeBase = IsHomeBase();
     if (scripted) {
-        // TODO(ScriptedGenerator): MapScriptExecutor.
+        PushTask(std::make_unique<MapScriptExecutor>());
     } else if (inputs.IsEndBossStage) {
         PushTask(std::make_unique<EndBossHubGenerator>());
     } else {
@@ -490,7 +513,7 @@ void RoomGenerator::PrepareTasks() {
         PushTask(std::make_unique<ShopTilePickerPostprocessor>());
         PushTask(std::make_unique<VendingMachineTilePickerPostProcessor>());
     }
-    // TODO(ScriptedGenerator): TileScriptExecutor when scripted.
+    if (scripted) PushTask(std::make_unique<TileScriptExecutor>());
     if (homeBase)
         PushTask(std::make_unique<BaseFiller>());
     else
@@ -507,11 +530,11 @@ void RoomGenerator::PrepareTasks() {
     PushTask(std::make_unique<CollisionMatricesCalculation>());
     // TODO(LootChest): MedCabinetGenerator, PowerUpChestGenerator, WeaponCrateGenerator and
     // AmmoChestGenerator outside the home base.
-    // TODO(ScriptedGenerator): SpawningScriptExecutor when scripted.
+    if (scripted) PushTask(std::make_unique<SpawningScriptExecutor>());
     if (!stageScript.value("disableSpawning", false)) {
         // TODO(BossSpawnerTask), TODO(EnemySpawnerTask), TODO(SpawnerFillerTask).
     }
-    // TODO(ScriptedGenerator): ResourceScriptExecutor when scripted.
+    if (scripted) PushTask(std::make_unique<ResourceScriptExecutor>());
     if (!stageScript.value("disableResources", false)) {
         // TODO(ZombieController): EnemyResourceDropsGenerator. TODO(LootChest): LootGenerator and
         // MetaChestGenerator.

@@ -82,6 +82,9 @@ public:
     /// Builds the whole stage at once, without waiting for frames. Returns false, with the fault
     /// logged, when a task failed.
     bool Generate(const StageInputs& inputs);
+    /// For tests of single tasks: the inputs, the stage's random and an empty map, without a world,
+    /// kit, graphs or stage script.
+    void BeginBareStage(const StageInputs& stage);
     /// The same spread over frames, as the playing scene runs it.
     engine::Routine RoomGenerationRoutine(StageInputs inputs);
     /// For tests of single tasks: the inputs, the level seed's random, an empty map and wall grid and
@@ -269,7 +272,8 @@ private:
     bool BeginGeneration(const StageInputs& stage);
     std::shared_ptr<WorldDescriptor> ChooseWorld() const;
     void LoadGraphs();
-    void ReadStageScript();
+    /// False, with the fault logged, when the stage's generator script does not parse.
+    bool ReadStageScript();
     void CreateMap();
     void SortTasks();
     bool RunTask(size_t index);
