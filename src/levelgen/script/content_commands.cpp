@@ -1,3 +1,4 @@
+#include "actors/core/actor_index.h"
 #include "core/data/data_manager.h"
 #include "core/random/util_random.h"
 #include "levelgen/fillers.h"
@@ -209,11 +210,13 @@ void SGC_Spawn::Parse(ScriptedGenerator&, TokenQueue&) {
     if (!minibossMode) {
         if (named.contains("effects")) Fail("Parameter 'effects' is invalid when not spawning a boss");
         if (named.contains("hp")) Fail("Parameter 'hp' is invalid when not spawning a boss");
-        // TODO(ActorIndex): look the actor up and fail with "Actor '<tag>' does not exist" when it is
-        // missing.
+        LookUpActor();
         return;
     }
-    if (auto name = named.find("name"); name != named.end()) actorTag = name->second->Value();
+    if (auto name = named.find("name"); name != named.end()) {
+        actorTag = name->second->Value();
+        LookUpActor();
+    }
     // TODO(BossController): without a name, the first of the kit's bosses.
     if (auto effects = named.find("effects"); effects != named.end()) {
         if (effects->second->HasInt())
@@ -226,11 +229,16 @@ void SGC_Spawn::Parse(ScriptedGenerator&, TokenQueue&) {
     if (auto hp = named.find("hp"); hp != named.end()) bossCustomHealth = hp->second->IntValue();
 }
 
+void SGC_Spawn::LookUpActor() {
+    actor = ActorIndex::Instance().GetActor(actorTag);
+    if (!actor) Fail("Actor '" + actorTag + "' does not exist");
+}
+
 void SGC_Spawn::Execute(bool, bool, bool spawningEnabled, bool) {
     if (!spawningEnabled) return;
     State().LastSpawn.clear();
-    // TODO(ActorIndex, BossSpawnerTask): make `count` copies of the actor on the cursor tile's small spawn
-    // spots, or the mini-boss on its big one, and register them with AddZombie.
+    // TODO(ZombieController, BossSpawnerTask): make `count` copies of the actor on the cursor tile's small
+    // spawn spots, or the mini-boss on its big one, and register them with AddZombie.
 }
 
 void SGC_Promote::Parse(ScriptedGenerator&, TokenQueue& tokens) {

@@ -227,14 +227,18 @@ public:
     void Execute(bool mapEnabled, bool tilesEnabled, bool spawningEnabled, bool resourcesEnabled) override;
 
     int32_t count = 1;
-    /// The tag of the actor to spawn; the actor index resolves it.
+    /// The tag of the actor to spawn, and its template from the actor index.
     std::string actorTag;
+    std::shared_ptr<engine::Template> actor;
     bool minibossMode = false;
     /// Effect tags for the mini-boss; absent lets the boss choose its own.
     std::optional<std::vector<std::string>> bossEffects;
     /// Without a tag list, the number of effects drawn for the mini-boss.
     std::optional<int32_t> bossEffectCount;
     int32_t bossCustomHealth = 0;
+
+private:
+    void LookUpActor();
 };
 
 /// Makes the last spawned enemies unique, with a name of their own.

@@ -155,6 +155,17 @@ TEST_F(Script, NeedsASpawnBeforeRewardsAndNames) {
         << "both act in the spawning pass only";
 }
 
+TEST_F(Script, SpawnsOnlyActorsTheIndexKnows) {
+    for (const char* line : {"spawn nobody_here 3", "spawn $MINIBOSS name:nobody_here"}) {
+        try {
+            Parse({line});
+            ADD_FAILURE() << line;
+        } catch (const ScriptedGeneratorParsingError& error) {
+            EXPECT_EQ(error.Message(), "Actor 'nobody_here' does not exist") << line;
+        }
+    }
+}
+
 TEST_F(Script, ChoosesTheSameOptionsInEveryPass) {
     Parse({"nop"});
     Run(MapPass);
