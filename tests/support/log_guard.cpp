@@ -35,8 +35,7 @@ void OnLine(engine::LogLevel level, std::string_view message) {
 }  // namespace
 
 void LogGuard::OnTestStart(const testing::TestInfo&) {
-    static const int listener = engine::Log::AddListener(OnLine);
-    (void)listener;
+    static const engine::Log::Listening listening = engine::Log::Listen(OnLine);
     engine::Log::SetThreshold(engine::LogLevel::Warning);
     auto& state = State();
     std::lock_guard lock(state.mutex);

@@ -55,7 +55,7 @@ std::mutex errorMutex;
 
 Player::Player(app::Options optionsIn, std::string outFolderIn, std::uint32_t seed)
     : options(std::move(optionsIn)), outFolder(std::move(outFolderIn)), random(seed) {
-    listener = engine::Log::AddListener([this](engine::LogLevel level, std::string_view message) {
+    listening = engine::Log::Listen([this](engine::LogLevel level, std::string_view message) {
         if (level != engine::LogLevel::Error) return;
         std::lock_guard lock(errorMutex);
         ++errorCount;
@@ -67,7 +67,6 @@ Player::Player(app::Options optionsIn, std::string outFolderIn, std::uint32_t se
 
 Player::~Player() {
     game.reset();
-    engine::Log::RemoveListener(listener);
 }
 
 void Player::Start() {

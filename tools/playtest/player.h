@@ -1,5 +1,6 @@
 #pragma once
 #include "app/options.h"
+#include "engine/base/log.h"
 #include "script.h"
 
 #include <glm/glm.hpp>
@@ -66,7 +67,7 @@ private:
     std::vector<std::string> allowed;
     std::vector<std::string> errors;  ///< logged and not allowed
     int errorCount = 0;
-    int listener = -1;
+    engine::Log::Listening listening;
 };
 
 }  // namespace playtest

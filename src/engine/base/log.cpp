@@ -58,17 +58,27 @@ LogLevel Log::Threshold() {
     return threshold.load();
 }
 
-int Log::AddListener(Listener listener) {
+Log::Listening Log::Listen(Listener listener) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.listeners.emplace_back(state.nextId, std::move(listener));
-    return state.nextId++;
+    return Listening(state.nextId++);
 }
 
-void Log::RemoveListener(int id) {
+Log::Listening& Log::Listening::operator=(Listening&& other) noexcept {
+    if (this != &other) {
+        Stop();
+        id = std::exchange(other.id, 0);
+    }
+    return *this;
+}
+
+void Log::Listening::Stop() {
+    if (id == 0) return;
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    std::erase_if(state.listeners, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(state.listeners, [this](const auto& entry) { return entry.first == id; });
+    id = 0;
 }
 
 void Log::SetFile(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -15,13 +16,30 @@ class Log {
 public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
+    /// A listener's place in the log: it hears every line while this lives, and is gone once this
+    /// ends, however its scope is left.
+    class [[nodiscard]] Listening {
+    public:
+        Listening() = default;
+        Listening(Listening&& other) noexcept : id(std::exchange(other.id, 0)) {}
+        Listening& operator=(Listening&& other) noexcept;
+        Listening(const Listening&) = delete;
+        Listening& operator=(const Listening&) = delete;
+        ~Listening() { Stop(); }
+        void Stop();
+
+    private:
+        friend class Log;
+        explicit Listening(int id) : id(id) {}
+        int id = 0;
+    };
+
     static void Write(LogLevel level, std::string_view message);
     /// Lines below this level are dropped (Info by default; Warning under tests).
     static void SetThreshold(LogLevel level);
     static LogLevel Threshold();
-    /// Adds a listener and returns its id; listeners run under the log's lock, in order.
-    static int AddListener(Listener listener);
-    static void RemoveListener(int id);
+    /// Listeners run under the log's lock, in the order they came.
+    static Listening Listen(Listener listener);
     /// Where lines are also appended; empty to stop.
     static void SetFile(const std::string& path);
 };

@@ -140,7 +140,7 @@ TEST(OpenAlLoopback, ASoundOnTheRightIsLouderOnTheRight) {
 
 TEST(Audio, RunsSilentWithoutADeviceAndSaysSoOnce) {
     std::vector<std::string> lines;
-    const int listener = Log::AddListener([&](LogLevel level, std::string_view line) {
+    const auto listening = Log::Listen([&](LogLevel level, std::string_view line) {
         if (level >= LogLevel::Warning) lines.emplace_back(line);
     });
     {
@@ -159,7 +159,6 @@ TEST(Audio, RunsSilentWithoutADeviceAndSaysSoOnce) {
         EXPECT_FALSE(source->IsPlaying());
         platform::StopAudio();
     }
-    Log::RemoveListener(listener);
     EXPECT_EQ(lines, (std::vector<std::string>{"[Audio] No sound device: the game runs silent"}));
 }
 
