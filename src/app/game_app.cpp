@@ -73,6 +73,22 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Start() {
+    try {
+        return Open();
+    } catch (const std::exception& error) {
+        // Broken content or a store that cannot be read: one line that names the file and place.
+        std::fprintf(stderr, "deadacre: %s\n", error.what());
+        return false;
+    }
+}
+
+bool GameApp::Open() {
+    if (!std::filesystem::is_directory(options.contentDir)) {
+        std::fprintf(stderr,
+                     "deadacre: there is no content folder at %s; set DEADACRE_CONTENT to the game's\n",
+                     options.contentDir.c_str());
+        return false;
+    }
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     if (error) {
@@ -102,13 +118,8 @@ bool GameApp::Start() {
         if (!focused) game::SettingsManager::Instance().OnFocusLost();
     });
     // Until the game's own start-up exists, the account is loaded here and saved at the end.
-    try {
-        game::Account::LoadAtStart(platform::OpenSettingsStore(options.dataDir), options.dataDir);
-        parts->account = true;
-    } catch (const engine::Error& error) {
-        std::fprintf(stderr, "deadacre: %s\n", error.what());
-        return false;
-    }
+    game::Account::LoadAtStart(platform::OpenSettingsStore(options.dataDir), options.dataDir);
+    parts->account = true;
     engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
     platform::StartAudio(*parts->app);
     parts->audio = true;

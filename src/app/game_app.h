@@ -35,6 +35,8 @@ public:
     int Run();
 
 private:
+    bool Open();
+
     struct Parts;
     Options options;
     std::unique_ptr<Parts> parts;

@@ -2,6 +2,7 @@
 #include "engine/base/date_time.h"
 #include "engine/base/errors.h"
 
+#include <boost/core/demangle.hpp>
 #include <boost/describe/enum.hpp>
 #include <boost/describe/enumerators.hpp>
 #include <boost/mp11/algorithm.hpp>
@@ -59,7 +60,7 @@ E ParseEnumICase(std::string_view text) {
     });
     if (!found)
         throw engine::FormatError("Value '" + std::string(text) + "' can't be parsed to enum of type " +
-                                  typeid(E).name());
+                                  boost::core::demangle(typeid(E).name()));
     return *found;
 }
 

@@ -130,9 +130,13 @@ void* TypeRecord::CastTo(Object& object, std::type_index interfaceType) const {
     return nullptr;
 }
 
+std::string ReadableTypeName(const std::type_info& type) {
+    return boost::core::demangle(type.name());
+}
+
 std::string Object::ClassName() const {
     if (const TypeRecord* record = Types::Of(*this)) return record->name;
-    return boost::core::demangle(typeid(*this).name());
+    return ReadableTypeName(typeid(*this));
 }
 
 // Reading and writing fields.

@@ -61,6 +61,9 @@ public:
     void* CastTo(Object& object, std::type_index interfaceType) const;
 };
 
+/// A class's name as written in C++ ("engine::Theme"), for messages.
+std::string ReadableTypeName(const std::type_info& type);
+
 /// The registry of classes. Registration happens before main, in each class's own .cpp.
 class Types {
 public:
@@ -69,7 +72,7 @@ public:
     template <typename T>
     static const TypeRecord& Of() {
         if (const TypeRecord* record = Find(std::type_index(typeid(T)))) return *record;
-        throw Error(std::string("class not registered: ") + typeid(T).name());
+        throw Error("class not registered: " + ReadableTypeName(typeid(T)));
     }
     /// The record of an object's exact class (nullptr for unregistered classes).
     static const TypeRecord* Of(const Object& object) { return Find(std::type_index(typeid(object))); }
@@ -177,7 +180,7 @@ template <typename T>
 const TypeRecord& RecordType() {
     static const TypeRecord record = [] {
         TypeRecord made;
-        made.name = typeid(T).name();
+        made.name = ReadableTypeName(typeid(T));
         made.type = typeid(T);
         TypeInfo<T> info(made);
         T::Describe(info);

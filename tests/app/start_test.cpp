@@ -1,0 +1,68 @@
+// The program started as a player starts it, on content and data folders that are broken: it
+// refuses with one line that names the file and the place, and leaves the player's data alone.
+#include "support/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A copy of the game's content with one fault put into it, and a data folder beside it.
+struct BrokenGame {
+    test::TempFolder folder;
+    fs::path content = folder.path / "content";
+    fs::path data = folder.path / "data";
+
+    BrokenGame() {
+        fs::create_directories(folder.path);
+        fs::copy(std::getenv("DEADACRE_CONTENT"), content, fs::copy_options::recursive);
+    }
+    void Write(const std::string& file, const std::string& text) const {
+        std::ofstream(content / file) << text;
+    }
+    test::Ended Start(std::vector<std::string> arguments = {}) const {
+        arguments.insert(arguments.begin(), {"--data-dir", data.string()});
+        return test::Run(DEADACRE_PROGRAM, arguments, {"DEADACRE_CONTENT=" + content.string()});
+    }
+};
+
+void ExpectRefusal(const test::Ended& ended, const std::string& line) {
+    EXPECT_EQ(ended.signal, 0) << ended.err;
+    EXPECT_EQ(ended.status, 1) << ended.err;
+    EXPECT_NE(ended.err.find("deadacre: " + line + "\n"), std::string::npos) << ended.err;
+    EXPECT_EQ(ended.err.find("terminate called"), std::string::npos) << ended.err;
+}
+
+TEST(Start, BrokenContentStopsItWithOneLineThatNamesTheFileAndPlace) {
+    const struct {
+        std::function<void(const BrokenGame&)> breakIt;
+        std::string line;
+    } cases[] = {
+        {[](const BrokenGame& game) { fs::remove(game.content / "ui/theme.json"); },
+         "ui/theme.json: /: cannot be read"},
+        {[](const BrokenGame& game) { game.Write("ui/theme.json", R"({"type": "Theme"})"); },
+         "ui/theme.json: /type: unknown key 'type' for engine::Theme"},
+        {[](const BrokenGame& game) { fs::remove(game.content / "ui/widgets/button.json"); },
+         "ui/widgets/button.json: /: cannot be read"},
+        {[](const BrokenGame& game) { fs::remove_all(game.content); },
+         "there is no content folder at {content}; set DEADACRE_CONTENT to the game's"},
+    };
+    for (const auto& fault : cases) {
+        BrokenGame game;
+        fault.breakIt(game);
+        std::string line = fault.line;
+        if (auto at = line.find("{content}"); at != std::string::npos)
+            line.replace(at, 9, game.content.string());
+        SCOPED_TRACE(line);
+        ExpectRefusal(game.Start(), line);
+        EXPECT_FALSE(fs::exists(game.data / "settings.db")) << "the account was read";
+    }
+}
+
+}  // namespace
