@@ -5,6 +5,7 @@
 #include "app/demo_scene.h"
 #include "app/sampler_screen.h"
 #include "core/core_hooks.h"
+#include "core/data/data_manager.h"
 #include "core/util_time.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -117,6 +118,10 @@ bool GameApp::Open() {
     parts->focus = parts->app->onFocus.Subscribe([](bool focused) {
         if (!focused) game::SettingsManager::Instance().OnFocusLost();
     });
+    // The designers' data is read whole before the account: broken content stops the start here,
+    // before an account read against it could be saved back.
+    for (const auto& table : game::DataManager::Instance().Tables())
+        table.Table();
     // Until the game's own start-up exists, the account is loaded here and saved at the end.
     game::Account::LoadAtStart(platform::OpenSettingsStore(options.dataDir), options.dataDir);
     parts->account = true;

@@ -65,4 +65,12 @@ TEST(Start, BrokenContentStopsItWithOneLineThatNamesTheFileAndPlace) {
     }
 }
 
+TEST(Start, ABrokenDataFileStopsItBeforeTheAccountIsRead) {
+    BrokenGame game;
+    const std::string perks = test::FileText(game.content / "data/perks.json");
+    game.Write("data/perks.json", perks.substr(0, 300));
+    ExpectRefusal(game.Start(), "data/perks.json: /: is not valid JSON (byte 301)");
+    EXPECT_FALSE(fs::exists(game.data / "settings.db"));
+}
+
 }  // namespace

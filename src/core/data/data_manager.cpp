@@ -2,6 +2,7 @@
 
 #include "core/data/content_codecs.h"
 #include "engine/base/errors.h"
+#include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/scene/application.h"
 
@@ -32,10 +33,7 @@ std::shared_ptr<Catalogue> ReadCatalogue(const std::string& path, std::vector<en
     context.issues = issues;
     Json json;
     try {
-        json = Json::parse(engine::ReadContentText(context.file), nullptr, true, true);
-    } catch (const Json::exception& error) {
-        context.Fail(std::string("not valid JSON: ") + error.what());
-        return made;
+        json = engine::Content::ParseJson(engine::ReadContentText(context.file), context.file);
     } catch (const engine::ContentError& error) {
         if (!issues) throw;
         issues->push_back({error.file, error.path, error.what()});
