@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 int main(int argc, char** argv) {
     CLI::App cli{"Plays Deadacre from a script at 60 steps a second, offscreen, through pointer and keys."};
@@ -27,16 +27,19 @@ int main(int argc, char** argv) {
     cli.add_option("script", script, "The play script")->required();
     CLI11_PARSE(cli, argc, argv);
 
-    std::ifstream file(script);
-    if (!file) {
-        std::fprintf(stderr, "playtest: cannot read %s\n", script.c_str());
+    // A folder opens as a stream that reads nothing: only a file that reads whole is a script.
+    std::error_code error;
+    std::ifstream file(script, std::ios::binary);
+    std::string text;
+    const bool isFile = std::filesystem::is_regular_file(script, error);
+    if (isFile && file) text.assign(std::istreambuf_iterator<char>(file), {});
+    if (!isFile || !file || file.bad()) {
+        std::fprintf(stderr, "playtest: cannot read the script %s\n", script.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     std::vector<playtest::Command> commands;
     try {
-        commands = playtest::ParseScript(text.str());
+        commands = playtest::ParseScript(text);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "playtest: %s: %s\n", script.c_str(), error.what());
         return 2;
