@@ -1,5 +1,6 @@
 // Plays the real game from a script, as a person would, and prints a JSON summary last.
 #include "app/options.h"
+#include "data_folder.h"
 #include "player.h"
 #include "script.h"
 
@@ -20,7 +21,11 @@ int main(int argc, char** argv) {
     std::string script;
     bool window = false;
     cli.add_option("--seed", seed, "Seed of the random taps and of the game");
-    cli.add_option("--data-dir", dataDir, "Folder for the stored settings (emptied first)");
+    bool replace = false;
+    cli.add_option(
+        "--data-dir", dataDir,
+        "Folder for the stored settings, emptied first (one that playtest made, or see --replace)");
+    cli.add_flag("--replace", replace, "Empty the data folder even when playtest did not make it");
     cli.add_option("--out", outDir, "Folder for pictures");
     cli.add_option("--size", size, "Picture size as WIDTHxHEIGHT (default 540x960)");
     cli.add_flag("--window", window, "Show a window instead of drawing offscreen");
@@ -53,8 +58,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "playtest: --size wants WIDTHxHEIGHT, not %s\n", size.c_str());
         return 2;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
+    if (!playtest::EmptyDataFolder(dataDir, replace)) return 2;
     if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
 

@@ -63,27 +63,33 @@ bool BindValue(sqlite3_stmt* statement, int index, const engine::StoredValue& va
 
 }  // namespace
 
-SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& folder)
-    : folder(folder), file(folder / FileName) {
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    auto lockPath = folder / (std::string(FileName) + ".lock");
-    lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd < 0)
+    const auto path = folder / FileName;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
         throw engine::Error(
             fmt::format("Cannot open the data folder {}: {}", folder.string(), std::strerror(errno)));
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lockFd);
-        lockFd = -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        fd = -1;
         throw engine::Error(
             fmt::format("Another copy of Deadacre is already running on the data folder {}. Close it first.",
                         folder.string()));
     }
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd >= 0) ::close(fd);
+}
+
+SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& folder)
+    : folder(folder), file(folder / FileName), lock(folder) {
     Open();
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
     Close();
-    if (lockFd >= 0) ::close(lockFd);
 }
 
 void SqliteSettingsStore::Close() {

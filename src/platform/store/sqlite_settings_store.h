@@ -9,6 +9,23 @@ struct sqlite3;
 
 namespace platform {
 
+/// The lock that keeps a second running copy of the game off a data folder, held while this lives:
+/// the file "settings.db.lock" in the folder, locked with flock.
+class DataFolderLock {
+public:
+    /// Takes the lock of the folder (created when missing). Throws engine::Error with a line for
+    /// the player when another copy of the game holds it.
+    explicit DataFolderLock(const std::filesystem::path& folder);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    static constexpr const char* FileName = "settings.db.lock";
+
+private:
+    int fd = -1;
+};
+
 /// The device's settings store: the file "settings.db" in the data folder, an SQLite database
 /// with one table `settings(key, value)`. Every value is read once when it opens; `Save` writes the
 /// changes since the last save in one transaction, in write-ahead mode with full synchronisation,
@@ -48,7 +65,7 @@ private:
 
     std::filesystem::path folder;
     std::filesystem::path file;
-    int lockFd = -1;
+    DataFolderLock lock;
     sqlite3* db = nullptr;
     std::map<std::string, engine::StoredValue, std::less<>> values;
     /// Keys changed since the last save: a value to write, or none for a removal.
