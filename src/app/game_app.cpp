@@ -38,10 +38,10 @@ void OnSignal(int) {
     signalled = true;
 }
 
-/// SIGINT and SIGTERM quit the game as closing its window does.
+/// Ctrl+C, SIGTERM and closing the terminal (SIGHUP) quit the game as closing its window does.
 void CatchSignals() {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, OnSignal);
 }
 
 constexpr double framesPerSecond = 60;
@@ -164,7 +164,6 @@ engine::Application& GameApp::App() {
 }
 
 int GameApp::Run() {
-    CatchSignals();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const auto frame = std::chrono::duration<double>(1.0 / framesPerSecond);
@@ -207,6 +206,8 @@ int CheckContent(const Options& options) {
 
 int Run(const Options& options) {
     if (options.checkContent) return CheckContent(options);
+    // From the first moment, so that a signal during the start quits as cleanly as one later.
+    CatchSignals();
     GameApp game(options);
     if (!game.Start()) return 1;
     return game.Run();
