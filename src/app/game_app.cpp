@@ -46,6 +46,17 @@ void CatchSignals() {
 
 constexpr double framesPerSecond = 60;
 
+/// The log of a development run, in the data folder, and the one of the run before it.
+constexpr const char* logFile = "deadacre.log";
+constexpr const char* lastLogFile = "deadacre.last.log";
+
+void StartLogFile(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::rename(folder / logFile, folder / lastLogFile, ignored);
+    if (!engine::Log::SetFile((folder / logFile).string()))
+        engine::LogWarning("deadacre: cannot write the log into {}", (folder / logFile).string());
+}
+
 }  // namespace
 
 struct GameApp::Parts {
@@ -71,6 +82,8 @@ GameApp::~GameApp() {
     parts->interface.reset();
     parts->app.reset();
     parts->picture.reset();
+    engine::Log::SetFile({});
+    engine::Log::SetOutput(true);
 }
 
 bool GameApp::Start() {
@@ -97,6 +110,10 @@ bool GameApp::Open() {
                      error.message().c_str());
         return false;
     }
+    // The log is written out in development only, then also into the data folder; whoever listens
+    // to it hears every line either way.
+    engine::Log::SetOutput(options.development);
+    if (options.development) StartLogFile(options.dataDir);
     engine::SetContentRoot(options.contentDir);
     std::string why;
     parts->picture = platform::Picture::Open(options.width, options.height, true, why);

@@ -13,6 +13,7 @@ struct LogState {
     std::mutex mutex;
     std::vector<std::pair<int, Log::Listener>> listeners;
     std::ofstream file;
+    std::uintmax_t fileBytes = 0, fileLimit = 0;
     int nextId = 1;
 };
 
@@ -22,6 +23,7 @@ LogState& State() {
 }
 
 std::atomic<LogLevel> threshold{LogLevel::Info};
+std::atomic<bool> output{true};
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -42,10 +44,22 @@ const char* LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    if (level >= threshold.load()) {
+    if (output && level >= threshold.load()) {
         std::fprintf(stderr, "%s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
                      message.data());
-        if (state.file.is_open()) state.file << LevelName(level) << ": " << message << '\n' << std::flush;
+        if (state.file.is_open()) {
+            const std::string line = fmt::format("{}: {}\n", LevelName(level), message);
+            state.fileBytes += line.size();
+            if (state.fileBytes <= state.fileLimit) {
+                state.file << line << std::flush;
+            } else {
+                state.file << fmt::format(
+                                  "info: [LOG] The log is full at {} bytes: later lines are left out\n",
+                                  state.fileLimit)
+                           << std::flush;
+                state.file.close();
+            }
+        }
     }
     for (auto& [id, listener] : state.listeners)
         listener(level, message);
@@ -81,11 +95,23 @@ void Log::Listening::Stop() {
     id = 0;
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetOutput(bool on) {
+    output = on;
+}
+bool Log::OutputOn() {
+    return output;
+}
+
+bool Log::SetFile(const std::string& path, std::uintmax_t maxBytes) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     state.file.close();
-    if (!path.empty()) state.file.open(path, std::ios::app);
+    state.file.clear();
+    state.fileBytes = 0;
+    state.fileLimit = maxBytes;
+    if (path.empty()) return true;
+    state.file.open(path, std::ios::trunc);
+    return state.file.is_open();
 }
 
 }  // namespace engine

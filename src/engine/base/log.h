@@ -1,6 +1,7 @@
 #pragma once
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,14 +11,15 @@ namespace engine {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
-/// The process's log. Safe from any thread; lines go to standard error and to the listeners.
-/// Game code writes its failures here with a bracketed tag ("[UDATA] ...") and carries on.
+/// The process's log. Safe from any thread; lines go to standard error and to a file while its
+/// output is on, and to the listeners always. Game code writes its failures here with a bracketed
+/// tag ("[UDATA] ...") and carries on.
 class Log {
 public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
-    /// A listener's place in the log: it hears every line while this lives, and is gone once this
-    /// ends, however its scope is left.
+    /// A listener's place in the log: it hears every line while this lives, whatever the output,
+    /// and is gone once this ends, however its scope is left.
     class [[nodiscard]] Listening {
     public:
         Listening() = default;
@@ -40,8 +42,12 @@ public:
     static LogLevel Threshold();
     /// Listeners run under the log's lock, in the order they came.
     static Listening Listen(Listener listener);
-    /// Where lines are also appended; empty to stop.
-    static void SetFile(const std::string& path);
+    /// Whether lines are written to standard error and the file (on by default).
+    static void SetOutput(bool on);
+    static bool OutputOn();
+    /// Where lines are also written, into a new file; empty to stop. Once the file would pass
+    /// `maxBytes` it ends with a line that says so. False when the file cannot be made.
+    static bool SetFile(const std::string& path, std::uintmax_t maxBytes = 4u << 20);
 };
 
 template <typename... Args>
