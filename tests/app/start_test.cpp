@@ -73,4 +73,14 @@ TEST(Start, ABrokenDataFileStopsItBeforeTheAccountIsRead) {
     EXPECT_FALSE(fs::exists(game.data / "settings.db"));
 }
 
+TEST(Start, ADataFolderThatCannotBeWrittenStopsItWithOneLine) {
+    BrokenGame game;
+    fs::create_directories(game.data / "settings.db");
+    const auto ended = game.Start();
+    EXPECT_EQ(ended.status, 1) << ended.err;
+    EXPECT_NE(ended.err.find("deadacre: Cannot open the settings in " + (game.data / "settings.db").string()),
+              std::string::npos)
+        << ended.err;
+}
+
 }  // namespace

@@ -97,45 +97,80 @@ void SqliteSettingsStore::Close() {
     db = nullptr;
 }
 
+namespace {
+
+const char* const upsertText =
+    "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+/// The line for the player when the store cannot be used at all.
+engine::Error Refusal(const char* what, const std::filesystem::path& file, const std::string& error) {
+    return engine::Error(fmt::format(
+        "Cannot {} the settings in {}: {}. Check that the disk has room and the folder can be written, "
+        "close any other program that holds the file, or start with another --data-dir.",
+        what, file.string(), error));
+}
+
+}  // namespace
+
 void SqliteSettingsStore::Open() {
     std::string error;
-    if (TryOpen(error)) return;
-    int code = db ? sqlite3_errcode(db) : SQLITE_CANTOPEN;
-    Close();
-    values.clear();
-    bool notOurs = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR;
-    if (!notOurs) {
-        // Unreadable for another reason (permissions, a failing disk): keep the file as it is and
-        // refuse to save over it.
-        engine::LogError("[STORE] Cannot open the settings in {}: {}. Nothing will be saved.", file.string(),
-                         error);
-        return;
-    }
-    auto aside = file;
-    aside += ".unreadable-" + TimestampText();
-    std::error_code renameError;
-    std::filesystem::rename(file, aside, renameError);
-    if (renameError) {
-        engine::LogError(
-            "[STORE] {} is no settings database and cannot be moved aside ({}). Nothing will be saved.",
-            file.string(), renameError.message());
-        return;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        auto companion = file;
-        companion += suffix;
-        std::error_code ignored;
-        std::filesystem::remove(companion, ignored);
-    }
-    movedAside = aside;
-    engine::LogWarning("[STORE] {} was no settings database ({}); moved it to {} and started afresh",
-                       file.string(), error, aside.string());
     if (!TryOpen(error)) {
-        engine::LogError("[STORE] Cannot create the settings in {}: {}. Nothing will be saved.",
-                         file.string(), error);
+        int code = db ? sqlite3_errcode(db) : SQLITE_CANTOPEN;
         Close();
         values.clear();
+        // Unreadable for another reason than its contents (a folder in its place, permissions, a
+        // lock, a failing disk): the file stays as it is and the game does not start on it.
+        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT && code != SQLITE_ERROR)
+            throw Refusal("open", file, error);
+        auto aside = file;
+        aside += ".unreadable-" + TimestampText();
+        std::error_code renameError;
+        std::filesystem::rename(file, aside, renameError);
+        if (renameError)
+            throw Refusal("move aside", file, "it is no settings database, " + renameError.message());
+        for (const char* suffix : {"-wal", "-shm"}) {
+            auto companion = file;
+            companion += suffix;
+            std::error_code ignored;
+            std::filesystem::remove(companion, ignored);
+        }
+        movedAside = aside;
+        engine::LogWarning("[STORE] {} was no settings database ({}); moved it to {} and started afresh",
+                           file.string(), error, aside.string());
+        if (!TryOpen(error)) {
+            Close();
+            throw Refusal("create", file, error);
+        }
     }
+    // A game that could not save would play a whole session for nothing: the store must take a
+    // write now, as the saves will.
+    if (!ProbeWrite(error)) {
+        Close();
+        values.clear();
+        throw Refusal("write", file, error);
+    }
+}
+
+bool SqliteSettingsStore::ProbeWrite(std::string& error) {
+    const auto fail = [&] {
+        error = sqlite3_errmsg(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    static constexpr std::string_view probe = "store.writable";
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    Statement upsert(db, upsertText);
+    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
+    if (!upsert || !remove) return fail();
+    for (sqlite3_stmt* statement : {upsert.get(), remove.get()})
+        if (sqlite3_bind_text64(statement, 1, probe.data(), probe.size(), SQLITE_STATIC, SQLITE_UTF8) !=
+            SQLITE_OK)
+            return fail();
+    if (sqlite3_bind_int(upsert.get(), 2, 1) != SQLITE_OK || sqlite3_step(upsert.get()) != SQLITE_DONE ||
+        sqlite3_step(remove.get()) != SQLITE_DONE)
+        return fail();
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    return true;
 }
 
 bool SqliteSettingsStore::TryOpen(std::string& error) {
@@ -226,16 +261,21 @@ std::vector<std::string> SqliteSettingsStore::Keys() const {
 }
 
 bool SqliteSettingsStore::Save() {
-    if (!db) {
-        engine::LogError("[STORE] Cannot save the settings: {} could not be opened", file.string());
-        return false;
-    }
     std::string error;
     if (!WriteChanges(error)) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        engine::LogError("[STORE] Cannot save the settings to {}: {}", file.string(), error);
+        // Said once, as an error; the changes stay and each later save point tries again.
+        if (!failing)
+            engine::LogError(
+                "[STORE] Cannot save the settings to {}: {}. The game tries again at the next save.",
+                file.string(), error);
+        else
+            engine::LogWarning("[STORE] The settings still cannot be saved to {}: {}", file.string(), error);
+        failing = true;
         return false;
     }
+    if (failing) engine::LogInfo("[STORE] The settings are saved again to {}", file.string());
+    failing = false;
     changes.clear();
     clearAll = false;
     return true;
@@ -249,9 +289,7 @@ bool SqliteSettingsStore::WriteChanges(std::string& error) {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
     if (clearAll && sqlite3_exec(db, "DELETE FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail();
-    Statement upsert(db,
-                     "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-                     "excluded.value");
+    Statement upsert(db, upsertText);
     Statement remove(db, "DELETE FROM settings WHERE key = ?1");
     if (!upsert || !remove) return fail();
     for (const auto& [key, value] : changes) {

@@ -36,7 +36,8 @@ public:
     static constexpr const char* FileName = "settings.db";
 
     /// Opens or creates the store in the folder (created when missing). Throws engine::Error with
-    /// a line for the player when another copy of the game holds the folder.
+    /// a line for the player (what is wrong, which file, what to do) when another copy of the game
+    /// holds the folder, or when the store cannot be opened or written.
     explicit SqliteSettingsStore(const std::filesystem::path& folder);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -59,6 +60,8 @@ public:
 private:
     void Open();
     bool TryOpen(std::string& error);
+    /// Writes and removes a value in one transaction: whether saves will be taken.
+    bool ProbeWrite(std::string& error);
     void LoadAll();
     void Close();
     bool WriteChanges(std::string& error);
@@ -71,6 +74,8 @@ private:
     /// Keys changed since the last save: a value to write, or none for a removal.
     std::map<std::string, std::optional<engine::StoredValue>, std::less<>> changes;
     bool clearAll = false;
+    /// The last save failed; the failure was said once.
+    bool failing = false;
     std::optional<std::filesystem::path> movedAside;
 };
 

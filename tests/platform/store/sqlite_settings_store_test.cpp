@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 
 namespace {
@@ -107,6 +109,68 @@ TEST(SettingsStore, AFailedSaveAnswersFalseAndKeepsThePreviousOne) {
     SqliteSettingsStore store(folder.path);
     EXPECT_EQ(store.Get("userAccount"), engine::StoredValue(std::string("old account")));
     EXPECT_FALSE(store.Has("cloud.lastLocalSaveID"));
+}
+
+TEST(SettingsStore, SavesThatKeepFailingAreSaidOnceAndTheNextSavePointTriesAgain) {
+    DataFolder folder;
+    {
+        SqliteSettingsStore store(folder.path);
+        store.LimitPages(1);
+        store.Set("userAccount", std::string(200'000, 'n'));
+        test::ExpectLoggedError expected("Cannot save the settings");
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_FALSE(store.Save());
+        EXPECT_EQ(expected.Count(), 1);
+        store.LimitPages(100'000);  // room again
+        EXPECT_TRUE(store.Save());
+    }
+    SqliteSettingsStore store(folder.path);
+    EXPECT_EQ(store.Get("userAccount"), engine::StoredValue(std::string(200'000, 'n')));
+}
+
+TEST(SettingsStore, AStoreThatCannotBeOpenedOrWrittenIsRefusedWithALineForThePlayer) {
+    const struct {
+        const char* fault;
+        std::function<std::filesystem::path(const std::filesystem::path&)> make;
+        const char* says;
+    } cases[] = {
+        {"settings.db is a folder",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder / "settings.db");
+             return folder;
+         },
+         "Cannot open the settings in "},
+        {"a data folder path of several hundred characters",
+         [](const std::filesystem::path& folder) {
+             return folder / std::string(250, 'a') / std::string(250, 'b') / std::string(250, 'c');
+         },
+         "Cannot open the settings in "},
+        {"a settings table of another shape",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder);
+             const auto file = folder / "settings.db";
+             const std::string command =
+                 "sqlite3 '" + file.string() + "' 'CREATE TABLE settings(key TEXT, value, made NOT NULL)'";
+             if (std::system(command.c_str()) != 0) return std::filesystem::path();
+             return folder;
+         },
+         "Cannot write the settings in "},
+    };
+    for (const auto& [fault, make, says] : cases) {
+        SCOPED_TRACE(fault);
+        DataFolder folder;
+        const auto data = make(folder.path);
+        if (data.empty()) continue;  // no sqlite3 program to make the table with
+        try {
+            SqliteSettingsStore store(data);
+            ADD_FAILURE() << "opened";
+        } catch (const engine::Error& error) {
+            const std::string line = error.what();
+            EXPECT_NE(line.find(says + (data / "settings.db").string()), std::string::npos) << line;
+            EXPECT_NE(line.find("start with another --data-dir"), std::string::npos) << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
+    }
 }
 
 TEST(SettingsStore, BackupsGoBesideTheStore) {
