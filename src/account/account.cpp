@@ -13,11 +13,15 @@
 #include "account/user_account.h"
 #include "core/byte_buffer.h"
 #include "core/json_read.h"
+#include "engine/base/date_time.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "services/analytics.h"
 #include "services/crash_reporter.h"
 #include "services/remote_config.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace game {
 namespace {
@@ -64,16 +68,29 @@ std::unique_ptr<UserAccount> ParseWatched(const Json& json, const char* operatio
 }
 
 /// Keeps the text of an unreadable stored account, exactly as stored, before a fresh account
-/// replaces it at the next save.
+/// replaces it at the next save: under a key of its own with the time it was found, so that a later
+/// damaged copy does not overwrite an earlier one, and the newest few only.
 void KeepUnreadableAccount() {
-    std::optional<std::string> raw;
-    if (auto* device = dynamic_cast<DevicePrefsProvider*>(&UserData::Provider()))
-        raw = device->RawStoredText(Account::ACCOUNT_DATA_KEY);
+    auto* device = dynamic_cast<DevicePrefsProvider*>(&UserData::Provider());
+    if (!device) return;
+    const auto raw = device->RawStoredText(Account::ACCOUNT_DATA_KEY);
     if (!raw) return;
-    UserData::Provider().SetKeyProtection(Account::UnreadableAccountKey, false);
-    UserData::SetString(Account::UnreadableAccountKey, *raw);
+    // Numbered after the newest one kept, so that keys sort in the order found whatever the clock.
+    auto kept = Account::UnreadableAccountKeys();
+    const std::size_t prefix = std::string_view(Account::UnreadableAccountKey).size() + 1;
+    int number = 1;
+    if (!kept.empty() && kept.back().size() > prefix) number = std::atoi(kept.back().c_str() + prefix) + 1;
+    const auto now = engine::DateTime::UtcNow();
+    const std::string key = fmt::format("{}.{:06}.{:04}{:02}{:02}T{:02}{:02}{:02}.{:03}Z",
+                                        Account::UnreadableAccountKey, number, now.Year(), now.Month(),
+                                        now.Day(), now.Hour(), now.Minute(), now.Second(), now.Millisecond());
+    UserData::Provider().SetKeyProtection(key, false);
+    UserData::SetString(key, *raw);
+    kept.push_back(key);
+    for (std::size_t i = 0; i + Account::UnreadableAccountsKept < kept.size(); ++i)
+        UserData::ClearKey(kept[i]);
     UserData::Save();
-    engine::LogWarning("[UDATA] Kept the unreadable account under '{}'", Account::UnreadableAccountKey);
+    engine::LogWarning("[UDATA] Kept the unreadable account under '{}'", key);
 }
 
 void ReportParseFailure(const std::string& prefix, const std::exception& error) {
@@ -132,6 +149,18 @@ void Account::Release() {
     state.accountInitializing = false;
     UserData::Shutdown();
     ResetPlatformServices();
+}
+
+std::vector<std::string> Account::UnreadableAccountKeys() {
+    std::vector<std::string> keys;
+    auto* device =
+        UserData::HasProvider() ? dynamic_cast<DevicePrefsProvider*>(&UserData::Provider()) : nullptr;
+    if (!device) return keys;
+    for (auto& key : device->Store().Keys())
+        if (key.starts_with(UnreadableAccountKey)) keys.push_back(std::move(key));
+    // The stamps sort by time; the bare key of older versions comes first, as the oldest.
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void Account::NoteAccountBeingBuilt(UserAccount* account) {

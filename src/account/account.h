@@ -2,9 +2,12 @@
 #include "account/storage/storage_provider.h"
 #include "engine/base/settings_store.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -27,8 +30,14 @@ public:
     static constexpr const char* LatestLocalSaveIDKey = "cloud.lastLocalSaveID";
     static constexpr const char* DefaultFirstWeaponTag = "shotgun";
     static constexpr bool AllowWeaponlessState = true;
-    /// Where a stored account that could not be read is kept, exactly as it was stored.
+    /// Where stored accounts that could not be read are kept, exactly as they were stored: each
+    /// under this key, its number and the time it was found
+    /// ("userAccount.unreadable.000003.20261229T054107.123Z").
     static constexpr const char* UnreadableAccountKey = "userAccount.unreadable";
+    /// How many of them are kept, the newest.
+    static constexpr std::size_t UnreadableAccountsKept = 5;
+    /// The keys of the kept unreadable accounts, oldest first.
+    static std::vector<std::string> UnreadableAccountKeys();
 
     /// Takes the device's store and loads the account, creating it when there is none; the crash
     /// reports and analytics go into the data folder. The game calls it once at start-up:

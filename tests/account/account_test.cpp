@@ -94,9 +94,38 @@ TEST_F(AccountLifecycle, AnUnreadableAccountIsKeptAsStoredBeforeAFreshOneReplace
         test::ExpectLoggedError parse("[UDATA]");
         auto& account = Account::MyAccount();
         EXPECT_TRUE(account.FirstSession);
-        EXPECT_EQ(store->Saved(Account::UnreadableAccountKey), engine::StoredValue(stored));
+        ASSERT_FALSE(Account::UnreadableAccountKeys().empty());
+        EXPECT_EQ(store->Saved(Account::UnreadableAccountKeys().back()), engine::StoredValue(stored));
         EXPECT_GE(parse.Count(), 1);
     }
+}
+
+TEST_F(AccountLifecycle, EachUnreadableAccountIsKeptUnderItsOwnTimeAndTheFiveNewestStay) {
+    store->Set(Account::UnreadableAccountKey, std::string("kept by an older version"));
+    store->Save();
+    std::vector<std::string> warnings;
+    for (int damage = 1; damage <= 6; ++damage) {
+        store->Set("userAccount_[P]", "damaged copy " + std::to_string(damage));
+        store->Save();
+        Relaunch();
+        test::ExpectLoggedError parse("[UDATA]");
+        Account::MyAccount();
+        ASSERT_TRUE(Account::SaveMyAccount());
+        Advance(engine::TimeSpan(0, 0, 1, 0));
+    }
+    const auto keys = Account::UnreadableAccountKeys();
+    ASSERT_EQ(keys.size(), 5u);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(store->Saved(keys[i]), engine::StoredValue("damaged copy " + std::to_string(i + 2)));
+        EXPECT_EQ(keys[i], fmt::format("userAccount.unreadable.{:06}.20260615T120{}00.000Z", i + 2, i + 1));
+    }
+    // Each warning names the key that its copy went to.
+    const auto lines = test::LoggedLines();
+    for (const auto& key : keys)
+        EXPECT_TRUE(std::find(lines.begin(), lines.end(),
+                              "[UDATA] Kept the unreadable account under '" + key + "'") != lines.end())
+            << key;
 }
 
 TEST_F(AccountLifecycle, AskingForTheAccountWhileItIsBuiltAnswersThatAccount) {
@@ -203,7 +232,8 @@ TEST_F(AccountLifecycle, TruncatedAndMutatedSavesNeverCrashNorGetDestroyed) {
         test::ExpectLoggedError anything("");
         auto& loaded = Account::MyAccount();
         if (loaded.FirstSession) {
-            auto kept = store->Saved(Account::UnreadableAccountKey);
+            ASSERT_FALSE(Account::UnreadableAccountKeys().empty()) << round;
+            auto kept = store->Saved(Account::UnreadableAccountKeys().back());
             ASSERT_TRUE(kept) << round;
             EXPECT_EQ(game::DESCryption::Decrypt(std::get<std::string>(*kept),
                                                  game::DevicePrefsProvider::BuiltInPassPhrase()),
