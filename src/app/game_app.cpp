@@ -135,19 +135,8 @@ bool GameApp::Open() {
     parts->focus = parts->app->onFocus.Subscribe([](bool focused) {
         if (!focused) game::SettingsManager::Instance().OnFocusLost();
     });
-    // The designers' data is read whole before the account: broken content stops the start here,
-    // before an account read against it could be saved back.
-    for (const auto& table : game::DataManager::Instance().Tables())
-        table.Table();
-    // Until the game's own start-up exists, the account is loaded here and saved at the end.
-    game::Account::LoadAtStart(platform::OpenSettingsStore(options.dataDir), options.dataDir);
-    parts->account = true;
-    engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
-    platform::StartAudio(*parts->app);
-    parts->audio = true;
-    // The game's own start-up (Part 3.113): the loader scene waits for the services, chooses the
-    // run and loads the gameplay scene. Until the level generator builds the stage, the engine's
-    // test scene is the stage's scenery, and the interface sampler stays over every scene.
+    // The interface sampler stays over every scene; built from the content before the account, as
+    // the designers' data is.
     auto& scene = parts->app->ActiveScene();
     std::size_t before = scene.RootCount();
     BuildSamplerScreen(scene);
@@ -156,6 +145,18 @@ bool GameApp::Open() {
         screen.push_back(scene.Root(i));
     for (const auto& root : screen)
         parts->app->KeepAcrossLoads(root);
+    // The designers' data is read whole before the account: broken content stops the start here,
+    // before an account read against it could be saved back.
+    game::DataManager::Instance().ReadTables();
+    // Until the game's own start-up exists, the account is loaded here and saved at the end.
+    game::Account::LoadAtStart(platform::OpenSettingsStore(options.dataDir), options.dataDir);
+    parts->account = true;
+    engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
+    platform::StartAudio(*parts->app);
+    parts->audio = true;
+    // The game's own start-up: the loader scene waits for the services, chooses the
+    // run and loads the gameplay scene. Until the level generator builds the stage, the engine's
+    // test scene is the stage's scenery.
     game::RegisterGameScenes(*parts->app, {[](engine::Scene& stage) { BuildDemoScene(stage); }, {}});
     parts->app->LoadScene(game::GameConstants::LoaderSceneName);
     return true;
@@ -208,6 +209,19 @@ int CheckContent(const Options& options) {
         }
     }
     engine::Content::CheckAll(report);
+    // What the start builds from the content is built here as the start builds it, so that a sound
+    // check means a sound start.
+    const std::pair<const char*, void (*)(engine::Scene&)> built[] = {
+        {"the interface sampler", BuildSamplerScreen}, {"the stage's scenery", BuildDemoScene}};
+    for (const auto& [what, build] : built) {
+        try {
+            build(app.ActiveScene());
+        } catch (const engine::ContentError& error) {
+            report.Error(error.file, error.path, error.message);
+        } catch (const std::exception& error) {
+            report.Error(what, "", error.what());
+        }
+    }
     for (const auto& note : report.notes)
         std::printf("note: %s\n", note.c_str());
     for (const auto& issue : report.issues)

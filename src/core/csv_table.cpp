@@ -72,6 +72,44 @@ CSVTable::CSVTable(std::string name, std::string_view rawData, bool hasHeader, c
             columnNames.push_back(cell.RawData);
 }
 
+std::vector<std::pair<int32_t, std::string>> CSVTable::Faults() const {
+    std::vector<std::pair<int32_t, std::string>> faults;
+    const std::size_t first = hasHeader ? 1 : 0;
+    std::size_t width = 0;
+    for (std::size_t line = first; line < data.size(); ++line)
+        width = std::max(width, data[line].size());
+    for (std::size_t line = first; hasHeader && line < data.size(); ++line)
+        if (data[line].size() > columnNames.size())
+            faults.emplace_back(static_cast<int32_t>(line + 1),
+                                fmt::format("{} cells, but the header names {} columns", data[line].size(),
+                                            columnNames.size()));
+    for (std::size_t column = 0; column < width; ++column) {
+        bool numbers = false;
+        for (std::size_t line = first; line < data.size() && !numbers; ++line)
+            numbers =
+                column < data[line].size() && (data[line][column].HasDouble || data[line][column].HasInteger);
+        for (std::size_t line = first; line < data.size(); ++line) {
+            if (column >= data[line].size()) continue;
+            const Cell& cell = data[line][column];
+            const std::string_view text = Trim(cell.RawData);
+            const bool whole =
+                !text.empty() &&
+                text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0) == std::string_view::npos &&
+                text != "-";
+            if (whole && !cell.HasInteger)
+                faults.emplace_back(static_cast<int32_t>(line + 1),
+                                    fmt::format("'{}' is beyond a 32-bit whole number", cell.RawData));
+            else if (numbers && cell.HasAnyData && !cell.HasDouble && !cell.HasInteger)
+                faults.emplace_back(static_cast<int32_t>(line + 1),
+                                    fmt::format("'{}' in column {} is no number, as the column's others are",
+                                                cell.RawData, column + 1));
+        }
+    }
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return faults;
+}
+
 bool CSVTable::HasColumn(std::string_view columnName) const {
     if (!hasHeader) return false;
     for (const auto& column : columnNames)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -33,6 +34,10 @@ public:
     CSVTable(std::string name, std::string_view rawData, bool hasHeader = true, char separator = ',');
 
     const std::string& UniqueTag() const { return name; }
+    /// What a designer got wrong, by line (1 is the first line of the text): a line with more
+    /// cells than the header names, a cell that is no number in a column of numbers, and a whole
+    /// number beyond 32 bits. The game and `--check-content` refuse a table that has any.
+    std::vector<std::pair<int32_t, std::string>> Faults() const;
     bool HasColumn(std::string_view columnName) const;
     const std::vector<std::string>& ColumnNames() const { return columnNames; }
     /// Data rows, the header not counted.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -71,6 +72,41 @@ TEST(Start, ABrokenDataFileStopsItBeforeTheAccountIsRead) {
     game.Write("data/perks.json", perks.substr(0, 300));
     ExpectRefusal(game.Start(), "data/perks.json: /: is not valid JSON (byte 301)");
     EXPECT_FALSE(fs::exists(game.data / "settings.db"));
+}
+
+/// Replaces one line of a content file.
+void ReplaceLine(const BrokenGame& game, const std::string& file, int line, const std::string& text) {
+    std::istringstream lines(test::FileText(game.content / file));
+    std::string result, each;
+    for (int number = 1; std::getline(lines, each); ++number)
+        result += (number == line ? text : each) + "\n";
+    game.Write(file, result);
+}
+
+TEST(Start, WhatTheCheckCallsSoundTheGameStartsWithAndWhatItRefusesTheGameRefuses) {
+    const struct {
+        std::function<void(const BrokenGame&)> breakIt;
+        std::string line;
+        bool tableRule;
+    } cases[] = {
+        {[](const BrokenGame& game) { fs::remove(game.content / "models/lantern.json"); },
+         "models/lantern.json: /: cannot be read", false},
+        {[](const BrokenGame& game) { ReplaceLine(game, "tables/talents.csv", 2, "0,9x5"); },
+         "tables/talents.csv: /line 2: '9x5' in column 2 is no number, as the column's others are", true},
+        {[](const BrokenGame& game) { ReplaceLine(game, "tables/talents.csv", 3, "1,60,7"); },
+         "tables/talents.csv: /line 3: 3 cells, but the header names 2 columns", true},
+        {[](const BrokenGame& game) { ReplaceLine(game, "tables/talents.csv", 4, "2,99999999999"); },
+         "tables/talents.csv: /line 4: '99999999999' is beyond a 32-bit whole number", true},
+    };
+    for (const auto& fault : cases) {
+        SCOPED_TRACE(fault.line);
+        BrokenGame game;
+        fault.breakIt(game);
+        const auto checked = game.Start({"--check-content"});
+        EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+        EXPECT_NE(checked.err.find(fault.line + "\n"), std::string::npos) << checked.err;
+        if (fault.tableRule) ExpectRefusal(game.Start(), fault.line);
+    }
 }
 
 TEST(Start, ADataFolderThatCannotBeWrittenStopsItWithOneLine) {

@@ -67,10 +67,12 @@ void CheckTables(engine::ContentReport& report) {
             const CSVTable& parsed = table.Table();
             if (table.hasHeader && parsed.RowCount() == 0)
                 report.Error(table.file, "", "the table has no rows");
-        } catch (const engine::Error& error) {
-            report.Error(table.file, "", error.what());
+        } catch (const engine::Error&) {
+            // Reported by the rules below.
         }
     }
+    // The rules that the start holds the tables to.
+    data->ReadTables(&report.issues);
     // The columns that the game reads by name.
     const struct {
         const char* table;

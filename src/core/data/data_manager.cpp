@@ -83,6 +83,24 @@ std::vector<T> Values(const std::vector<std::shared_ptr<T>>& shared) {
 
 }  // namespace
 
+void DataManager::ReadTables(std::vector<engine::ContentIssue>* issues) const {
+    for (const auto& table : tables) {
+        try {
+            for (const auto& [line, fault] : table.Table().Faults()) {
+                engine::ContentIssue issue{table.file, "/line " + std::to_string(line), fault};
+                if (!issues) throw engine::ContentError(issue.file, issue.path, issue.message);
+                issues->push_back(std::move(issue));
+            }
+        } catch (const engine::ContentError& error) {
+            if (!issues) throw;
+            issues->push_back({error.file, error.path, error.message});
+        } catch (const engine::Error& error) {
+            if (!issues) throw engine::ContentError(table.file, "", error.what());
+            issues->push_back({table.file, "", error.what()});
+        }
+    }
+}
+
 DataManager& DataManager::Instance() {
     auto& slot = Slot();
     if (!slot) slot = LoadFromContent();

@@ -38,6 +38,10 @@ public:
     static void Reset();
     /// Reads every data file; faults go to `issues`, or throw when it is null.
     static std::unique_ptr<DataManager> LoadFromContent(std::vector<engine::ContentIssue>* issues = nullptr);
+    /// Parses every table and holds it to the designers' rules (`CSVTable::Faults`), as the start
+    /// and `--check-content` both do. Faults go to `issues`, or the first throws
+    /// `engine::ContentError` when it is null.
+    void ReadTables(std::vector<engine::ContentIssue>* issues = nullptr) const;
 
     int32_t Version() const { return dataVersion; }
     WorldIndex& Worlds() { return worldIndex; }
