@@ -167,17 +167,6 @@ bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
     return ReadStageScript();
 }
 
-void RoomGenerator::BeginBareStage(const StageInputs& stage) {
-    inputs = stage;
-    levelSeed = static_cast<int32_t>(static_cast<uint32_t>(inputs.SessionSeed) +
-                                     static_cast<uint32_t>(inputs.Stage) * 47u);
-    Randomizer = std::make_shared<FastRandom>(levelSeed);
-    groupManager = std::make_unique<BaseTileGroupsManager>();
-    for (const auto& [key, value] : inputs.StageGraphOverrides)
-        PutStageGraphOverride(key, value);
-    CreateMap();
-}
-
 std::shared_ptr<WorldDescriptor> RoomGenerator::ChooseWorld() const {
     if (!rootWorld) return nullptr;
     const auto& tags = rootWorld->SubworldTags;

@@ -82,9 +82,6 @@ public:
     /// Builds the whole stage at once, without waiting for frames. Returns false, with the fault
     /// logged, when a task failed.
     bool Generate(const StageInputs& inputs);
-    /// For tests of single tasks: the inputs, the stage's random and an empty map, without a world,
-    /// kit, graphs or stage script.
-    void BeginBareStage(const StageInputs& stage);
     /// The same spread over frames, as the playing scene runs it.
     engine::Routine RoomGenerationRoutine(StageInputs inputs);
     /// For tests of single tasks: the inputs, the level seed's random, an empty map and wall grid and
