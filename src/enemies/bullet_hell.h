@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// The pool of enemy projectiles of a stage (Part 0.7): it will fire, move and collide the
+/// The pool of enemy projectiles of a stage: it will fire, move and collide the
 /// bullets of enemies and bosses. Until the first-fight issue builds it, it is a vital stand-in.
 class BulletHell : public GameComponent {
 public:

@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// The crowd of a stage (Part 0.7): it will keep the living enemies, tell the game manager when the
+/// The crowd of a stage: it will keep the living enemies, tell the game manager when the
 /// last one is gone (`NotifyStageCleared`) and steer the horde. Until the first-fight issue builds
 /// it, it is a vital stand-in that holds no enemies.
 class CrowdControl : public GameComponent {

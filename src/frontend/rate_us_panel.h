@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// The rating prompt (Part 0.11). `Show` resets `Answered`, stores the current UTC time as a
+/// The rating prompt. `Show` resets `Answered`, stores the current UTC time as a
 /// file-time number under "account.lastRatingQuestion", saves the stored settings and shows its
 /// interface element; `Answered` becomes true when the player answers. Its panel is a later
 /// issue's; until then it answers at once.

@@ -5,7 +5,7 @@
 
 namespace game {
 
-/// The player's character (Part 0.6): it will be an `Actor` that moves with the joystick, shoots
+/// The player's character: it will be an `Actor` that moves with the joystick, shoots
 /// its weapons, uses its abilities and perks and carries the run's health between stages. Until
 /// the first-fight issue builds it, it is a vital stand-in that is always alive and stands still.
 class PlayerController : public GameComponent {

@@ -3,7 +3,7 @@
 
 namespace game {
 
-/// The game-over overlay (Part 0.10): the results of a run that ended by death or completion, with
+/// The game-over overlay: the results of a run that ended by death or completion, with
 /// revives for an advertisement or gems and the way back to the home base. Its body is a later
 /// issue's; until then `Show` only records that it was asked.
 class GameOverOverlay : public GameComponent {

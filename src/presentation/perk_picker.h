@@ -5,7 +5,7 @@ namespace game {
 
 class PlaySession;
 
-/// The perk picker (Part 0.10): offers the session's eligible perks after a level-up or a stage.
+/// The perk picker: offers the session's eligible perks after a level-up or a stage.
 /// Its body is a later issue's; until then it offers nothing.
 class PerkPicker : public GameComponent {
 public:

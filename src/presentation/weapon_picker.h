@@ -9,7 +9,7 @@ namespace game {
 
 class EquipmentItem;
 
-/// The weapon picker (Part 0.10): offers a weapon drawn by rarity against the one in hand. Its
+/// The weapon picker: offers a weapon drawn by rarity against the one in hand. Its
 /// body is a later issue's; until then it offers nothing and counts as picked at once.
 class WeaponPicker : public GameComponent {
 public:

@@ -22,7 +22,7 @@ namespace game {
 
 class GiftClaimerButton;
 
-/// The number of difficulty levels (`DifficultyScaling::Levels`, Part 3.123).
+/// The number of difficulty levels (`DifficultyScaling::Levels`).
 inline constexpr int32_t DifficultyLevelCount = 3;
 
 /// The one holder of the designers' data for the whole application: the data indices, the data

@@ -16,7 +16,7 @@ namespace game {
 class GameManager;
 class IUIElement;
 
-/// The base of every behaviour of a playing scene (Part 3.101). Its life is tied to the scene's
+/// The base of every behaviour of a playing scene. Its life is tied to the scene's
 /// `GameManager` instead of to the engine's own hooks: it registers itself when it is created
 /// (and stays disabled until then), gets its one-time set-up (`InternalAwake`) when the manager
 /// decides, is updated each frame by the manager or the room generator (`InternalUpdate`) and is

@@ -74,7 +74,7 @@ bool IsKind(const engine::Object& object, const std::string& kind) {
     return own && wanted && own->IsA(*wanted);
 }
 
-/// The well-known kinds in the order registration tests them (Part 3.102, step 6).
+/// The well-known kinds in the order registration tests them.
 const std::vector<std::string>& WellKnownKinds() {
     static const std::vector<std::string> kinds = {
         "PlayerController",  "CrowdControl",      "BulletHell",         "PopupSpawner",
@@ -153,9 +153,6 @@ std::vector<std::string> BuiltVitalKinds(std::vector<std::string>* missing) {
 GameManager::GameManager() : vitalComponents(BuiltVitalKinds(nullptr)) {}
 
 GameManager::~GameManager() = default;
-
-// --- Part 3.102 ---------------------------------------------------------------------------------
-
 engine::Ref<GameManager> GameManager::GetInstance() {
     if (!engine::Application::Exists()) return {};
     if (!Lifecycle::IsGameplay() && !Lifecycle::IsHomeBase()) return {};
@@ -456,9 +453,6 @@ void GameManager::ShutdownComponents() {
     }
     engine::LogInfo("[GMgr] Shutdown destruction done.");
 }
-
-// --- Part 3.103 ---------------------------------------------------------------------------------
-
 void GameManager::OnUpdate() {
     FrameStep();
 }
@@ -731,9 +725,6 @@ void GameManager::StartGameOver() {
     }
     AnalyticsManager::Report("GameOver", {{"signature", session ? session->Signature() : std::string()}});
 }
-
-// --- Part 3.104 ---------------------------------------------------------------------------------
-
 void GameManager::SweepObjectives() {
     stageObjectivesCleared = true;
     for (std::size_t i = stageObjectiveComponents.size(); i-- > 0;) {
@@ -1007,9 +998,6 @@ engine::Routine GameManager::ResurrectedSpeedUp() {
     targetedGameSpeed = 1;
     controllingGameSpeed = false;
 }
-
-// --- Part 3.105 ---------------------------------------------------------------------------------
-
 PlaySession* GameManager::Session() {
     return engine::Application::Exists() ? Statics().session.get() : nullptr;
 }
@@ -1073,7 +1061,7 @@ engine::Routine GameManager::LoadSceneRoutine(std::string sceneName) {
 
 namespace {
 
-/// Equips the selected character's default weapon on the account (Part 3.105, step 1).
+/// Equips the selected character's default weapon on the account.
 void EquipDefaultWeapon() {
     UserAccount& account = Account::MyAccount();
     const std::string& selected = account.CharacterInventory->GetSelectedCharacter();
@@ -1184,7 +1172,7 @@ engine::Routine GameManager::NextStageRoutine() {
 }
 
 void GameManager::CheckForADBeforeNextLevel() {
-    // TODO(AdManager): the interstitial pacing of Part 3.105; the desktop shows no interstitial.
+    // TODO(AdManager): the interstitial pacing; the desktop shows no interstitial.
     ClapperboardToNext();
 }
 
@@ -1272,9 +1260,6 @@ void GameManager::ReturnToFrontEnd() {
         self->GoToHomeBase();
     });
 }
-
-// --- Part 3.106 ---------------------------------------------------------------------------------
-
 void GameManager::RegisterSpecialEntity(SpecialWorldObject&) {
     // TODO(SpecialWorldObject): file global and tile-bound special objects and components.
 }

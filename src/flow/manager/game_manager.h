@@ -40,7 +40,7 @@ class WorldDescriptor;
 class SpecialWorldObject;
 class GeneralRarityTable;
 class LevelTile;
-// The well-known kinds (Part 3.102); each subsystem owns its own.
+// The well-known kinds; each subsystem owns its own.
 class PlayerController;
 class CrowdControl;
 class BulletHell;
@@ -69,7 +69,7 @@ class EventHelper;
 using RarityWeights = std::vector<std::pair<int, int>>;
 
 /// One per playing scene (the gameplay scene and the home base scene), reached through
-/// `GameManager::GetInstance()` (Parts 3.102 to 3.106). It registers, awakes and updates every game
+/// `GameManager::GetInstance()`. It registers, awakes and updates every game
 /// component, starts the thirteen vital kinds in dependency order and then the stage, holds the
 /// game speed, runs the stage flow and the scene transitions and keeps the current play session
 /// across scene loads.
@@ -90,7 +90,7 @@ public:
     /// The thirteen vital kinds in start-up order, by class name.
     static const std::vector<std::string>& VitalKinds();
 
-    // --- Part 3.102: instance, registry and vital start-up -------------------------------------
+    // Instance, registry and vital start-up.
     /// The scene's manager, or empty unless the gameplay or home base scene is active.
     static engine::Ref<GameManager> GetInstance();
     static bool Initialized();
@@ -115,7 +115,7 @@ public:
     void LoadSettings();
     void ReloadSettings();
     bool IsInPreStartPhase() const;
-    /// The stage-event helpers (`EventHelper`, Part 0.7).
+    /// The stage-event helpers (`EventHelper`).
     const std::vector<engine::Ref<engine::Component>>& EventHelpers() const { return eventHelpers; }
     template <typename T>
     void WriteToScratch(const std::string& label, T value) {
@@ -170,13 +170,13 @@ public:
     GAME_WELL_KNOWN(CameraFollower, CameraController)
     GAME_WELL_KNOWN(PreStartPanel, PreStart)
 #undef GAME_WELL_KNOWN
-    /// The well-known component of a kind (its class name in the table of Part 3.102), untyped.
+    /// The well-known component of a kind (its class name in the table), untyped.
     engine::Ref<GameComponent> WellKnown(const std::string& kind) const;
     /// Sets a well-known slot by hand (the player character after a replacement).
     void SetWellKnown(const std::string& kind, engine::Ref<GameComponent> component);
     engine::Ref<engine::Camera> MainCamera;
 
-    // --- Part 3.103: frame loop, game speed and visibility bounds ------------------------------
+    // Frame loop, game speed and visibility bounds.
     void StartGameSpeedControl(IGameSpeedControl& controller);
     /// For controllers that are not scene objects: held weakly, dropped when gone.
     void StartGameSpeedControl(const std::shared_ptr<IGameSpeedControl>& controller);
@@ -202,7 +202,7 @@ public:
     /// Frames left for the vital start-up.
     int VitalInitCountdown() const { return vitalInitCountdown; }
 
-    // --- Part 3.104: stage flow -----------------------------------------------------------------
+    // Stage flow.
     bool IsStageCleared() const { return stageCleared && stageObjectivesCleared; }
     bool IsStageObjectivesCleared() const { return stageObjectivesCleared; }
     bool IsStageEnded() const { return stageEnded; }
@@ -215,7 +215,7 @@ public:
     void StartPerkPicking();
     void TriggerWeaponSwitch(PlaySession& session, const RarityWeights& drops, bool shouldShowOtherWeapon);
     /// An in-level shop was entered: runs the shop routine with the shop picker of its item type,
-    /// `Picker` (`ShopPicker<T>`, Part 0.10), which offers `bool Show(PlaySession&, Shop&)`, `bool
+    /// `Picker` (`ShopPicker<T>`), which offers `bool Show(PlaySession&, Shop&)`, `bool
     /// IsPicked() const` and is a speed controller.
     template <typename Picker, typename Shop>
     void NotifyShopEnter(PlaySession& session, Shop& shop) {
@@ -234,7 +234,7 @@ public:
     std::shared_ptr<engine::AudioClip> sndLevelUp, sndTimeRampDown, sndTimeRampUp, rankUpSound;
     std::vector<std::shared_ptr<engine::AudioClip>> dodgeSounds;
 
-    // --- Part 3.105: run transitions and scene loads --------------------------------------------
+    // Run transitions and scene loads.
     static PlaySession* Session();
     static std::shared_ptr<PlaySession> SessionShared();
     static bool PreStartNeeded();
@@ -242,7 +242,7 @@ public:
     static void ClearSessionStatic();
     /// Consumes the pre-start flag (the first stage opening that sees it).
     static void ClearPreStartNeeded();
-    /// A fresh home-base session (Part 3.105).
+    /// A fresh home-base session.
     static std::shared_ptr<PlaySession> MakeHomeBaseSession();
     void ClearSession();
     void PrepareForSceneSwitching();
@@ -254,12 +254,12 @@ public:
     void ReturnToFrontEnd();
     void CheckForADBeforeNextLevel();
     void ClapperboardToNext();
-    /// Loads a playing scene behind a held activation, two frames later (Part 3.105).
+    /// Loads a playing scene behind a held activation, two frames later.
     void LoadScene(const std::string& sceneName);
     /// The common end of several transitions: a home-base session and the home base scene.
     void GoToHomeBase();
 
-    // --- Part 3.106: special entities, HUD and scene references ---------------------------------
+    // Special entities, HUD and scene references.
     void RegisterSpecialEntity(SpecialWorldObject& entity);
     void UnregisterSpecialEntity(SpecialWorldObject& entity);
     void ProcessSpecials();

@@ -4,7 +4,7 @@ namespace game {
 
 /// Anything that may hold or slow the game: dialogs, animated interface elements (pickers and
 /// overlays), shop pickers, boss stage directors, the advertisement manager and the game manager
-/// itself (Part 3.103). Register one with `GameManager::StartGameSpeedControl`; each frame the game
+/// itself. Register one with `GameManager::StartGameSpeedControl`; each frame the game
 /// speed is the lowest target among the controllers that are controlling, 1 when none is, and
 /// controllers that stopped controlling are dropped.
 class IGameSpeedControl {
@@ -14,7 +14,7 @@ public:
     virtual float TargetedGameSpeed() const = 0;
 };
 
-/// What the game flow asks of an animated interface element (`DynamicUI`, Part 0.9): the pickers,
+/// What the game flow asks of an animated interface element (`DynamicUI`): the pickers,
 /// panels and overlays are shown and hidden through it, and the flow waits on its state. The
 /// element that `GameComponent::UI` finds implements this.
 class IUIElement {

@@ -13,11 +13,11 @@ namespace game {
 
 class LevelTile;
 
-/// A game component that stands on a level tile (Part 3.101): it knows its tile coordinate, is
+/// A game component that stands on a level tile: it knows its tile coordinate, is
 /// filed in the tile's registry and re-parented under the tile's node, and is told when its tile
 /// changes or is shown or hidden. Actors, pickups, spawners, traps, chests and shops are world
 /// components. The room generator updates those on tiles inside its widened camera window; the
-/// manager updates only the always-on ones outside it (Part 3.103).
+/// manager updates only the always-on ones outside it.
 class WorldComponent : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<WorldComponent>& type);
@@ -29,7 +29,7 @@ public:
     virtual void ViewActivate() {}
     virtual void ViewDeactivate() {}
 
-    /// Recomputes the tile from the world position and refiles the component (Part 3.101).
+    /// Recomputes the tile from the world position and refiles the component.
     void UpdateTiling(bool force);
     /// Leaves the tile and the manager registries for good.
     void Unregister();

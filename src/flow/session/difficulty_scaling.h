@@ -8,7 +8,7 @@
 
 namespace game {
 
-/// One difficulty level of a run (Part 3.123): percentages, prices, exchange rates and ranges.
+/// One difficulty level of a run: percentages, prices, exchange rates and ranges.
 /// The three presets are shared and never changed; every run works on copies.
 class DifficultyScaling {
 public:
@@ -45,7 +45,7 @@ public:
     static float GetMovementSpeedMultiplier(float d);
 };
 
-/// The experience caps of the run levels (Part 3.123).
+/// The experience caps of the run levels.
 class LevelThresholds {
 public:
     static constexpr int32_t FirstLevel = 100;

@@ -6,7 +6,7 @@ namespace game {
 
 class GameManager;
 
-/// The record of one in-level shop of a stage (Part 3.112).
+/// The record of one in-level shop of a stage.
 class GameShopTracker {
 public:
     explicit GameShopTracker(std::string type) : Type(std::move(type)) {}

@@ -83,8 +83,7 @@ Json WriteIntMap(const std::optional<std::map<std::string, int>>& map) {
 
 }  // namespace
 
-// --- Construction (Part 3.107) ------------------------------------------------------------------
-
+// Construction.
 void PlaySession::SetDefaults(UserAccount& account) {
     Level = 1;
     PowerupPercentage = 100;
@@ -205,8 +204,7 @@ int PlaySession::WorldProgressAt(int difficultyID) const {
         WorldTag.empty() && World ? World->Tag : WorldTag);
 }
 
-// --- JSON (Part 3.107) --------------------------------------------------------------------------
-
+// JSON.
 Json PlaySession::SerializeToJSON() const {
     Json json = Json::object();
     json["xp"] = XP;
@@ -429,8 +427,7 @@ std::vector<std::pair<std::string, int>> PlaySession::ZombieDamageDealtSorted() 
     return sorted;
 }
 
-// --- Stage lifecycle (Part 3.108) ---------------------------------------------------------------
-
+// Stage lifecycle.
 void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
     auto tracker = SessionTracker::Current();
     if (tracker && !IsHomeBase()) {
@@ -691,8 +688,7 @@ void PlaySession::ClearCrashReporter() {
         Lifecycle::SetCrashReportProperty(key, "");
 }
 
-// --- Experience and perks (Part 3.109) ----------------------------------------------------------
-
+// Experience and perks.
 int PlaySession::AwardXP(int xp, bool autoPick) {
     // TODO(PlayerController): multiply by the player's xpMultiplier (rounded half to even).
     XP += xp;
@@ -899,8 +895,7 @@ void PlaySession::IncrementRerolls(bool ad) {
     if (ad) HasWatchedRewardedAd = true;
 }
 
-// --- Run weapons (Part 3.110) -------------------------------------------------------------------
-
+// Run weapons.
 SessionWeapon* PlaySession::GetSessionWeapon(const std::string& weaponTag) {
     for (auto& weapon : sessionWeapons)
         if (weapon.WeaponTag == weaponTag) return &weapon;
@@ -993,7 +988,7 @@ std::vector<const EquipmentItem*> PlaySession::GetWeaponSwitchOffers(int count,
                                                                      const std::vector<const EquipmentItem*>&,
                                                                      const std::vector<std::pair<int, int>>*,
                                                                      bool) {
-    // TODO(WeaponEquipment): the offers by rarity of Part 3.110.
+    // TODO(WeaponEquipment): the offers by rarity.
     return std::vector<const EquipmentItem*>(static_cast<std::size_t>(std::max(0, count)), nullptr);
 }
 

@@ -21,7 +21,7 @@ class PerkDescriptor;
 class EquipmentItem;
 class MetaChest;
 
-/// The state of one run (Parts 3.107 to 3.110): world, difficulty and seed, stage, run level and
+/// The state of one run: world, difficulty and seed, stage, run level and
 /// experience, perks, the weapons carried and their ammunition, what is carried between stages,
 /// the run's totals and the current stage's counters, and its saved JSON form. The game manager
 /// holds the current one (`GameManager::Session`), so it outlives every scene load.
@@ -48,7 +48,7 @@ public:
     virtual Json SerializeToJSON() const;
     virtual void DeserializeFromJSON(const Json& json);
 
-    // --- Part 3.107: derived values -------------------------------------------------------------
+    // Derived values.
     /// The game manager's player character, or null.
     PlayerController* Player() const;
     float StageTime() const;
@@ -75,14 +75,14 @@ public:
     const std::map<std::string, int>& ZombieDamageDealt() const { return zombieDamageDealt; }
     std::vector<std::pair<std::string, int>> ZombieDamageDealtSorted() const;
 
-    // --- Part 3.108: stage lifecycle and counters -----------------------------------------------
+    // Stage lifecycle and counters.
     void StartStage(GameManager& gmgr, PlayerController* player);
     void FinishStage();
     void FailStage();
     void IncrementStage();
     void AdjustWarpDifficulty();
     void UpdateCounterPrefixes();
-    /// The stage announcement of Part 3.108 through the scene's announcer (none in the home base).
+    /// The stage announcement through the scene's announcer (none in the home base).
     void AnnounceStage() const;
     std::string Signature() const;
     void IncrementKillCounter() { StageKills++, WorldKills++; }
@@ -112,7 +112,7 @@ public:
     void GemsConverted() { HasConvertedGemsToDukats = true; }
     void DukatsConverted() { HasConvertedDukatsToGems = true; }
     void RewardedWatched() { HasWatchedRewardedAd = true; }
-    /// Spends an advertisement powerup pick (the player picks the powerup up, Part 0.6).
+    /// Spends an advertisement powerup pick (the player picks the powerup up).
     void RollPowerup(const std::string& chosenPowerup);
     void MultiplierStart() { dropMultiplier = 2; }
     void FreeLegendaryWeaponTaken() { TookFreeLegendaryWeapon = true; }
@@ -126,7 +126,7 @@ public:
     void InformCrashReporter() const;
     static void ClearCrashReporter();
 
-    // --- Part 3.109: experience, levels and perks -----------------------------------------------
+    // Experience, levels and perks.
     int AwardXP(int xp, bool autoPick);
     int NextLevelXP() const;
     int PreviousLevelXP() const;
@@ -147,7 +147,7 @@ public:
     int RerollCost() const { return Level + 5 * rerolls + 5; }
     void IncrementRerolls(bool ad);
 
-    // --- Part 3.110: run weapons ----------------------------------------------------------------
+    // Run weapons.
     const std::vector<SessionWeapon>& SessionWeapons() const { return sessionWeapons; }
     SessionWeapon* GetSessionWeapon(const std::string& weaponTag);
     bool HasSessionWeapon(const std::string& weaponTag) const;
@@ -170,7 +170,7 @@ public:
     /// The tag of the player's default weapon (or the active character's without a player).
     std::string DefaultWeaponTag() const;
 
-    // --- Fields (Part 3.107) --------------------------------------------------------------------
+    // Fields.
     const WorldDescriptor* World = nullptr;
     std::string WorldTag;
     int WorldID = -1;
@@ -228,7 +228,7 @@ public:
     bool HasConvertedDukatsToGems = false, HasRevivedViaAd = false, HasRevivedViaGems = false;
     bool HasRevivedViaInjection = false;
 
-    // Stage counters (Part 3.108).
+    // Stage counters.
     int StageDukats = 0, StageGems = 0, StageKills = 0, StageChestsColected = 0, StageItemsUsed = 0;
     float LastStageChestCollected = -1;
     std::optional<std::map<std::string, int>> stageWeaponsDealtDamage = std::map<std::string, int>{};

@@ -12,7 +12,7 @@ class MoneyAmount;
 class WorldDescriptor;
 class DifficultyScaling;
 
-/// The outcome record of one run (Part 3.111), current while the run is played, saved with the
+/// The outcome record of one run, current while the run is played, saved with the
 /// saved run ("tracker") and in the account's history.
 class SessionTracker {
 public:

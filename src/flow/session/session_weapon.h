@@ -5,7 +5,7 @@
 
 namespace game {
 
-/// The ammunition of one weapon carried in a run (Part 0.6), kept by the play session per weapon
+/// The ammunition of one weapon carried in a run, kept by the play session per weapon
 /// tag. A reserve (`TotalAmmoCount`) below 0 is unlimited.
 struct SessionWeapon {
     std::string WeaponTag;

@@ -11,7 +11,7 @@ class TypeInfo;
 
 namespace game {
 
-/// The loading curtain (Part 3.114): an overlay with an input blocker that hides scene switches.
+/// The loading curtain: an overlay with an input blocker that hides scene switches.
 /// It lives on the node named "Clapperboard", kept across scene loads. Every transition stops the
 /// running one, so a newer request replaces an unfinished one and its callback never runs.
 class Clapperboard : public engine::Component {

@@ -11,7 +11,7 @@ class UiText;
 namespace game {
 
 /// Measures the frame rate, shows it when "settings.gfx.showFPS" is on, and tells the frame loop
-/// whether the stage started slowly (Part 3.114).
+/// whether the stage started slowly.
 class FPSMeter : public GameComponent, public ISettingsListener {
 public:
     static void Describe(engine::TypeInfo<FPSMeter>& type);

@@ -18,7 +18,7 @@ namespace game {
 
 struct CloudData;
 
-/// The cloud save client (Part 0.14). The desktop has none: its status is `Failed` and nothing is
+/// The cloud save client. The desktop has none: its status is `Failed` and nothing is
 /// listed or uploaded. Tests put in a scripted one.
 class IOnlineClient {
 public:
@@ -39,12 +39,12 @@ public:
     static void SetInstance(std::shared_ptr<IOnlineClient> client);
 };
 
-/// What the start-up's cloud reconciliation decides (Part 3.113, sub-step 6.4).
+/// What the start-up's cloud reconciliation decides.
 enum class CloudDecision { Nothing, DownloadLatest, UploadLocal, AskPlayer };
 /// The decision table: the first row that holds decides; logs its line.
 CloudDecision DecideCloudSave(int local, int latest, int confirmed);
 
-/// The start-up of the game (Part 3.113): the one behaviour of the loader scene. It waits for the
+/// The start-up of the game: the one behaviour of the loader scene. It waits for the
 /// game services and the remote configuration, reconciles the local save with the cloud save,
 /// starts the reward server's request, push messages, the advertisement set-up, the consent
 /// question and attribution, chooses the run (the saved one when it can be resumed, else a new
@@ -72,7 +72,7 @@ public:
     static Screens& ScreensInUse();
 
     /// The two reward settings that the reward server's answer sets (`UserAccount.IsZBDEnabled` and
-    /// `Currency.MaxZBDClaimCurrency` of Part 3.113); on only in a development build until then.
+    /// `Currency.MaxZBDClaimCurrency`); on only in a development build until then.
     struct RewardSettings {
         bool IsZBDEnabled = false;
         int MaxZBDClaimCurrency = 60;

@@ -19,7 +19,7 @@ struct SceneDressing {
 /// the templates "templates/scenes/gameplay" and "templates/scenes/homebase".
 void RegisterGameScenes(engine::Application& app, SceneDressing dressing = {});
 
-/// The loader scene (Part 3.113): the lifetime objects (`Lifecycle`, the `Clapperboard`), kept
+/// The loader scene: the lifetime objects (`Lifecycle`, the `Clapperboard`), kept
 /// across loads, and the `GameLoader`, whose start-up ends in the gameplay scene.
 void BuildLoaderScene(engine::Scene& scene);
 

@@ -14,7 +14,7 @@ namespace game {
 
 class SessionTracker;
 
-/// The application-lifetime record (Part 3.114): focus, pause, resume and quit, the current scene
+/// The application-lifetime record: focus, pause, resume and quit, the current scene
 /// mode and the latest run tracker; it also sets the crash reporter's custom keys. The first one
 /// created is kept across scene loads; later copies destroy themselves. Without an instance the
 /// scene modes are read from the active scene's name.
