@@ -12,6 +12,7 @@
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "core/byte_buffer.h"
+#include "core/game_statics.h"
 #include "core/json_read.h"
 #include "engine/base/date_time.h"
 #include "engine/base/errors.h"
@@ -162,6 +163,10 @@ std::vector<std::string> Account::UnreadableAccountKeys() {
     std::sort(keys.begin(), keys.end());
     return keys;
 }
+
+namespace {
+[[maybe_unused]] const bool kAccountReset = GameStatics::Add(GameStatics::Layer::Account, &Account::Release);
+}  // namespace
 
 void Account::NoteAccountBeingBuilt(UserAccount* account) {
     State().beingBuilt = account;

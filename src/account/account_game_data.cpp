@@ -1,4 +1,5 @@
 #include "account/account_game_data.h"
+#include "core/game_statics.h"
 #include "core/random/util_random.h"
 
 #include <algorithm>
@@ -127,6 +128,12 @@ const AccountGameData& AccountGameData::Current() {
 void AccountGameData::SetCurrent(AccountGameData data) {
     CurrentData() = std::make_unique<AccountGameData>(std::move(data));
 }
+
+namespace {
+/// Back to the built-in data, which `Current` builds when it is next asked.
+[[maybe_unused]] const bool kGameDataReset =
+    GameStatics::Add(GameStatics::Layer::Account, [] { CurrentData().reset(); });
+}  // namespace
 
 AccountGameData AccountGameData::BuiltIn() {
     AccountGameData data;

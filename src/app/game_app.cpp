@@ -6,6 +6,7 @@
 #include "app/sampler_screen.h"
 #include "core/core_hooks.h"
 #include "core/data/data_manager.h"
+#include "core/game_statics.h"
 #include "core/util_time.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -73,17 +74,15 @@ GameApp::GameApp(Options options) : options(std::move(options)), parts(std::make
 
 GameApp::~GameApp() {
     if (parts->app) engine::LogInfo("deadacre: the game ends after {} frames", parts->app->frame);
-    if (parts->account) {
-        if (!game::Account::SaveAtQuit())
-            engine::LogError("deadacre: the account could not be saved at the end");
-        game::Account::Release();
-    }
+    if (parts->account && !game::Account::SaveAtQuit())
+        engine::LogError("deadacre: the account could not be saved at the end");
     if (parts->audio) platform::StopAudio();
     parts->interface.reset();
     parts->app.reset();
     parts->picture.reset();
     engine::Log::SetFile({});
     engine::Log::SetOutput(true);
+    game::GameStatics::ResetAll();
 }
 
 bool GameApp::Start() {

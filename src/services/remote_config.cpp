@@ -1,5 +1,6 @@
 #include "services/remote_config.h"
 
+#include "core/game_statics.h"
 #include "engine/base/errors.h"
 
 namespace game {
@@ -63,6 +64,11 @@ void RemoteConfig::ResetToDefaults() {
     LocalDefaults() = BuiltInDefaults();
     RemoteValues().clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kRemoteReset =
+    GameStatics::Add(GameStatics::Layer::Services, &RemoteConfig::ResetToDefaults);
+}  // namespace
 
 bool RemoteConfig::GetBool(const std::string& key, bool force) {
     return As<bool>(Lookup(key, force));

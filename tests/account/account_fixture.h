@@ -4,6 +4,7 @@
 #include "account/storage/device_prefs_provider.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "core/game_statics.h"
 #include "engine/base/date_time.h"
 #include "engine/base/errors.h"
 #include "engine/base/memory_settings_store.h"
@@ -15,21 +16,20 @@
 namespace test {
 
 /// A device with an empty store in memory, the built-in game data and a clock fixed at noon on
-/// a known day. The held account and the stored settings go with it.
+/// a known day. The game's statics (the held account, the stored settings, the game data, remote
+/// configuration) start and end reset.
 class AccountTest : public testing::Test {
 protected:
     void SetUp() override {
-        game::AccountGameData::SetCurrent(game::AccountGameData::BuiltIn());
-        game::RemoteConfig::ResetToDefaults();
+        game::GameStatics::ResetAll();
         SetTime(engine::DateTime(2026, 6, 15, 12, 0, 0, engine::DateTimeKind::Utc));
         engine::DateTime::SetUtcOffset([](engine::DateTime) { return engine::TimeSpan(); });
         OpenDevice(std::make_unique<engine::MemorySettingsStore>());
     }
     void TearDown() override {
-        game::Account::Release();
+        game::GameStatics::ResetAll();
         engine::DateTime::SetClock({});
         engine::DateTime::SetUtcOffset({});
-        game::RemoteConfig::ResetToDefaults();
     }
 
     void SetTime(engine::DateTime utc) {

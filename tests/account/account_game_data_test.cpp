@@ -13,11 +13,6 @@ protected:
         game::DataManager::Install(game::DataManager::LoadFromContent(&issues));
         game::AccountGameData::SetCurrent(game::AccountGameData::FromDataManager());
     }
-    void TearDown() override {
-        AccountTest::TearDown();
-        game::DataManager::Reset();
-        game::AccountGameData::SetCurrent(game::AccountGameData::BuiltIn());
-    }
 };
 
 TEST_F(ShippedData, HoldsWhatEveryAccountNeeds) {

@@ -17,10 +17,6 @@ protected:
         DataManager::Install(DataManager::LoadFromContent(&issues));
         account = &Account::MyAccount();
     }
-    void TearDown() override {
-        DataManager::Reset();
-        test::AccountTest::TearDown();
-    }
     UserAccount* account = nullptr;
 };
 

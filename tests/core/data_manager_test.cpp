@@ -1,6 +1,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment_traits.h"
 #include "core/data/named_tags.h"
+#include "core/game_statics.h"
 #include "engine/base/errors.h"
 #include "engine/content/content_root.h"
 #include "support/log_guard.h"
@@ -22,7 +23,7 @@ protected:
         for (const auto& issue : issues)
             ADD_FAILURE() << issue.Text();
     }
-    static void TearDownTestSuite() { DataManager::Reset(); }
+    static void TearDownTestSuite() { game::GameStatics::ResetAll(); }
     DataManager& Data() { return DataManager::Instance(); }
 };
 

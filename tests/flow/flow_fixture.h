@@ -18,16 +18,12 @@ namespace test {
 /// scene is named as a playing scene. The current run and tracker go with the application.
 class FlowTest : public AccountTest {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
+        AccountTest::SetUp();
         std::vector<engine::ContentIssue> issues;
         game::DataManager::Install(game::DataManager::LoadFromContent(&issues));
         for (const auto& issue : issues)
             ADD_FAILURE() << issue.Text();
-    }
-    static void TearDownTestSuite() { game::DataManager::Reset(); }
-
-    void SetUp() override {
-        AccountTest::SetUp();
         game::AccountGameData::SetCurrent(game::AccountGameData::FromDataManager());
         app = std::make_unique<engine::Application>();
         game::InstallCoreHooks();

@@ -3,6 +3,7 @@
 #include "presentation/effects/pooled_particle_effect.h"
 
 #include "account/storage/user_data.h"
+#include "core/game_statics.h"
 #include "engine/content/content.h"
 #include "engine/graphics/particles.h"
 #include "engine/scene/application.h"
@@ -99,7 +100,7 @@ TEST(SparkEffect, ThrowsTwoSparksWithFewParticles) {
             EXPECT_LE(effect->spark->ParticleCount(), max) << low;
         }
     }
-    UserData::Shutdown();
+    game::GameStatics::ResetAll();
 }
 
 TEST(HitSplatterEffect, BurstsIntoDropletsAndGibs) {

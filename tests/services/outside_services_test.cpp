@@ -1,4 +1,5 @@
 #include "services/outside_services.h"
+#include "core/game_statics.h"
 #include "services/remote_config.h"
 
 #include "engine/base/errors.h"
@@ -71,7 +72,7 @@ TEST(OutsideServices, ScriptedAdvertisementsFollowTheirScript) {
 }
 
 TEST(OutsideServices, RemoteConfigurationAnswersWithLocalDefaults) {
-    game::RemoteConfig::ResetToDefaults();
+    game::GameStatics::ResetAll();
     EXPECT_EQ(game::RemoteConfig::GetString("startingWeapon"), "shotgun");
     game::RemoteConfig::RemoteValues()["startingWeapon"] = std::string("uzi");
     EXPECT_EQ(game::RemoteConfig::GetString("startingWeapon"), "uzi");
@@ -82,7 +83,7 @@ TEST(OutsideServices, RemoteConfigurationAnswersWithLocalDefaults) {
     } catch (const engine::KeyError& error) {
         EXPECT_STREQ(error.what(), "Nonexistent RemoteConfig key: noSuchKey");
     }
-    game::RemoteConfig::ResetToDefaults();
+    game::GameStatics::ResetAll();
 }
 
 }  // namespace

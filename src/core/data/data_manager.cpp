@@ -1,6 +1,7 @@
 #include "core/data/data_manager.h"
 
 #include "core/data/content_codecs.h"
+#include "core/game_statics.h"
 #include "engine/base/errors.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
@@ -113,6 +114,10 @@ void DataManager::Install(std::unique_ptr<DataManager> manager) {
 void DataManager::Reset() {
     Slot().reset();
 }
+
+namespace {
+[[maybe_unused]] const bool kDataReset = GameStatics::Add(GameStatics::Layer::Core, &DataManager::Reset);
+}  // namespace
 
 std::unique_ptr<DataManager> DataManager::LoadFromContent(std::vector<engine::ContentIssue>* issues) {
     auto data = std::make_unique<DataManager>();

@@ -139,7 +139,6 @@ TEST_F(Equipment, EquippingPutsTheItemOnTheCharacterAndARefusalLeavesTheSlotEmpt
     EXPECT_TRUE(inventory.UnequipItem(cap, &player));  // the slot's item comes off, whichever is named
     EXPECT_EQ(log, (std::vector<std::string>{"on cap 0 first", "off cap", "on helmet 2 -", "on helmet 2 -",
                                              "off helmet"}));
-    game::DataManager::Reset();
 }
 
 TEST_F(Equipment, TheStoredFormComesBackAndDamagedSlotsStayEmpty) {

@@ -22,10 +22,6 @@ protected:
         boss->LengthMaxDays = 3;
         InstallData({boss});
     }
-    void TearDown() override {
-        AccountTest::TearDown();
-        game::DataManager::Reset();
-    }
     /// A data manager of the test's own, which holds no more than these event templates.
     static void InstallData(std::vector<std::shared_ptr<SpecialEventTemplate>> templates) {
         auto data = std::make_unique<game::DataManager>();

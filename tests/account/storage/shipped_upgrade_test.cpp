@@ -16,11 +16,6 @@ protected:
         game::DataManager::Install(game::DataManager::LoadFromContent());
         game::AccountGameData::SetCurrent(game::AccountGameData::FromDataManager());
     }
-    void TearDown() override {
-        AccountTest::TearDown();
-        game::DataManager::Reset();
-        game::AccountGameData::SetCurrent(game::AccountGameData::BuiltIn());
-    }
 
     /// The account of a version-6 player who cleared the first two worlds in their old order,
     /// with a shotgun, an uzi card and some money.

@@ -40,8 +40,6 @@ protected:
     }
     void TearDown() override {
         AccountTest::TearDown();
-        game::DataManager::Reset();
-        game::AccountGameData::SetCurrent(game::AccountGameData::BuiltIn());
         engine::SetContentRoot(previousRoot);
     }
 

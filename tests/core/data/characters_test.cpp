@@ -17,11 +17,6 @@ protected:
         DataManager::Install(DataManager::LoadFromContent());
         AccountGameData::SetCurrent(AccountGameData::FromDataManager());
     }
-    void TearDown() override {
-        AccountTest::TearDown();
-        DataManager::Reset();
-        AccountGameData::SetCurrent(AccountGameData::BuiltIn());
-    }
     /// Completes the progression worlds on normal in their order, up to and including `last`.
     static void CompleteWorldsUpTo(UserAccount& account, const std::string& last) {
         for (const auto* world : AccountGameData::Current().ProgressionWorlds()) {
