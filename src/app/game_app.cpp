@@ -51,6 +51,13 @@ constexpr double framesPerSecond = 60;
 constexpr const char* logFile = "deadacre.log";
 constexpr const char* lastLogFile = "deadacre.last.log";
 
+/// A seed that differs from launch to launch.
+std::uint32_t ClockSeed() {
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
+                       std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+}
+
 void StartLogFile(const std::filesystem::path& folder) {
     std::error_code ignored;
     std::filesystem::rename(folder / logFile, folder / lastLogFile, ignored);
@@ -66,6 +73,7 @@ struct GameApp::Parts {
     std::unique_ptr<platform::Interface> interface;
     bool audio = false;
     bool account = false;
+    bool drawn = false;  ///< the last step drew its frame
     engine::Subscription resumed;
     engine::Subscription focus;
 };
@@ -122,6 +130,7 @@ bool GameApp::Open() {
     }
     parts->app = std::make_unique<engine::Application>();
     parts->app->SetHasPicture(true);
+    parts->app->GetRandom().Seed(options.seed ? *options.seed : ClockSeed());
     game::InstallCoreHooks();
     parts->interface = std::make_unique<platform::Interface>(options.contentDir);
     parts->interface->AttachTo(*parts->picture);
@@ -161,11 +170,13 @@ bool GameApp::Open() {
     return true;
 }
 
-void GameApp::Step(double seconds) {
+void GameApp::Step(double seconds, bool draw) {
     if (signalled.exchange(false)) parts->app->RequestQuit();
     if (!parts->picture->PumpEvents(*parts->app)) parts->app->RequestQuit();
+    parts->app->SetHasPicture(draw);
     parts->app->Step(seconds);
-    parts->picture->Draw(*parts->app);
+    if (draw) parts->picture->Draw(*parts->app);
+    parts->drawn = draw;
 }
 
 bool GameApp::QuitRequested() const {
@@ -173,7 +184,10 @@ bool GameApp::QuitRequested() const {
 }
 
 bool GameApp::SaveFrame(const std::string& path) {
-    return parts->picture && parts->picture->SaveFramePng(path);
+    if (!parts->picture || !parts->app) return false;
+    if (!parts->drawn) parts->picture->Draw(*parts->app);
+    parts->drawn = true;
+    return parts->picture->SaveFramePng(path);
 }
 
 engine::Application& GameApp::App() {

@@ -22,11 +22,13 @@ public:
     /// Opens the picture (unless `headless`) and builds the first scene. On failure it has said why
     /// in one line on standard error and answers false.
     bool Start();
-    /// One frame that follows `seconds` of real time.
-    void Step(double seconds);
+    /// One frame that follows `seconds` of real time. Without `draw` the rules, the interface and its
+    /// layout run as ever, but the picture is not drawn and the sound not mixed.
+    void Step(double seconds, bool draw = true);
     /// The player, the window or a signal asked to quit.
     bool QuitRequested() const;
-    /// Draws the current frame into a PNG file; false without a picture.
+    /// Writes the current frame into a PNG file, drawing it first when its step did not; false
+    /// without a picture.
     bool SaveFrame(const std::string& path);
     engine::Application& App();
     const Options& GetOptions() const { return options; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,6 +14,9 @@ struct Options {
     int height = 960;
     bool development = false;  ///< switches on the developer features of a development build
     bool checkContent = false;
+    /// The seed of the game's random source; without one it comes from the clock, so that each
+    /// launch plays differently. The play-test tool sets it, so that a script plays the same twice.
+    std::optional<std::uint32_t> seed;
 };
 
 /// Parses the command line. Returns the options, or the exit status when the program is done

@@ -1,5 +1,6 @@
-// The play-test tool as a developer runs it: it plays only scripts it can read, and empties only
-// data folders that are its own and that no running game holds.
+// The play-test tool as a developer runs it: it plays only scripts it can read, empties only data
+// folders that are its own and that no running game holds, checks what the run shows, draws what
+// a shot asks for, and replays a seed exactly.
 #include "platform/store/sqlite_settings_store.h"
 #include "support/program.h"
 
@@ -20,6 +21,13 @@ struct Playtest {
     Playtest() {
         fs::create_directories(data);
         std::ofstream(script) << "wait 0.1\n";
+    }
+    /// Plays these lines as a script of their own.
+    test::Ended Play(const std::string& lines, std::vector<std::string> arguments = {}) const {
+        const fs::path played = folder.path / "played.play";
+        std::ofstream(played) << lines;
+        arguments.push_back(played.string());
+        return Run(arguments);
     }
     test::Ended Run(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"--out", folder.path.string(), "--data-dir", data.string()});
@@ -68,6 +76,65 @@ TEST(Playtest, RefusesADataFolderThatARunningGameHolds) {
     }
     platform::SqliteSettingsStore store(tool.data);
     EXPECT_EQ(store.Get("userAccount"), engine::StoredValue(std::string("a player's progress")));
+}
+
+/// The JSON summary's stateHash: the last line of the output.
+std::string StateHash(const test::Ended& ended) {
+    const auto at = ended.out.find("\"stateHash\": \"");
+    return at == std::string::npos ? "" : ended.out.substr(at + 14, 16);
+}
+
+TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
+    Playtest tool;
+    const std::string run = "wait-for scene GameplayScene\nstart-run graveyard 1\n";
+    const auto met =
+        tool.Play(run +
+                  "expect stage == 1\nexpect level >= 1\nexpect kills == 0\n"
+                  "expect wallet.dukat >= 0\nexpect counter.world.NORMAL.regular.started >= 1\n");
+    EXPECT_EQ(met.status, 0) << met.err;
+    EXPECT_NE(met.out.find("\"stage\": 1, \"kills\": 0"), std::string::npos) << met.out;
+
+    const std::pair<const char*, const char*> unmet[] = {
+        {"expect stage > 1", "expected stage > 1, but it is 1"},
+        {"expect kills >= 15", "expected kills >= 15, but it is 0"},
+        {"expect wallet.pebbles > 0", "no currency 'pebbles' (known: dukat,"},
+        {"expect health > 0", "expect reads stage, level, kills, wallet.KEY or counter.TAG, not 'health'"},
+        {"expect stage ~ 1", "expect compares with >=, >, <=, <, == or !=, not '~'"},
+        {"start-run atlantis", "there is no world \"atlantis\""},
+        {"start-run graveyard 0 Easy", "no difficulty 'Easy' (known: NORMAL,"},
+    };
+    for (const auto& [line, message] : unmet) {
+        const auto ended = tool.Play(run + line + "\n");
+        EXPECT_EQ(ended.status, 1) << line;
+        EXPECT_NE(ended.err.find(message), std::string::npos) << line << "\n" << ended.err;
+        EXPECT_NE(ended.err.find("played.play:3"), std::string::npos) << ended.err;
+    }
+}
+
+TEST(Playtest, AShotDrawsTheFrameAsItIsNowThoughTheFramesBeforeWereNotDrawn) {
+    Playtest tool;
+    const auto ended = tool.Play(
+        "wait-for text \"Armoury\"\nshot before\ntap \"Play\"\nwait-for text \"Play · 1 tap\"\n"
+        "wait 0.5\nshot after\n");
+    ASSERT_EQ(ended.status, 0) << ended.err;
+    const std::string before = test::FileText(tool.folder.path / "before.png");
+    const std::string after = test::FileText(tool.folder.path / "after.png");
+    EXPECT_GT(before.size(), 1000u);
+    EXPECT_NE(before, after);
+}
+
+TEST(Playtest, TheSameSeedAndScriptReplayTheSameStateAndAnotherSeedAnother) {
+    Playtest tool;
+    const std::string script =
+        "wait-for scene GameplayScene\nstart-run graveyard\nimmortal\nwait 3\nmonkey 20\n";
+    const auto first = tool.Play(script, {"--seed", "5"});
+    const auto again = tool.Play(script, {"--seed", "5"});
+    const auto other = tool.Play(script, {"--seed", "6"});
+    for (const auto* ended : {&first, &again, &other})
+        ASSERT_EQ(ended->status, 0) << ended->err;
+    ASSERT_EQ(StateHash(first).size(), 16u) << first.out;
+    EXPECT_EQ(StateHash(first), StateHash(again));
+    EXPECT_NE(StateHash(first), StateHash(other));
 }
 
 }  // namespace

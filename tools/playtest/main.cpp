@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--replace", replace, "Empty the data folder even when playtest did not make it");
     cli.add_option("--out", outDir, "Folder for pictures");
     cli.add_option("--size", size, "Picture size as WIDTHxHEIGHT (default 540x960)");
-    cli.add_flag("--window", window, "Show a window instead of drawing offscreen");
+    cli.add_flag(
+        "--window", window,
+        "Show a window and draw every frame (offscreen, only the frames that a shot asks for are drawn)");
     cli.add_option("script", script, "The play script")->required();
     CLI11_PARSE(cli, argc, argv);
 
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
     bool passed = false;
     std::string summary;
     {
-        playtest::Player player(options, outDir, seed);
+        playtest::Player player(options, outDir, seed, window);
         passed = player.Run(commands, script);
         summary = player.Summary();
     }

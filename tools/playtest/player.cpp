@@ -1,6 +1,14 @@
 #include "player.h"
 
+#include "account/account.h"
+#include "account/progress/counters.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "actors/core/actor.h"
 #include "app/game_app.h"
+#include "core/currency.h"
+#include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 #include "engine/base/log.h"
 #include "engine/gui/events.h"
 #include "engine/gui/rect_transform.h"
@@ -11,11 +19,20 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/play_session.h"
+#include "flow/session/session_tracker.h"
+#include "flow/session/state_hash.h"
+#include "flow/startup/game_constants.h"
+#include "flow/startup/lifecycle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 
 namespace playtest {
@@ -53,8 +70,12 @@ std::mutex errorMutex;
 
 }  // namespace
 
-Player::Player(app::Options optionsIn, std::string outFolderIn, std::uint32_t seed)
-    : options(std::move(optionsIn)), outFolder(std::move(outFolderIn)), random(seed) {
+Player::Player(app::Options optionsIn, std::string outFolderIn, std::uint32_t seed, bool drawEveryFrameIn)
+    : options(std::move(optionsIn)),
+      outFolder(std::move(outFolderIn)),
+      drawEveryFrame(drawEveryFrameIn),
+      random(seed) {
+    options.seed = seed;
     listening = engine::Log::Listen([this](engine::LogLevel level, std::string_view message) {
         if (level != engine::LogLevel::Error) return;
         std::lock_guard lock(errorMutex);
@@ -79,8 +100,10 @@ void Player::Start() {
 void Player::Frames(int count) {
     for (int i = 0; i < count; ++i) {
         clock += kStep;
-        game->Step(kStep);
+        KeepImmortal();
+        game->Step(kStep, drawEveryFrame);
         ++frames;
+        NoteRun();
         if (game->QuitRequested()) throw Unmet("the game quit");
         std::lock_guard lock(errorMutex);
         if (!errors.empty()) throw Unmet("an error was logged: " + errors.front());
@@ -233,9 +256,130 @@ void Player::Execute(const Command& command) {
         Start();
     } else if (name == "set") {
         Set(Word(command, 1), Word(command, 2));
+    } else if (name == "start-run") {
+        StartRun(command);
+    } else if (name == "immortal") {
+        immortal = true;
+    } else if (name == "expect") {
+        Expect(command);
     } else {
         throw Unmet("unknown command '" + name + "'");
     }
+}
+
+namespace {
+
+/// The game manager of the playing scene, once it is past its start-up.
+engine::Ref<game::GameManager> ReadyManager() {
+    auto manager = game::GameManager::GetInstance();
+    if (!manager || (!manager->AreVitalsInitialized() && manager->VitalInitCountdown() > 0)) return {};
+    return manager;
+}
+
+/// A difficulty by its name ("Nightmare", in any case) or its number.
+const game::DifficultyScaling& DifficultyNamed(const std::string& word) {
+    for (const game::DifficultyScaling* difficulty : game::DifficultyScaling::Levels()) {
+        std::string name = difficulty->Name;
+        const bool same = name.size() == word.size() &&
+                          std::equal(name.begin(), name.end(), word.begin(), [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) ==
+                                     std::tolower(static_cast<unsigned char>(b));
+                          });
+        if (same || std::to_string(difficulty->ID) == word) return *difficulty;
+    }
+    std::string known;
+    for (const game::DifficultyScaling* difficulty : game::DifficultyScaling::Levels())
+        known += (known.empty() ? "" : ", ") + difficulty->Name;
+    throw Unmet("no difficulty '" + word + "' (known: " + known + ")");
+}
+
+bool Compare(double value, const std::string& op, double number) {
+    if (op == ">=") return value >= number;
+    if (op == ">") return value > number;
+    if (op == "<=") return value <= number;
+    if (op == "<") return value < number;
+    if (op == "==" || op == "=") return value == number;
+    if (op == "!=") return value != number;
+    throw Unmet("expect compares with >=, >, <=, <, == or !=, not '" + op + "'");
+}
+
+}  // namespace
+
+void Player::StartRun(const Command& command) {
+    const std::string& worldTag = Word(command, 1);
+    const int stage = command.words.size() > 2 ? static_cast<int>(Number(command, 2)) : 0;
+    const game::DifficultyScaling& difficulty =
+        command.words.size() > 3 ? DifficultyNamed(command.words[3]) : game::DifficultyScaling::Normal();
+    WaitUntil([] { return static_cast<bool>(ReadyManager()); }, "a playing scene to start the run from");
+    auto& worlds = game::DataManager::Instance().AllWorlds();
+    if (!worlds.ContainsKey(worldTag)) throw Unmet("there is no world \"" + worldTag + "\"");
+    const auto& world = *worlds.At(worldTag);
+    if (stage < 0 || stage >= std::max(1, world.StageCount()))
+        throw Unmet(fmt::format("the world \"{}\" has no stage {}", worldTag, stage));
+    // As a run from the world choice starts, but at the stage asked for and with the tool's seed.
+    auto& random = game->App().GetRandom();
+    const int seed = random.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    auto session = std::make_shared<game::PlaySession>(world.Tag, difficulty, stage, 100, false, seed,
+                                                       game::Account::MyAccount(), nullptr, world.IntroWorld,
+                                                       game::GameConstants::StartingPowerup);
+    game::SessionTracker::Start(*session);
+    game::Lifecycle::SetSessionTracker(game::SessionTracker::Current());
+    game::GameManager::SetSession(session, false);
+    session->ConfirmedStart();
+    const auto previous = game::GameManager::GetInstance();
+    previous->LoadScene(game::GameManager::GameplayScene);
+    WaitUntil(
+        [&] {
+            auto manager = ReadyManager();
+            return manager && manager != previous && game::GameManager::Session() == session.get();
+        },
+        "the run's first stage");
+}
+
+void Player::KeepImmortal() {
+    if (!immortal || !engine::Application::Exists()) return;
+    auto manager = game::GameManager::GetInstance();
+    if (!manager) return;
+    if (auto actor = manager->PlayerCharacter<game::Actor>()) {
+        actor->invulnerable = true;
+        if (actor->Alive() && actor->Health < actor->MaxHealth()) actor->SetHealthFraction(1);
+    }
+}
+
+void Player::NoteRun() {
+    const game::PlaySession* session = game::GameManager::Session();
+    if (!session || session->IsHomeBase()) return;
+    run = {session->Stage, session->Level, session->WorldKills};
+}
+
+double Player::Measure(const std::string& what) const {
+    if (what == "stage") return run.stage;
+    if (what == "level") return run.level;
+    if (what == "kills") return run.kills;
+    if (!game::Account::IsAccountInitialized()) throw Unmet("there is no account to read " + what + " from");
+    game::UserAccount& account = game::Account::MyAccount();
+    if (what.rfind("wallet.", 0) == 0) {
+        const std::string key = what.substr(7);
+        const game::Currency* currency = game::Currency::GetByKey(key);
+        if (!currency) {
+            std::string known;
+            for (const auto& each : game::Currency::AllCurrencies())
+                known += (known.empty() ? "" : ", ") + each.Key;
+            throw Unmet("no currency '" + key + "' (known: " + known + ")");
+        }
+        return (*account.Wallet)[*currency];
+    }
+    if (what.rfind("counter.", 0) == 0) return account.Counters().EvaluateSum(what.substr(8));
+    throw Unmet("expect reads stage, level, kills, wallet.KEY or counter.TAG, not '" + what + "'");
+}
+
+void Player::Expect(const Command& command) {
+    const std::string& what = Word(command, 1);
+    const std::string& op = Word(command, 2);
+    const double number = Number(command, 3);
+    const double value = Measure(what);
+    if (!Compare(value, op, number))
+        throw Unmet(fmt::format("expected {} {} {}, but it is {}", what, op, number, value));
 }
 
 bool Player::Run(const std::vector<Command>& commands, const std::string& scriptName) {
@@ -259,14 +403,14 @@ bool Player::Run(const std::vector<Command>& commands, const std::string& script
 }
 
 std::uint64_t Player::StateHash() const {
-    // What the player can see of the interface: each visible text, in drawing order.
-    std::uint64_t hash = 1469598103934665603ull;
+    // The game's state as the rules left it, and what the player can see of the interface: each
+    // visible text, in drawing order.
+    std::uint64_t hash = game::StateHash();
     const auto mix = [&hash](std::string_view bytes) {
         for (unsigned char c : bytes)
             hash = (hash ^ c) * 1099511628211ull;
     };
     if (!game || !engine::Application::Exists()) return hash;
-    mix(game->App().ActiveScene().Name());
     auto& ui = engine::UiSystem::Get();
     for (const auto& entry : ui.Entries())
         if (auto text = entry.graphic.As<engine::UiText>(); text && ui.IsVisible(entry)) mix(text->text);
@@ -275,8 +419,8 @@ std::uint64_t Player::StateHash() const {
 
 std::string Player::Summary() const {
     return fmt::format(
-        R"({{"frames": {}, "stage": 0, "kills": 0, "errors": {}, "stateHash": "{:016x}", "peakRssMiB": {:.1f}}})",
-        frames, errorCount, StateHash(), PeakRssMiB());
+        R"({{"frames": {}, "stage": {}, "kills": {}, "errors": {}, "stateHash": "{:016x}", "peakRssMiB": {:.1f}}})",
+        frames, run.stage, run.kills, errorCount, StateHash(), PeakRssMiB());
 }
 
 }  // namespace playtest

@@ -30,10 +30,11 @@ public:
 };
 
 /// Plays a script on the real game at a fixed 60 steps a second, as fast as it can, acting only
-/// through the pointer and the keys.
+/// through the pointer and the keys. A frame is drawn only when a `shot` wants it, or every frame
+/// with `drawEveryFrame` (a window to watch).
 class Player {
 public:
-    Player(app::Options options, std::string outFolder, std::uint32_t seed);
+    Player(app::Options options, std::string outFolder, std::uint32_t seed, bool drawEveryFrame);
     ~Player();
 
     /// Runs every command; false after printing the line that failed.
@@ -52,6 +53,14 @@ private:
     void Monkey(int count);
     void Shot(const std::string& name);
     void Set(const std::string& key, const std::string& value);
+    void StartRun(const Command& command);
+    void Expect(const Command& command);
+    /// Keeps the player's character unharmed while `immortal` holds.
+    void KeepImmortal();
+    /// Remembers the run's stage and kills, so that they can be read after the run ended.
+    void NoteRun();
+    /// The number a script can expect: stage, level, kills, wallet.KEY, counter.TAG.
+    double Measure(const std::string& what) const;
 
     /// The visible node that shows this text or has this name, or none.
     engine::Node* FindVisible(const std::string& target) const;
@@ -60,6 +69,13 @@ private:
 
     app::Options options;
     std::string outFolder;
+    bool drawEveryFrame = false;
+    bool immortal = false;
+    /// The last run seen: its stage, level and kills stay readable in the home base after it.
+    struct RunRecord {
+        int stage = 0, level = 0, kills = 0;
+    } run;
+
     std::mt19937 random;
     std::unique_ptr<app::GameApp> game;
     double clock = 0;

@@ -1,0 +1,66 @@
+#include "flow/session/state_hash.h"
+
+#include "actors/core/actor.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace game {
+
+namespace {
+
+/// 64-bit FNV-1a, fed field by field.
+class Fingerprint {
+public:
+    void Add(std::string_view bytes) {
+        for (unsigned char c : bytes)
+            hash = (hash ^ c) * 1099511628211ull;
+        Add(std::int64_t{static_cast<std::int64_t>(bytes.size())});
+    }
+    void Add(std::int64_t value) {
+        for (int i = 0; i < 8; ++i)
+            hash = (hash ^ static_cast<unsigned char>(value >> (8 * i))) * 1099511628211ull;
+    }
+    /// To the centimetre, so that the last bits of a sum do not decide it.
+    void Add(float value) { Add(static_cast<std::int64_t>(std::lround(value * 100.0f))); }
+    std::uint64_t Value() const { return hash; }
+
+private:
+    std::uint64_t hash = 1469598103934665603ull;
+};
+
+}  // namespace
+
+std::uint64_t StateHash() {
+    Fingerprint print;
+    if (!engine::Application::Exists()) return print.Value();
+    engine::Scene& scene = engine::Application::Current().ActiveScene();
+    print.Add(scene.Name());
+    if (const PlaySession* session = GameManager::Session()) {
+        print.Add(session->WorldTag);
+        for (std::int64_t value : {session->SessionSeed, session->Stage, session->Level, session->XP,
+                                   session->WorldKills, session->StageKills, session->StageDukats,
+                                   session->StageGems, session->WorldDukats, session->WorldGems})
+            print.Add(value);
+    }
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        const auto root = scene.Root(i);
+        if (!root) continue;
+        for (const auto& actor : root->GetComponentsInChildren<Actor>()) {
+            print.Add(actor->uniqueTag);
+            print.Add(std::int64_t{static_cast<int>(actor->GetTeam())});
+            print.Add(std::int64_t{actor->Health});
+            const glm::vec3& at = actor->GroundPosition();
+            print.Add(at.x);
+            print.Add(at.z);
+        }
+    }
+    return print.Value();
+}
+
+}  // namespace game
