@@ -7,6 +7,7 @@
 #include "core/core_hooks.h"
 #include "core/data/data_manager.h"
 #include "core/game_statics.h"
+#include "core/localization/loc_man.h"
 #include "core/util_time.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -15,12 +16,14 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "flow/manager/game_manager.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/game_scenes.h"
 #include "platform/audio/audio_startup.h"
 #include "platform/gui/interface.h"
 #include "platform/picture.h"
 #include "platform/store/sqlite_settings_store.h"
+#include "ui/dialogs/dialog_manager.h"
 
 #include <atomic>
 #include <chrono>
@@ -51,6 +54,14 @@ constexpr double framesPerSecond = 60;
 constexpr const char* logFile = "deadacre.log";
 constexpr const char* lastLogFile = "deadacre.last.log";
 
+/// Tells the player that the progress is not being saved, over the game, which waits meanwhile.
+void TellSaveFailure(const std::string& problem) {
+    auto dialog = game::DialogManager::ShowMessage(game::LocMan::Get("SAVE_FAILED_TITLE"),
+                                                   game::LocMan::Get("SAVE_FAILED") + "\n\n" + problem);
+    if (auto manager = game::GameManager::GetInstance(); manager && dialog)
+        manager->PauseForDialog(engine::Ref<engine::Component>(dialog.Get()));
+}
+
 /// A seed that differs from launch to launch.
 std::uint32_t ClockSeed() {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
@@ -74,6 +85,8 @@ struct GameApp::Parts {
     bool audio = false;
     bool account = false;
     bool drawn = false;  ///< the last step drew its frame
+    /// What is wrong when saves began to fail, until a dialog has told the player.
+    std::shared_ptr<std::optional<std::string>> saveProblem = std::make_shared<std::optional<std::string>>();
     engine::Subscription resumed;
     engine::Subscription focus;
 };
@@ -156,8 +169,11 @@ bool GameApp::Open() {
     // The designers' data is read whole before the account: broken content stops the start here,
     // before an account read against it could be saved back.
     game::DataManager::Instance().ReadTables();
-    // Until the game's own start-up exists, the account is loaded here and saved at the end.
-    game::Account::LoadAtStart(platform::OpenSettingsStore(options.dataDir), options.dataDir);
+    // Until the game's own start-up exists, the account is loaded here and saved at the end. A
+    // save that fails later is told to the player once in a dialog; each later save point retries.
+    auto store = std::make_unique<platform::SqliteSettingsStore>(options.dataDir);
+    store->onSavesFailing = [problem = parts->saveProblem](const std::string& what) { *problem = what; };
+    game::Account::LoadAtStart(std::move(store), options.dataDir);
     parts->account = true;
     engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
     platform::StartAudio(*parts->app);
@@ -175,6 +191,10 @@ void GameApp::Step(double seconds, bool draw) {
     if (!parts->picture->PumpEvents(*parts->app)) parts->app->RequestQuit();
     parts->app->SetHasPicture(draw);
     parts->app->Step(seconds);
+    if (*parts->saveProblem && game::DialogManager::Exists()) {
+        TellSaveFailure(**parts->saveProblem);
+        parts->saveProblem->reset();
+    }
     if (draw) parts->picture->Draw(*parts->app);
     parts->drawn = draw;
 }

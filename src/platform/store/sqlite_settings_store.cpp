@@ -265,11 +265,12 @@ bool SqliteSettingsStore::Save() {
     if (!WriteChanges(error)) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         // Said once, as an error; the changes stay and each later save point tries again.
-        if (!failing)
+        if (!failing) {
             engine::LogError(
                 "[STORE] Cannot save the settings to {}: {}. The game tries again at the next save.",
                 file.string(), error);
-        else
+            if (onSavesFailing) onSavesFailing(file.string() + ": " + error);
+        } else
             engine::LogWarning("[STORE] The settings still cannot be saved to {}: {}", file.string(), error);
         failing = true;
         return false;

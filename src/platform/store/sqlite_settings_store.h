@@ -2,6 +2,7 @@
 #include "engine/base/settings_store.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -56,6 +57,9 @@ public:
     const std::optional<std::filesystem::path>& MovedAside() const { return movedAside; }
     /// Bounds the database's size in pages, as a full disk would.
     void LimitPages(int pages);
+    /// Hears what is wrong when saves begin to fail (once, until one succeeds again), so that the
+    /// game can tell the player; saves are retried at each later save point either way.
+    std::function<void(const std::string& problem)> onSavesFailing;
 
 private:
     void Open();
