@@ -40,7 +40,8 @@ namespace playtest {
 namespace {
 
 constexpr double kStep = 1.0 / 60;
-constexpr double kWaitLimit = 60;  ///< game seconds that wait-for waits before it fails
+constexpr double kWaitLimit = 60;    ///< game seconds that wait-for waits before it fails
+constexpr double kStallLimit = 120;  ///< game seconds an autoplay may go without progress
 constexpr glm::vec2 kReference{720, 1280};
 
 double Number(const Command& command, std::size_t index) {
@@ -87,6 +88,7 @@ Player::Player(app::Options optionsIn, std::string outFolderIn, std::uint32_t se
 }
 
 Player::~Player() {
+    bot.reset();
     game.reset();
 }
 
@@ -262,6 +264,8 @@ void Player::Execute(const Command& command) {
         immortal = true;
     } else if (name == "expect") {
         Expect(command);
+    } else if (name == "autoplay") {
+        Autoplay(command);
     } else {
         throw Unmet("unknown command '" + name + "'");
     }
@@ -380,6 +384,72 @@ void Player::Expect(const Command& command) {
     const double value = Measure(what);
     if (!Compare(value, op, number))
         throw Unmet(fmt::format("expected {} {} {}, but it is {}", what, op, number, value));
+}
+
+void Player::Autoplay(const Command& command) {
+    const std::string& goal = Word(command, 1);
+    int stagesWanted = 0;
+    if (goal == "stages") {
+        stagesWanted = static_cast<int>(Number(command, 2));
+        if (stagesWanted < 1) throw Unmet("autoplay stages wants a count of 1 or more");
+    } else if (goal != "world" && goal != "death") {
+        throw Unmet("autoplay plays 'stages N', 'world' or 'death', not '" + goal + "'");
+    }
+    if (goal == "death" && immortal) throw Unmet("autoplay death cannot end while immortal holds");
+    bot = std::make_unique<Bot>(random);
+    // What counts as progress: a kill, experience, money picked up, a new stage, or the bot reaching
+    // a place it had not been.
+    struct Mark {
+        const game::PlaySession* session = nullptr;
+        int stage = -1, kills = 0, xp = 0, money = 0, places = 0;
+        bool operator==(const Mark&) const = default;
+    };
+    const auto mark = [this] {
+        Mark now;
+        if (const game::PlaySession* session = game::GameManager::Session())
+            now = {session,
+                   session->Stage,
+                   session->WorldKills,
+                   session->XP,
+                   session->StageDukats + session->StageGems,
+                   0};
+        now.places = bot->PlacesReached();
+        return now;
+    };
+    Mark last = mark();
+    double lastProgress = clock;
+    bool cleared = false;  // the stage being played was cleared
+    int stagesCleared = 0;
+    for (;;) {
+        bot->Act();
+        Frames(1);
+        const Mark now = mark();
+        if (now != last) {
+            lastProgress = clock;
+            const bool left = now.session != last.session || now.stage != last.stage;
+            if (left && cleared) {
+                ++stagesCleared;
+                const bool runOver = now.session != last.session;
+                if (goal == "stages" && stagesCleared >= stagesWanted) break;
+                if (goal == "world" && runOver) break;
+            }
+            if (left) cleared = false;
+            last = now;
+        }
+        auto manager = game::GameManager::GetInstance();
+        if (manager && manager->IsStageCleared()) cleared = true;
+        const bool dead = bot->PlayerDied();
+        if (dead && goal == "death") break;
+        if (dead && goal != "death")
+            throw Unmet(
+                fmt::format("the player died at stage {} after clearing {}", run.stage, stagesCleared));
+        if (clock - lastProgress > kStallLimit)
+            throw Unmet(fmt::format("no progress for {} s after clearing {} stages; the bot was {}",
+                                    kStallLimit, stagesCleared, bot->Doing()));
+    }
+    bot->Release();
+    Frames(1);
+    bot.reset();
 }
 
 bool Player::Run(const std::vector<Command>& commands, const std::string& scriptName) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/options.h"
+#include "bot.h"
 #include "engine/base/log.h"
 #include "script.h"
 
@@ -55,6 +56,7 @@ private:
     void Set(const std::string& key, const std::string& value);
     void StartRun(const Command& command);
     void Expect(const Command& command);
+    void Autoplay(const Command& command);
     /// Keeps the player's character unharmed while `immortal` holds.
     void KeepImmortal();
     /// Remembers the run's stage and kills, so that they can be read after the run ended.
@@ -75,7 +77,7 @@ private:
     struct RunRecord {
         int stage = 0, level = 0, kills = 0;
     } run;
-
+    std::unique_ptr<Bot> bot;
     std::mt19937 random;
     std::unique_ptr<app::GameApp> game;
     double clock = 0;

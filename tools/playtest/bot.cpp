@@ -1,0 +1,460 @@
+#include "bot.h"
+
+#include "actors/core/actor.h"
+#include "core/physics_layers.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
+#include "engine/gui/events.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/text.h"
+#include "engine/gui/ui_system.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/application.h"
+#include "engine/scene/input.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "ui/dialogs/dialog_manager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <map>
+
+namespace playtest {
+
+namespace {
+
+constexpr int kLookEvery = 3;         ///< frames between two looks: a person does not react faster
+constexpr float kCloseIn = 6.5f;      ///< farther zombies are walked toward
+constexpr float kTooClose = 3.0f;     ///< nearer ones are backed away from
+constexpr float kLootReach = 9.0f;    ///< loot this near is walked over to
+constexpr float kStepLength = 1.2f;   ///< how far ahead the way must be free
+constexpr float kBodyRadius = 0.35f;  ///< the character's width, for what blocks its way
+constexpr int kStuckFrames = 45;      ///< wanting to move without moving for this long is stuck
+constexpr int kDetourFrames = 40;
+constexpr int kTapEvery = 30;    ///< frames between two taps on a dialog
+constexpr int kLiftEvery = 240;  ///< frames between two lifts of the finger for the ability
+
+/// The sides of a map cell as the tiles number them, with their steps.
+constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
+                                                            {game::Direction::South, {0, -1}},
+                                                            {game::Direction::West, {-1, 0}},
+                                                            {game::Direction::East, {1, 0}}}};
+
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0;
+    const float length = glm::length(v);
+    return length > 1e-4f ? v / length : glm::vec3(0);
+}
+
+float FlatDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+glm::vec3 Turn(glm::vec3 direction, float degrees) {
+    const float r = glm::radians(degrees);
+    return {direction.x * std::cos(r) - direction.z * std::sin(r), 0,
+            direction.x * std::sin(r) + direction.z * std::cos(r)};
+}
+
+/// Whether the object's class is, or derives from, the registered class of that name.
+bool IsKind(const engine::Object& object, const engine::TypeRecord* wanted) {
+    const engine::TypeRecord* own = engine::Types::Of(object);
+    return wanted && own && own->IsA(*wanted);
+}
+
+/// Words on the controls that a player taps to go on, and those that end the run or cost money.
+int Appeal(const std::string& text) {
+    static const std::array<const char*, 10> good{"OK",   "Continue", "Yes",     "Take",  "Pick",
+                                                  "Next", "Claim",    "Collect", "Close", "Start"};
+    static const std::array<const char*, 7> bad{"Give up", "Quit", "Home", "Buy", "Watch", "Reroll", "No"};
+    for (const char* word : bad)
+        if (text.find(word) != std::string::npos) return -1;
+    for (const char* word : good)
+        if (text.find(word) != std::string::npos) return 2;
+    return 0;
+}
+
+}  // namespace
+
+struct Bot::Sight {
+    bool playing = false;  ///< a stage with a live character under control
+    bool paused = false;   ///< the game stands still for a dialog or picker
+    bool cleared = false;  ///< the stage is cleared: its exit is open
+    bool stick = false;    ///< a movement stick is on screen
+    glm::vec3 me{0};
+    engine::View view;
+    glm::vec2 screen{0};
+    std::vector<glm::vec3> zombies;  ///< in view, nearest first
+    std::vector<glm::vec3> loot;     ///< in view, nearest first
+    std::vector<glm::vec3> exits;    ///< in view
+    engine::Ref<game::RoomGenerator> map;
+    engine::Ref<engine::Node> body;
+
+    bool InView(glm::vec3 world) const {
+        const glm::vec3 at = view.WorldToScreen(world);
+        return at.z > 0 && at.x >= 0 && at.y >= 0 && at.x <= screen.x && at.y <= screen.y;
+    }
+    glm::ivec2 Cell(glm::vec3 world) const { return map->WorldToTile(world); }
+    bool Open(glm::ivec2 cell) const {
+        if (cell.x < 0 || cell.y < 0 || cell.x >= map->MapWidth || cell.y >= map->MapHeight) return false;
+        return map->GetTile(cell).Type != game::TileType::Void;
+    }
+};
+
+Bot::Bot(std::mt19937& randomIn) : random(randomIn) {}
+
+Bot::~Bot() {
+    Release();
+}
+
+bool Bot::PlayerDied() const {
+    auto manager = game::GameManager::GetInstance();
+    if (!manager) return false;
+    auto actor = manager->PlayerCharacter<game::Actor>();
+    return actor && !actor->Alive();
+}
+
+Bot::Sight Bot::Look() {
+    Sight sight;
+    auto manager = game::GameManager::GetInstance();
+    auto camera = engine::Camera::Main();
+    sight.paused =
+        engine::Time::Scale() == 0 || (manager && (manager->IsInPerkPicker || manager->IsInWeaponPicker));
+    if (!manager || !camera) return sight;
+    sight.screen = glm::vec2(engine::Input::ScreenSize());
+    sight.view = camera->GetView(sight.screen);
+    sight.cleared = manager->IsStageCleared();
+    auto player = manager->PlayerCharacter<game::Actor>();
+    if (!player || !player->Alive()) return sight;
+    sight.body = player->GetNode();
+    sight.me = player->GroundPosition();
+    sight.playing = manager->IsStageActive() && !manager->CutscenePlaying();
+
+    static const engine::TypeRecord* pickup = engine::Types::Find("PickupObject");
+    static const engine::TypeRecord* exit = engine::Types::Find("LevelEnder");
+    static const engine::TypeRecord* joystick = engine::Types::Find("TouchJoystick");
+    engine::Scene& scene = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        const auto root = scene.Root(i);
+        if (!root) continue;
+        for (const auto& component : root->GetComponentsInChildren<engine::Component>()) {
+            if (!sight.map)
+                if (auto generator = component.As<game::RoomGenerator>()) sight.map = generator;
+            if (auto actor = component.As<game::Actor>()) {
+                if (actor != player && actor->Alive() && actor->GetTeam() == game::Team::Bad &&
+                    sight.InView(actor->GroundPosition()))
+                    sight.zombies.push_back(actor->GroundPosition());
+                continue;
+            }
+            const glm::vec3 at = component->GetNode()->WorldPosition();
+            if (IsKind(*component, joystick)) sight.stick = true;
+            if (IsKind(*component, pickup) && sight.InView(at)) sight.loot.push_back(at);
+            if (IsKind(*component, exit) && sight.InView(at)) sight.exits.push_back(at);
+        }
+    }
+    const auto nearest = [&](const glm::vec3& a, const glm::vec3& b) {
+        return FlatDistance(a, sight.me) < FlatDistance(b, sight.me);
+    };
+    std::sort(sight.zombies.begin(), sight.zombies.end(), nearest);
+    std::sort(sight.loot.begin(), sight.loot.end(), nearest);
+    return sight;
+}
+
+void Bot::NoteStage() {
+    const game::PlaySession* session = game::GameManager::Session();
+    const int stage = session ? session->Stage : -1;
+    if (session == stageKey && stage == stageNumber) return;
+    stageKey = session;
+    stageNumber = stage;
+    seenCells.clear();
+    visitedCells.clear();
+    exitSeen.reset();
+    wanderGoal.reset();
+}
+
+std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
+    if (!sight.zombies.empty()) {
+        const glm::vec3 zombie = sight.zombies.front();
+        const float distance = FlatDistance(zombie, sight.me);
+        const glm::vec3 toward = Flat(zombie - sight.me);
+        if (distance > kCloseIn) {
+            doing = fmt::format("closing in on a zombie {:.1f} m away", distance);
+            return zombie;
+        }
+        if (distance < kTooClose) {
+            doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
+            return sight.me - toward * 3.0f;
+        }
+        // At shooting distance: circle round it, changing the way every few seconds.
+        const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
+        doing = fmt::format("shooting at a zombie {:.1f} m away", distance);
+        return sight.me + Turn(toward, 90 * side) * 2.0f;
+    }
+    for (const glm::vec3& item : sight.loot)
+        if (FlatDistance(item, sight.me) < kLootReach) {
+            doing = "picking up loot";
+            return item;
+        }
+    if (sight.cleared && exitSeen) {
+        doing = "walking to the exit";
+        return *exitSeen;
+    }
+    if (sight.map) {
+        // The nearest place in view or seen before that it has not stood on, by the way there.
+        const glm::ivec2 start = sight.Cell(sight.me);
+        std::map<std::pair<int, int>, glm::ivec2> cameFrom;
+        std::deque<glm::ivec2> open{start};
+        cameFrom[{start.x, start.y}] = start;
+        while (!open.empty()) {
+            const glm::ivec2 cell = open.front();
+            open.pop_front();
+            if (!visitedCells.count({cell.x, cell.y}) && cell != start) {
+                doing = sight.cleared ? "looking for the exit" : "looking for zombies";
+                return sight.map->GetTile(cell).Center;
+            }
+            for (const auto& [side, step] : kSides) {
+                const glm::ivec2 next = cell + step;
+                if (cameFrom.count({next.x, next.y}) || !seenCells.count({next.x, next.y}) ||
+                    !sight.Open(next))
+                    continue;
+                cameFrom[{next.x, next.y}] = cell;
+                open.push_back(next);
+            }
+        }
+    }
+    // Nothing new in reach: wander to somewhere in view.
+    if (!wanderGoal || FlatDistance(*wanderGoal, sight.me) < 1.5f || frame % 600 == 0) {
+        std::uniform_real_distribution<float> x(0, sight.screen.x), y(0, sight.screen.y);
+        wanderGoal = sight.view.ScreenToGround({x(random), y(random)});
+    }
+    doing = "wandering";
+    return wanderGoal;
+}
+
+glm::vec3 Bot::Steer(const Sight& sight, glm::vec3 goal) {
+    // Through the cells on the way, when the goal lies in another one.
+    glm::vec3 aim = goal;
+    if (sight.map) {
+        const glm::ivec2 start = sight.Cell(sight.me), target = sight.Cell(goal);
+        if (start != target && sight.Open(target)) {
+            std::map<std::pair<int, int>, glm::ivec2> cameFrom;
+            std::deque<glm::ivec2> open{start};
+            cameFrom[{start.x, start.y}] = start;
+            while (!open.empty() && !cameFrom.count({target.x, target.y})) {
+                const glm::ivec2 cell = open.front();
+                open.pop_front();
+                for (const auto& [side, step] : kSides) {
+                    const glm::ivec2 next = cell + step;
+                    const bool known = seenCells.count({next.x, next.y}) || next == target;
+                    if (cameFrom.count({next.x, next.y}) || !known || !sight.Open(next)) continue;
+                    cameFrom[{next.x, next.y}] = cell;
+                    open.push_back(next);
+                }
+            }
+            if (cameFrom.count({target.x, target.y})) {
+                glm::ivec2 step = target;
+                while (cameFrom[{step.x, step.y}] != start)
+                    step = cameFrom[{step.x, step.y}];
+                // Toward the middle of the side it shares with the next cell.
+                const game::LevelTile& here = sight.map->GetTile(start);
+                const game::LevelTile& there = sight.map->GetTile(step);
+                aim = step == target && FlatDistance(goal, there.Center) < there.Size
+                          ? goal
+                          : (here.Center + there.Center) * 0.5f;
+                if (FlatDistance(aim, sight.me) < 0.8f) aim = there.Center;
+            }
+        }
+    }
+    const glm::vec3 wanted = Flat(aim - sight.me);
+    if (wanted == glm::vec3(0)) return wanted;
+    // Round walls and props: the free direction nearest to the wanted one, keeping the last one
+    // while it stays free and near enough, so that the character does not wobble.
+    const auto& masks = game::RuntimeConstants::Layers();
+    const glm::vec3 from = sight.me + glm::vec3(0, 0.6f, 0);
+    std::array<engine::RaycastHit, 16> hits;
+    const auto free = [&](glm::vec3 direction) {
+        const std::size_t count = engine::Physics::SphereCastAll(from, kBodyRadius, direction, kStepLength,
+                                                                 hits, masks.ActorMoveCheck);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto node = hits[i].collider ? hits[i].collider->GetNode() : engine::Ref<engine::Node>();
+            if (!node) continue;
+            // Actors are no walls: zombies are shot, the character is itself.
+            bool actor = false;
+            for (auto at = node; at && !actor; at = at->Parent())
+                actor = static_cast<bool>(at->GetComponent<game::Actor>());
+            if (!actor) return false;
+        }
+        return true;
+    };
+    if (free(wanted)) return heading = wanted;
+    if (heading != glm::vec3(0) && glm::dot(heading, wanted) > 0.2f && free(heading)) return heading;
+    for (float angle : {25.f, -25.f, 50.f, -50.f, 75.f, -75.f, 100.f, -100.f, 130.f, -130.f, 180.f}) {
+        const glm::vec3 direction = Turn(wanted, angle);
+        if (free(direction)) return heading = direction;
+    }
+    return heading = wanted;
+}
+
+void Bot::Stick(glm::vec3 worldDirection, const Sight& sight) {
+    glm::vec2 onScreen{0};
+    if (worldDirection != glm::vec3(0)) {
+        const glm::vec3 a = sight.view.WorldToScreen(sight.me);
+        const glm::vec3 b = sight.view.WorldToScreen(sight.me + worldDirection);
+        onScreen = glm::vec2(b) - glm::vec2(a);
+        const float length = glm::length(onScreen);
+        onScreen = length > 1e-3f ? onScreen / length : glm::vec2(0);
+    }
+    if (!sight.stick) {
+        Keys(onScreen);
+        return;
+    }
+    if (onScreen == glm::vec2(0)) {
+        if (fingerDown) engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
+        fingerDown = false;
+        return;
+    }
+    // A thumb low in the middle of the screen, pushed well past the stick's reach.
+    const float reach = 0.2f * std::min(sight.screen.x, sight.screen.y);
+    if (!fingerDown) {
+        fingerOrigin = {sight.screen.x * 0.5f, sight.screen.y * 0.22f};
+        engine::Input::FeedPointer(0, engine::PointerPhase::Down, fingerOrigin);
+        fingerDown = true;
+        return;
+    }
+    engine::Input::FeedPointer(0, engine::PointerPhase::Move, fingerOrigin + onScreen * reach);
+}
+
+void Bot::Keys(glm::vec2 screenDirection) {
+    std::set<std::string> wanted;
+    if (screenDirection.x > 0.38f) wanted.insert("d");
+    if (screenDirection.x < -0.38f) wanted.insert("a");
+    if (screenDirection.y > 0.38f) wanted.insert("w");
+    if (screenDirection.y < -0.38f) wanted.insert("s");
+    for (const auto& key : keysHeld)
+        if (!wanted.count(key)) engine::Input::FeedKey(key, false);
+    for (const auto& key : wanted)
+        if (!keysHeld.count(key)) engine::Input::FeedKey(key, true);
+    keysHeld = std::move(wanted);
+}
+
+bool Bot::AnswerDialog() {
+    auto& ui = engine::UiSystem::Get();
+    ui.LayOut();
+    const auto& entries = ui.Entries();
+    engine::Ref<engine::Node> best;
+    glm::vec2 bestPoint{0};
+    int bestAppeal = -2;
+    std::vector<engine::Ref<engine::Node>> tried;
+    // Drawn last is on top: the controls a blocker does not cover come first.
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->world || !entry->raycast || !ui.IsVisible(*entry)) continue;
+        const engine::Ref<engine::Node> node = entry->rect->GetNode();
+        const engine::Ref<engine::Node> control = engine::FindUiHandler(node, engine::kUiPointerClick);
+        if (!control || std::find(tried.begin(), tried.end(), control) != tried.end()) continue;
+        tried.push_back(control);
+        const engine::UiRect box =
+            entry->clip ? entry->screenBounds.Intersect(*entry->clip) : entry->screenBounds;
+        if (box.size.x <= 0 || box.size.y <= 0) continue;
+        const glm::vec2 point = box.Center();
+        if (engine::FindUiHandler(ui.Raycast(point), engine::kUiPointerClick) != control) continue;
+        int appeal = 0;
+        for (const auto& text : control->GetComponentsInChildren<engine::UiText>())
+            appeal = std::max(appeal, Appeal(text->text));
+        for (const auto& text : control->GetComponentsInChildren<engine::UiText>())
+            if (Appeal(text->text) < 0) appeal = -1;
+        if (appeal > bestAppeal) {
+            best = control;
+            bestPoint = point;
+            bestAppeal = appeal;
+        }
+    }
+    if (!best || bestAppeal < 0) return false;
+    doing = "answering " + best->Path();
+    engine::Input::FeedPointer(0, engine::PointerPhase::Down, bestPoint);
+    tapUp = true;
+    fingerOrigin = bestPoint;
+    return true;
+}
+
+void Bot::Act() {
+    ++frame;
+    if (tapUp) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
+        tapUp = false;
+        return;
+    }
+    // A person reacts a few times a second; between looks the stick stays where it is.
+    if (frame % kLookEvery != 0) return;
+    if (tapCooldown > 0) tapCooldown -= 1;
+    if (liftCooldown > 0) liftCooldown -= 1;
+    NoteStage();
+    Sight sight = Look();
+    if (sight.paused || !sight.playing) {
+        Release();
+        doing = sight.paused ? "waiting for a dialog to answer" : "waiting for the stage to start";
+        if (sight.paused && tapCooldown <= 0 && AnswerDialog()) tapCooldown = kTapEvery / kLookEvery;
+        return;
+    }
+
+    if (sight.map) {
+        const glm::ivec2 here = sight.Cell(sight.me);
+        if (visitedCells.insert({here.x, here.y}).second) ++placesReached;
+        for (const game::LevelTile* tile : sight.map->AllTiles)
+            if (tile && tile->Type != game::TileType::Void && sight.InView(tile->Center))
+                seenCells.insert({tile->TileX(), tile->TileY()});
+    }
+    if (!sight.exits.empty()) exitSeen = sight.exits.front();
+
+    // The ability goes off when the finger is lifted: now and then, with zombies close.
+    int close = 0;
+    for (const glm::vec3& zombie : sight.zombies)
+        close += FlatDistance(zombie, sight.me) < 5 ? 1 : 0;
+    if (close >= 2 && liftCooldown == 0 && fingerDown) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
+        fingerDown = false;
+        liftCooldown = kLiftEvery / kLookEvery;
+        doing = "lifting the finger for the ability";
+        return;
+    }
+
+    const std::optional<glm::vec3> goal = ChooseGoal(sight);
+    glm::vec3 direction = goal ? Steer(sight, *goal) : glm::vec3(0);
+    // Stuck against something the casts do not see: a detour in a random direction.
+    const float moved = FlatDistance(sight.me, lastPosition);
+    lastPosition = sight.me;
+    if (direction != glm::vec3(0) && moved < 0.02f * kLookEvery)
+        stillFrames += kLookEvery;
+    else
+        stillFrames = 0;
+    if (stillFrames > kStuckFrames && detourFrames <= 0) {
+        std::uniform_real_distribution<float> angle(-150, 150);
+        detour = Turn(direction, angle(random));
+        detourFrames = kDetourFrames;
+        stillFrames = 0;
+    }
+    if (detourFrames > 0) {
+        detourFrames -= kLookEvery;
+        direction = detour;
+        doing += ", on a detour";
+    }
+    Stick(direction, sight);
+}
+
+void Bot::Release() {
+    if (fingerDown || tapUp) engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
+    fingerDown = tapUp = false;
+    for (const auto& key : keysHeld)
+        engine::Input::FeedKey(key, false);
+    keysHeld.clear();
+}
+
+}  // namespace playtest

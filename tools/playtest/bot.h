@@ -1,0 +1,77 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace playtest {
+
+/// Plays a run as a person would: it looks at what the screen shows (the zombies and loot in view,
+/// the walls and props around the character, the exit once it has been seen) and acts through the
+/// movement stick, taps and keys only. It closes in on zombies and keeps them at shooting distance
+/// while the character fires by itself, backs away from those that come too close, walks over to
+/// loot, explores the places it has not been, walks round what blocks its way, lifts its finger
+/// now and then for the ability, answers dialogs and pickers with a tap, and goes to the exit once
+/// it opens. Call `Act` before every frame.
+class Bot {
+public:
+    explicit Bot(std::mt19937& random);
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    /// Looks and moves the fingers and keys for the next frame.
+    void Act();
+    /// Lifts the finger and lets go of every key.
+    void Release();
+    /// The places (map cells) the character has stood on in all stages so far.
+    int PlacesReached() const { return placesReached; }
+    /// The player's character has died.
+    bool PlayerDied() const;
+    /// What it was doing, for a message.
+    std::string Doing() const { return doing; }
+
+private:
+    struct Sight;
+    Sight Look();
+    /// Where to go now, and what for.
+    std::optional<glm::vec3> ChooseGoal(const Sight& sight);
+    /// The direction to walk in toward the goal, round what stands in the way.
+    glm::vec3 Steer(const Sight& sight, glm::vec3 goal);
+    void Stick(glm::vec3 worldDirection, const Sight& sight);
+    void Keys(glm::vec2 screenDirection);
+    /// Taps the control a player would choose in a dialog or picker; true when it tapped.
+    bool AnswerDialog();
+    void NoteStage();
+
+    std::mt19937& random;
+    int frame = 0;
+    std::string doing = "starting";
+    // The finger on the stick, and the keys held.
+    bool fingerDown = false;
+    bool tapUp = false;  ///< a tap went down last frame
+    glm::vec2 fingerOrigin{0};
+    std::set<std::string> keysHeld;
+    int tapCooldown = 0;
+    int liftCooldown = 0;
+    // What it remembers of the stage being played.
+    const void* stageKey = nullptr;
+    int stageNumber = -1;
+    std::set<std::pair<int, int>> seenCells, visitedCells;
+    std::optional<glm::vec3> exitSeen;
+    int placesReached = 0;
+    // Getting unstuck.
+    glm::vec3 lastPosition{0};
+    int stillFrames = 0;
+    int detourFrames = 0;
+    glm::vec3 detour{0};
+    glm::vec3 heading{0};
+    std::optional<glm::vec3> wanderGoal;
+};
+
+}  // namespace playtest
