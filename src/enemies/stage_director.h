@@ -16,6 +16,7 @@ namespace game {
 
 class LevelTile;
 class RoomGenerator;
+class ZombieController;
 
 /// The stage's place for rules that differ between stages. The level kit chooses it and the room
 /// generator makes one for every stage: it hears before and after generation, when actors enter
@@ -40,8 +41,7 @@ public:
     virtual void PrepareStage() {}
     virtual void TriggerOn(const std::string& triggerTag, LevelTile* tile) {}
     virtual void TriggerOff(const std::string& triggerTag, LevelTile* tile) {}
-    // TODO(ZombieController): the zombie's own type.
-    virtual void ZombieAction(const std::string& actionTag, engine::Ref<engine::Component> zombie) {}
+    virtual void ZombieAction(const std::string& actionTag, engine::Ref<ZombieController> zombie) {}
     // TODO(PowerupIndex): GetPowerupRewardFor(zombie, current, count): the fixed powerup `current` while the
     // list lasts, then a random one (a cool one in a cool run), drawn without the stage's seed.
     /// The fixed powerup tag for the `current`-th powerup reward, or "" when the list is used up.

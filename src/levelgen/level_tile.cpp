@@ -1,6 +1,7 @@
 #include "levelgen/level_tile.h"
 
 #include "actors/core/actor.h"
+#include "enemies/crowd_control.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "levelgen/room_generator.h"
@@ -35,7 +36,7 @@ void LevelTile::Put(engine::Ref<WorldComponent> component, bool transferOnly) {
         Actors.push_back(actor);
         Teams[static_cast<size_t>(actor->GetTeam())].push_back(actor);
     } else {
-        // TODO(CrowdControl): Register the actor with the crowd it refers to.
+        if (auto crowd = actor->Crowd.Get()) crowd->Register(*actor);
         if (rgen) rgen->NotifyTeamsDirty();
     }
 }
@@ -55,7 +56,7 @@ void LevelTile::Remove(engine::Ref<WorldComponent> component, bool transferOnly)
         drop(Actors);
         drop(Teams[static_cast<size_t>(actor->GetTeam())]);
     } else {
-        // TODO(CrowdControl): Unregister the actor from the crowd it refers to, when there is one.
+        if (auto crowd = actor->Crowd.Get()) crowd->Unregister(*actor);
         if (rgen) rgen->NotifyTeamsDirty();
     }
 }

@@ -1,6 +1,7 @@
 // The actor's template fields, its set-up when the game manager awakes it, and the small
 // services around its identity: names, markers, minions.
 #include "actors/core/actor.h"
+#include "enemies/crowd_control.h"
 
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
@@ -206,7 +207,10 @@ void Actor::InternalAwake() {
     SetUpSphereRadius();
     SetUpModel();
     UpdateMarkers();
-    // TODO(CrowdControl): with a game manager, Crowd = its crowd registry, and register with it.
+    if (GMgr) {
+        Crowd = GMgr->Crowd();
+        if (Crowd) Crowd->Register(*this);
+    }
     ReloadSettings();
     natUnarmedMelee = std::make_shared<ActorMeleeUnarmedAttack>();
     natUnarmedRanged = std::make_shared<ActorRangedUnarmedAttack>();
@@ -301,7 +305,7 @@ void Actor::InternalDestroy() {
     WorldComponent::InternalDestroy();
     SetTarget(nullptr);
     SetSecondaryTarget(nullptr);
-    // TODO(CrowdControl): unregister from the crowd registry.
+    if (auto crowd = Crowd.Get()) crowd->Unregister(*this);
 }
 
 void Actor::OnDisable() {

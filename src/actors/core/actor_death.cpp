@@ -3,6 +3,7 @@
 #include "actors/core/actor.h"
 #include "actors/core/actor_detail.h"
 #include "core/physics_layers.h"
+#include "enemies/crowd_control.h"
 #include "engine/animation/animator.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
@@ -39,7 +40,8 @@ void Actor::InternalKill(Actor* shooter, DamageOrigin origin, DamageSource sourc
     SetTarget(nullptr);
     SetSecondaryTarget(nullptr);
     if (characterController) characterController->SetEnabled(false);
-    // TODO(CrowdControl): a non-player actor leaves its crowd control.
+    if (type != ActorType::Player)
+        if (auto crowd = Crowd.Get()) crowd->Unregister(*this);
     actor_detail::StopEmitting(onFireEffect, false);
     AnimatorDeath();
     HandleDeath();
@@ -126,7 +128,8 @@ void Actor::Suicide() {
     if (Health <= 0) return;
     Health = 0;
     if (characterController) characterController->SetEnabled(false);
-    // TODO(CrowdControl): a non-player actor leaves its crowd control.
+    if (type != ActorType::Player)
+        if (auto crowd = Crowd.Get()) crowd->Unregister(*this);
     AnimatorDeath();
     HandleDeath();
     if (type != ActorType::Player) Unregister();
@@ -146,7 +149,7 @@ void Actor::HandleDeath() {
     SetSecondaryTarget(nullptr);
     if (animHasDead) {
         PlayDeathAnimation();
-        // TODO(CrowdControl): queue the corpse for decay.
+        if (auto crowd = Crowd.Get()) crowd->StartDecay(*this);
     }
     for (const auto& collider : additionalColliders)
         if (collider) collider->SetEnabled(false);
@@ -247,8 +250,9 @@ void Actor::Resurrect(float timedInvul, float healthFraction) {
     if (modelAnimator && validParameters.contains(apDead)) modelAnimator->SetBool(apDead, false);
     specialMovementBlock = true;
     resurrectionMoveCooldown = resurrectionBlockTime;
-    // TODO(CrowdControl): attach a new health bar to a damageable actor; TODO(WeaponController):
-    // interrupt the held weapon.
+    if (generalDamagable)
+        if (auto crowd = Crowd.Get()) crowd->RegisterHealthBarFor(*this);
+    // TODO(WeaponController): interrupt the held weapon.
     InternalResurrect();
 }
 

@@ -4,6 +4,7 @@
 #include "actors/core/actor.h"
 #include "actors/core/actor_detail.h"
 #include "effects/actor_effect.h"
+#include "enemies/crowd_control.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
 #include "engine/content/content.h"
@@ -218,9 +219,11 @@ void Actor::SwitchTeam(Team newTeam) {
     UnforceOrientation();
     SetTarget(nullptr);
     SetSecondaryTarget(nullptr);
-    // TODO(CrowdControl): leave the crowd registry before the change and register again after it.
+    auto crowd = Crowd;
+    if (crowd) crowd->Unregister(*this);
     team = newTeam;
     UpdateTiling(true);
+    if (crowd) crowd->Register(*this);
 }
 
 float Actor::MagazineEffectsMultiplier() const {

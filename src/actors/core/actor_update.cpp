@@ -4,6 +4,7 @@
 #include "actors/core/actor.h"
 #include "actors/core/actor_detail.h"
 #include "effects/actor_effect.h"
+#include "enemies/crowd_control.h"
 #include "engine/animation/animator.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
@@ -379,7 +380,8 @@ void Actor::ViewActivate() {
         if (!related->Owner().ActiveSelf()) related->Owner().SetActive(true);
         if (!related->Enabled()) related->SetEnabled(true);
     }
-    // TODO(CrowdControl): a living, damageable actor with a crowd registry gets a health bar.
+    if (Alive() && generalDamagable)
+        if (auto crowd = Crowd.Get()) crowd->RegisterHealthBarFor(*this);
     const auto effects = viewStateEffects;
     for (const auto& entry : effects)
         entry->OnActorViewActivated();

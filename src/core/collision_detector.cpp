@@ -1,0 +1,31 @@
+#include "core/collision_detector.h"
+
+#include "engine/content/type_info.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/node.h"
+
+namespace game {
+
+void CollisionDetector::Describe(engine::TypeInfo<CollisionDetector>& type) {
+    type.Field("rayLength", &CollisionDetector::rayLength);
+    type.Field("hitTriggers", &CollisionDetector::hitTriggers);
+    type.Field("alwaysDrawGizmo", &CollisionDetector::alwaysDrawGizmo);
+}
+ENGINE_REGISTER(CollisionDetector, engine::Component);
+
+void CollisionDetector::Probe() {
+    const glm::vec3 origin = Owner().WorldPosition();
+    const glm::vec3 forward = Owner().Forward();
+    if (auto hit = engine::Physics::Raycast(origin, forward, rayLength)) {
+        RayLength = hit->distance;
+        HitPosition = hit->point;
+        FirstHit =
+            hit->collider ? engine::Ref<engine::Node>(&hit->collider->Owner()) : engine::Ref<engine::Node>();
+        return;
+    }
+    RayLength = rayLength;
+    HitPosition = origin + forward * rayLength;
+    FirstHit = {};
+}
+
+}  // namespace game

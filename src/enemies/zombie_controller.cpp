@@ -1,0 +1,464 @@
+// The zombie body: its wake-up, its frame update with the AI's think, steering along the six
+// probes, the reaction to hits, catching up with the player and the rise from the grave.
+#include "enemies/zombie_controller.h"
+
+#include "core/physics_layers.h"
+#include "core/random/util_random.h"
+#include "effects/actor_effect.h"
+#include "enemies/crowd_control.h"
+#include "enemies/zombie_action.h"
+#include "enemies/zombie_ai.h"
+#include "engine/animation/animator.h"
+#include "engine/base/maths.h"
+#include "engine/content/type_info.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/tile_descriptor.h"
+#include "presentation/effects/ground_effects.h"
+#include "presentation/effects/pooled_particle_effect.h"
+#include "presentation/sound/sound_effect_manager.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+namespace {
+
+glm::vec3 NormalizedOrZero(glm::vec3 v) {
+    const float length = glm::length(v);
+    return length < 0.00001f ? glm::vec3(0) : v / length;
+}
+
+float SmoothStep01(float p) {
+    p = std::clamp(p, 0.0f, 1.0f);
+    return 3 * p * p - 2 * p * p * p;
+}
+
+}  // namespace
+
+const std::array<glm::vec3, 5> ZombieController::RayLocalAngles = {
+    glm::vec3(0, 0, 1), glm::vec3(-0.5f, 0, 0.866f), glm::vec3(0.5f, 0, 0.866f), glm::vec3(0.866f, 0, 0.5f),
+    glm::vec3(-0.866f, 0, 0.5f)};
+
+float& ZombieController::LastGrowl() {
+    static float lastGrowl = 0;
+    return lastGrowl;
+}
+
+double& ZombieController::LastGeneratedPowerup() {
+    static double last = -1000;
+    return last;
+}
+
+void ZombieController::Describe(engine::TypeInfo<ZombieController>& type) {
+    type.Field("speedStagger", &ZombieController::speedStagger);
+    type.Field("customPierceEffect", &ZombieController::customPierceEffect);
+    type.Field("nonViolent", &ZombieController::nonViolent);
+    type.Field("wantsToExit", &ZombieController::wantsToExit);
+    type.Field("targetNoticeRange", &ZombieController::targetNoticeRange);
+    type.Field("targetLoseRange", &ZombieController::targetLoseRange);
+    type.Field("runAwayRange", &ZombieController::runAwayRange);
+    type.Field("activeTargetSearching", &ZombieController::activeTargetSearching);
+    type.Field("availableActions", &ZombieController::availableActions);
+    type.Field("actionTimeoutMin", &ZombieController::actionTimeoutMin);
+    type.Field("actionTimeoutMax", &ZombieController::actionTimeoutMax);
+    type.Field("statFuzzing", &ZombieController::statFuzzing);
+    type.Field("growlSounds", &ZombieController::growlSounds);
+    type.Field("startingEffects", &ZombieController::startingEffects);
+    type.Field("startingEffectChance", &ZombieController::startingEffectChance);
+    type.Field("suicideOnContact", &ZombieController::suicideOnContact);
+    type.Field("needsSpawningVisibility", &ZombieController::needsSpawningVisibility);
+    type.Field("xpReward", &ZombieController::xpReward);
+    type.Field("weaponXPReward", &ZombieController::weaponXPReward);
+    type.Field("dukatsFixedReward", &ZombieController::dukatsFixedReward);
+    type.Field("dukatsChance", &ZombieController::dukatsChance);
+    type.Field("dukatsMin", &ZombieController::dukatsMin);
+    type.Field("dukatsMax", &ZombieController::dukatsMax);
+    type.Field("dukatsScale", &ZombieController::dukatsScale);
+    type.Field("zbdFixedReward", &ZombieController::zbdFixedReward);
+    type.Field("zbdScale", &ZombieController::zbdScale);
+    type.Field("gemsFixedReward", &ZombieController::gemsFixedReward);
+    type.Field("gemsScale", &ZombieController::gemsScale);
+    type.Field("itemFixedReward", &ZombieController::itemFixedReward);
+    type.Field("characterShardsFixedReward", &ZombieController::characterShardsFixedReward);
+    type.Field("chestFixedReward", &ZombieController::chestFixedReward);
+    type.Field("cardFixedReward", &ZombieController::cardFixedReward);
+    type.Field("powerupsReward", &ZombieController::powerupsReward);
+    type.Field("deathExplosionType", &ZombieController::deathExplosionType);
+    type.Field("deathExplosionMin", &ZombieController::deathExplosionMin);
+    type.Field("deathExplosionMax", &ZombieController::deathExplosionMax);
+    type.Field("deathExplosionRadius", &ZombieController::deathExplosionRadius);
+    type.Field("deathExplosionDelay", &ZombieController::deathExplosionDelay);
+    type.Field("deathExplosionForce", &ZombieController::deathExplosionForce);
+    type.Field("explodeEffect", &ZombieController::explodeEffect);
+    type.Field("explosionSpill", &ZombieController::explosionSpill);
+    type.Field("dashedMarker", &ZombieController::dashedMarker);
+}
+ENGINE_REGISTER(ZombieController, Actor);
+
+ZombieController::ZombieController() {
+    navRayLengths.fill(ProbeLength);
+}
+
+ZombieController::~ZombieController() = default;
+
+// Wake-up.
+
+void ZombieController::InternalAwake() {
+    Actor::InternalAwake();
+    if (statFuzzing > 0 && type == ActorType::BasicEnemy) {
+        const float f = statFuzzing + 1;
+        baseStats.speed *= Util::EngineRange(1 / f, f);
+        baseStats.attackSpeedMultiplier *= Util::EngineRange(1 / f, f);
+        RecalculateStats(true);
+    }
+    apAttack = engine::Animator::StringToHash("Attack");
+    apAttackSpeed = engine::Animator::StringToHash("AttackSpeed");
+    growlCooldown = Util::EngineRange(0.5f, 3.0f);
+    if (modelAnimator && modelAnimator->Controller() && modelAnimator->HasState(0, "Walk"))
+        modelAnimator->Play("Walk", 0, Util::EngineRange(0.0f, 1.0f));
+    if (GMgr)
+        if (auto effects = GMgr->GetGameComponent<EffectsContainer>()) {
+            for (const auto& action : availableActions)
+                if (action)
+                    for (const auto& effect : action->PreparedEffects)
+                        if (effect) effects->PreparePool(effect);
+            if (customPierceEffect) effects->PreparePool(customPierceEffect);
+        }
+    if (!startingEffects.empty() && startingEffectChance > 0 &&
+        (startingEffectChance == 1 || Util::EngineRandom().Value() <= startingEffectChance))
+        ApplyEffect(Util::PickAtRandom(startingEffects), 0, true, nullptr, glm::vec3(0), 1, 1);
+    lastPosition = Owner().WorldPosition();
+    ai = std::make_unique<ZombieAI>(*this, GMgr);
+}
+
+void ZombieController::ResetAI() {
+    ai = std::make_unique<ZombieAI>(*this, GMgr);
+}
+
+// Frame update.
+
+void ZombieController::InternalUpdate() {
+    Actor::InternalUpdate();
+    const float dt = engine::Time::Delta();
+    if (explosionCountdown > 0) {
+        if (dashedMarker) dashedMarker->SetActive((engine::Time::Frame() / 4) % 2 == 0);
+        explosionCountdown -= dt;
+        if (explosionCountdown <= 0) {
+            Explode();
+            return;
+        }
+    }
+    targetMovementDelta = glm::vec3(0);
+    if (ai) {
+        if (AlwaysUpdate) UpdateNavigation();
+        ai->Think();
+        if (IsControlAllowed) targetMovementDelta = currentMovementCourse * Speed() * speedMultiplier;
+    }
+    if (Alive() && team != Team::Good) {
+        LevelTile* tile = CurrentTile();
+        if (tile && tile->Type != TileType::Void) {
+            outsideTime = 0;
+        } else {
+            outsideTime += dt;
+            if (outsideTime > 10) Suicide();
+        }
+    }
+    if (IsControlAllowed) {
+        moveDelta = engine::SmoothDamp(moveDelta, targetMovementDelta, movementVelocity, 0.4f, dt);
+        if (glm::dot(moveDelta, moveDelta) < 0.01f && targetMovementDelta == glm::vec3(0)) {
+            moveDelta = glm::vec3(0);
+            movementVelocity = glm::vec3(0);
+        }
+    }
+    const bool regularAI = !GMgr || GMgr->RegularAI();
+    // The stagger wears off for every mobile zombie; the growl is its own matter.
+    if (IsMobile() && regularAI) {
+        speedMultiplier = std::clamp(speedMultiplier + dt, 0.0f, 1.0f);
+        if (!growlSounds.clips.empty()) {
+            growlCooldown -= dt;
+            if (growlCooldown <= 0) {
+                const float now = static_cast<float>(engine::Time::Now());
+                if (now < LastGrowl()) {
+                    growlCooldown = Util::EngineRange(0.5f, 3.0f);
+                } else {
+                    LastGrowl() = now + Util::EngineRange(0.25f, 0.5f);
+                    if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
+                        sfx->Play(&growlSounds, TargetingCenter, 0.5f);
+                }
+            }
+        }
+    }
+    UpdateMovement();
+    UpdateGroundContact(dt);
+    lastPosition = Owner().WorldPosition();
+}
+
+void ZombieController::UpdateGroundContact(float dt) {
+    engine::Node& node = Owner();
+    glm::vec3 position = node.WorldPosition();
+    if (position.y != 0 && Alive() && !IsPositionControlledByEffects) {
+        if (position.y > 0.05f && characterController && characterController->IsActiveAndEnabled()) {
+            const auto flags = characterController->Move(glm::vec3(0, -15 * dt, 0));
+            isMidair = !engine::Has(flags, engine::CollisionFlags::Below);
+        } else {
+            position.y = 0;
+            node.SetWorldPosition(position);
+            isMidair = false;
+        }
+    } else if (position.y == 0) {
+        isMidair = false;
+    }
+}
+
+// Steering.
+
+void ZombieController::SetCurrentMoveTarget(glm::vec3 target, float reachRange) {
+    moveTarget = target;
+    moveTargetRange = reachRange;
+    hasMoveTarget = true;
+}
+
+void ZombieController::ClearMoveTarget() {
+    moveTarget = worldSpaceGroundPosition;
+    moveTargetRange = 0;
+    hasMoveTarget = false;
+    currentMovementCourse = glm::vec3(0);
+    if (!IsPerformingAction()) moveDelta = glm::vec3(0);
+}
+
+void ZombieController::UpdateNavigation() {
+    UpdateTargetClearance();
+    if (!hasMoveTarget) {
+        currentMovementCourse = glm::vec3(0);
+        return;
+    }
+    const glm::vec3 toTarget = moveTarget - worldSpaceGroundPosition;
+    if (glm::dot(toTarget, toTarget) < moveTargetRange * moveTargetRange) {
+        hasMoveTarget = false;
+        currentMovementCourse = glm::vec3(0);
+        return;
+    }
+    UpdateNavRays(moveTarget);
+    const glm::vec3 dir = NormalizedOrZero(glm::vec3(toTarget.x, 0, toTarget.z));
+    int best = -1;
+    float bestScore = 0;
+    for (int i = 0; i < ProbeCount; ++i) {
+        const float score = glm::dot(dir, worldRayDirections[static_cast<std::size_t>(i)]) *
+                            navRayLengths[static_cast<std::size_t>(i)];
+        if (score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    currentMovementCourse = best >= 0 ? worldRayDirections[static_cast<std::size_t>(best)] : dir;
+}
+
+void ZombieController::UpdateNavRays(glm::vec3 target) {
+    const int i = navRobin;
+    navRobin = (i + 1) % ProbeCount;
+    engine::Node& node = Owner();
+    glm::vec3 start = worldSpaceGroundPosition;
+    start.y = 0.1f;
+    glm::vec3 direction;
+    if (i == 0)
+        direction = NormalizedOrZero(target - node.WorldPosition());
+    else
+        direction = node.WorldRotation() * RayLocalAngles[static_cast<std::size_t>(i - 1)];
+    worldRayDirections[static_cast<std::size_t>(i)] = direction;
+    const float radius =
+        (characterController ? characterController->Radius() : SphereRadius) * node.LossyScale().x;
+    if (direction == glm::vec3(0)) {
+        navRayLengths[static_cast<std::size_t>(i)] = ProbeLength;
+        return;
+    }
+    auto hit =
+        engine::Physics::SphereCast(start, radius, direction, ProbeLength,
+                                    RuntimeConstants::Layers().ActorMoveCheck, engine::QueryTriggers::Ignore);
+    navRayLengths[static_cast<std::size_t>(i)] = hit ? hit->distance : ProbeLength;
+}
+
+void ZombieController::UpdateTargetClearance() {
+    // TODO(WeaponController): also for a held throwable or conventional weapon.
+    const bool shoots = hasNativeRangedAttack;
+    if (!shoots) return;
+    auto clearTowards = [this](const Actor& other) {
+        glm::vec3 from = TargetingCenter, to = other.TargetingCenter;
+        from.y = std::max(from.y, 1.1f);
+        to.y = std::max(to.y, 1.1f);
+        const glm::vec3 span = to - from;
+        const float length = glm::length(span);
+        if (length <= 0) return true;
+        return !engine::Physics::SphereCast(from, 1, span / length, length,
+                                            RuntimeConstants::Layers().ClearShotCheck,
+                                            engine::QueryTriggers::Ignore);
+    };
+    if (Actor* target = CurrentTarget.Get()) hasClearShot = clearTowards(*target);
+}
+
+// Hits, attacks and animation.
+
+void ZombieController::HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor*,
+                                 int32_t damage, DamageType damageType, DamageSource source,
+                                 DamageOrigin origin) {
+    if (source != DamageSource::Self && source != DamageSource::GroundHazard) speedMultiplier = speedStagger;
+    if (damageType == DamageType::Piercing && GMgr) {
+        if (customPierceEffect) {
+            if (auto effects = GMgr->GetGameComponent<EffectsContainer>()) {
+                auto spawned = effects->Spawn(customPierceEffect, position, false);
+                if (spawned && direction != glm::vec3(0))
+                    spawned->Owner().SetWorldRotation(
+                        glm::quatLookAt(glm::normalize(direction), glm::vec3(0, 1, 0)));
+            }
+        } else if (auto splatter = GMgr->SplatterEffect()) {
+            splatter->Hit(position, 0, (ActorSizeUtils::HeightScale(sizeClass) - 1) * 0.5f + 1);
+        }
+    }
+    if (source != DamageSource::GroundHazard && GMgr)
+        if (auto stain = GMgr->StainEffect()) stain->Hit(position, 1);
+    if (damageType == DamageType::Piercing && GMgr)
+        if (auto sfx = GMgr->SFX()) sfx->PlayFleshHit(position, Util::EngineRange(0.2f, 0.5f));
+    if (GMgr && shooter && (origin == DamageOrigin::WeaponDirect || origin == DamageOrigin::WeaponRicochet)) {
+        auto player = GMgr->PlayerCharacter<Actor>();
+        PlaySession* session = RunSession();
+        // A player who holds no weapon (any more) has no weapon to count the damage for.
+        if (player && player.Get() == shooter && session && shooter->HasWeapon()) {
+            // TODO(WeaponController): the held weapon's tag.
+            session->DamageDealt(damage, std::string());
+        }
+    }
+    if (ai) ai->NotifyHit(position, shooter, damage);
+}
+
+bool ZombieController::SpecialPriorityAttack(bool userInitiated, bool considerClearShot,
+                                             bool& clearShotIssue) {
+    clearShotIssue = false;
+    if (Alive() && suicideOnContact && TargetSpacing < 1) {
+        Suicide();
+        return true;
+    }
+    return Actor::SpecialPriorityAttack(userInitiated, considerClearShot, clearShotIssue);
+}
+
+void ZombieController::UpdateAnimatorStats() {
+    Actor::UpdateAnimatorStats();
+    // TODO(WeaponController): with a held melee or throwable weapon, the attack-speed parameter is
+    // the attack speed times the weapon's base average fire rate.
+}
+
+bool ZombieController::CanBeInterrupted() const {
+    return !specialMovementBlock;
+}
+
+bool ZombieController::InternalTargetable() const {
+    if (!Actor::InternalTargetable()) return false;
+    LevelTile* tile = CurrentTile();
+    return tile && tile->Type != TileType::Void && !isMidair;
+}
+
+// Effects and events.
+
+void ZombieController::SetRunAwayDistanceOverride(float distance) {
+    runAwayOverridden = true;
+    runAwayOverride = distance;
+}
+
+void ZombieController::ClearRunAwayDistanceOverride() {
+    runAwayOverridden = false;
+}
+
+void ZombieController::SetRally(engine::Ref<engine::Node> rallyTarget, float rallyDistance,
+                                float teleportDistance) {
+    if (ai) ai->RallyTo(std::move(rallyTarget), rallyDistance, teleportDistance);
+}
+
+void ZombieController::ClearRally() {
+    if (ai) ai->ClearRally();
+}
+
+// Catching up.
+
+bool ZombieController::IsTargetAhead(const Actor& target) const {
+    LevelTile* mine = CurrentTile();
+    LevelTile* theirs = target.CurrentTile();
+    return mine && theirs && mine->ProgressionID < theirs->ProgressionID;
+}
+
+bool ZombieController::ShouldCatchUp() const {
+    LevelTile* tile = CurrentTile();
+    if (!tile || tile->Active || team != Team::Bad) return false;
+    RoomGenerator* generator = tile->RGen();
+    if (!generator) return false;
+    return tile->ProgressionID < generator->GetMinimumProgressionStepFor(static_cast<int>(Team::Good));
+}
+
+void ZombieController::CatchUpToTarget() {
+    Actor* target = CurrentTarget.Get();
+    if (!target && Crowd) target = Crowd->GetRandomFromTeam(TeamUtil::Opposite(team));
+    if (!target) return;
+    LevelTile* own = CurrentTile();
+    LevelTile* targetTile = target->CurrentTile();
+    if (!own || !targetTile) return;
+    LevelTile* candidate = nullptr;
+    for (LevelTile* tile = targetTile; tile; tile = tile->TowardStart) {
+        if (tile->Active) continue;
+        ATileDescriptor* descriptor = tile->TileObject.Get();
+        if (descriptor && descriptor->safeTile) continue;
+        const int cap = descriptor ? descriptor->zombieCap : 0;
+        if (static_cast<int>(tile->Teams[static_cast<std::size_t>(team)].size()) > cap) continue;
+        candidate = tile;
+        break;
+    }
+    if (!candidate || candidate == own || candidate->ProgressionID <= own->ProgressionID) return;
+    const float size = targetTile->Size;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const glm::vec3 point = candidate->Center + glm::vec3(Util::EngineRange(-0.4f * size, 0.4f * size), 0,
+                                                              Util::EngineRange(-0.4f * size, 0.4f * size));
+        if (!engine::Physics::CheckSphere(point + glm::vec3(0, 0.5f, 0), 0.4f,
+                                          RuntimeConstants::Layers().ActorSpawnCheck,
+                                          engine::QueryTriggers::Ignore))
+            TeleportTo(point);
+    }
+}
+
+// The rise from the grave.
+
+void ZombieController::RiseFromGrave(glm::vec3 targetPosition, glm::quat targetRotation, bool jumpOut) {
+    invulnerable = true;
+    IsValidTarget = false;
+    if (characterController) characterController->SetEnabled(false);
+    specialMovementBlock = true;
+    StartRoutine(RiseRoutine(targetPosition, targetRotation, jumpOut));
+}
+
+engine::Routine ZombieController::RiseRoutine(glm::vec3 targetPosition, glm::quat targetRotation,
+                                              bool jumpOut) {
+    engine::Node& node = Owner();
+    const glm::quat startRotation = node.WorldRotation();
+    const glm::vec3 start = node.WorldPosition() - glm::vec3(0, 2, 0);
+    float phase = 0;
+    while (phase <= 1) {
+        const float s = SmoothStep01(phase);
+        node.SetWorldRotation(glm::slerp(startRotation, targetRotation, s));
+        const float p = std::clamp(phase, 0.0f, 1.0f);
+        const float along = jumpOut ? std::clamp(1 - std::pow(1 - phase, 1.5f), 0.0f, 1.0f) : p;
+        node.SetWorldPosition(start + (targetPosition - start) * along);
+        co_await engine::NextFrame();
+        phase += 3 * engine::Time::Delta();
+    }
+    if (jumpOut) node.SetWorldPosition(targetPosition);
+    invulnerable = false;
+    IsValidTarget = true;
+    if (characterController) characterController->SetEnabled(true);
+    specialMovementBlock = false;
+}
+
+}  // namespace game

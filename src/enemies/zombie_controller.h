@@ -1,0 +1,174 @@
+#pragma once
+#include "actors/core/actor.h"
+#include "engine/scene/routine.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class Template;
+}  // namespace engine
+
+namespace game {
+
+class ZombieAI;
+class ZombieAction;
+
+/// The body of every enemy of a run and of the kinds that derive from it (bosses, throwers,
+/// barrel zombies, farm animals). It wakes with a `ZombieAI` that thinks once in each of its
+/// updates, steers towards the AI's move target along six remembered probes, staggers and bleeds
+/// when hit, growls, catches up with the player when it falls behind, can rise from the grave, and
+/// at death pays out experience, drops its loot and may explode after a delay.
+///
+/// Crowd control gives it its navigation updates (a few per visible tile and frame) and its
+/// catch-up; everything else runs in its own update.
+class ZombieController : public Actor {
+public:
+    static void Describe(engine::TypeInfo<ZombieController>& type);
+    ZombieController();
+    ~ZombieController() override;
+
+    /// Local directions of probes 1 to 5: ahead, 30 degrees left and right, 60 right and left.
+    static const std::array<glm::vec3, 5> RayLocalAngles;
+    static constexpr int32_t ProbeCount = 6;
+    static constexpr float ProbeLength = 10;
+    /// No zombie starts a growl before this game time; shared by all.
+    static float& LastGrowl();
+
+    // For the AI.
+    void SetCurrentMoveTarget(glm::vec3 target, float reachRange);
+    void ClearMoveTarget();
+    int32_t MovementFailureCount() const { return movementFailureCount; }
+    void ResetMovementFailure() { movementFailureCount = 0; }
+    bool HasSpecialActions() const { return !availableActions.empty(); }
+    float RunAwayDistance() const { return runAwayOverridden ? runAwayOverride : runAwayRange; }
+    ZombieAI* AI() const { return ai.get(); }
+    /// Replaces the AI (a boss does once its effects are set).
+    void ResetAI();
+    bool HasMoveTarget() const { return hasMoveTarget; }
+    glm::vec3 MoveTarget() const { return moveTarget; }
+    glm::vec3 MovementCourse() const { return currentMovementCourse; }
+    float SpeedMultiplier() const { return speedMultiplier; }
+
+    // For effects and events.
+    void SetRunAwayDistanceOverride(float distance);
+    void ClearRunAwayDistanceOverride();
+    void SetRally(engine::Ref<engine::Node> rallyTarget, float rallyDistance, float teleportDistance);
+    void ClearRally();
+    /// The entrance of a spawned zombie: up out of the ground in about a third of a second.
+    void RiseFromGrave(glm::vec3 targetPosition, glm::quat targetRotation, bool jumpOut);
+
+    // For crowd control.
+    /// The steering step: the clear-shot test and the choice of course along the probes.
+    void UpdateNavigation();
+    bool ShouldCatchUp() const;
+    void CatchUpToTarget();
+
+    bool IsTargetAhead(const Actor& target) const;
+    void SetCurrentMovementCourse(glm::vec3 course) { currentMovementCourse = course; }
+
+    /// The death explosion; the barrel zombie has its own.
+    virtual void Explode();
+    float ExplosionCountdown() const { return explosionCountdown; }
+    const std::array<float, ProbeCount>& ProbeLengths() const { return navRayLengths; }
+
+    // Tuning of the template.
+    float speedStagger = 0;
+    std::shared_ptr<engine::Template> customPierceEffect;
+    bool nonViolent = false;
+    bool wantsToExit = false;
+    float targetNoticeRange = 5;
+    float targetLoseRange = 10;
+    float runAwayRange = 0;
+    bool activeTargetSearching = false;
+    std::vector<std::shared_ptr<ZombieAction>> availableActions;
+    float actionTimeoutMin = 3;
+    float actionTimeoutMax = 5;
+    float statFuzzing = 0.1f;
+    SoundGroup growlSounds;
+    std::vector<std::shared_ptr<ActorEffect>> startingEffects;
+    float startingEffectChance = 0;
+    bool suicideOnContact = false;
+    bool needsSpawningVisibility = false;
+
+    // Rewards, drops and the death explosion.
+    int32_t xpReward = 50;
+    int32_t weaponXPReward = 5;
+    int32_t dukatsFixedReward = -1;
+    float dukatsChance = 1;
+    int32_t dukatsMin = 0;
+    int32_t dukatsMax = 0;
+    float dukatsScale = 1;
+    int32_t zbdFixedReward = -1;
+    float zbdScale = 1;
+    int32_t gemsFixedReward = -1;
+    float gemsScale = 0.1f;
+    std::vector<std::string> itemFixedReward;
+    std::vector<std::string> characterShardsFixedReward;
+    std::vector<std::string> chestFixedReward;
+    std::vector<std::string> cardFixedReward;
+    std::string powerupsReward;
+    DamageType deathExplosionType = DamageType::Acid;
+    int32_t deathExplosionMin = 0;
+    int32_t deathExplosionMax = 0;
+    float deathExplosionRadius = 0;
+    float deathExplosionDelay = 0.75f;
+    float deathExplosionForce = 2;
+    std::shared_ptr<engine::Template> explodeEffect;
+    std::shared_ptr<engine::Template> explosionSpill;
+    /// The ring on the ground that blinks before the death explosion.
+    engine::Ref<engine::Node> dashedMarker;
+
+    /// Real-time seconds of the last powerup made by the developer switch.
+    static double& LastGeneratedPowerup();
+
+protected:
+    void InternalAwake() override;
+    void InternalUpdate() override;
+    bool CanBeInterrupted() const override;
+    bool InternalTargetable() const override;
+    void UpdateAnimatorStats() override;
+    bool SpecialPriorityAttack(bool userInitiated, bool considerClearShot, bool& clearShotIssue) override;
+    void HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target, int32_t damage,
+                   DamageType type, DamageSource source, DamageOrigin origin) override;
+    void HandleDeath() override;
+
+    /// The explosion at a point with this body's death-explosion numbers.
+    void ExplodeAt(glm::vec3 epicenter);
+    void SpillAt(glm::vec3 epicenter, const std::shared_ptr<engine::Template>& spill);
+
+    std::unique_ptr<ZombieAI> ai;
+
+private:
+    void UpdateNavRays(glm::vec3 target);
+    void UpdateTargetClearance();
+    void UpdateGroundContact(float dt);
+    void DropLoot();
+    engine::Routine RiseRoutine(glm::vec3 targetPosition, glm::quat targetRotation, bool jumpOut);
+
+    bool hasMoveTarget = false;
+    glm::vec3 moveTarget{0};
+    float moveTargetRange = 0;
+    glm::vec3 currentMovementCourse{0};
+    glm::vec3 targetMovementDelta{0};
+    glm::vec3 movementVelocity{0};
+    float speedMultiplier = 1;
+    float growlCooldown = 5;
+    std::array<float, ProbeCount> navRayLengths{};
+    std::array<glm::vec3, ProbeCount> worldRayDirections{};
+    int32_t navRobin = 0;
+    float outsideTime = 0;
+    glm::vec3 lastPosition{0};
+    float explosionCountdown = 0;
+    bool runAwayOverridden = false;
+    float runAwayOverride = 0;
+    int32_t apAttack = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,160 @@
+#include "enemies/zombie_controller.h"
+#include "engine/scene/time.h"
+
+#include "crowd_fixture.h"
+#include "support/log_guard.h"
+
+namespace game {
+namespace {
+
+using test::CrowdDummy;
+
+class ZombieTest : public test::CrowdTest {
+protected:
+    glm::vec3 PathPoint(std::size_t index) const {
+        return CenterOf(*Path()[std::min(index, Path().size() - 1)]);
+    }
+    engine::Ref<CrowdDummy> Player(glm::vec3 at) {
+        return Spawn<CrowdDummy>(at, Team::Good, [](CrowdDummy& body) { body.baseStats.maxHealth = 1000; });
+    }
+    static float GroundDistance(const Actor& a, const Actor& b) {
+        glm::vec3 d = a.Owner().WorldPosition() - b.Owner().WorldPosition();
+        d.y = 0;
+        return glm::length(d);
+    }
+};
+
+TEST_F(ZombieTest, AZombieNoticesThePlayerAndWalksUpToIt) {
+    auto player = Player(PathPoint(3));
+    const glm::vec3 along = PathPoint(4) - PathPoint(3);
+    auto zombie = Zombie(PathPoint(3) + along * 0.6f, [](ZombieController& z) {
+        z.targetNoticeRange = 12;
+        z.targetLoseRange = 20;
+        z.baseStats.speed = 3;
+    });
+    const float start = GroundDistance(*player, *zombie);
+    ASSERT_GT(start, 4);
+    Run(3);
+    EXPECT_EQ(zombie->CurrentTarget, player);
+    EXPECT_LT(GroundDistance(*player, *zombie), 2.5f);
+}
+
+TEST_F(ZombieTest, AZombieFindsItsWayAlongThePathToAPlayerTilesAway) {
+    auto player = Player(PathPoint(4));
+    auto zombie = Zombie(PathPoint(1), [](ZombieController& z) {
+        z.targetNoticeRange = 60;
+        z.targetLoseRange = 80;
+        z.baseStats.speed = 4;
+    });
+    const float start = GroundDistance(*player, *zombie);
+    Run(8);
+    EXPECT_LT(GroundDistance(*player, *zombie), std::max(3.0f, start * 0.3f));
+}
+
+TEST_F(ZombieTest, AStaggerWearsOffWithinASecondWithOrWithoutGrowls) {
+    auto zombie = Zombie(PathPoint(2), [](ZombieController& z) { z.speedStagger = 0.3f; });
+    ASSERT_TRUE(zombie->growlSounds.clips.empty());
+    zombie->Damage(zombie->TargetingCenter, {0, 0, 1}, nullptr, zombie.Get(), Team::Good, 1, false,
+                   DamageType::Claw, DamageSource::Projectile, DamageOrigin::WeaponDirect, "test", 0);
+    EXPECT_FLOAT_EQ(zombie->SpeedMultiplier(), 0.3f);
+    Run(0.35f);
+    EXPECT_NEAR(zombie->SpeedMultiplier(), 0.65f, 0.03f);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(zombie->SpeedMultiplier(), 1);
+}
+
+TEST_F(ZombieTest, AHitFromAPlayerWhoHoldsNoWeaponCountsNoWeaponDamage) {
+    auto& run = StartRun();
+    auto player = Player(PathPoint(2) + glm::vec3(2, 0, 0));
+    manager->SetWellKnown("PlayerController", engine::Ref<GameComponent>(player.Get()));
+    auto zombie = Zombie(PathPoint(2));
+    zombie->Damage(zombie->TargetingCenter, {0, 0, 1}, player.Get(), zombie.Get(), Team::Good, 5, false,
+                   DamageType::Piercing, DamageSource::Projectile, DamageOrigin::WeaponDirect, "test", 0);
+    EXPECT_LT(zombie->Health, 100);
+    EXPECT_TRUE(run.ZombieDamageDealt().empty());
+    // The shooter became its target.
+    EXPECT_EQ(zombie->CurrentTarget, player);
+}
+
+TEST_F(ZombieTest, AKillPaysExperienceAndCountsASpecialKillOnlyForSpecialEnemies) {
+    auto& run = StartRun();
+    auto basic = Zombie(PathPoint(2));
+    auto boss = Zombie(PathPoint(3), [](ZombieController& z) { z.type = ActorType::BossEnemy; });
+    auto harmless = Zombie(PathPoint(4), [](ZombieController& z) { z.xpReward = 0; });
+    const int xp = run.XP;
+    basic->NeutralKill();
+    EXPECT_GT(run.XP, xp);
+    EXPECT_EQ(run.StageKills, 1);
+    EXPECT_EQ(run.SpecialWorldKills, 0);
+    boss->NeutralKill();
+    EXPECT_EQ(run.StageKills, 2);
+    EXPECT_EQ(run.SpecialWorldKills, 1);
+    harmless->NeutralKill();
+    EXPECT_EQ(run.StageKills, 2);
+}
+
+TEST_F(ZombieTest, TheKillersDukatFractionsCarryOverFromKillToKill) {
+    auto player = Player(PathPoint(2) + glm::vec3(2, 0, 0));
+    player->CurrentStats->softCurrencyDropMultiplier = 1.5f;
+    std::vector<float> debts;
+    for (int i = 0; i < 3; ++i) {
+        auto zombie = Zombie(PathPoint(2), [](ZombieController& z) { z.dukatsFixedReward = 1; });
+        zombie->LastPlayerAttacker = player;
+        zombie->NeutralKill();
+        debts.push_back(player->SoftCurrencyDebt());
+    }
+    EXPECT_EQ(debts, (std::vector<float>{0.5f, 0, 0.5f}));
+    // A fixed reward of 0 leaves the carried fraction as it was.
+    auto zombie = Zombie(PathPoint(2), [](ZombieController& z) { z.dukatsFixedReward = 0; });
+    zombie->LastPlayerAttacker = player;
+    zombie->NeutralKill();
+    EXPECT_FLOAT_EQ(player->SoftCurrencyDebt(), 0.5f);
+}
+
+TEST_F(ZombieTest, ADeathExplosionGoesOffAfterItsDelayHurtsBothSidesAndRemovesTheBody) {
+    auto player = Player(PathPoint(2) + glm::vec3(1, 0, 0));
+    auto neighbour =
+        Zombie(PathPoint(2) + glm::vec3(-1, 0, 0), [](ZombieController& z) { z.baseStats.maxHealth = 500; });
+    auto bomber = Zombie(PathPoint(2), [](ZombieController& z) {
+        z.deathExplosionMin = 20;
+        z.deathExplosionMax = 21;
+        z.deathExplosionRadius = 3;
+        z.deathExplosionDelay = 0.75f;
+    });
+    bomber->NeutralKill();
+    Run(0.6f);
+    EXPECT_TRUE(bomber);
+    EXPECT_EQ(player->Health, 1000);
+    Run(0.3f);
+    EXPECT_FALSE(bomber);
+    EXPECT_LT(player->Health, 1000);
+    // The other zombie takes twice the rolled amount.
+    EXPECT_GT(500 - neighbour->Health, 1000 - player->Health);
+}
+
+TEST_F(ZombieTest, AnEnemyLeftOnTheVoidForOverTenSecondsDies) {
+    test::ExpectLoggedError outside("TILE 0, 0 DOESN'T HAVE A TileObject!");
+    auto zombie = Zombie(generator->TileToLocal(0, 0));
+    zombie->type = ActorType::BasicEnemy;
+    Run(9.8f);
+    EXPECT_TRUE(zombie->Alive());
+    Run(0.5f);
+    EXPECT_FALSE(zombie->Alive());
+}
+
+TEST_F(ZombieTest, ARiseFromTheGraveEndsOnTheSpotOnlyWhenJumpingOut) {
+    const glm::vec3 spot = PathPoint(2);
+    auto walker = Zombie(spot);
+    walker->RiseFromGrave(spot + glm::vec3(0.5f, 0, 0), glm::quat(1, 0, 0, 0), false);
+    EXPECT_FALSE(walker->IsTargetable());
+    Run(0.5f);
+    EXPECT_TRUE(walker->IsValidTarget);
+    EXPECT_GT(glm::length(walker->Owner().WorldPosition() - (spot + glm::vec3(0.5f, 0, 0))), 0.0f);
+    auto jumper = Zombie(spot + glm::vec3(2, 0, 0));
+    jumper->RiseFromGrave(spot + glm::vec3(2.5f, 0, 0), glm::quat(1, 0, 0, 0), true);
+    Run(0.5f);
+    EXPECT_NEAR(jumper->Owner().WorldPosition().x, spot.x + 2.5f, 0.01f);
+}
+
+}  // namespace
+}  // namespace game
