@@ -32,6 +32,7 @@ namespace playtest {
 
 namespace {
 
+constexpr int kGatherEvery = 60;      ///< frames between two gatherings of what the scene holds
 constexpr int kLookEvery = 3;         ///< frames between two looks: a person does not react faster
 constexpr float kCloseIn = 6.5f;      ///< farther zombies are walked toward
 constexpr float kTooClose = 3.0f;     ///< nearer ones are backed away from
@@ -123,12 +124,38 @@ bool Bot::PlayerDied() const {
     return actor && !actor->Alive();
 }
 
+void Bot::Gather() {
+    static const engine::TypeRecord* pickup = engine::Types::Find("PickupObject");
+    static const engine::TypeRecord* exit = engine::Types::Find("LevelEnder");
+    static const engine::TypeRecord* joystick = engine::Types::Find("TouchJoystick");
+    nextGather = frame + kGatherEvery;
+    scene = {};
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < active.RootCount(); ++i) {
+        const auto root = active.Root(i);
+        if (!root) continue;
+        for (const auto& component : root->GetComponentsInChildren<engine::Component>(true)) {
+            if (auto actor = component.As<game::Actor>()) {
+                scene.actors.push_back(actor);
+            } else if (auto generator = component.As<game::RoomGenerator>()) {
+                if (!scene.map) scene.map = generator;
+            } else if (IsKind(*component, pickup)) {
+                scene.loot.push_back(component);
+            } else if (IsKind(*component, exit)) {
+                scene.exits.push_back(component);
+            } else if (IsKind(*component, joystick)) {
+                scene.stick = component;
+            }
+        }
+    }
+}
+
 Bot::Sight Bot::Look() {
     Sight sight;
     auto manager = game::GameManager::GetInstance();
     auto camera = engine::Camera::Main();
-    sight.paused =
-        engine::Time::Scale() == 0 || (manager && (manager->IsInPerkPicker || manager->IsInWeaponPicker));
+    sight.paused = engine::Time::Scale() == 0 || game::DialogManager::AnyVisible() ||
+                   (manager && (manager->IsInPerkPicker || manager->IsInWeaponPicker));
     if (!manager || !camera) return sight;
     sight.screen = glm::vec2(engine::Input::ScreenSize());
     sight.view = camera->GetView(sight.screen);
@@ -139,28 +166,21 @@ Bot::Sight Bot::Look() {
     sight.me = player->GroundPosition();
     sight.playing = manager->IsStageActive() && !manager->CutscenePlaying();
 
-    static const engine::TypeRecord* pickup = engine::Types::Find("PickupObject");
-    static const engine::TypeRecord* exit = engine::Types::Find("LevelEnder");
-    static const engine::TypeRecord* joystick = engine::Types::Find("TouchJoystick");
-    engine::Scene& scene = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
-        const auto root = scene.Root(i);
-        if (!root) continue;
-        for (const auto& component : root->GetComponentsInChildren<engine::Component>()) {
-            if (!sight.map)
-                if (auto generator = component.As<game::RoomGenerator>()) sight.map = generator;
-            if (auto actor = component.As<game::Actor>()) {
-                if (actor != player && actor->Alive() && actor->GetTeam() == game::Team::Bad &&
-                    sight.InView(actor->GroundPosition()))
-                    sight.zombies.push_back(actor->GroundPosition());
-                continue;
-            }
-            const glm::vec3 at = component->GetNode()->WorldPosition();
-            if (IsKind(*component, joystick)) sight.stick = true;
-            if (IsKind(*component, pickup) && sight.InView(at)) sight.loot.push_back(at);
-            if (IsKind(*component, exit) && sight.InView(at)) sight.exits.push_back(at);
-        }
-    }
+    // What the scene holds is gathered once a second (zombies come and go, pooled loot waits
+    // switched off); each look only asks which of them are there and in view now.
+    if (frame >= nextGather) Gather();
+    sight.map = scene.map;
+    sight.stick = static_cast<bool>(scene.stick) && scene.stick->IsActiveAndEnabled();
+    for (const auto& actor : scene.actors)
+        if (actor && actor != player && actor->IsActiveAndEnabled() && actor->Alive() &&
+            actor->GetTeam() == game::Team::Bad && sight.InView(actor->GroundPosition()))
+            sight.zombies.push_back(actor->GroundPosition());
+    for (const auto& item : scene.loot)
+        if (item && item->IsActiveAndEnabled() && sight.InView(item->GetNode()->WorldPosition()))
+            sight.loot.push_back(item->GetNode()->WorldPosition());
+    for (const auto& exit : scene.exits)
+        if (exit && exit->IsActiveAndEnabled() && sight.InView(exit->GetNode()->WorldPosition()))
+            sight.exits.push_back(exit->GetNode()->WorldPosition());
     const auto nearest = [&](const glm::vec3& a, const glm::vec3& b) {
         return FlatDistance(a, sight.me) < FlatDistance(b, sight.me);
     };
@@ -179,6 +199,7 @@ void Bot::NoteStage() {
     visitedCells.clear();
     exitSeen.reset();
     wanderGoal.reset();
+    nextGather = frame;
 }
 
 std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/scene/object.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -8,6 +10,14 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace engine {
+class Component;
+}
+namespace game {
+class Actor;
+class RoomGenerator;
+}  // namespace game
 
 namespace playtest {
 
@@ -38,6 +48,8 @@ public:
 
 private:
     struct Sight;
+    /// Gathers what the scene holds that a player could see: actors, loot, exits, the stick, the map.
+    void Gather();
     Sight Look();
     /// Where to go now, and what for.
     std::optional<glm::vec3> ChooseGoal(const Sight& sight);
@@ -51,6 +63,13 @@ private:
 
     std::mt19937& random;
     int frame = 0;
+    int nextGather = 0;
+    struct Gathered {
+        std::vector<engine::Ref<game::Actor>> actors;
+        std::vector<engine::Ref<engine::Component>> loot, exits;
+        engine::Ref<engine::Component> stick;
+        engine::Ref<game::RoomGenerator> map;
+    } scene;
     std::string doing = "starting";
     // The finger on the stick, and the keys held.
     bool fingerDown = false;
