@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -72,15 +73,24 @@ bool IsKind(const engine::Object& object, const engine::TypeRecord* wanted) {
     return wanted && own && own->IsA(*wanted);
 }
 
-/// Words on the controls that a player taps to go on, and those that end the run or cost money.
+/// Words on the controls that a player taps to go on, and those that end the run or cost money,
+/// as whole words.
 int Appeal(const std::string& text) {
+    std::string words = " ";
+    for (char c : text)
+        words += std::isalnum(static_cast<unsigned char>(c)) ? c : ' ';
+    words += ' ';
+    const auto has = [&words](const char* word) {
+        return words.find(std::string(" ") + word + " ") != std::string::npos;
+    };
+    static const std::array<const char*, 8> bad{"Give up", "Quit",   "Home", "Buy",
+                                                "Watch",   "Reroll", "No",   "Cancel"};
     static const std::array<const char*, 10> good{"OK",   "Continue", "Yes",     "Take",  "Pick",
                                                   "Next", "Claim",    "Collect", "Close", "Start"};
-    static const std::array<const char*, 7> bad{"Give up", "Quit", "Home", "Buy", "Watch", "Reroll", "No"};
     for (const char* word : bad)
-        if (text.find(word) != std::string::npos) return -1;
+        if (has(word)) return -1;
     for (const char* word : good)
-        if (text.find(word) != std::string::npos) return 2;
+        if (has(word)) return 2;
     return 0;
 }
 
