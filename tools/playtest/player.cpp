@@ -417,6 +417,7 @@ void Player::Autoplay(const Command& command) {
         return now;
     };
     Mark last = mark();
+    const double started = clock;
     double lastProgress = clock;
     bool cleared = false;  // the stage being played was cleared
     int stagesCleared = 0;
@@ -429,6 +430,8 @@ void Player::Autoplay(const Command& command) {
             const bool left = now.session != last.session || now.stage != last.stage;
             if (left && cleared) {
                 ++stagesCleared;
+                std::fprintf(stderr, "playtest: cleared stage %d at %.0f s of play, %d kills, level %d\n",
+                             last.stage, clock - started, last.kills, run.level);
                 const bool runOver = now.session != last.session;
                 if (goal == "stages" && stagesCleared >= stagesWanted) break;
                 if (goal == "world" && runOver) break;

@@ -32,7 +32,14 @@ public:
 
 /// Plays a script on the real game at a fixed 60 steps a second, as fast as it can, acting only
 /// through the pointer and the keys. A frame is drawn only when a `shot` wants it, or every frame
-/// with `drawEveryFrame` (a window to watch).
+/// with `drawEveryFrame` (a window to watch). The commands, one a line:
+///
+///     wait SECONDS                      wait-for scene NAME | wait-for text "TEXT"   (60 s at most)
+///     tap "TEXT or NODE NAME"           drag X Y X Y SECONDS (720 x 1280 units)   key NAME SECONDS
+///     autoplay stages N | world | death (a bot plays; fails after 120 s without progress)
+///     monkey N                          shot NAME               allow-error "TEXT"   relaunch
+///     expect stage|level|kills|wallet.KEY|counter.TAG >=|>|<=|<|==|!= NUMBER
+///     set time-scale VALUE              start-run WORLD [STAGE [DIFFICULTY]]     immortal
 class Player {
 public:
     Player(app::Options options, std::string outFolder, std::uint32_t seed, bool drawEveryFrame);
