@@ -1,4 +1,6 @@
 #pragma once
+#include <boost/describe/enum.hpp>
+
 #include <array>
 #include <string>
 
@@ -18,6 +20,8 @@ enum class Pref {
     VibrationFeedback = 7,
     VibrationEffects = 8,
 };
+BOOST_DESCRIBE_ENUM(Pref, Uninitialized, SensitivityX, SensitivityY, InvertX, InvertY, SoundMasterMute,
+                    SoundMasterVolume, VibrationFeedback, VibrationEffects)
 
 /// What an option is: its type, display name, default and the range of its slider.
 struct PrefDescription {
