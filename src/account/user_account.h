@@ -131,6 +131,9 @@ public:
     /// The home-base tutorial is done ("BaseFTUE" of the user info, created as "false" and saved
     /// when missing).
     bool HasFinishedBaseFTUE();
+    /// The satoshi reward's introduction is done ("ZBDFTUE" of the user info, created as "false"
+    /// and saved on the first read).
+    bool HasFinishedZBDFTUE();
     /// The subscription offer may be shown: after the home-base tutorial, once a day.
     bool CheckForSubscriptionOffer() { return HasFinishedBaseFTUE() && SubscriptionOfferAvailabe; }
 

@@ -33,14 +33,26 @@ engine::TimeSpan UserAccount::GetDailyTimeLeft() const {
            (engine::DateTime::UtcNow() - LastDailyChestCheck);
 }
 
-bool UserAccount::HasFinishedBaseFTUE() {
-    auto found = UserInfoData.find("BaseFTUE");
-    if (found == UserInfoData.end() || !found->is_string()) {
-        UserInfoData["BaseFTUE"] = "false";
+namespace {
+
+bool InfoFlag(Json& info, const char* key) {
+    auto found = info.find(key);
+    if (found == info.end() || !found->is_string()) {
+        info[key] = "false";
         Account::SaveMyAccount();
         return false;
     }
     return Util::ParseBool(found->get_ref<const std::string&>());
+}
+
+}  // namespace
+
+bool UserAccount::HasFinishedBaseFTUE() {
+    return InfoFlag(UserInfoData, "BaseFTUE");
+}
+
+bool UserAccount::HasFinishedZBDFTUE() {
+    return InfoFlag(UserInfoData, "ZBDFTUE");
 }
 
 void UserAccount::ResetDailyChestInterval() {

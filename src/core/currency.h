@@ -1,4 +1,6 @@
 #pragma once
+#include <boost/describe/enum.hpp>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -20,6 +22,8 @@ enum class CurrencyID {
     Crops_pumkin_stock = 9,
     ZDB = 10,
 };
+BOOST_DESCRIBE_ENUM(CurrencyID, Dukat, Gem, Energy, Crops_corn, Crops_tomato, Crops_pumkin, Crops_egg,
+                    Crops_corn_stock, Crops_tomato_stock, Crops_pumkin_stock, ZDB)
 
 /// One of the eleven currencies: run money, premium money, the satoshi reward, energy, the farm's
 /// crops and eggs and the barn's crop stocks. The table is fixed; every price, reward and wallet

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/json.h"
 
+#include <boost/describe/enum.hpp>
+
 #include <optional>
 #include "engine/base/date_time.h"
 
@@ -34,6 +36,9 @@ public:
         CharacterShard = 15,
         CharacterItem = 16,
     };
+    BOOST_DESCRIBE_NESTED_ENUM(Type, Gems, Medals, Item, Weapon, WorldUnlock, CharacterSkin, StarterPack,
+                               BeltSlot, MetaChest, EquipmentCard, SpecialToken, AdRule, Currency,
+                               TimedProduct, SeasonPass, CharacterShard, CharacterItem)
     enum class ClaimStatus { OK = 0, Error = 1, Expired = 2, AlreadyOwned = 3, NoRoom = 4 };
     static constexpr const char* ChestTypeNames[] = {"Common", "Rare", "Epic", "Legendary"};
 

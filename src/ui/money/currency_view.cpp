@@ -9,9 +9,12 @@
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,18 +31,68 @@ void CurrencyView::Describe(engine::TypeInfo<CurrencyView>& type) {
     type.Field("DelayAdditions", &CurrencyView::DelayAdditions);
     type.Field("showLimits", &CurrencyView::showLimits);
     type.Field("maxIndicator", &CurrencyView::maxIndicator);
+    type.Field("hideIfEmpty", &CurrencyView::hideIfEmpty);
+    type.Field("TimeLeft", &CurrencyView::TimeLeft);
     type.Field("iconObj", &CurrencyView::iconObj);
 }
 
 void CurrencyView::OnStart() {
-    auto& wallet = *Account::MyAccount().Wallet;
+    auto& account = Account::MyAccount();
+    auto& wallet = *account.Wallet;
     changes = wallet.OnAmountChange.Subscribe(
         [this](const Currency& currency, std::int32_t amount) { OnChange(currency, amount); });
     myCurrency = Currency::GetByKey(CurrencyKey);
     if (!myCurrency) return;
+    if (myCurrency->ID == Currency::ZBD().ID) {
+        const bool introduced = account.HasFinishedZBDFTUE();
+        Owner().SetActive(introduced);
+        if (!introduced) return;
+    }
     const auto limit = Wallet::GetCurrentLimitFor(myCurrency);
-    ShowNumber(static_cast<int>(std::clamp<std::int64_t>(wallet[*myCurrency], 0, limit)));
+    const auto amount = static_cast<int>(std::clamp<std::int64_t>(wallet[*myCurrency], 0, limit));
+    ShowNumber(amount);
     if (Fill) Fill->Owner().SetActive(myCurrency->IsLimited);
+    if (hideIfEmpty) Owner().SetActive(amount != 0);
+    if (myCurrency->ID == Currency::Energy().ID) {
+        engine::Tweens::Kill(CountdownId());
+        if (wallet[*myCurrency] < limit) StartCountdown();
+    }
+}
+
+void CurrencyView::OnDestroy() {
+    if (engine::Application::Exists()) engine::Tweens::Kill(CountdownId());
+    changes.Reset();
+}
+
+std::string CurrencyView::CountdownId() const {
+    return "TimeUpdate" + std::to_string(Slot());
+}
+
+void CurrencyView::StartCountdown() {
+    engine::Tweens::Kill(CountdownId());
+    timeLeft = Account::MyAccount().GetTimeLeft(0);
+    const engine::Ref<CurrencyView> self(this);
+    auto sequence = engine::Tweens::NewSequence(self);
+    sequence->AppendCallback([self] {
+        if (self) self->UpdateTime();
+    });
+    sequence->AppendInterval(1);
+    sequence->SetLoops(-1)->SetUnscaled()->SetId(CountdownId());
+}
+
+void CurrencyView::UpdateTime() {
+    if (!myCurrency || !TimeLeft) return;
+    auto& wallet = *Account::MyAccount().Wallet;
+    if (wallet[*myCurrency] >= Wallet::GetCurrentLimitFor(myCurrency)) {
+        engine::Tweens::Kill(CountdownId());
+        TimeLeft->Owner().SetActive(false);
+        return;
+    }
+    TimeLeft->Owner().SetActive(true);
+    if (timeLeft != engine::TimeSpan::MinValue() && timeLeft.TotalSeconds() > 0)
+        TimeLeft->text =
+            fmt::format("{:02}:{:02}:{:02}", timeLeft.Hours(), timeLeft.Minutes(), timeLeft.Seconds());
+    timeLeft -= engine::TimeSpan::FromSeconds(1);
 }
 
 void CurrencyView::OnEnable() {
@@ -62,12 +115,14 @@ void CurrencyView::ShowNumber(int amount) {
 
 void CurrencyView::OnChange(const Currency& currency, int amount) {
     if (!myCurrency || currency.ID != myCurrency->ID) return;
+    if (hideIfEmpty) Owner().SetActive(amount != 0);
     if (Owner().ActiveInHierarchy()) {
         StopAllRoutines();
         StartRoutine(AnimateChange(amount, 1));
     } else {
         ShowNumber(amount);
     }
+    if (currency.ID == Currency::Energy().ID) StartCountdown();
     if (iconObj) {
         iconObj->SetLocalScale({1, 1, 1});
         engine::Tweens::KillTarget(iconObj);
