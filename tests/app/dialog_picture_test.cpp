@@ -1,0 +1,182 @@
+// The stock dialogs, the house advertisement and the interface's widgets, drawn offscreen at the
+// two portrait sizes that the game is looked at in, for a person to look at. With
+// DEADACRE_UI_PICTURES naming a folder the pictures are kept there; the test checks that each
+// one shows something on the shade.
+#include "account/account.h"
+#include "account/account_fixture.h"
+#include "account/wallet.h"
+#include "core/core_hooks.h"
+#include "core/localization/loc_man.h"
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/layout.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/widgets.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "frontend/house_ad_card.h"
+#include "platform/gui/interface.h"
+#include "platform/picture.h"
+#include "services/outside_services.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/money/amount_views.h"
+#include "ui/money/currency_view.h"
+#include "ui/widgets/settings_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class DialogPicture : public test::AccountTest {
+protected:
+    struct Screen {
+        std::unique_ptr<platform::Picture> picture;
+        std::unique_ptr<engine::Application> app;
+        std::unique_ptr<platform::Interface> interface;
+        double clock = 0;
+        engine::Ref<engine::Node> safe;
+    };
+
+    bool Open(Screen& screen, int width, int height) {
+        std::string error;
+        screen.picture = platform::Picture::Open(width, height, false, error);
+        if (!screen.picture) {
+            skipped = error;
+            return false;
+        }
+        screen.app = std::make_unique<engine::Application>();
+        screen.app->SetHasPicture(true);
+        screen.app->SetClock([&screen] { return screen.clock; });
+        screen.interface = std::make_unique<platform::Interface>(engine::ContentRoot());
+        screen.interface->AttachTo(*screen.picture);
+        game::InstallCoreHooks();
+        game::LocMan::CreateFromContent();
+        game::Account::MyAccount();
+        auto canvas = engine::MakeScreenCanvas(screen.app->ActiveScene(), "Behind", 0);
+        auto back = engine::MakePanel(canvas->Find("safe"), "back");
+        back->GetComponent<engine::RectTransform>()->Stretch();
+        screen.safe = engine::MakeScreenCanvas(screen.app->ActiveScene(), "Widgets", 10)->Find("safe");
+        engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
+        game::HouseAdCard::Install();
+        Run(screen, 2);
+        return true;
+    }
+
+    void Run(Screen& screen, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            screen.picture->PumpEvents(*screen.app);
+            screen.clock += kFrame;
+            screen.app->Step(kFrame);
+        }
+        screen.picture->Draw(*screen.app);
+    }
+
+    /// Draws what `open` shows once its animation has settled, keeps the picture and checks that
+    /// it is not one colour.
+    void Shoot(Screen& screen, const std::string& name, const std::function<void()>& open) {
+        open();
+        Run(screen, 45);
+        const engine::Image drawn = screen.picture->ReadFrame();
+        const char* folder = std::getenv("DEADACRE_UI_PICTURES");
+        const auto out =
+            std::filesystem::path(folder ? folder : testing::TempDir()) /
+            (name + "_" + std::to_string(drawn.width) + "x" + std::to_string(drawn.height) + ".png");
+        EXPECT_TRUE(drawn.SavePng(out.string()));
+        std::size_t differing = 0;
+        for (std::size_t i = 4; i < drawn.pixels.size(); i += 4)
+            if (drawn.pixels[i] != drawn.pixels[0]) ++differing;
+        EXPECT_GT(differing, drawn.pixels.size() / 400) << name << " looks empty: " << out;
+    }
+
+    void CloseAll(Screen& screen) {
+        for (auto dialog : game::DialogManager::Instance().Stack())
+            if (dialog) dialog->Close(true);
+        Run(screen, 40);
+    }
+
+    std::string skipped;
+};
+
+TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
+        Screen screen;
+        if (!Open(screen, size.x, size.y)) GTEST_SKIP() << skipped;
+        using game::DialogManager;
+        Shoot(screen, "message", [] {
+            DialogManager::ShowMessage(
+                "Supply drop", "A crate landed behind the chapel. Go and get it before the horde does.");
+        });
+        CloseAll(screen);
+        Shoot(screen, "image_message", [] {
+            DialogManager::ShowImageMessage("New weapon", "The shotgun is yours.",
+                                            {"tombstone", "lantern", 1, true});
+        });
+        CloseAll(screen);
+        Shoot(screen, "question",
+              [] { DialogManager::ShowQuestion("Give up?", "The run ends and you keep what you found."); });
+        CloseAll(screen);
+        Shoot(screen, "question_positive", [] {
+            DialogManager::ShowPositiveQuestion(
+                "Revive?", "Watch an advertisement to get back up with half of your health.");
+        });
+        CloseAll(screen);
+        Shoot(screen, "input",
+              [] { DialogManager::ShowInput("Name", "Name your survivor.", true, std::string("Deadacre")); });
+        CloseAll(screen);
+        Shoot(screen, "waiting", [] { DialogManager::ShowWaitingDialog("Digging", "", false, 100.0f); });
+        CloseAll(screen);
+        Shoot(screen, "stack", [] {
+            DialogManager::ShowMessage("First of three", "The newest lies on top, over the shade.");
+            DialogManager::ShowQuestion("Second of three", "Does the shade lie just below this one?");
+            DialogManager::ShowInput("Third of three", "Name your survivor.", true, std::string("Deadacre"));
+        });
+        CloseAll(screen);
+        Shoot(screen, "house_ad", [] {
+            game::OutsideServices::Current().rewarded->Show(
+                "pictures",
+                game::OnceCallback<game::AdResult>([](game::AdResult) {}, game::AdResult::Failed));
+        });
+        Run(screen, 6 * 60);
+
+        Shoot(screen, "widgets", [&] {
+            auto& wallet = *game::Account::MyAccount().Wallet;
+            wallet.UpdateAmount(game::Currency::Energy(), 38, false);
+            wallet.UpdateAmount(game::Currency::Dukat(), 1200, false);
+            auto column = engine::MakeBox(screen.safe, "column");
+            column->GetComponent<engine::RectTransform>()->Stretch();
+            auto layout = column->AddComponent<engine::ColumnLayout>();
+            layout->spacing = 24;
+            const auto add = [&](const char* path) {
+                return engine::Instantiate(*engine::Content::LoadTemplate(path), column);
+            };
+            auto energy = add("ui/money/currency_counter");
+            energy->SetActive(false);
+            energy->GetComponent<game::CurrencyView>()->CurrencyKey = game::Currency::Energy().Key;
+            energy->Find("icon")->GetComponent<engine::UiImage>()->icon = "lightning-arc";
+            energy->SetActive(true);
+            add("ui/money/currency_counter");
+            add("ui/money/money_amount")
+                ->GetComponent<game::MoneyAmountView>()
+                ->SetAmount(game::MoneyAmount(1500, game::Currency::Dukat()));
+            add("ui/money/gift_amount")
+                ->GetComponent<game::GiftAmountView>()
+                ->SetGift(game::GiftItem(game::GiftItem::Type::CharacterShard, "ranger", 12));
+            auto slider = add("ui/controls/slider_setting");
+            (void)slider;
+            add("ui/controls/sliding_switch");
+            add("ui/controls/mini_tabs");
+            add("ui/controls/shop_switch_button");
+            add("ui/controls/chooser_button");
+        });
+    }
+}
+
+}  // namespace
