@@ -23,9 +23,9 @@
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
-#include "flow/session/state_hash.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
+#include "flow/state_hash.h"
 
 #include <algorithm>
 #include <charconv>

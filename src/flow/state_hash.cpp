@@ -1,5 +1,8 @@
-#include "flow/session/state_hash.h"
+#include "flow/state_hash.h"
 
+#include "account/account.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
 #include "actors/core/actor.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
@@ -42,12 +45,15 @@ std::uint64_t StateHash() {
     engine::Scene& scene = engine::Application::Current().ActiveScene();
     print.Add(scene.Name());
     if (const PlaySession* session = GameManager::Session()) {
-        print.Add(session->WorldTag);
-        for (std::int64_t value : {session->SessionSeed, session->Stage, session->Level, session->XP,
-                                   session->WorldKills, session->StageKills, session->StageDukats,
-                                   session->StageGems, session->WorldDukats, session->WorldGems})
+        // The stage's own counts are not part of the stored run.
+        for (std::int64_t value : {session->StageKills, session->StageDukats, session->StageGems})
             print.Add(value);
+        Json run = session->SerializeToJSON();
+        run.erase("sessionID");
+        run.erase("realTotalPlayTime");
+        print.Add(run.dump());
     }
+    if (Account::IsAccountInitialized()) print.Add(Account::MyAccount().Wallet->ToJson().dump());
     for (std::size_t i = 0; i < scene.RootCount(); ++i) {
         const auto root = scene.Root(i);
         if (!root) continue;
@@ -55,9 +61,14 @@ std::uint64_t StateHash() {
             print.Add(actor->uniqueTag);
             print.Add(std::int64_t{static_cast<int>(actor->GetTeam())});
             print.Add(std::int64_t{actor->Health});
+            print.Add(std::int64_t{actor->MaxHealth()});
+            print.Add(std::int64_t{(actor->Alive() ? 1 : 0) | (actor->IsOnFire() ? 2 : 0) |
+                                   (actor->IsFrozen() ? 4 : 0) | (actor->IsPerformingAction() ? 8 : 0) |
+                                   (actor->IsInPain() ? 16 : 0)});
             const glm::vec3& at = actor->GroundPosition();
             print.Add(at.x);
             print.Add(at.z);
+            print.Add(actor->Owner().WorldPosition().y);
         }
     }
     return print.Value();
