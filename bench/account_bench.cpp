@@ -1,9 +1,9 @@
 // The account is saved after every run and loaded at every start: both must stay well inside a
 // frame even for a player with a long history.
 #include "account/account.h"
-#include "account/account_game_data.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "engine/base/log.h"
 #include "platform/store/sqlite_settings_store.h"
 
@@ -26,26 +26,26 @@ std::filesystem::path BenchFolder() {
 void PlayMany(game::UserAccount& account) {
     const char* difficulties[] = {"normal", "nightmare", "hell"};
     for (const auto* difficulty : difficulties)
-        for (const auto& world : game::AccountGameData::Current().worlds) {
+        for (const auto& world : game::DataManager::Instance().AllWorlds()) {
             for (int enemy = 0; enemy < 15; ++enemy) {
-                auto suffix = std::string(difficulty) + "." + world.tag + ".zombie_" + std::to_string(enemy);
+                auto suffix = std::string(difficulty) + "." + world->Tag + ".zombie_" + std::to_string(enemy);
                 account.Counters().IncrementIntCounter("kills." + suffix, 40 + enemy);
                 if (enemy < 5) account.Counters().IncrementIntCounter("specials." + suffix, 3);
             }
             for (int item = 0; item < 10; ++item)
                 account.Counters().IncrementIntCounter("itemUse." + std::string(difficulty) + "." +
-                                                       world.tag + ".item" + std::to_string(item));
+                                                       world->Tag + ".item" + std::to_string(item));
             account.Counters().PutNewTime(
-                "worldTime." + std::string(difficulty) + "." + world.tag + ".shotgun", 321.5f);
+                "worldTime." + std::string(difficulty) + "." + world->Tag + ".shotgun", 321.5f);
         }
     for (int i = 0; i < 200; ++i) {
         account.Wallet->AddAmount(game::Currency::Dukat(), 150, "run_reward");
         account.Counters().IncrementIntCounter("sessions.count");
     }
-    auto required = game::AccountGameData::Current().RequiredProgressionWorlds();
-    if (!required.empty())
-        account.WorldProgress[0]->UpdateWorldProgress(required.front()->tag,
-                                                      account.StageCount(*required.front()), false, false);
+    const auto& required = game::DataManager::Instance().RequiredProgressionWorlds();
+    if (!required.Empty())
+        account.WorldProgress[0]->UpdateWorldProgress(required.First()->Tag,
+                                                      account.StageCount(*required.First()), false, false);
     for (int i = 0; i < 40; ++i)
         account.ClaimedGifts.push_back("GIFT-CODE-" + std::to_string(i));
 }

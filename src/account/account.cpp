@@ -1,8 +1,8 @@
 #include "account/account.h"
+#include "core/data/data_manager.h"
 #include "core/data/named_tags.h"
 #include "services/platform_services.h"
 
-#include "account/account_game_data.h"
 #include "account/settings_manager.h"
 #include "account/storage/data_upgrader.h"
 #include "account/storage/device_prefs_provider.h"
@@ -104,31 +104,12 @@ void ReportParseFailure(const std::string& prefix, const std::exception& error) 
 
 }  // namespace
 
-namespace {
-
-/// The designers' data, taken from the data manager once per process; the built-in set stands in
-/// when the content cannot be read.
-void UseGameData() {
-    static bool taken = false;
-    if (taken) return;
-    taken = true;
-    try {
-        AccountGameData::SetCurrent(AccountGameData::FromDataManager());
-    } catch (const std::exception& error) {
-        engine::LogWarning("[UDATA] The game data could not be read ({}); the account uses its built-in data",
-                           error.what());
-    }
-}
-
-}  // namespace
-
 UserAccount& Account::LoadAtStart(std::unique_ptr<engine::SettingsStore> store,
                                   const std::filesystem::path& dataFolder) {
     if (!dataFolder.empty()) {
         CrashReporter::SetFolder(dataFolder);
         AnalyticsManager::SetFolder(dataFolder);
     }
-    UseGameData();
     UserData::Start(std::move(store));
     return MyAccount();
 }
@@ -236,17 +217,17 @@ UserAccount& Account::MyAccount() {
 }
 
 std::unique_ptr<UserAccount> Account::BuildFreshAccount() {
-    const auto& data = AccountGameData::Current();
+    auto& equipment = DataManager::Instance().Equipment();
     auto weapon = RemoteConfig::GetString("startingWeapon", true);
-    if (!data.HasEquipment(weapon)) weapon = DefaultFirstWeaponTag;
+    if (!equipment.Has(weapon)) weapon = DefaultFirstWeaponTag;
     auto wallet = std::make_shared<Wallet>();
     wallet->UpdateAmount(Currency::Energy(), Currency::Energy().BaseLimit, false);
 
     UserAccount::Members m;
-    m.Talents = std::make_shared<TalentsCollection>(data.upgradePerks);
+    m.Talents = std::make_shared<TalentsCollection>();
     m.Wallet = std::move(wallet);
     m.EquipmentInventory = std::make_shared<EquipmentInventory>();
-    if (auto definition = data.FindEquipment(weapon)) {
+    if (auto definition = equipment.Get(weapon)) {
         m.EquipmentInventory->AddEquipment(*definition, false, 0);
         m.EquipmentInventory->EquipItem(*definition, false);
     }
@@ -254,7 +235,7 @@ std::unique_ptr<UserAccount> Account::BuildFreshAccount() {
     m.SkinInventory = std::make_shared<SkinInventory>();
     m.CharacterInventory = std::make_shared<CharacterInventory>();
     m.WorldProgress.emplace();
-    for (std::size_t i = 0; i < data.difficulties.size(); ++i)
+    for (int32_t i = 0; i < DifficultyLevelCount; ++i)
         m.WorldProgress->push_back(std::make_unique<WorldProgress>());
     m.DailyRewardsAccount = DailyRewardsAccount{};
     m.UserHistory = std::make_shared<UserHistory>();
@@ -299,7 +280,7 @@ UserAccount& Account::CreateFreshAccount() {
 Json Account::BuildResetAccountJson() {
     auto account = BuildFreshAccount();
     account->SkipIntro = true;
-    if (auto compensation = AccountGameData::Current().FindEquipment("old-machineGun"))
+    if (auto compensation = DataManager::Instance().Equipment().Get("old-machineGun"))
         account->EquipmentInventory->AddEquipment(*compensation, false, 0);
     account->PendingSpecialEvents.push_back(DataUpgrader::Event_ResetMessage_07_20);
     account->Counters().WriteBack();

@@ -42,10 +42,9 @@ bool CharacterItem::IsAvailable(const UserAccount& account) const {
     auto& worlds = DataManager::Instance().Worlds();
     std::optional<int32_t> latestIndex;
     bool latestCompleted = false;
-    if (const AccountWorld* latest = account.GetLatestUnlockedWorld(NormalDifficulty)) {
-        if (const auto* descriptor = worlds.AllWorlds().Find(latest->tag))
-            latestIndex = (*descriptor)->ProgressionIndex;
-        latestCompleted = account.IsWorldCompleted(NormalDifficulty, latest->tag);
+    if (auto latest = account.GetLatestUnlockedWorld(NormalDifficulty)) {
+        latestIndex = latest->ProgressionIndex;
+        latestCompleted = account.IsWorldCompleted(NormalDifficulty, latest->Tag);
     }
     return IsAvailableWith(ownedShards, latestIndex, latestCompleted, worlds.ProgressionWorlds().Count());
 }
@@ -73,7 +72,7 @@ bool DailyRewardsIndex::ClaimReward(int32_t index, int32_t count) const {
     // The additions are not checked: a full stock takes nothing and the reward track still moves on.
     auto& inventory = Account::MyAccount().ItemInventory;
     for (int32_t i = 0; i < count; ++i)
-        if (inventory) inventory->AddItem(AccountItem{item->id, item->maxEquipedAmount}, row.amount, false);
+        if (inventory) inventory->AddItem(*item, row.amount, false);
     return true;
 }
 

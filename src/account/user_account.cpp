@@ -1,4 +1,5 @@
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "core/data/named_tags.h"
 
 #include "account/account.h"
@@ -20,8 +21,8 @@ constexpr std::string_view LogTag = "[UDATA] ";
 
 std::vector<std::string> WorldTags() {
     std::vector<std::string> tags;
-    for (const auto& world : AccountGameData::Current().worlds)
-        tags.push_back(world.tag);
+    for (const auto& world : WorldProgress::KnownWorlds())
+        tags.push_back(world->Tag);
     return tags;
 }
 
@@ -94,7 +95,8 @@ UserAccount::~UserAccount() {
 }
 
 void UserAccount::Construct(bool subscriptionOffer, bool subscriptionReward) {
-    const auto& data = AccountGameData::Current();
+    auto& data = DataManager::Instance();
+    const std::vector<std::string> difficulties(DifficultyNames.begin(), DifficultyNames.end());
     // Sets hold each entry once; the first of repeated entries stays.
     auto unique = [](auto& list) {
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -106,10 +108,10 @@ void UserAccount::Construct(bool subscriptionOffer, bool subscriptionReward) {
     unique(ClaimedNodeRewards);
 
     Wallet->ParentAccount = this;
-    if (WorldProgress.size() != data.difficulties.size())
+    if (WorldProgress.size() != difficulties.size())
         throw engine::FormatError(
             fmt::format("A stored account has world progress for {} difficulty levels, not {}",
-                        WorldProgress.size(), data.difficulties.size()));
+                        WorldProgress.size(), difficulties.size()));
     for (std::size_t i = 0; i < WorldProgress.size(); ++i) {
         auto& record = *WorldProgress[i];
         record.Difficulty = static_cast<int>(i);
@@ -139,18 +141,17 @@ void UserAccount::Construct(bool subscriptionOffer, bool subscriptionReward) {
     fill(ChestInbox, Json::array());
     fill(BestKnownScores, Json::object());
     UserEvents.PurgeWithoutTemplates();
-    if (!Talents) Talents = std::make_shared<TalentsCollection>(data.upgradePerks);
+    if (!Talents) Talents = std::make_shared<TalentsCollection>();
 
     auto worlds = WorldTags();
-    dailyCounters =
-        std::make_unique<game::Counters>(DailyCounterData, true, nullptr, data.difficulties, worlds);
+    dailyCounters = std::make_unique<game::Counters>(DailyCounterData, true, nullptr, difficulties, worlds);
     counters =
-        std::make_unique<game::Counters>(CounterData, false, dailyCounters.get(), data.difficulties, worlds);
+        std::make_unique<game::Counters>(CounterData, false, dailyCounters.get(), difficulties, worlds);
     MakeAchievements();
 
-    if (FirstWeaponKey.empty() || !data.HasEquipment(FirstWeaponKey)) {
+    if (FirstWeaponKey.empty() || !data.Equipment().Has(FirstWeaponKey)) {
         FirstWeaponKey = RemoteConfig::GetString("startingWeapon");
-        if (!data.HasEquipment(FirstWeaponKey)) FirstWeaponKey = "pistol";
+        if (!data.Equipment().Has(FirstWeaponKey)) FirstWeaponKey = "pistol";
     }
 
     // The records were made before this account existed: their totals follow this account's
@@ -163,7 +164,7 @@ void UserAccount::Construct(bool subscriptionOffer, bool subscriptionReward) {
     UserHistory->userAccount = this;
     HomeBaseProgress->counters = counters.get();
     ItemInventory->counters = counters.get();
-    if (data.fromContent) ItemInventory->FollowItemUse();
+    ItemInventory->FollowItemUse();
     CharacterInventory->counters = counters.get();
 
     SubscriptionOfferAvailabe = subscriptionOffer;
@@ -198,72 +199,79 @@ bool UserAccount::IsWorldCompleted(int difficulty, const std::string& worldTag) 
     return WorldProgress.at(static_cast<std::size_t>(difficulty))->IsWorldCompleted(worldTag);
 }
 
-bool UserAccount::IsWorldLocked(int difficulty, const AccountWorld& world) const {
+bool UserAccount::IsWorldLocked(int difficulty, const WorldDescriptor& world) const {
     return WorldProgress.at(static_cast<std::size_t>(difficulty))->IsWorldLocked(world);
 }
 
-const AccountWorld* UserAccount::GetLatestUnlockedWorld(int difficulty) const {
-    auto worlds = AccountGameData::Current().ProgressionWorlds();
-    for (auto world = worlds.rbegin(); world != worlds.rend(); ++world)
-        if (!IsWorldLocked(difficulty, **world)) return *world;
+std::shared_ptr<WorldDescriptor> UserAccount::GetLatestUnlockedWorld(int difficulty) const {
+    const auto& worlds = DataManager::Instance().Worlds().ProgressionWorlds();
+    for (int32_t w = worlds.Count() - 1; w >= 0; --w)
+        if (!IsWorldLocked(difficulty, *worlds[w])) return worlds[w];
     return nullptr;
 }
 
+int UserAccount::StageCount(const WorldDescriptor& world) const {
+    return WorldProgress::StageCountOf(world, OnboardingVariant());
+}
+
 std::string UserAccount::ProgressionSignature() const {
-    auto worlds = AccountGameData::Current().ProgressionWorlds();
+    const auto& worlds = DataManager::Instance().Worlds().ProgressionWorlds();
     for (int d = static_cast<int>(WorldProgress.size()) - 1; d >= 0; --d)
-        for (int w = static_cast<int>(worlds.size()) - 1; w >= 0; --w)
-            if (!IsWorldLocked(d, *worlds[static_cast<std::size_t>(w)])) return fmt::format("D{}_W{}", d, w);
+        for (int32_t w = worlds.Count() - 1; w >= 0; --w)
+            if (!IsWorldLocked(d, *worlds[w])) return fmt::format("D{}_W{}", d, w);
     return "D0_W0";
 }
 
 void UserAccount::FixProgression() {
-    const auto& data = AccountGameData::Current();
-    auto required = data.RequiredProgressionWorlds();
+    auto& index = DataManager::Instance().Worlds();
+    std::vector<std::shared_ptr<WorldDescriptor>> required;
+    for (const auto& world : index.RequiredProgressionWorlds())
+        required.push_back(world);
     int difficulties = static_cast<int>(WorldProgress.size());
     std::vector<int> latest(WorldProgress.size(), -1);
     int flat = -1;
     for (int i = 0; i < difficulties; ++i) {
         for (std::size_t w = 0; w < required.size(); ++w)
-            if (WorldProgress[static_cast<std::size_t>(i)]->GetProgress(required[w]->tag) >=
+            if (WorldProgress[static_cast<std::size_t>(i)]->GetProgress(required[w]->Tag) >=
                 StageCount(*required[w]))
                 latest[static_cast<std::size_t>(i)] = static_cast<int>(w);
         if (latest[static_cast<std::size_t>(i)] >= 0)
-            flat = data.FlatProgressionID(
-                required[static_cast<std::size_t>(latest[static_cast<std::size_t>(i)])]->tag, i);
+            flat = index.GetFlatProgressionIndexFor(
+                *required[static_cast<std::size_t>(latest[static_cast<std::size_t>(i)])], i);
     }
     for (int i = 0; i < difficulties; ++i) {
         int w = latest[static_cast<std::size_t>(i)];
         engine::LogInfo("{}Latest completed: Difficulty [{}/{}] World [{}/{}] - {}", LogTag, i + 1,
                         difficulties, w + 1, required.size(),
-                        w >= 0 ? required[static_cast<std::size_t>(w)]->tag : "N/A");
+                        w >= 0 ? required[static_cast<std::size_t>(w)]->Tag : "N/A");
     }
-    auto flatWorld = data.WorldFromFlatProgressionID(flat);
-    engine::LogInfo("{}Latest completed flat [{}] - {}", LogTag, flat, flatWorld.empty() ? "N/A" : flatWorld);
+    int32_t flatDifficulty = 0;
+    auto flatWorld = DataManager::Instance().GetWorldFromFlatProgressionID(flat, flatDifficulty);
+    engine::LogInfo("{}Latest completed flat [{}] - {}", LogTag, flat, flatWorld ? flatWorld->Tag : "N/A");
 
     bool fixed = false;
     for (int i = 0; i < difficulties; ++i) {
         auto& record = *WorldProgress[static_cast<std::size_t>(i)];
-        const auto& name = data.difficulties[static_cast<std::size_t>(i)];
-        for (const auto* world : required) {
-            int f = data.FlatProgressionID(world->tag, i);
+        const char* name = DifficultyNames[static_cast<std::size_t>(i)];
+        for (const auto& world : required) {
+            int f = index.GetFlatProgressionIndexFor(*world, i);
             int stages = StageCount(*world);
-            int p = record.GetProgress(world->tag);
+            int p = record.GetProgress(world->Tag);
             if (f < flat && p < stages) {
-                engine::LogWarning("{}Fixing {}/{} [{}] : {} -> {}", LogTag, name, world->tag, f, p, stages);
-                record.UpdateWorldProgress(world->tag, stages, false, false);
+                engine::LogWarning("{}Fixing {}/{} [{}] : {} -> {}", LogTag, name, world->Tag, f, p, stages);
+                record.UpdateWorldProgress(world->Tag, stages, false, false);
                 fixed = true;
             }
-            p = record.GetProgress(world->tag);
+            p = record.GetProgress(world->Tag);
             if (f > flat + 1 && p > 0) {
-                engine::LogWarning("{}Fixing {}/{} [{}] : {} -> 0", LogTag, name, world->tag, f, p);
-                record.UpdateWorldProgress(world->tag, 0, false, true);
+                engine::LogWarning("{}Fixing {}/{} [{}] : {} -> 0", LogTag, name, world->Tag, f, p);
+                record.UpdateWorldProgress(world->Tag, 0, false, true);
                 fixed = true;
             }
-            p = record.GetProgress(world->tag);
+            p = record.GetProgress(world->Tag);
             if (p > stages) {
-                engine::LogWarning("{}Fixing {}/{} [{}] : {} -> {}", LogTag, name, world->tag, f, p, stages);
-                record.UpdateWorldProgress(world->tag, stages, false, true);
+                engine::LogWarning("{}Fixing {}/{} [{}] : {} -> {}", LogTag, name, world->Tag, f, p, stages);
+                record.UpdateWorldProgress(world->Tag, stages, false, true);
                 fixed = true;
             }
         }
@@ -349,7 +357,7 @@ const StoredRecord<UserAccount::Members, UserAccount>& UserAccount::StoredForm()
             "Talents",
             [](M& m, const Json* value) {
                 if (value)
-                    m.Talents = TalentsCollection::FromJson(*value, AccountGameData::Current().upgradePerks,
+                    m.Talents = TalentsCollection::FromJson(*value, TalentsCollection::UpgradePerks(),
                                                             TalentsCollection::RandomPick);
             },
             [](const A& a) { return a.Talents ? a.Talents->ToJson() : Json(); });

@@ -78,10 +78,11 @@ public:
 
     // Progression.
     bool IsWorldCompleted(int difficulty, const std::string& worldTag) const;
-    bool IsWorldLocked(int difficulty, const AccountWorld& world) const;
-    const AccountWorld* GetLatestUnlockedWorld(int difficulty) const;
+    bool IsWorldLocked(int difficulty, const WorldDescriptor& world) const;
+    std::shared_ptr<WorldDescriptor> GetLatestUnlockedWorld(int difficulty) const;
     std::string ProgressionSignature() const;
-    int StageCount(const AccountWorld& world) const { return world.StageCount(OnboardingVariant()); }
+    /// The world's stages for this account's onboarding variant.
+    int StageCount(const WorldDescriptor& world) const;
     void FixProgression();
 
     // Frozen remote values.

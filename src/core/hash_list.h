@@ -198,6 +198,13 @@ public:
         InitializeData();
     }
 
+    /// Adds an entry after the index was read (tools and tests): found by its tag from now on, and
+    /// lists derived from the index are built again on their next use.
+    void Add(T item) {
+        ItemList.push_back(std::move(item));
+        map.reset();
+    }
+
     std::vector<T> ItemList;
 
 protected:

@@ -1,8 +1,8 @@
 #include "meta/achievements.h"
 
-#include "account/account_game_data.h"
 #include "account/progress/counters.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 
 #include <algorithm>
 
@@ -85,15 +85,14 @@ Achievements::Achievements(UserAccount& account) {
     add("spend-1000", K::Metagame, S::Spending, "Spend 1000 dukats", 1, 10,
         {CounterAtLeast("wallet.dukat.spent", 1000)});
 
-    const auto& data = AccountGameData::Current();
-    auto required = data.RequiredProgressionWorlds();
-    for (std::size_t d = 0; d < data.difficulties.size(); ++d) {
-        auto difficulty = Lower(data.difficulties[d]);
-        for (std::size_t w = 0; w < required.size(); ++w) {
-            const auto& world = required[w]->tag;
-            int gems = 10 * static_cast<int>((w + 1) * (d + 1));
+    const auto& required = DataManager::Instance().Worlds().RequiredProgressionWorlds();
+    for (std::size_t d = 0; d < DifficultyNames.size(); ++d) {
+        auto difficulty = Lower(DifficultyNames[d]);
+        for (int32_t w = 0; w < required.Count(); ++w) {
+            const auto& world = required[w]->Tag;
+            int gems = 10 * (w + 1) * (static_cast<int>(d) + 1);
             add(world + "-" + difficulty + "-completed", K::Gameplay, S::World,
-                "Complete " + required[w]->name, 1, gems, {WorldCompleted(static_cast<int>(d), world)});
+                "Complete " + required[w]->Name, 1, gems, {WorldCompleted(static_cast<int>(d), world)});
             // The onboarding names the first world's normal completion, which still pays once.
             if (w == 0 && d == 0) {
                 auto& own = *list.back();

@@ -1,8 +1,8 @@
 #include "meta/battle_pass.h"
 
 #include "account/account.h"
-#include "account/account_game_data.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "core/fast_random.h"
 #include "core/json_read.h"
 #include "engine/base/log.h"
@@ -37,9 +37,24 @@ bool HasMember(const Json& json, const char* name) {
     return json.is_object() && json.contains(name) && json[name].is_number_integer();
 }
 
+/// One reward of a battle-pass node: "gem", "dukat", "energy", "card" or an item id, and its amount.
+struct SeasonReward {
+    std::string reward;
+    int amount = 0;
+};
+
+/// The rows of a battle-pass table, one a node.
+std::vector<SeasonReward> SeasonRewards(const char* tableName) {
+    const auto& table = DataManager::GetTable(tableName);
+    std::vector<SeasonReward> rewards;
+    for (int32_t row = 0; row < table.RowCount(); ++row)
+        rewards.push_back({table.GetString("Reward", row), table.GetInt("Amount", row)});
+    return rewards;
+}
+
 /// The gift that a row of a battle-pass table gives.
-std::optional<GiftItem> RewardGift(const UserAccount& account, const AccountSeasonReward& reward) {
-    const auto& data = AccountGameData::Current();
+std::optional<GiftItem> RewardGift(const UserAccount& account, const SeasonReward& reward) {
+    auto& data = DataManager::Instance();
     if (reward.amount < 1) return std::nullopt;
     if (reward.reward == "gem") return GiftItem(GiftItem::Type::Gems, "battlepass", reward.amount);
     if (const auto* currency = Currency::GetByKey(reward.reward))
@@ -47,10 +62,11 @@ std::optional<GiftItem> RewardGift(const UserAccount& account, const AccountSeas
                         "battlepass");
     if (reward.reward == "card") {
         // Cards of the weapon the account started with, which every account owns.
-        if (!data.HasEquipment(account.FirstWeaponKey)) return std::nullopt;
+        if (!data.Equipment().Has(account.FirstWeaponKey)) return std::nullopt;
         return GiftItem(GiftItem::Type::EquipmentCard, account.FirstWeaponKey, reward.amount);
     }
-    if (data.FindItem(reward.reward)) return GiftItem(GiftItem::Type::Item, reward.reward, reward.amount);
+    if (data.Items().ItemExists(reward.reward))
+        return GiftItem(GiftItem::Type::Item, reward.reward, reward.amount);
     engine::LogWarning("[BPSeason] Unknown node reward '{}'", reward.reward);
     return std::nullopt;
 }
@@ -203,8 +219,9 @@ std::unique_ptr<BPSeason> SeasonGeneratorV1::GenerateSeason(UserAccount& account
     season->StartTime_UTC = eraStart.Date().AddDays(static_cast<double>(seasonID - eraOffset) * seasonDays);
     season->EndTime_UTC = season->StartTime_UTC.AddDays(seasonDays);
 
-    const auto& data = AccountGameData::Current();
-    auto count = std::max(data.seasonFreeRewards.size(), data.seasonPaidRewards.size());
+    auto freeRewards = SeasonRewards("v1_battlepass-rewards-free");
+    auto paidRewards = SeasonRewards("v1_battlepass-rewards-paid");
+    auto count = std::max(freeRewards.size(), paidRewards.size());
     for (std::size_t i = 0; i < count; ++i) {
         BPNode node;
         node.ID = static_cast<int>(i);
@@ -212,12 +229,10 @@ std::unique_ptr<BPSeason> SeasonGeneratorV1::GenerateSeason(UserAccount& account
         node.Account = &account;
         node.PointsRequiredRelative = PointsPerNode;
         node.PointsRequiredCumulative = PointsPerNode * static_cast<int>(i + 1);
-        if (i < data.seasonFreeRewards.size())
-            if (auto gift = RewardGift(account, data.seasonFreeRewards[i]))
-                node.BasicRewards.push_back(*gift);
-        if (i < data.seasonPaidRewards.size())
-            if (auto gift = RewardGift(account, data.seasonPaidRewards[i]))
-                node.PremiumRewards.push_back(*gift);
+        if (i < freeRewards.size())
+            if (auto gift = RewardGift(account, freeRewards[i])) node.BasicRewards.push_back(*gift);
+        if (i < paidRewards.size())
+            if (auto gift = RewardGift(account, paidRewards[i])) node.PremiumRewards.push_back(*gift);
         season->Nodes.push_back(std::move(node));
     }
     return season;

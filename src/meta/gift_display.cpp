@@ -1,6 +1,5 @@
 #include "meta/gift_display.h"
 
-#include "account/account_game_data.h"
 #include "account/gifts/meta_chest.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
@@ -17,7 +16,7 @@ std::string RarityBackground(int rarity) {
 
 GiftDisplayData GiftClaimerButton::GetDataForGift(const UserAccount& account, const GiftItem& gift,
                                                   bool onlyImportantBackgrounds) {
-    const auto& data = AccountGameData::Current();
+    auto& data = DataManager::Instance();
     GiftDisplayData shown;
     shown.quantity = gift.Quantity;
     shown.message = gift.Message;
@@ -44,30 +43,37 @@ GiftDisplayData GiftClaimerButton::GetDataForGift(const UserAccount& account, co
             break;
         case Type::Item:
             plain("item-" + gift.TagData, gift.TagData);
-            if (const auto* item = data.FindItem(gift.TagData))
+            if (auto item = data.Items().ItemExists(gift.TagData) ? data.Items().GetItem(gift.TagData, false)
+                                                                  : nullptr)
                 shown.previousQuantity = account.ItemInventory->GetItemCount(*item);
             break;
         case Type::Weapon: {
-            auto definition = data.FindEquipment(gift.TagData);
-            important("weapon-" + gift.TagData, definition ? definition->rarity : 0);
+            auto definition = data.Equipment().Get(gift.TagData);
+            important("weapon-" + gift.TagData, definition ? static_cast<int>(definition->rarity) : 0);
             break;
         }
         case Type::EquipmentCard: {
-            auto definition = data.FindEquipment(gift.TagData);
-            important("weapon-" + gift.TagData, definition ? definition->rarity : 0);
+            auto definition = data.Equipment().Get(gift.TagData);
+            important("weapon-" + gift.TagData, definition ? static_cast<int>(definition->rarity) : 0);
             shown.previousQuantity = account.EquipmentInventory->GetEquipmentCards(gift.TagData);
             shown.currentLevel = account.EquipmentInventory->GetEquipmentLevel(gift.TagData);
             if (definition) {
-                shown.previousLevelLimit = definition->GetCardsRequiredFor(shown.currentLevel);
-                shown.nextLevelLimit = definition->GetCardsRequiredFor(shown.currentLevel + 1);
+                // A level outside the item's levels asks for no cards.
+                auto cards = [&](int level) {
+                    return level >= 0 && level <= definition->maxLevel
+                               ? definition->GetCardsRequiredFor(level)
+                               : 0;
+                };
+                shown.previousLevelLimit = cards(shown.currentLevel);
+                shown.nextLevelLimit = cards(shown.currentLevel + 1);
             }
             break;
         }
         case Type::WorldUnlock: {
-            const auto* world = data.FindWorld(gift.TagData);
-            plain("world-" + gift.TagData, world ? world->name : gift.TagData);
-            if (gift.Quantity >= 0 && gift.Quantity < static_cast<int>(data.difficulties.size()))
-                shown.message = data.difficulties[static_cast<std::size_t>(gift.Quantity)];
+            const auto* world = data.Worlds().AllWorlds().Find(gift.TagData);
+            plain("world-" + gift.TagData, world && *world ? (*world)->Name : gift.TagData);
+            if (gift.Quantity >= 0 && gift.Quantity < DifficultyLevelCount)
+                shown.message = DifficultyNames[static_cast<std::size_t>(gift.Quantity)];
             break;
         }
         case Type::CharacterSkin:

@@ -1,10 +1,11 @@
 #include "meta/meta_loot.h"
 
-#include "account/account_game_data.h"
 #include "account/gifts/meta_chest.h"
 #include "account/progress/counters.h"
 #include "account/user_account.h"
+#include "core/csv_table.h"
 #include "core/currency.h"
+#include "core/data/data_manager.h"
 #include "core/fast_random.h"
 
 #include <algorithm>
@@ -29,17 +30,54 @@ void AddCards(std::vector<GiftItem>& gifts, const std::string& tag, int count) {
     gifts.emplace_back(GiftItem::Type::EquipmentCard, tag, count);
 }
 
+/// What a chest holds at one progression: the cards of each rarity (minimum and maximum for
+/// Common, Rare, Epic and Legendary), consumables and dukats.
+struct ChestDrops {
+    std::array<std::array<int, 2>, 4> cards{};
+    std::array<int, 2> consumables{};
+    float consumablesChance = 0;
+    std::array<int, 2> softCurrency{};
+    float softCurrencyChance = 0;
+};
+
+/// The row of a chest's table pair ("gold" for common and rare chests, "obsidian" for epic and
+/// legendary ones) at a flat progression number; a number beyond the tables reads their last row,
+/// and a missing column or row reads as 0.
+ChestDrops DropsFor(bool gold, int flatProgression) {
+    const auto& cards = DataManager::GetTable(gold ? "chest-drops-gold" : "chest-drops-obsidian");
+    const auto& other =
+        DataManager::GetTable(gold ? "chest-drops-gold-other2" : "chest-drops-obsidian-other2");
+    ChestDrops drops;
+    int32_t rows = std::max(cards.RowCount(), other.RowCount());
+    if (rows == 0) return drops;
+    int32_t row = std::clamp(flatProgression, 0, rows - 1);
+    auto number = [row](const CSVTable& table, const std::string& column) {
+        return table.HasColumn(column) && row < table.RowCount() ? table.GetInt(column, row) : 0;
+    };
+    auto chance = [row](const CSVTable& table, const std::string& column) {
+        return table.HasColumn(column) && row < table.RowCount() ? table.GetFloat(column, row) : 0.0f;
+    };
+    static constexpr const char* rarities[] = {"common", "rare", "epic", "legendary"};
+    for (std::size_t r = 0; r < 4; ++r) {
+        std::string prefix = std::string("n_") + rarities[r];
+        drops.cards[r] = {number(cards, prefix + "_min"), number(cards, prefix + "_max")};
+    }
+    drops.consumables = {number(other, "consumables_drop_min"), number(other, "consumables_drop_max")};
+    drops.consumablesChance = chance(other, "consumables_%_drop");
+    drops.softCurrency = {number(other, "soft_currency_drop_min"), number(other, "soft_currency_drop_max")};
+    drops.softCurrencyChance = chance(other, "soft_currency_%_drop");
+    return drops;
+}
+
 }  // namespace
 
 std::vector<GiftItem> MetaLootGenerator::GenerateContentsFor(const MetaChest& chest, UserAccount& account,
                                                              const ProgressionSnapshot& progression) {
-    const auto& data = AccountGameData::Current();
+    auto& data = DataManager::Instance();
     bool gold = chest.Type == MetaChest::ChestType::Common || chest.Type == MetaChest::ChestType::Rare;
-    const auto& table = gold ? data.goldChestDrops : data.obsidianChestDrops;
-    AccountChestDrops drops;
-    if (!table.empty())
-        drops = table[static_cast<std::size_t>(
-            std::clamp(progression.FlatProgressionID(), 0, static_cast<int>(table.size()) - 1))];
+    ChestDrops drops = DropsFor(gold, progression.FlatProgressionID());
+    const auto& equipment = data.Equipment().ItemList;
+    auto items = data.Items().AllItems(false);
 
     int opened = account.Counters().EvaluateSum(OpenCounter);
     account.Counters().IncrementIntCounter(OpenCounter);
@@ -48,12 +86,12 @@ std::vector<GiftItem> MetaLootGenerator::GenerateContentsFor(const MetaChest& ch
     std::vector<GiftItem> gifts;
     for (int rarity = 0; rarity < 4; ++rarity) {
         std::vector<const std::string*> pool;
-        for (const auto& tag : data.equipment)
-            if (auto definition = data.FindEquipment(tag); definition && definition->rarity == rarity)
-                pool.push_back(&tag);
+        for (const auto& definition : equipment)
+            if (definition && static_cast<int>(definition->rarity) == rarity)
+                pool.push_back(&definition->uniqueTag);
         if (pool.empty())
-            for (const auto& tag : data.equipment)
-                pool.push_back(&tag);
+            for (const auto& definition : equipment)
+                if (definition) pool.push_back(&definition->uniqueTag);
         int count = Roll(random, drops.cards[static_cast<std::size_t>(rarity)]);
         for (int i = 0; i < count && !pool.empty(); ++i) {
             int pick = random.Next(static_cast<int>(pool.size()));
@@ -61,11 +99,11 @@ std::vector<GiftItem> MetaLootGenerator::GenerateContentsFor(const MetaChest& ch
         }
     }
     double consumablesRoll = random.NextDouble();
-    if (consumablesRoll < drops.consumablesChance && !data.items.empty()) {
-        int pick = random.Next(static_cast<int>(data.items.size()));
+    if (consumablesRoll < drops.consumablesChance && !items.empty()) {
+        int pick = random.Next(static_cast<int>(items.size()));
         int count = Roll(random, drops.consumables);
         if (count > 0)
-            gifts.emplace_back(GiftItem::Type::Item, data.items[static_cast<std::size_t>(pick)].id, count);
+            gifts.emplace_back(GiftItem::Type::Item, items[static_cast<std::size_t>(pick)]->id, count);
     }
     double softRoll = random.NextDouble();
     if (softRoll < drops.softCurrencyChance)

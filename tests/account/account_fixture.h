@@ -1,9 +1,9 @@
 #pragma once
 #include "account/account.h"
-#include "account/account_game_data.h"
 #include "account/storage/device_prefs_provider.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "core/game_statics.h"
 #include "engine/base/date_time.h"
 #include "engine/base/errors.h"
@@ -15,7 +15,7 @@
 
 namespace test {
 
-/// A device with an empty store in memory, the built-in game data and a clock fixed at noon on
+/// A device with an empty store in memory, the game's shipped data and a clock fixed at noon on
 /// a known day. The game's statics (the held account, the stored settings, the game data, remote
 /// configuration) start and end reset.
 class AccountTest : public testing::Test {
@@ -54,6 +54,26 @@ protected:
     }
     game::DevicePrefsProvider& Provider() {
         return static_cast<game::DevicePrefsProvider&>(game::UserData::Provider());
+    }
+
+    /// Puts this text in place of the shipped table of that name, until the test ends.
+    static void UseTable(const std::string& name, std::string csv) {
+        game::DataTableDescriptor table;
+        table.name = name;
+        table.text = std::move(csv);
+        game::DataManager::Instance().tables.Set(name, std::move(table));
+    }
+    /// Adds an entry of this test's own to an index of the game's data (an index of tagged
+    /// entries, or a list), until the test ends; `fill` sets its fields.
+    template <typename Entry, typename Index, typename Fill>
+    static std::shared_ptr<Entry> AddEntry(Index& index, Fill&& fill) {
+        auto entry = std::make_shared<Entry>();
+        fill(*entry);
+        if constexpr (requires { index.Add(entry); })
+            index.Add(entry);
+        else
+            index.push_back(entry);
+        return entry;
     }
 
     engine::MemorySettingsStore* store = nullptr;

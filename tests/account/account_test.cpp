@@ -1,5 +1,6 @@
 #include "account/account_fixture.h"
 #include "account/storage/des_cryption.h"
+#include "core/data/data_manager.h"
 #include "services/crash_reporter.h"
 
 #include <random>
@@ -280,13 +281,14 @@ TEST_F(AccountRecord, ANewDayKeepsItsSubscriptionOfferAfterLoading) {
 }
 
 TEST_F(AccountRecord, WorldTotalsFollowTheAccountsOnboardingVariant) {
+    // The first world has 5 stages and its boss in variant 0, 3 and its boss in variant 1.
+    game::DataManager::Instance().AllWorlds().At("realistic-warped")->BaseStageCount = {5, 3};
     auto& account = game::Account::MyAccount();
     account.SavedConfig["onboarding"] = 1;
-    account.WorldProgress[0]->UpdateWorldProgress("graveyard", 4, false, false);
+    account.WorldProgress[0]->UpdateWorldProgress("realistic-warped", 4, false, false);
     ASSERT_TRUE(game::Account::SaveMyAccount());
     Relaunch();
-    // Graveyard has 4 stages in variant 1 and 5 in variant 0.
-    EXPECT_TRUE(game::Account::MyAccount().IsWorldCompleted(0, "graveyard"));
+    EXPECT_TRUE(game::Account::MyAccount().IsWorldCompleted(0, "realistic-warped"));
 }
 
 TEST_F(AccountRecord, StoredEnumsAndNumbersOutOfRangeAreTamed) {
@@ -298,7 +300,7 @@ TEST_F(AccountRecord, StoredEnumsAndNumbersOutOfRangeAreTamed) {
     auto read = game::UserAccount::FromJson(json);
     EXPECT_EQ(read->GDPRConsentAnswer, game::UserAccount::GDPRConsent::NOT_ANSWERED);
     EXPECT_EQ(read->Medals, 2147483647);
-    EXPECT_EQ(read->WorldProgress[0]->GetProgress("graveyard"), 5) << "repaired to the stage count";
+    EXPECT_EQ(read->WorldProgress[0]->GetProgress("graveyard"), 6 + 1) << "repaired to its stages and boss";
     json["WorldProgress"].erase(2);
     EXPECT_THROW(game::UserAccount::FromJson(json), engine::FormatError);
 }

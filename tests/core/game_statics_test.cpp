@@ -26,13 +26,12 @@ std::vector<std::string>& Order() {
 class GameStatics : public test::AccountTest {};
 
 TEST_F(GameStatics, OneResetDropsEveryStaticTheFoldersHoldHighestFirst) {
-    auto data = std::make_unique<game::DataManager>();
+    // The game's data of this test has no worlds.
+    auto data = game::DataManager::LoadFromContent();
+    data->Worlds().SetWorlds({});
     game::DataManager::Install(std::move(data));
     game::RemoteConfig::RemoteValues()["startingWeapon"] = std::string("uzi");
     game::RemoteConfig::LocalDefaults()["startingWeapon"] = std::string("magnum");
-    auto ownData = game::AccountGameData::BuiltIn();
-    ownData.worlds.clear();
-    game::AccountGameData::SetCurrent(ownData);
     game::Account::MyAccount();
     game::SettingsManager::Instance();
     game::AttributionAnalyticsManager::Instance().Init(true);
@@ -50,8 +49,7 @@ TEST_F(GameStatics, OneResetDropsEveryStaticTheFoldersHoldHighestFirst) {
     EXPECT_FALSE(game::AttributionAnalyticsManager::Instance().IsStarted());
     EXPECT_EQ(game::RemoteConfig::GetString("startingWeapon"), "shotgun");
     EXPECT_EQ(game::RemoteConfig::GetString("startingWeapon", true), "shotgun");
-    EXPECT_EQ(game::AccountGameData::Current().worlds.size(), game::AccountGameData::BuiltIn().worlds.size());
-    EXPECT_FALSE(game::DataManager::Instance().Equipment().ItemList.empty()) << "read again from the content";
+    EXPECT_FALSE(game::DataManager::Instance().AllWorlds().Empty()) << "read again from the content";
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ protected:
         game::DataManager::Install(game::DataManager::LoadFromContent(&issues));
         for (const auto& issue : issues)
             ADD_FAILURE() << issue.Text();
-        game::AccountGameData::SetCurrent(game::AccountGameData::FromDataManager());
         app = std::make_unique<engine::Application>();
         game::InstallCoreHooks();
         game::Account::MyAccount();

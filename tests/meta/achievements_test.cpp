@@ -19,10 +19,11 @@ TEST_F(AchievementCatalogue, EveryWorldAndDifficultyHasItsCompletion) {
 
 TEST_F(AchievementCatalogue, AClaimPaysOnceWhenTheConditionHolds) {
     auto& account = game::Account::MyAccount();
-    auto* completion = account.Achievements().Get("graveyard-normal-completed");
+    auto* completion = account.Achievements().Get("realistic-warped-normal-completed");
     ASSERT_TRUE(completion);
     EXPECT_FALSE(completion->Claim());
-    account.WorldProgress[0]->UpdateWorldProgress("graveyard", 5, false, false);
+    // The first world's five stages and its boss.
+    account.WorldProgress[0]->UpdateWorldProgress("realistic-warped", 6, false, false);
     EXPECT_TRUE(completion->IsCompleted());
     int gems = (*account.Wallet)[game::Currency::Gem()];
     EXPECT_TRUE(completion->Claim());
@@ -88,9 +89,9 @@ namespace {
 TEST_F(AchievementCatalogue, TheOnboardingNameOfTheFirstWorldPaysItsCompletionOnce) {
     auto& account = game::Account::MyAccount();
     auto& catalogue = account.Achievements();
-    account.WorldProgress[0]->UpdateWorldProgress("graveyard", 5, false, false);
+    account.WorldProgress[0]->UpdateWorldProgress("realistic-warped", 6, false, false);
     auto* onboarding = catalogue.Get("world1-normal-completed");
-    auto* own = catalogue.Get("graveyard-normal-completed");
+    auto* own = catalogue.Get("realistic-warped-normal-completed");
     ASSERT_TRUE(onboarding && own);
     ASSERT_TRUE(onboarding->Claim());
     int gems = (*account.Wallet)[game::Currency::Gem()];

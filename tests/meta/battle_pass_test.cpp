@@ -1,5 +1,6 @@
 #include "meta/battle_pass.h"
 #include "../account/account_fixture.h"
+#include "core/data/data_manager.h"
 
 namespace {
 
@@ -41,11 +42,16 @@ TEST_F(SeasonPass, ASeasonAlwaysRunsWithNodesFromTheTables) {
     EXPECT_EQ(season->ID, game::UserAccount::CurrentSeasonID(engine::DateTime::UtcNow()));
     EXPECT_EQ(account.SeasonPointsID, season->ID);
     EXPECT_EQ(season->Status(), game::BPStatus::Active);
-    EXPECT_EQ(season->NodeCount(), 10);
+    EXPECT_EQ(season->NodeCount(), game::DataManager::GetTable("v1_battlepass-rewards-free").RowCount());
+    EXPECT_EQ(season->NodeCount(), 30);
     EXPECT_EQ(season->Nodes[3].PointsRequiredCumulative, 400);
     ASSERT_EQ(season->Nodes[1].BasicRewards.size(), 1u);
     EXPECT_EQ(season->Nodes[1].BasicRewards[0].GiftType, game::GiftItem::Type::Currency);
-    EXPECT_EQ(season->Nodes[1].PremiumRewards[0].GiftType, game::GiftItem::Type::Item);
+    EXPECT_EQ(season->Nodes[1].PremiumRewards[0].GiftType, game::GiftItem::Type::Currency);
+    // Node 2 gives medkits, and cards of the weapon that the account started with.
+    EXPECT_EQ(season->Nodes[2].BasicRewards[0].GiftType, game::GiftItem::Type::Item);
+    EXPECT_EQ(season->Nodes[2].PremiumRewards[0].GiftType, game::GiftItem::Type::EquipmentCard);
+    EXPECT_EQ(season->Nodes[2].PremiumRewards[0].TagData, account.FirstWeaponKey);
     EXPECT_EQ(account.NextSeasonNodeID, 0);
     EXPECT_GE(account.SeasonDay(), 0);
     EXPECT_LT(account.SeasonDay(), 14);
@@ -57,8 +63,8 @@ TEST_F(SeasonPass, NodesFollowThePoints) {
         int previous, next;
         bool completed;
         double progression;
-    } cases[] = {{0, -1, 0, false, 0},    {99, -1, 0, false, 0},    {100, 0, 1, false, 0},
-                 {150, 0, 1, false, 0.5}, {999, 8, 9, false, 0.99}, {1000, -1, -1, true, 1},
+    } cases[] = {{0, -1, 0, false, 0},    {99, -1, 0, false, 0},       {100, 0, 1, false, 0},
+                 {150, 0, 1, false, 0.5}, {2999, 28, 29, false, 0.99}, {3000, -1, -1, true, 1},
                  {5000, -1, -1, true, 1}};
     auto& account = Player();
     for (const auto& c : cases) {

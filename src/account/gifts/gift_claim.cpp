@@ -1,10 +1,10 @@
 #include "core/data/gift_item.h"
 
-#include "account/account_game_data.h"
 #include "account/gifts/meta_chest.h"
 #include "account/monetisation/ad_rules.h"
 #include "account/monetisation/timed_products.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "core/json_dates.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
@@ -29,10 +29,21 @@ void AddBlocker(Json& rule, const char* list, const std::string& source) {
     if (!Contains(blockers, source)) blockers.push_back(source);
 }
 
+/// The item of an id, or for the random ids a random one among the shop items of that kind; none
+/// when there is no such item.
+ItemIndex::Item PickItem(const std::string& id) {
+    try {
+        return DataManager::Instance().Items().GetItem(id, true);
+    } catch (const engine::Error&) {
+        return nullptr;  // a random id with no candidate
+    }
+}
+
 }  // namespace
+
 GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool ignoreExpiration) const {
     if (!ignoreExpiration && engine::DateTime::UtcNow() > ExpirationDate) return ClaimStatus::Expired;
-    const auto& data = AccountGameData::Current();
+    auto& data = DataManager::Instance();
     auto realError = [&](const std::string& message, ClaimStatus status) {
         if (!dryRun) engine::LogError("{}", message);
         return status;
@@ -58,7 +69,7 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
             return done(fmt::format("[GIFT] Claimed {} medal(s)", Quantity));
         case Type::Item: {
             if (Quantity < 1) return ClaimStatus::AlreadyOwned;
-            const auto* item = data.PickItem(TagData);
+            auto item = PickItem(TagData);
             if (!item) return error("[GIFT] Item '" + TagData + "' does not exist!");
             if (dryRun)
                 return account.ItemInventory->CanFitItem(*item, Quantity) ? ClaimStatus::OK
@@ -70,7 +81,7 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
             return done(fmt::format("[GIFT] Claimed '{}' (x{})", TagData, Quantity));
         }
         case Type::Weapon: {
-            auto definition = data.FindEquipment(TagData);
+            auto definition = data.Equipment().Get(TagData);
             if (!definition) return error("[GIFT] Weapon '" + TagData + "' does not exist!");
             if (account.EquipmentInventory->IsOwned(TagData))
                 return realError("[GIFT] Weapon '" + TagData + "' already owned!", ClaimStatus::AlreadyOwned);
@@ -83,32 +94,30 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
             if (d < 0 || d >= static_cast<int>(account.WorldProgress.size()))
                 return error(
                     fmt::format("[GIFT] Invalid diffculty {} for unlocking of world '{}'", d, TagData));
-            auto worlds = data.ProgressionWorlds();
-            auto world = std::find_if(worlds.begin(), worlds.end(),
-                                      [&](const AccountWorld* w) { return w->tag == TagData; });
-            if (world == worlds.end())
-                return error("[GIFT] World '" + TagData + "' does not exist, or not in progression.");
+            const auto& worlds = data.Worlds().ProgressionWorlds();
+            const auto* world = worlds.Find(TagData);
+            if (!world) return error("[GIFT] World '" + TagData + "' does not exist, or not in progression.");
             if (!account.IsWorldLocked(d, **world))
                 return realError("[GIFT] World '" + TagData + "' already unlocked.", ClaimStatus::Error);
             if (dryRun) return ClaimStatus::OK;
             for (int i = 0; i <= d; ++i)
-                for (const auto* each : worlds) {
-                    if (i == d && each->tag == TagData) return ClaimStatus::OK;
+                for (const auto& each : worlds) {
+                    if (i == d && each->Tag == TagData) return ClaimStatus::OK;
                     auto& record = *account.WorldProgress[static_cast<std::size_t>(i)];
-                    if (!record.IsWorldCompleted(each->tag))
-                        record.UpdateWorldProgress(each->tag, account.StageCount(*each), true, false);
+                    if (!record.IsWorldCompleted(each->Tag))
+                        record.UpdateWorldProgress(each->Tag, account.StageCount(*each), true, false);
                 }
             return ClaimStatus::OK;
         }
         case Type::CharacterSkin: {
-            const auto* skin = data.FindSkin(TagData);
+            auto skin = data.CharacterSkins().Get(TagData);
             if (!skin) return error("[GIFT] Character skin '" + TagData + "' does not exist!");
-            if (account.SkinInventory->HasSkin(skin->targetCharacter, TagData))
+            if (account.SkinInventory->HasSkin(skin->TargetCharacter, TagData))
                 return realError("[GIFT] Character skin '" + TagData + "' already owned!",
                                  ClaimStatus::AlreadyOwned);
             if (dryRun) return ClaimStatus::OK;
-            account.SkinInventory->AddSkin(skin->targetCharacter, skin->tag, true);
-            return done("[GIFT] Claimed character skin '" + TagData + "' (for '" + skin->targetCharacter +
+            account.SkinInventory->AddSkin(skin->TargetCharacter, skin->SkinTag, true);
+            return done("[GIFT] Claimed character skin '" + TagData + "' (for '" + skin->TargetCharacter +
                         "')!");
         }
         case Type::StarterPack:
@@ -140,10 +149,10 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
             return done(fmt::format("[GIFT] Claimed {} chest x{}", ChestTypeNames[*type], Quantity));
         }
         case Type::EquipmentCard:
-            if (!data.HasEquipment(TagData))
+            if (!data.Equipment().Has(TagData))
                 return error("[GIFT] Equipment card '" + TagData + "' does not exist!");
             if (dryRun) return ClaimStatus::OK;
-            account.EquipmentInventory->AddEquipmentCards(*data.FindEquipment(TagData), Quantity, true);
+            account.EquipmentInventory->AddEquipmentCards(*data.Equipment().Get(TagData), Quantity, true);
             return done(fmt::format("[GIFT] Claimed {} card(s) for {}!", Quantity, TagData));
         case Type::SpecialToken:
             if (account.SpecialToken == TagData) {
@@ -185,7 +194,7 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
             return done(fmt::format("[GIFT] Claimed {} of {}(s)", Quantity, currency->Name));
         }
         case Type::TimedProduct: {
-            if (!data.FindTimedProduct(TagData))
+            if (!TimedProducts::IsKnownProduct(TagData))
                 return realError("[GIFT] Incorrect product id!", ClaimStatus::Error);
             // Only a real claim switches advertisements off: a dry run must leave the account as
             // it was.
@@ -209,22 +218,22 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
             account.MarkPremiumPurchased();
             return ClaimStatus::OK;
         case Type::CharacterShard:
-            if (!data.FindCharacter(TagData))
+            if (!data.Characters().Has(TagData))
                 return error("[GIFT] Character shards '" + TagData + "' does not exist!");
             if (dryRun) return ClaimStatus::OK;
             account.CharacterInventory->AddCharacterShards(TagData, Quantity, true);
             return done(fmt::format("[GIFT] Claimed {} shard(s) for {}!", Quantity, TagData));
         case Type::CharacterItem:
-            if (!data.FindCharacter(TagData))
+            if (!data.Characters().Has(TagData))
                 return error("[GIFT] Character shards '" + TagData + "' does not exist!");
             if (dryRun) return ClaimStatus::OK;
             if (account.CharacterInventory->HasCharacter(TagData)) {
                 engine::LogError("[GIFT] Character {} character already owned!", TagData);
                 return ClaimStatus::OK;
             }
-            if (const auto* character = data.FindCharacter(TagData);
+            if (auto character = data.Characters().Get(TagData);
                 !account.CharacterInventory->CanAddCharacter(*character))
-                account.CharacterInventory->AddCharacterShards(TagData, character->ShardsRequiredFor(0),
+                account.CharacterInventory->AddCharacterShards(TagData, character->GetShardsRequiredFor(0),
                                                                true);
             account.CharacterInventory->AddCharacter(TagData, 0, false);
             return done("[GIFT] Claimed " + TagData + " character!");
@@ -235,7 +244,7 @@ GiftItem::ClaimStatus GiftItem::ClaimTo(UserAccount& account, bool dryRun, bool 
 
 bool GiftItem::Verify() const {
     if (ExpirationDate < engine::DateTime::UtcNow()) return false;
-    const auto& data = AccountGameData::Current();
+    auto& data = DataManager::Instance();
     auto fail = [](const std::string& message) {
         engine::LogError("{}", message);
         return false;
@@ -245,7 +254,7 @@ bool GiftItem::Verify() const {
         return fail(
             fmt::format("{} quantity over/underflow : {} (allowed range is 1 - {})", what, Quantity, shown));
     };
-    bool character = data.FindCharacter(TagData) != nullptr;
+    bool character = data.Characters().Has(TagData);
     switch (GiftType) {
         case Type::Gems:
             return range("Gems", 10000, "10.000");
@@ -253,18 +262,20 @@ bool GiftItem::Verify() const {
             return range("Medals", 1000, "1.000");
         case Type::Item:
             return range("Item", 100, "100") &&
-                   (data.PickItem(TagData) || fail("Item with tag '" + TagData + "' doesn't exist."));
+                   (PickItem(TagData) || fail("Item with tag '" + TagData + "' doesn't exist."));
         case Type::Weapon:
-            return data.HasEquipment(TagData) || fail("Weapon with tag '" + TagData + "' doesn't exist.");
+            return data.Equipment().Has(TagData) || fail("Weapon with tag '" + TagData + "' doesn't exist.");
         case Type::WorldUnlock: {
-            int top = static_cast<int>(data.difficulties.size()) - 1;
+            int top = DifficultyLevelCount - 1;
             if (Quantity < 0 || Quantity > top)
                 return fail(fmt::format("Quantity -> Difficulty is out of range, got {} (expected [0-{}])",
                                         Quantity, top));
-            return data.FindWorld(TagData) || fail("World with tag '" + TagData + "' doesn't exist.");
+            return data.Worlds().AllWorlds().Find(TagData) ||
+                   fail("World with tag '" + TagData + "' doesn't exist.");
         }
         case Type::CharacterSkin:
-            return data.FindSkin(TagData) || fail("Character skin with tag '" + TagData + "' doesn't exist.");
+            return data.CharacterSkins().Has(TagData) ||
+                   fail("Character skin with tag '" + TagData + "' doesn't exist.");
         case Type::StarterPack:
             return false;
         case Type::BeltSlot:
@@ -275,7 +286,7 @@ bool GiftItem::Verify() const {
             return ParseChestType(TagData).has_value();
         case Type::EquipmentCard:
             return range("Weapon card", 100, "100") &&
-                   (data.HasEquipment(TagData) ||
+                   (data.Equipment().Has(TagData) ||
                     fail("Weapon card with tag '" + TagData + "' doesn't exist."));
         case Type::AdRule:
             return TagData == "interstitial" || TagData == "rewarded" ||
@@ -284,7 +295,7 @@ bool GiftItem::Verify() const {
             return range("Currency", 10000, "10.000") &&
                    (Currency::GetByKey(TagData) || fail("No currency with key '" + TagData + "'"));
         case Type::TimedProduct:
-            return data.FindTimedProduct(TagData) != nullptr;
+            return TimedProducts::IsKnownProduct(TagData);
         case Type::CharacterShard:
             return range("Shard", 100, "100") &&
                    (character || fail("Character shard with tag '" + TagData + "' doesn't exist."));

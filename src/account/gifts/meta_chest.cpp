@@ -1,7 +1,7 @@
 #include "account/gifts/meta_chest.h"
 
-#include "account/account_game_data.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 
@@ -10,10 +10,8 @@
 namespace game {
 namespace {
 
-int ProgressionIndex(const AccountWorld* world) {
-    auto worlds = AccountGameData::Current().ProgressionWorlds();
-    auto found = std::find(worlds.begin(), worlds.end(), world);
-    return world && found != worlds.end() ? static_cast<int>(found - worlds.begin()) : -1;
+int ProgressionIndex(const std::shared_ptr<WorldDescriptor>& world) {
+    return world ? DataManager::Instance().Worlds().ProgressionWorlds().IndexOfKey(world->Tag) : -1;
 }
 
 }  // namespace
@@ -38,10 +36,9 @@ ProgressionSnapshot ProgressionSnapshot::CreateFor(const UserAccount& account, c
 
 ProgressionSnapshot ProgressionSnapshot::FromJson(const Json& json) {
     if (!json.is_object()) throw engine::FormatError("A progression snapshot must be a JSON object");
-    const auto& data = AccountGameData::Current();
     ProgressionSnapshot snapshot;
-    auto levels = data.difficulties.size();
-    auto worldCount = static_cast<int>(data.ProgressionWorlds().size());
+    auto levels = static_cast<std::size_t>(DifficultyLevelCount);
+    auto worldCount = static_cast<int>(DataManager::Instance().Worlds().ProgressionWorlds().Count());
     snapshot.latestCompletedWorldID.assign(levels, 0);
     if (auto stored = json.find("LatestCompletedWorldID"); stored != json.end() && !stored->is_null()) {
         if (!stored->is_array()) throw engine::FormatError("Stored latest worlds are not a list");
@@ -68,18 +65,19 @@ Json ProgressionSnapshot::ToJson() const {
 }
 
 bool ProgressionSnapshot::HasCurrentWorld() const {
-    return !currentWorldTag.empty() && AccountGameData::Current().FindWorld(currentWorldTag);
+    return !currentWorldTag.empty() && DataManager::Instance().Worlds().AllWorlds().Find(currentWorldTag);
 }
 
 void ProgressionSnapshot::ComputeFlatProgressionID() {
-    const auto& data = AccountGameData::Current();
+    auto& index = DataManager::Instance().Worlds();
     if (HasCurrentWorld()) {
         flatProgressionID =
-            std::max(0, data.FlatProgressionID(currentWorldTag, std::max(0, currentDifficultyID)));
+            std::max(0, index.GetFlatProgressionIndexFor(*index.AllWorlds().At(currentWorldTag),
+                                                         std::max(0, currentDifficultyID)));
         return;
     }
-    auto worlds = static_cast<int>(data.ProgressionWorlds().size());
-    auto levels = static_cast<int>(data.difficulties.size());
+    auto worlds = static_cast<int>(index.ProgressionWorlds().Count());
+    auto levels = static_cast<int>(DifficultyLevelCount);
     flatProgressionID = 0;
     for (int i = 0; i < static_cast<int>(latestCompletedWorldID.size()); ++i)
         if (int entry = latestCompletedWorldID[static_cast<std::size_t>(i)]; entry >= 0)

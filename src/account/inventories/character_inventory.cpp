@@ -2,6 +2,7 @@
 
 #include "account/account.h"
 #include "account/progress/counters.h"
+#include "core/data/data_manager.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -62,34 +63,34 @@ const std::string& CharacterInventory::GetSelectedCharacter() const {
     return HasCharacter(ActiveCharacter) ? ActiveCharacter : fallback;
 }
 
-bool CharacterInventory::CanAddCharacter(const AccountCharacter& character) const {
-    int required = character.ShardsRequiredFor(0);
+bool CharacterInventory::CanAddCharacter(const CharacterItem& character) const {
+    int required = character.GetShardsRequiredFor(0);
     // Nothing to spend needs no entry to spend it from.
     if (required <= 0) return true;
-    auto shards = GetCharacterShards(character.tag);
+    auto shards = GetCharacterShards(character.uniqueTag);
     return shards && *shards >= required;
 }
 
-bool CharacterInventory::RemoveCharacterShards(const AccountCharacter& character, int amount) {
-    int* shards = Entry(ownedShards, character.tag);
+bool CharacterInventory::RemoveCharacterShards(const CharacterItem& character, int amount) {
+    int* shards = Entry(ownedShards, character.uniqueTag);
     if (!shards || *shards < amount) return false;
     *shards -= amount;
     return true;
 }
 
 bool CharacterInventory::AddCharacter(const std::string& tag, int level, bool setAsActive) {
-    const auto* character = AccountGameData::Current().FindCharacter(tag);
+    auto character = DataManager::Instance().Characters().Get(tag);
     if (!character || HasCharacter(tag)) return false;
     if (!CanAddCharacter(*character)) return false;
-    if (character->ShardsRequiredFor(0) > 0)
-        RemoveCharacterShards(*character, character->ShardsRequiredFor(0));
+    if (character->GetShardsRequiredFor(0) > 0)
+        RemoveCharacterShards(*character, character->GetShardsRequiredFor(0));
     ownedCharacters.emplace_back(tag, level);
     if (setAsActive) ActiveCharacter = tag;
     return true;
 }
 
 bool CharacterInventory::AddCharacterShards(const std::string& tag, int amount, bool userInitiated) {
-    if (!AccountGameData::Current().FindCharacter(tag)) return false;
+    if (!DataManager::Instance().Characters().Has(tag)) return false;
     int* shards = Entry(ownedShards, tag);
     if (!shards) {
         ownedShards.emplace_back(tag, 0);
@@ -132,16 +133,16 @@ std::shared_ptr<CharacterInventory> CharacterInventory::FromJson(const Json& jso
     auto inventory = std::make_shared<CharacterInventory>();
     if (json.is_null() || (json.is_object() && json.empty())) return inventory;
     if (!json.is_object()) throw engine::FormatError("A stored character inventory must be a JSON object");
-    const auto& data = AccountGameData::Current();
+    auto& characters = DataManager::Instance().Characters();
     inventory->ActiveCharacter =
         ReadMember(json, "activeCharacter", ReadString, std::string(DefaultCharacter));
     inventory->ActiveSkin = ReadMember(json, "activeSkin", ReadString, std::string(DefaultSkin));
     if (const auto* owned = Object(json, "ownedCharacters"))
         for (const auto& [tag, level] : owned->items())
-            if (data.FindCharacter(tag)) Put(inventory->ownedCharacters, tag, ReadInt32(level));
+            if (characters.Has(tag)) Put(inventory->ownedCharacters, tag, ReadInt32(level));
     if (const auto* shards = Object(json, "ownedShards"))
         for (const auto& [tag, count] : shards->items())
-            if (data.FindCharacter(tag)) Put(inventory->ownedShards, tag, ReadInt32(count));
+            if (characters.Has(tag)) Put(inventory->ownedShards, tag, ReadInt32(count));
     if (const auto* progressions = Object(json, "characterProgressions"))
         for (const auto& [tag, choices] : progressions->items()) {
             if (!choices.is_array()) throw engine::FormatError("Stored character choices are not a list");

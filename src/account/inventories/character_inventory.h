@@ -1,6 +1,6 @@
 #pragma once
-#include "account/account_game_data.h"
 #include "account/storage/storage_provider.h"
+#include "core/data/characters.h"
 
 #include <memory>
 #include <optional>
@@ -25,12 +25,12 @@ public:
     std::optional<int> GetCharacterShards(const std::string& tag) const;
     /// The active character's tag; the default character when the active one is not owned.
     const std::string& GetSelectedCharacter() const;
-    bool CanAddCharacter(const AccountCharacter& character) const;
+    bool CanAddCharacter(const CharacterItem& character) const;
     /// Unlocks a character that is not owned, spending the shards of its level 0. A character
     /// already owned is left as it is and answers false.
     bool AddCharacter(const std::string& tag, int level, bool setAsActive);
     bool AddCharacterShards(const std::string& tag, int amount, bool userInitiated);
-    bool RemoveCharacterShards(const AccountCharacter& character, int amount);
+    bool RemoveCharacterShards(const CharacterItem& character, int amount);
     /// Makes an owned character the active one; throws for one not owned.
     void SetCharacter(const std::string& tag);
     /// The recorded upgrade choice of a level, or -1.

@@ -22,18 +22,17 @@ int EquipmentInventory::Held(const std::vector<std::pair<std::string, int>>& lis
     return 0;
 }
 
-void EquipmentInventory::Count(const std::string& kind, const AccountEquipment& definition,
-                               int amount) const {
+void EquipmentInventory::Count(const std::string& kind, const EquipmentItem& definition, int amount) const {
     if (!account || !Account::IsAccountInitialized()) return;
     account->Counters().IncrementIntCounter("meta.equipment." + kind + "." +
                                                 SlotNames[static_cast<int>(definition.targetSlot)] + "." +
-                                                definition.tag,
+                                                definition.uniqueTag,
                                             amount);
 }
 
 std::shared_ptr<OwnedEquipment> EquipmentInventory::operator[](const std::string& tag) const {
     for (const auto& entry : ownedEquipment)
-        if (entry->definition.tag == tag) return entry;
+        if (entry->definition->uniqueTag == tag) return entry;
     return nullptr;
 }
 
@@ -44,7 +43,7 @@ int EquipmentInventory::GetEquipmentLevel(const std::string& tag) const {
 
 bool EquipmentInventory::IsMaxLevel(const std::string& tag) const {
     auto entry = (*this)[tag];
-    return entry && entry->level >= entry->definition.maxLevel;
+    return entry && entry->level >= entry->definition->maxLevel;
 }
 
 int EquipmentInventory::GetEquipmentCards(const std::string& tag) const {
@@ -61,61 +60,60 @@ int EquipmentInventory::GetEquipmentMasteryLevel(const std::string& tag) const {
     if (std::none_of(ownedEquipmentMastery.begin(), ownedEquipmentMastery.end(),
                      [&](const auto& held) { return held.first == tag; }))
         return 0;
-    return entry->definition.GetMasteryLevel(GetTotalEquipmentMastery(tag));
+    return entry->definition->GetMasteryLevel(GetTotalEquipmentMastery(tag));
 }
 
 bool EquipmentInventory::HasEquipmentMasteryForNextUpgrade(const std::string& tag) const {
     auto entry = (*this)[tag];
-    if (!entry || entry->level >= entry->definition.maxLevel) return false;
-    return GetEquipmentMasteryLevel(tag) >= entry->definition.GetMasteryRequiredFor(entry->level + 1);
+    if (!entry || entry->level >= entry->definition->maxLevel) return false;
+    return GetEquipmentMasteryLevel(tag) >= entry->definition->GetMasteryRequiredFor(entry->level + 1);
 }
 
 bool EquipmentInventory::IsEquipped(const std::string& tag) const {
     if (tag.empty()) return false;
     for (const auto& slot : equippedItems)
-        if (slot && slot->definition.tag == tag) return true;
+        if (slot && slot->definition->uniqueTag == tag) return true;
     return false;
 }
 
-bool EquipmentInventory::CanUpgradeEquipment(const AccountEquipment& definition, bool checkForMoney) const {
-    auto entry = (*this)[definition.tag];
-    if (!entry || IsMaxLevel(definition.tag)) return false;
+bool EquipmentInventory::CanUpgradeEquipment(const EquipmentItem& definition, bool checkForMoney) const {
+    auto entry = (*this)[definition.uniqueTag];
+    if (!entry || IsMaxLevel(definition.uniqueTag)) return false;
     int next = entry->level + 1;
-    if (!definition.cardsRequired.empty() &&
-        GetEquipmentCards(definition.tag) < definition.GetCardsRequiredFor(next))
+    if (definition.cardsRequired &&
+        GetEquipmentCards(definition.uniqueTag) < definition.GetCardsRequiredFor(next))
         return false;
-    if (!HasEquipmentMasteryForNextUpgrade(definition.tag)) return false;
+    if (!HasEquipmentMasteryForNextUpgrade(definition.uniqueTag)) return false;
     if (checkForMoney && account &&
-        !account->Wallet->HasAmount(Currency::Dukat(), definition.GetMoneyRequiredFor(next)))
+        !account->Wallet->HasAmount(Currency::Dukat(), definition.GetMoneyRequiredFor(next).Amount()))
         return false;
     return true;
 }
 
-bool EquipmentInventory::AddEquipment(const AccountEquipment& definition, bool userInitiated, int level) {
-    if (auto owned = (*this)[definition.tag]) {
+bool EquipmentInventory::AddEquipment(const EquipmentItem& definition, bool userInitiated, int level) {
+    if (auto owned = (*this)[definition.uniqueTag]) {
         if (owned->level >= level) return false;
         // Raised in place, so that a slot equipping it gets the new level too.
         owned->level = level;
         return true;
     }
-    auto entry = std::make_shared<OwnedEquipment>(OwnedEquipment{definition, level});
+    auto entry = std::make_shared<OwnedEquipment>(OwnedEquipment{Shared(definition), level});
     ownedEquipment.push_back(entry);
     RemoveEquipmentCards(definition, definition.GetCardsRequiredFor(level));
-    if (Entry(equipmentCards, definition.tag))
+    if (Entry(equipmentCards, definition.uniqueTag))
         AnalyticsManager::Report("equipment_upgrade",
-                                 {{"equipment", definition.tag},
+                                 {{"equipment", definition.uniqueTag},
                                   {"equipment_level", level},
                                   {"equipment_slot", static_cast<int>(definition.targetSlot)},
-                                  {"leftover_equipment_cards", GetEquipmentCards(definition.tag)}});
+                                  {"leftover_equipment_cards", GetEquipmentCards(definition.uniqueTag)}});
     if (userInitiated) Count("unlock", definition, 1);
     return true;
 }
 
-void EquipmentInventory::AddEquipmentCards(const AccountEquipment& definition, int amount,
-                                           bool userInitiated) {
-    int* cards = Entry(equipmentCards, definition.tag);
+void EquipmentInventory::AddEquipmentCards(const EquipmentItem& definition, int amount, bool userInitiated) {
+    int* cards = Entry(equipmentCards, definition.uniqueTag);
     if (!cards) {
-        equipmentCards.emplace_back(definition.tag, 0);
+        equipmentCards.emplace_back(definition.uniqueTag, 0);
         cards = &equipmentCards.back().second;
     }
     *cards =
@@ -123,11 +121,11 @@ void EquipmentInventory::AddEquipmentCards(const AccountEquipment& definition, i
     if (userInitiated) Count("cards", definition, amount);
 }
 
-void EquipmentInventory::AddEquipmentMastery(const AccountEquipment& definition, int amount,
+void EquipmentInventory::AddEquipmentMastery(const EquipmentItem& definition, int amount,
                                              bool userInitiated) {
-    int* mastery = Entry(ownedEquipmentMastery, definition.tag);
+    int* mastery = Entry(ownedEquipmentMastery, definition.uniqueTag);
     if (!mastery) {
-        ownedEquipmentMastery.emplace_back(definition.tag, 0);
+        ownedEquipmentMastery.emplace_back(definition.uniqueTag, 0);
         mastery = &ownedEquipmentMastery.back().second;
     }
     *mastery = static_cast<int>(
@@ -135,62 +133,65 @@ void EquipmentInventory::AddEquipmentMastery(const AccountEquipment& definition,
     if (userInitiated) Count("mastery", definition, amount);
 }
 
-bool EquipmentInventory::RemoveEquipmentCards(const AccountEquipment& definition, int amount) {
-    int* cards = Entry(equipmentCards, definition.tag);
+bool EquipmentInventory::RemoveEquipmentCards(const EquipmentItem& definition, int amount) {
+    int* cards = Entry(equipmentCards, definition.uniqueTag);
     if (!cards || *cards < amount) return false;
     *cards -= amount;
     return true;
 }
 
-std::vector<AccountEquipment> EquipmentInventory::CheckForNewEquipment(bool afterPurchase) {
-    std::vector<AccountEquipment> unlocked;
-    const auto& data = AccountGameData::Current();
+std::shared_ptr<EquipmentItem> EquipmentInventory::Shared(const EquipmentItem& definition) {
+    auto shared = DataManager::Instance().Equipment().Get(definition.uniqueTag);
+    if (!shared)
+        throw engine::KeyError("The equipment '" + definition.uniqueTag + "' is not in the equipment index");
+    return shared;
+}
+
+std::vector<std::shared_ptr<EquipmentItem>> EquipmentInventory::CheckForNewEquipment(bool afterPurchase) {
+    std::vector<std::shared_ptr<EquipmentItem>> unlocked;
+    auto& index = DataManager::Instance().Equipment();
     for (const auto& [tag, cards] : equipmentCards) {
-        auto definition = data.FindEquipment(tag);
+        auto definition = index.Get(tag);
         if (definition && !IsOwned(tag) && cards >= definition->GetCardsRequiredFor(0))
-            unlocked.push_back(*definition);
+            unlocked.push_back(definition);
     }
     for (const auto& definition : unlocked)
-        AddEquipment(definition, afterPurchase, 0);
+        AddEquipment(*definition, afterPurchase, 0);
     return unlocked;
 }
 
 namespace {
 
-/// The game's item of that tag, or none, also when the content cannot be read: the account then
-/// runs on its built-in data, whose items have nothing to put on a character.
+/// The game's item of that tag, or none.
 std::shared_ptr<EquipmentItem> ItemOnCharacter(const std::string& tag) {
-    try {
-        return DataManager::Instance().Equipment().Get(tag);
-    } catch (const engine::ContentError&) {
-        return nullptr;
-    }
+    return DataManager::Instance().Equipment().Get(tag);
 }
 
 }  // namespace
 
-bool EquipmentInventory::EquipItem(const AccountEquipment& definition, bool userInitiated,
-                                   bool ignoreOwnership, engine::Object* player, bool firstTime) {
-    auto entry = (*this)[definition.tag];
+bool EquipmentInventory::EquipItem(const EquipmentItem& definition, bool userInitiated, bool ignoreOwnership,
+                                   engine::Object* player, bool firstTime) {
+    auto entry = (*this)[definition.uniqueTag];
     if (!entry) {
         if (!ignoreOwnership) return false;
-        entry = std::make_shared<OwnedEquipment>(OwnedEquipment{definition, 0});
+        entry = std::make_shared<OwnedEquipment>(OwnedEquipment{Shared(definition), 0});
         ownedEquipment.push_back(entry);
     }
     auto slot = static_cast<std::size_t>(definition.targetSlot);
     auto old = equippedItems[slot];
-    if (old && old->definition.tag == definition.tag) {
+    if (old && old->definition->uniqueTag == definition.uniqueTag) {
         OnSelectionChange(old, entry);
         return true;
     }
-    if (old && !UnequipItem(old->definition, player)) return false;
-    if (auto item = ItemOnCharacter(definition.tag); item && !item->Equip(player, entry->level, firstTime))
+    if (old && !UnequipItem(*old->definition, player)) return false;
+    if (auto item = ItemOnCharacter(definition.uniqueTag);
+        item && !item->Equip(player, entry->level, firstTime))
         return false;
     equippedItems[slot] = entry;
     AnalyticsManager::Report("equipment_change",
-                             {{"prev_equipment", old ? old->definition.tag : "none"},
+                             {{"prev_equipment", old ? old->definition->uniqueTag : "none"},
                               {"prev_equipment_level", old ? old->level : -1},
-                              {"new_equipment", entry->definition.tag},
+                              {"new_equipment", entry->definition->uniqueTag},
                               {"new_equipment_level", entry->level},
                               {"equipment_slot", static_cast<int>(definition.targetSlot)}});
     OnSelectionChange(old, entry);
@@ -199,39 +200,39 @@ bool EquipmentInventory::EquipItem(const AccountEquipment& definition, bool user
 }
 
 bool EquipmentInventory::EquipItem(const std::string& tag, bool userInitiated, engine::Object* player) {
-    auto definition = AccountGameData::Current().FindEquipment(tag);
+    auto definition = DataManager::Instance().Equipment().Get(tag);
     return definition && EquipItem(*definition, userInitiated, false, player);
 }
 
-bool EquipmentInventory::UnequipItem(const AccountEquipment& definition, engine::Object* player) {
+bool EquipmentInventory::UnequipItem(const EquipmentItem& definition, engine::Object* player) {
     auto slot = static_cast<std::size_t>(definition.targetSlot);
     auto removed = equippedItems[slot];
     if (!removed) return false;
     // Whatever item of the slot was named, the one in it comes off; it cannot refuse.
-    if (auto item = ItemOnCharacter(removed->definition.tag)) item->Unequip(player);
+    if (auto item = ItemOnCharacter(removed->definition->uniqueTag)) item->Unequip(player);
     equippedItems[slot] = nullptr;
     OnSelectionChange(removed, nullptr);
     return true;
 }
 
-void EquipmentInventory::IncreaseLevel(const AccountEquipment& definition) {
+void EquipmentInventory::IncreaseLevel(const EquipmentItem& definition) {
     if (!CanUpgradeEquipment(definition, true)) return;
-    auto entry = (*this)[definition.tag];
+    auto entry = (*this)[definition.uniqueTag];
     int next = entry->level + 1;
     if (account)
-        account->Wallet->RemoveAmount(Currency::Dukat(), definition.GetMoneyRequiredFor(next),
+        account->Wallet->RemoveAmount(Currency::Dukat(), definition.GetMoneyRequiredFor(next).Amount(),
                                       "equipment_upgrade");
     RemoveEquipmentCards(definition, definition.GetCardsRequiredFor(next));
     entry->level = next;
     AnalyticsManager::Report("equipment_upgrade",
-                             {{"equipment", definition.tag},
+                             {{"equipment", definition.uniqueTag},
                               {"equipment_level", next},
                               {"equipment_slot", static_cast<int>(definition.targetSlot)},
-                              {"leftover_equipment_cards", GetEquipmentCards(definition.tag)}});
+                              {"leftover_equipment_cards", GetEquipmentCards(definition.uniqueTag)}});
     if (account) {
         account->Counters().IncrementIntCounter(std::string("meta.equipment.upgrade.") +
                                                 SlotNames[static_cast<int>(definition.targetSlot)] + "." +
-                                                definition.tag);
+                                                definition.uniqueTag);
     }
     OnEquipmentUpgraded(entry);
 }
@@ -239,14 +240,14 @@ void EquipmentInventory::IncreaseLevel(const AccountEquipment& definition) {
 Json EquipmentInventory::ToJson() const {
     Json owned = Json::object(), cards = Json::object(), mastery = Json::object(), slots = Json::object();
     for (const auto& entry : ownedEquipment)
-        owned[entry->definition.tag] = entry->level;
+        owned[entry->definition->uniqueTag] = entry->level;
     for (const auto& [tag, count] : equipmentCards)
         cards[tag] = count;
     for (const auto& [tag, count] : ownedEquipmentMastery)
         mastery[tag] = count;
     for (int i = 0; i < SlotCount; ++i) {
         const auto& entry = equippedItems[static_cast<std::size_t>(i)];
-        slots[SlotKeys[i]] = entry ? Json(entry->definition.tag) : Json();
+        slots[SlotKeys[i]] = entry ? Json(entry->definition->uniqueTag) : Json();
     }
     return Json{{"owned", std::move(owned)},
                 {"cards", std::move(cards)},
@@ -258,7 +259,7 @@ std::shared_ptr<EquipmentInventory> EquipmentInventory::FromJson(const Json& jso
     auto inventory = std::make_shared<EquipmentInventory>();
     if (json.is_null() || (json.is_object() && json.empty())) return inventory;
     if (!json.is_object()) throw engine::FormatError("A stored equipment inventory must be a JSON object");
-    const auto& data = AccountGameData::Current();
+    auto& index = DataManager::Instance().Equipment();
     std::vector<std::pair<std::string, int>> owned;
     auto found = json.find("owned");
     if (found != json.end() && found->is_array()) {
@@ -289,19 +290,19 @@ std::shared_ptr<EquipmentInventory> EquipmentInventory::FromJson(const Json& jso
         engine::LogError("Deserialization error: equipment item '{}' does exist in current dataset!", tag);
     };
     for (const auto& [tag, level] : owned) {
-        if (auto definition = data.FindEquipment(tag))
+        if (auto definition = index.Get(tag))
             inventory->AddEquipment(*definition, false, level);
         else
             missing(tag);
     }
     for (const auto& [tag, count] : map("cards")) {
-        if (auto definition = data.FindEquipment(tag))
+        if (auto definition = index.Get(tag))
             inventory->AddEquipmentCards(*definition, count, false);
         else
             missing(tag);
     }
     for (const auto& [tag, count] : map("mastery")) {
-        if (auto definition = data.FindEquipment(tag))
+        if (auto definition = index.Get(tag))
             inventory->AddEquipmentMastery(*definition, count, false);
         else
             missing(tag);
@@ -312,7 +313,7 @@ std::shared_ptr<EquipmentInventory> EquipmentInventory::FromJson(const Json& jso
             auto slot = slots->find(SlotKeys[i]);
             if (slot == slots->end() || slot->is_null()) continue;
             auto tag = ReadString(*slot);
-            auto definition = data.FindEquipment(tag);
+            auto definition = index.Get(tag);
             if (!definition || static_cast<int>(definition->targetSlot) != i || !inventory->IsOwned(tag)) {
                 engine::LogError("Deserialization error: equipment item '{}' can't be equipped in slot {}",
                                  tag, SlotKeys[i]);

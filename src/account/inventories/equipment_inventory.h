@@ -1,6 +1,6 @@
 #pragma once
-#include "account/account_game_data.h"
 #include "account/storage/storage_provider.h"
+#include "core/data/equipment.h"
 #include "engine/base/event.h"
 
 #include <array>
@@ -18,7 +18,7 @@ class UserAccount;
 /// One owned equipment item at its level. The slot that equips it holds this same entry, so a
 /// raise of the level shows through the slot at once.
 struct OwnedEquipment {
-    AccountEquipment definition;
+    std::shared_ptr<EquipmentItem> definition;
     int level = 0;
 };
 
@@ -44,23 +44,23 @@ public:
         return equippedItems[static_cast<std::size_t>(slot)];
     }
     bool IsEquipped(const std::string& tag) const;
-    bool CanUpgradeEquipment(const AccountEquipment& definition, bool checkForMoney = true) const;
+    bool CanUpgradeEquipment(const EquipmentItem& definition, bool checkForMoney = true) const;
 
     /// Adds an item, or raises the level of the owned entry in place.
-    bool AddEquipment(const AccountEquipment& definition, bool userInitiated, int level = 0);
-    void AddEquipmentCards(const AccountEquipment& definition, int amount, bool userInitiated);
-    void AddEquipmentMastery(const AccountEquipment& definition, int amount, bool userInitiated);
-    bool RemoveEquipmentCards(const AccountEquipment& definition, int amount);
+    bool AddEquipment(const EquipmentItem& definition, bool userInitiated, int level = 0);
+    void AddEquipmentCards(const EquipmentItem& definition, int amount, bool userInitiated);
+    void AddEquipmentMastery(const EquipmentItem& definition, int amount, bool userInitiated);
+    bool RemoveEquipmentCards(const EquipmentItem& definition, int amount);
     /// Unlocks every item whose cards now suffice, in the order of the cards.
-    std::vector<AccountEquipment> CheckForNewEquipment(bool afterPurchase);
+    std::vector<std::shared_ptr<EquipmentItem>> CheckForNewEquipment(bool afterPurchase);
     /// Puts the item in its slot and on `player`'s character (none before a run); false when it is
     /// not owned or its item refuses.
-    bool EquipItem(const AccountEquipment& definition, bool userInitiated, bool ignoreOwnership = false,
+    bool EquipItem(const EquipmentItem& definition, bool userInitiated, bool ignoreOwnership = false,
                    engine::Object* player = nullptr, bool firstTime = false);
     bool EquipItem(const std::string& tag, bool userInitiated = false, engine::Object* player = nullptr);
     /// Empties the definition's slot and takes what was in it off `player`'s character.
-    bool UnequipItem(const AccountEquipment& definition, engine::Object* player = nullptr);
-    void IncreaseLevel(const AccountEquipment& definition);
+    bool UnequipItem(const EquipmentItem& definition, engine::Object* player = nullptr);
+    void IncreaseLevel(const EquipmentItem& definition);
 
     Json ToJson() const;
     static std::shared_ptr<EquipmentInventory> FromJson(const Json& json);
@@ -71,9 +71,12 @@ public:
     engine::Event<std::shared_ptr<OwnedEquipment>> OnEquipmentUpgraded;
 
 private:
+    /// The game's own entry of an item, which the inventory holds; an item outside the equipment
+    /// index throws `engine::KeyError`.
+    static std::shared_ptr<EquipmentItem> Shared(const EquipmentItem& definition);
     static int* Entry(std::vector<std::pair<std::string, int>>& list, const std::string& tag);
     static int Held(const std::vector<std::pair<std::string, int>>& list, const std::string& tag);
-    void Count(const std::string& kind, const AccountEquipment& definition, int amount) const;
+    void Count(const std::string& kind, const EquipmentItem& definition, int amount) const;
 
     std::vector<std::pair<std::string, int>> equipmentCards;
     std::array<std::shared_ptr<OwnedEquipment>, SlotCount> equippedItems;

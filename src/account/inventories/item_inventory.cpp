@@ -12,7 +12,7 @@
 
 namespace game {
 
-int ItemInventory::Count(const CountList& list, const AccountItem& item) {
+int ItemInventory::Count(const CountList& list, const GameItem& item) {
     for (const auto& [id, count] : list)
         if (id == item.id) return count;
     return 0;
@@ -32,18 +32,18 @@ void ItemInventory::Count(const std::string& tag, int amount) const {
     if (counters && Account::IsAccountInitialized()) counters->IncrementIntCounter(tag, amount);
 }
 
-int ItemInventory::Slots(const AccountItem& item, int amount) {
+int ItemInventory::Slots(const GameItem& item, int amount) {
     if (amount <= 0) return 0;
     if (item.maxEquipedAmount <= 0) return 1;
     return amount / item.maxEquipedAmount + (amount % item.maxEquipedAmount > 0 ? 1 : 0);
 }
 
-int ItemInventory::UnequipedItemAmount(const AccountItem& item) const {
+int ItemInventory::UnequipedItemAmount(const GameItem& item) const {
     if (!Owns(item)) return 0;
     return GetItemCount(item) - EquipedItemAmount(item);
 }
 
-int ItemInventory::GetMaxPickupCount(const AccountItem& item) const {
+int ItemInventory::GetMaxPickupCount(const GameItem& item) const {
     int m = item.maxEquipedAmount;
     int belt = EquipedItemAmount(item);
     if (m <= 0)
@@ -54,23 +54,23 @@ int ItemInventory::GetMaxPickupCount(const AccountItem& item) const {
     return static_cast<int>(std::min<std::int64_t>(room, MAX_ITEM_AMOUNT));
 }
 
-bool ItemInventory::CanFitItem(const AccountItem& item, int amount) const {
+bool ItemInventory::CanFitItem(const GameItem& item, int amount) const {
     return static_cast<std::int64_t>(GetItemCount(item)) + amount <= MAX_ITEM_AMOUNT;
 }
 
-bool ItemInventory::CanEquipNotYetOwnedItem(const AccountItem& item, int amount) const {
+bool ItemInventory::CanEquipNotYetOwnedItem(const GameItem& item, int amount) const {
     int belt = EquipedItemAmount(item);
     auto wanted =
         static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(belt) + amount, INT32_MAX));
     return usedSlots + Slots(item, wanted) - Slots(item, belt) <= UnlockedSlots;
 }
 
-bool ItemInventory::CanEquipItem(const AccountItem& item, int amount) const {
+bool ItemInventory::CanEquipItem(const GameItem& item, int amount) const {
     if (!Owns(item) || UnequipedItemAmount(item) < amount) return false;
     return CanEquipNotYetOwnedItem(item, amount);
 }
 
-bool ItemInventory::AddItem(const AccountItem& item, int amount, bool fillIfError) {
+bool ItemInventory::AddItem(const GameItem& item, int amount, bool fillIfError) {
     if (int* count = Find(items, item.id)) {
         if (static_cast<std::int64_t>(*count) + amount > MAX_ITEM_AMOUNT) {
             if (fillIfError) *count = MAX_ITEM_AMOUNT;
@@ -88,7 +88,7 @@ bool ItemInventory::AddItem(const AccountItem& item, int amount, bool fillIfErro
     return true;
 }
 
-void ItemInventory::RemoveItem(const AccountItem& item, int amount) {
+void ItemInventory::RemoveItem(const GameItem& item, int amount) {
     if (int* count = Find(items, item.id)) {
         if (amount < *count)
             *count -= amount;
@@ -97,7 +97,7 @@ void ItemInventory::RemoveItem(const AccountItem& item, int amount) {
     }
 }
 
-bool ItemInventory::EquipItem(const AccountItem& item, bool userInitiated, int amount) {
+bool ItemInventory::EquipItem(const GameItem& item, bool userInitiated, int amount) {
     if (!CanEquipItem(item, amount)) return false;
     int belt = EquipedItemAmount(item);
     if (int* count = Find(equipedItems, item.id))
@@ -109,7 +109,7 @@ bool ItemInventory::EquipItem(const AccountItem& item, bool userInitiated, int a
     return true;
 }
 
-bool ItemInventory::UnequipItem(const AccountItem& item, int amount) {
+bool ItemInventory::UnequipItem(const GameItem& item, int amount) {
     int* count = Find(equipedItems, item.id);
     if (!count) return true;
     int belt = *count;
@@ -124,10 +124,14 @@ bool ItemInventory::UnequipItem(const AccountItem& item, int amount) {
     return true;
 }
 
+ItemIndex::Item ItemInventory::Known(std::string_view id) {
+    const auto& items = DataManager::Instance().Items();
+    return items.ItemExists(id) ? items.GetItem(id, false) : nullptr;
+}
+
 bool ItemInventory::UnequipAllItems() {
-    const auto& data = AccountGameData::Current();
     for (const auto& [id, count] : equipedItems) {
-        const auto* item = data.FindItem(id);
+        auto item = Known(id);
         usedSlots -= item ? Slots(*item, count) : 1;
     }
     equipedItems.clear();
@@ -135,7 +139,7 @@ bool ItemInventory::UnequipAllItems() {
     return true;
 }
 
-void ItemInventory::DiscardBeltItem(const AccountItem& item) {
+void ItemInventory::DiscardBeltItem(const GameItem& item) {
     int* count = Find(equipedItems, item.id);
     if (!count) return;
     int belt = *count;
@@ -156,7 +160,7 @@ void ItemInventory::IncreaseSlots() {
     ++UnlockedSlots;
 }
 
-void ItemInventory::OnUse(const AccountItem& item, bool userInitiated) {
+void ItemInventory::OnUse(const GameItem& item, bool userInitiated) {
     if (!Find(equipedItems, item.id)) return;
     UnequipItem(item, 1);
     RemoveItem(item, 1);
@@ -167,10 +171,8 @@ void ItemInventory::FollowItemUse() {
     StopItemUse();
     for (const auto& item : DataManager::Instance().Items().AllItems(false)) {
         if (!item) continue;
-        itemUse += item->OnUse.Subscribe([this](const GameItem& used, bool userInitiated, const auto&) {
-            if (const auto* known = AccountGameData::Current().FindItem(used.id))
-                OnUse(*known, userInitiated);
-        });
+        itemUse += item->OnUse.Subscribe(
+            [this](const GameItem& used, bool userInitiated, const auto&) { OnUse(used, userInitiated); });
     }
 }
 
@@ -188,7 +190,6 @@ std::shared_ptr<ItemInventory> ItemInventory::FromJson(const Json& json) {
     auto inventory = std::make_shared<ItemInventory>();
     if (json.is_null() || (json.is_object() && json.empty())) return inventory;
     if (!json.is_object()) throw engine::FormatError("A stored item inventory must be a JSON object");
-    const auto& data = AccountGameData::Current();
     auto map = [&](const char* key) {
         std::vector<std::pair<std::string, int>> entries;
         auto found = json.find(key);
@@ -203,7 +204,7 @@ std::shared_ptr<ItemInventory> ItemInventory::FromJson(const Json& json) {
     auto belt = map("equipedItems");
     inventory->UnlockedSlots = std::clamp(ReadMember(json, "unlockedSlots", ReadInt32, 3), 3, MAX_BELT_SLOTS);
     for (const auto& [id, count] : owned) {
-        const auto* item = data.FindItem(id);
+        auto item = Known(id);
         if (!item) {
             engine::LogError("Deserialization error: Item '{}' does not exist in current dataset!", id);
             continue;
@@ -211,7 +212,7 @@ std::shared_ptr<ItemInventory> ItemInventory::FromJson(const Json& json) {
         inventory->AddItem(*item, count, false);
     }
     for (const auto& [id, count] : belt) {
-        const auto* item = data.FindItem(id);
+        auto item = Known(id);
         if (!item) {
             engine::LogError("Deserialization error: Item '{}' does not exist in current dataset!", id);
             continue;

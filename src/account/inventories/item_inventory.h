@@ -1,6 +1,6 @@
 #pragma once
-#include "account/account_game_data.h"
 #include "account/storage/storage_provider.h"
+#include "core/data/items.h"
 #include "engine/base/event.h"
 
 #include <algorithm>
@@ -19,37 +19,39 @@ public:
     static constexpr int MAX_ITEM_AMOUNT = 1000;
     static constexpr int MAX_BELT_SLOTS = 5;
 
-    int GetItemCount(const AccountItem& item) const { return Count(items, item); }
-    int EquipedItemAmount(const AccountItem& item) const { return Count(equipedItems, item); }
-    int UnequipedItemAmount(const AccountItem& item) const;
-    bool Owns(const AccountItem& item) const {
+    int GetItemCount(const GameItem& item) const { return Count(items, item); }
+    int EquipedItemAmount(const GameItem& item) const { return Count(equipedItems, item); }
+    int UnequipedItemAmount(const GameItem& item) const;
+    bool Owns(const GameItem& item) const {
         return std::any_of(items.begin(), items.end(),
                            [&](const auto& entry) { return entry.first == item.id; });
     }
-    int SlotsInUse(const AccountItem& item) const { return Slots(item, EquipedItemAmount(item)); }
+    int SlotsInUse(const GameItem& item) const { return Slots(item, EquipedItemAmount(item)); }
     int UsedSlots() const { return usedSlots; }
     bool AreThereFreeSlots() const { return usedSlots < UnlockedSlots; }
     bool CanAddMoreSlots() const { return UnlockedSlots < MAX_BELT_SLOTS; }
-    int GetMaxPickupCount(const AccountItem& item) const;
-    bool CanFitItem(const AccountItem& item, int amount) const;
-    bool CanEquipItem(const AccountItem& item, int amount = 1) const;
-    bool CanEquipNotYetOwnedItem(const AccountItem& item, int amount = 1) const;
-    bool AddItem(const AccountItem& item, int amount = 1, bool fillIfError = false);
-    void RemoveItem(const AccountItem& item, int amount = 1);
-    bool EquipItem(const AccountItem& item, bool userInitiated, int amount = 1);
-    bool UnequipItem(const AccountItem& item, int amount = 1);
+    int GetMaxPickupCount(const GameItem& item) const;
+    bool CanFitItem(const GameItem& item, int amount) const;
+    bool CanEquipItem(const GameItem& item, int amount = 1) const;
+    bool CanEquipNotYetOwnedItem(const GameItem& item, int amount = 1) const;
+    bool AddItem(const GameItem& item, int amount = 1, bool fillIfError = false);
+    void RemoveItem(const GameItem& item, int amount = 1);
+    bool EquipItem(const GameItem& item, bool userInitiated, int amount = 1);
+    bool UnequipItem(const GameItem& item, int amount = 1);
     bool UnequipAllItems();
-    void DiscardBeltItem(const AccountItem& item);
+    void DiscardBeltItem(const GameItem& item);
     void IncreaseSlots();
     /// An item was used: it leaves the belt and the stock.
-    void OnUse(const AccountItem& item, bool userInitiated);
+    void OnUse(const GameItem& item, bool userInitiated);
     /// Follows the use of every item of the data manager, for as long as this inventory is the
     /// account's: `StopItemUse` or its end stops it, so that a replaced inventory counts nothing.
     void FollowItemUse();
     void StopItemUse() { itemUse.Clear(); }
     bool FollowsItemUse() const { return itemUse.Size() > 0; }
     /// The units of `amount` need this many slots.
-    static int Slots(const AccountItem& item, int amount);
+    static int Slots(const GameItem& item, int amount);
+    /// The item of a stored id in the game's data, or none (also for the random pseudo-ids).
+    static ItemIndex::Item Known(std::string_view id);
 
     Json ToJson() const;
     /// Unknown ids and counts above the limit are logged and skipped.
@@ -62,7 +64,7 @@ public:
 
 private:
     using CountList = std::vector<std::pair<std::string, int>>;
-    static int Count(const CountList& list, const AccountItem& item);
+    static int Count(const CountList& list, const GameItem& item);
     static int* Find(CountList& list, const std::string& id);
     static void Erase(CountList& list, const std::string& id);
     void Count(const std::string& tag, int amount) const;

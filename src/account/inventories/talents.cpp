@@ -1,5 +1,6 @@
 #include "account/inventories/talents.h"
 
+#include "core/data/data_manager.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 
@@ -7,16 +8,22 @@
 
 namespace game {
 
-TalentsCollection::TalentsCollection(const std::vector<AccountTalentPerk>& perks) {
+const std::vector<PerkIndex::Perk>& TalentsCollection::UpgradePerks() {
+    return DataManager::Instance().Perks().upgrades;
+}
+
+TalentsCollection::TalentsCollection() : TalentsCollection(UpgradePerks()) {}
+
+TalentsCollection::TalentsCollection(const std::vector<PerkIndex::Perk>& perks) {
     for (const auto& perk : perks) {
-        if (talentsMap.contains(perk.tag)) continue;
+        if (!perk || talentsMap.contains(perk->uniqueTag)) continue;
         auto talent = std::make_shared<Talent>(perk);
-        talentsMap.emplace(perk.tag, talent.get());
+        talentsMap.emplace(perk->uniqueTag, talent.get());
         talentsList.push_back(std::move(talent));
     }
 }
 
-TalentsCollection::TalentsCollection(const std::vector<AccountTalentPerk>& perks,
+TalentsCollection::TalentsCollection(const std::vector<PerkIndex::Perk>& perks,
                                      const std::vector<std::pair<std::string, int>>& levels,
                                      const Picker& pick)
     : TalentsCollection(perks) {
@@ -99,7 +106,7 @@ Json TalentsCollection::ToJson() const {
 }
 
 std::shared_ptr<TalentsCollection> TalentsCollection::FromJson(const Json& json,
-                                                               const std::vector<AccountTalentPerk>& perks,
+                                                               const std::vector<PerkIndex::Perk>& perks,
                                                                const Picker& pick) {
     if (!json.is_object()) throw engine::FormatError("Talents must be a JSON object");
     std::vector<std::pair<std::string, int>> levels;

@@ -1,6 +1,6 @@
 #pragma once
-#include "account/account_game_data.h"
 #include "account/storage/storage_provider.h"
+#include "core/data/perks.h"
 #include "engine/base/event.h"
 
 #include <functional>
@@ -13,18 +13,18 @@ namespace game {
 /// One permanent upgrade of the account: an upgrade perk with a level from 0 to its maximum.
 class Talent {
 public:
-    explicit Talent(AccountTalentPerk perk) : Perk(std::move(perk)), Tag(Perk.tag) {}
+    explicit Talent(std::shared_ptr<PerkDescriptor> perk) : Perk(std::move(perk)), Tag(Perk->uniqueTag) {}
 
-    int MaxLevel() const { return Perk.maxLevel; }
+    int MaxLevel() const { return Perk->maxLevel; }
     bool CanLevel() const { return Level < MaxLevel(); }
     int GetLevelValue(int level) const {
-        return Perk.baseValue + Perk.perLevelIncrease * std::clamp(level, 0, MaxLevel());
+        return Perk->baseValue + Perk->perLevelIncrease * std::clamp(level, 0, MaxLevel());
     }
     void Upgrade() { Level = std::min(Level + 1, MaxLevel()); }
     void Downgrade() { Level = std::max(Level - 1, 0); }
     void DEV_Reset() { Level = 0; }
 
-    AccountTalentPerk Perk;
+    std::shared_ptr<PerkDescriptor> Perk;
     std::string Tag;
     int Level = 0;
 };
@@ -36,10 +36,12 @@ public:
     /// Picks an index below the count; the shop's picks need not reproduce.
     using Picker = std::function<std::size_t(std::size_t count)>;
 
-    explicit TalentsCollection(const std::vector<AccountTalentPerk>& perks);
+    /// One talent for each upgrade perk of the game's data, or of the perks given.
+    TalentsCollection();
+    explicit TalentsCollection(const std::vector<PerkIndex::Perk>& perks);
     /// From stored levels; levels above a maximum, and those of the retired movement-speed talent,
     /// are spent again on random talents.
-    TalentsCollection(const std::vector<AccountTalentPerk>& perks,
+    TalentsCollection(const std::vector<PerkIndex::Perk>& perks,
                       const std::vector<std::pair<std::string, int>>& levels, const Picker& pick);
 
     const std::vector<std::shared_ptr<Talent>>& Talents() const { return talentsList; }
@@ -64,8 +66,10 @@ public:
 
     Json ToJson() const;
     static std::shared_ptr<TalentsCollection> FromJson(const Json& json,
-                                                       const std::vector<AccountTalentPerk>& perks,
+                                                       const std::vector<PerkIndex::Perk>& perks,
                                                        const Picker& pick);
+    /// The upgrade perks of the game's data.
+    static const std::vector<PerkIndex::Perk>& UpgradePerks();
     /// A uniform pick from the system's clock-seeded generator.
     static std::size_t RandomPick(std::size_t count);
 

@@ -1,7 +1,7 @@
 #include "account/monetisation/ad_rules.h"
 
-#include "account/account_game_data.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "core/json_dates.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
@@ -29,8 +29,9 @@ void AddBlocker(Json& rule, const char* list, const std::string& source) {
 }
 
 std::optional<int> LimitOf(const std::string& id) {
-    for (const auto& [limited, limit] : AccountGameData::Current().adWatchLimits)
-        if (limited == id) return limit;
+    const auto& limits = DataManager::GetTable("ad-watch-limits");
+    for (int32_t row = 0; row < limits.RowCount(); ++row)
+        if (limits.GetString("id", row) == id) return limits.GetInt("daily_limit", row);
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #include "account/monetisation/timed_products.h"
 
-#include "account/account_game_data.h"
 #include "account/user_account.h"
 #include "core/currency.h"
+#include "core/data/data_manager.h"
 #include "core/json_dates.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -47,9 +47,35 @@ const Json* TimedProducts::GetOfferedProduct(const UserAccount& account, const s
     return Find(account.TimedProductManager, Offered, id);
 }
 
+namespace {
+
+/// A product of the table "timed-products": active for `durationHours` once bought, with a dukat
+/// bonus while active and gems and dukats at once.
+struct TimedProduct {
+    double durationHours = 0;
+    double dukatsPercentageBonus = 0;
+    int gems = 0;
+    int dukats = 0;
+};
+
+std::optional<TimedProduct> FindTimedProduct(const std::string& id) {
+    const auto& table = DataManager::GetTable("timed-products");
+    for (int32_t row = 0; row < table.RowCount(); ++row)
+        if (table.GetString("id", row) == id)
+            return TimedProduct{table.GetDouble("duration_hours", row), table.GetDouble("dukats_bonus", row),
+                                table.GetInt("gems", row), table.GetInt("dukats", row)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool TimedProducts::IsKnownProduct(const std::string& id) {
+    return FindTimedProduct(id).has_value();
+}
+
 bool TimedProducts::IsProductActive(const Json& product) {
     if (!product.is_object() || !product.contains("id") || !product["id"].is_string()) return false;
-    const auto* descriptor = AccountGameData::Current().FindTimedProduct(product["id"].get<std::string>());
+    auto descriptor = FindTimedProduct(product["id"].get<std::string>());
     auto started = product.find("activationDate");
     if (!descriptor || started == product.end()) return false;
     try {
@@ -66,7 +92,7 @@ void TimedProducts::OfferProduct(UserAccount& account, const std::string& id) {
 }
 
 bool TimedProducts::ActivateProduct(UserAccount& account, const std::string& id, bool forceGiveRewards) {
-    const auto* descriptor = AccountGameData::Current().FindTimedProduct(id);
+    auto descriptor = FindTimedProduct(id);
     if (!descriptor) return false;
     if (!GetOfferedProduct(account, id) && !forceGiveRewards) return false;
     Remove(List(account, Offered), id);
@@ -86,9 +112,7 @@ double TimedProducts::DukatsPercentageBonus(const UserAccount& account) {
     double bonus = 0;
     for (const auto& product : record[Activated])
         if (IsProductActive(product))
-            bonus += AccountGameData::Current()
-                         .FindTimedProduct(product["id"].get<std::string>())
-                         ->dukatsPercentageBonus;
+            bonus += FindTimedProduct(product["id"].get<std::string>())->dukatsPercentageBonus;
     return bonus;
 }
 

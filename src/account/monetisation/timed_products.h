@@ -12,6 +12,8 @@ class UserAccount;
 /// ({"id", "activationDate"}). Entries of the wrong kind are passed over, never trusted.
 namespace TimedProducts {
 
+/// Whether the table "timed-products" has a product with this id.
+bool IsKnownProduct(const std::string& id);
 /// The first activated product with this id, or none.
 const Json* GetActiveProduct(const UserAccount& account, const std::string& id);
 /// The first offered product with this id, or none.

@@ -1,7 +1,7 @@
 #include "account/progress/home_base_progress.h"
 
-#include "account/account_game_data.h"
 #include "account/progress/counters.h"
+#include "core/data/data_manager.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -14,9 +14,9 @@ bool InGrid(int x, int y) {
 }
 
 int TilePrice(int index) {
-    const auto& prices = AccountGameData::Current().homeTilePrice;
-    if (prices.empty()) return 0;
-    return prices[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(prices.size()) - 1))];
+    const auto& prices = DataManager::GetTable("home-tile-price");
+    if (prices.RowCount() == 0) return 0;
+    return prices.GetInt("tile price", std::clamp(index, 0, prices.RowCount() - 1));
 }
 
 }  // namespace
@@ -61,20 +61,21 @@ void HomeBaseTile::UpdatePrice(int amount) {
 }
 
 HomeBaseProgress::HomeBaseProgress() {
-    const auto& rewards = AccountGameData::Current().baseHcRewards;
-    for (std::size_t row = 0; row < rewards.size() && row < 200; ++row) {
-        const auto& [x, y, gems] = rewards[row];
+    const auto& rewards = DataManager::GetTable("base-hc-rewards");
+    for (int32_t row = 0; row < rewards.RowCount() && row < 200; ++row) {
+        int x = rewards.GetInt("x", row), y = rewards.GetInt("y", row);
         if (x <= 0) break;
-        baseTileRewards[std::to_string(x) + "_" + std::to_string(y)] = rewards[row];
+        baseTileRewards[std::to_string(x) + "_" + std::to_string(y)] = {x, y,
+                                                                        rewards.GetInt("hc_reward", row)};
     }
 }
 
 int HomeBaseProgress::GetProgressionIndex(int x, int y) {
-    const auto& table = AccountGameData::Current().baseProgression;
-    if (table.empty()) return -1;
-    const auto& row = table[static_cast<std::size_t>(std::clamp(x, 0, static_cast<int>(table.size()) - 1))];
-    if (y < 0 || static_cast<std::size_t>(y) >= row.size()) return 0;
-    return row[static_cast<std::size_t>(y)];
+    const auto& table = DataManager::GetTable("base-progression");
+    if (table.RowCount() == 0) return -1;
+    int32_t columns = static_cast<int32_t>(table.ColumnNames().size());
+    if (y < 0 || y >= columns) return 0;
+    return table.GetInt(std::clamp(x, 0, table.RowCount() - 1), y);
 }
 
 int HomeBaseProgress::GetTileReward(int x, int y) const {

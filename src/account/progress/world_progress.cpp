@@ -1,5 +1,6 @@
 #include "account/progress/world_progress.h"
 
+#include "core/data/data_manager.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 
@@ -20,20 +21,46 @@ int* WorldProgress::Saved(const std::string& tag) {
     return nullptr;
 }
 
+std::vector<std::shared_ptr<WorldDescriptor>> WorldProgress::KnownWorlds() {
+    auto& index = DataManager::Instance().Worlds();
+    const auto& progression = index.ProgressionWorlds();
+    std::vector<std::shared_ptr<WorldDescriptor>> known;
+    for (const auto& world : progression)
+        if (world) known.push_back(world);
+    for (const auto& world : index.AllWorlds())
+        if (world && !progression.Find(world->Tag)) known.push_back(world);
+    return known;
+}
+
+int WorldProgress::StageCountOf(const WorldDescriptor& world, int onboardingVariant) {
+    if (world.Warp) return 2;
+    if (world.BaseStageCount.empty()) return 0;
+    return world.StageCountFor(
+        std::clamp(onboardingVariant, 0, static_cast<int>(world.BaseStageCount.size()) - 1));
+}
+
+bool WorldProgress::IsProgressionWorld(const WorldDescriptor& world) {
+    return DataManager::Instance().Worlds().ProgressionWorlds().Find(world.Tag) != nullptr;
+}
+
+bool WorldProgress::IsRequiredWorld(const WorldDescriptor& world) {
+    return DataManager::Instance().Worlds().RequiredProgressionWorlds().Find(world.Tag) != nullptr;
+}
+
 void WorldProgress::CreateData() {
-    for (const auto& world : AccountGameData::Current().worlds) {
-        int* saved = Saved(world.tag);
+    for (const auto& world : KnownWorlds()) {
+        int* saved = Saved(world->Tag);
         if (!saved) {
-            progressionMap.emplace_back(world.tag, 0);
+            progressionMap.emplace_back(world->Tag, 0);
             saved = &progressionMap.back().second;
         }
-        worlds.push_back({world.tag, &world, *saved, world.StageCount(0)});
+        worlds.push_back({world->Tag, world, *saved, StageCountOf(*world, 0)});
     }
 }
 
 void WorldProgress::RefreshTotals(int onboardingVariant) {
     for (auto& data : worlds)
-        if (!data.World->warp) data.TotalStages = data.World->StageCount(onboardingVariant);
+        if (!data.World->Warp) data.TotalStages = StageCountOf(*data.World, onboardingVariant);
 }
 
 int WorldProgress::GetProgress(const std::string& worldTag) const {
@@ -55,22 +82,23 @@ void WorldProgress::UpdateWorldProgress(const std::string& worldTag, int lastSta
     int& saved = *Saved(worldTag);
     if (saved < lastStage || force)
         saved = lastStage;
-    else if (saved > data.World->StageCount(0) && !data.World->warp)
-        saved = data.World->StageCount(0);
+    else if (saved > StageCountOf(*data.World, 0) && !data.World->Warp)
+        saved = StageCountOf(*data.World, 0);
     if (updateHistory && data.Completed() && OnUnlock) OnUnlock(IsFullyCompleted() && !IsLastDifficulty);
 }
 
 bool WorldProgress::IsFullyCompleted() const {
-    auto required = AccountGameData::Current().RequiredProgressionWorlds();
-    return !required.empty() && IsWorldCompleted(required.back()->tag);
+    const auto& required = DataManager::Instance().Worlds().RequiredProgressionWorlds();
+    return required.Count() > 0 && IsWorldCompleted(required[required.Count() - 1]->Tag);
 }
 
-bool WorldProgress::IsWorldLocked(const AccountWorld& world) const {
-    if (world.warp) return !IsFullyCompleted();
-    if (!world.required || !world.progression) return Difficulty != 0 && !IsPreviousDifficultyCompleted();
-    auto required = AccountGameData::Current().RequiredProgressionWorlds();
-    for (std::size_t i = 1; i < required.size(); ++i)
-        if (required[i]->tag == world.tag) return !IsWorldCompleted(required[i - 1]->tag);
+bool WorldProgress::IsWorldLocked(const WorldDescriptor& world) const {
+    if (world.Warp) return !IsFullyCompleted();
+    if (!IsRequiredWorld(world) || !IsProgressionWorld(world))
+        return Difficulty != 0 && !IsPreviousDifficultyCompleted();
+    const auto& required = DataManager::Instance().Worlds().RequiredProgressionWorlds();
+    for (int32_t i = 1; i < required.Count(); ++i)
+        if (required[i]->Tag == world.Tag) return !IsWorldCompleted(required[i - 1]->Tag);
     return !IsPreviousDifficultyCompleted();
 }
 

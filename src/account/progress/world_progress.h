@@ -1,8 +1,9 @@
 #pragma once
-#include "account/account_game_data.h"
 #include "account/storage/storage_provider.h"
+#include "core/data/worlds.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,7 +16,7 @@ class WorldProgress {
 public:
     struct WorldData {
         std::string WorldTag;
-        const AccountWorld* World = nullptr;
+        std::shared_ptr<WorldDescriptor> World;
         int CompletedStages = 0;
         int TotalStages = 0;
         bool Completed() const { return CompletedStages >= TotalStages; }
@@ -31,7 +32,7 @@ public:
     const WorldData& DataOf(const std::string& worldTag) const;
     void UpdateWorldProgress(const std::string& worldTag, int lastStage, bool updateHistory, bool force);
     bool IsWorldCompleted(const std::string& worldTag) const { return DataOf(worldTag).Completed(); }
-    bool IsWorldLocked(const AccountWorld& world) const;
+    bool IsWorldLocked(const WorldDescriptor& world) const;
     bool IsFullyCompleted() const;
     bool IsPreviousDifficultyCompleted() const { return !Previous || Previous->IsFullyCompleted(); }
     /// Takes the non-warp totals from the stage counts of this onboarding variant.
@@ -40,6 +41,15 @@ public:
     Json ToJson() const;
     /// Null reads as an empty record; throws for another kind than an object.
     static WorldProgress FromJson(const Json& json);
+
+    /// Every world of the game's data as the account walks them: the progression worlds in
+    /// their order, then the others.
+    static std::vector<std::shared_ptr<WorldDescriptor>> KnownWorlds();
+    /// The stages of a world for an onboarding variant; a variant beyond the world's list takes
+    /// its last entry, and a warp world always counts 2.
+    static int StageCountOf(const WorldDescriptor& world, int onboardingVariant);
+    static bool IsProgressionWorld(const WorldDescriptor& world);
+    static bool IsRequiredWorld(const WorldDescriptor& world);
 
     int Difficulty = 0;
     bool IsLastDifficulty = false;

@@ -2,8 +2,9 @@
 #include "core/data/named_tags.h"
 
 #include "account/account.h"
-#include "account/account_game_data.h"
+#include "account/progress/world_progress.h"
 #include "core/currency.h"
+#include "core/data/data_manager.h"
 #include "core/json_read.h"
 #include "engine/base/date_time.h"
 #include "engine/base/errors.h"
@@ -25,9 +26,9 @@ std::optional<int> ParseDecimal(std::string_view text) {
 }
 
 int StageCountOf(std::string_view tag) {
-    const auto* world = AccountGameData::Current().FindWorld(tag);
-    if (!world) throw engine::KeyError(fmt::format("World '{}' is not in the world index", tag));
-    return world->StageCount(0);
+    const auto* world = DataManager::Instance().Worlds().AllWorlds().Find(tag);
+    if (!world || !*world) throw engine::KeyError(fmt::format("World '{}' is not in the world index", tag));
+    return WorldProgress::StageCountOf(**world, 0);
 }
 
 /// Runs a step on the stored account, or succeeds when there is none. The step answers whether it
@@ -122,17 +123,17 @@ bool DataUpgrader::Upgrade_6_to_7(IStorageProvider& provider) {
         }
         auto& progress = account.at("WorldProgress");
         if (!progress.is_array()) throw engine::FormatError("\"WorldProgress\" must be an array");
-        auto worlds = AccountGameData::Current().ProgressionWorlds();
+        const auto& worlds = DataManager::Instance().Worlds().ProgressionWorlds();
         for (auto& difficulty : progress) {
             if (!difficulty.is_object())
                 throw engine::FormatError("a world progress entry must be an object");
             std::size_t position = 0;
             for (auto& [name, value] : difficulty.items()) {
-                if (position >= 6 || position >= worlds.size()) break;
-                const auto& world = *worlds[position];
-                int stages = world.StageCount(0);
-                if (world.hasEndBoss && ReadInt32(value) + 1 == stages) {
-                    engine::LogInfo("Bumping up world ID={} ({})", position, world.name);
+                if (position >= 6 || position >= static_cast<std::size_t>(worlds.Count())) break;
+                const auto& world = *worlds[static_cast<int32_t>(position)];
+                int stages = WorldProgress::StageCountOf(world, 0);
+                if (world.HasEndBoss && ReadInt32(value) + 1 == stages) {
+                    engine::LogInfo("Bumping up world ID={} ({})", position, world.Name);
                     value = stages;
                 }
                 ++position;
@@ -163,7 +164,6 @@ bool DataUpgrader::Upgrade_7_to_8(IStorageProvider& provider) {
         }
         const auto& old = account.at("WorldProgress");
         if (!old.is_array()) throw engine::FormatError("\"WorldProgress\" must be an array");
-        const auto& difficulties = AccountGameData::Current().difficulties;
         bool accountHasProgress = false;
         Json upgraded = Json::array();
         for (std::size_t d = 0; d < old.size(); ++d) {
@@ -183,7 +183,7 @@ bool DataUpgrader::Upgrade_7_to_8(IStorageProvider& provider) {
                     throw engine::FormatError(fmt::format("World '{}' is named twice", tag));
                 entry[tag] = v;
                 engine::LogInfo("[PROG-UPGRADE] '{}' : {} -> '{}' : {} ({})", name, value.dump(), tag, v,
-                                d < difficulties.size() ? difficulties[d] : std::string("?"));
+                                d < DifficultyNames.size() ? DifficultyNames[d] : "?");
             }
             for (const char* tag : WorldOrderBefore8)
                 if (!entry.contains(tag)) entry[tag] = 0;

@@ -1,7 +1,5 @@
 #include "account/storage/record_defaults.h"
 
-#include "account/account_game_data.h"
-
 namespace game {
 
 Json EmptyTimedProductManager() {

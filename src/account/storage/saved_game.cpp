@@ -1,9 +1,9 @@
 #include "account/storage/saved_game.h"
 
 #include "account/account.h"
-#include "account/account_game_data.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
 #include "core/json_dates.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
@@ -17,7 +17,7 @@ std::shared_ptr<SavedGame> SavedGame::Save(const Json& session, const Json& trac
     saved->Session = session;
     saved->Tracker = tracker;
     saved->jsonData = Json{{"saveVersion", DataVersion},
-                           {"dataVersion", AccountGameData::Current().dataVersion},
+                           {"dataVersion", DataManager::Instance().Version()},
                            {"generatorVersion", GeneratorVersion},
                            {"session", session},
                            {"tracker", tracker},
@@ -36,7 +36,7 @@ std::shared_ptr<SavedGame> SavedGame::Load(const std::optional<Json>& json) {
         auto version = [&](const char* key) { return ReadMember(record, key, ReadInt32, -1); };
         if (version("saveVersion") != DataVersion)
             throw engine::FormatError("Save version mistmatch, can't load save.");
-        if (version("dataVersion") != AccountGameData::Current().dataVersion)
+        if (version("dataVersion") != DataManager::Instance().Version())
             throw engine::FormatError("Data version mistmatch, can't load save.");
         if (version("generatorVersion") != GeneratorVersion)
             throw engine::FormatError("Generator version mistmatch, can't load save.");

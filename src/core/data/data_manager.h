@@ -24,6 +24,8 @@ class GiftClaimerButton;
 
 /// The number of difficulty levels (`DifficultyScaling::Levels`).
 inline constexpr int32_t DifficultyLevelCount = 3;
+/// The difficulty levels' names, easiest first, as logs and stored counters spell them.
+inline constexpr std::array<const char*, DifficultyLevelCount> DifficultyNames{"NORMAL", "NIGHTMARE", "HELL"};
 
 /// The one holder of the designers' data for the whole application: the data indices, the data
 /// tables by name, the sprite collections, the medal ranks, the rarity masteries and the data

@@ -134,6 +134,12 @@ public:
     /// (minimum + maximum) / 2 of the track at the stage, each truncated first.
     static int32_t GetGraphValue(const Graph& graph, std::string_view key, int32_t stage, bool print = false);
 
+    /// Puts these worlds in place of the read ones (tools and tests); the lists follow them.
+    void SetWorlds(std::vector<World> list) {
+        worlds = std::move(list);
+        allWorlds.reset();
+    }
+
     std::vector<World> worlds;
 
 private:

@@ -1128,9 +1128,8 @@ void GameManager::FreshStart(bool legendaryStart) {
     const WorldDescriptor* world = nullptr;
     if (PlaySession* current = Session()) world = current->World;
     if (!world) {
-        const AccountWorld* latest =
-            Account::MyAccount().GetLatestUnlockedWorld(DifficultyScaling::Normal().ID);
-        if (latest) world = DataManager::Instance().AllWorlds().At(latest->tag).get();
+        auto latest = Account::MyAccount().GetLatestUnlockedWorld(DifficultyScaling::Normal().ID);
+        if (latest) world = latest.get();
     }
     if (!world) world = DataManager::Instance().AllWorlds().At(GameConstants::DefaultWorldTag).get();
     EquipDefaultWeapon();

@@ -137,7 +137,7 @@ PlaySession::PlaySession(const std::string& world, const DifficultyScaling& diff
     PowerupPercentage = powerupPercentage;
     if (auto equipped = account.EquipmentInventory->Equipped(EquipmentSlotType::MainWeapon)) {
         SelectedWeaponLevel = equipped->level;
-        SelectedWeaponTag = equipped->definition.tag;
+        SelectedWeaponTag = equipped->definition->uniqueTag;
     }
     IsCool = World->IntroWorld;
     FreshStart = true;

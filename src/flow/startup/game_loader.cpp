@@ -349,8 +349,8 @@ void GameLoader::ChooseRun() {
     if (!world && account.BrandNew && worlds.ContainsKey(GameConstants::IntroWorldTag))
         world = worlds.At(GameConstants::IntroWorldTag).get();
     if (!world)
-        if (const AccountWorld* latest = account.GetLatestUnlockedWorld(DifficultyScaling::Normal().ID))
-            if (worlds.ContainsKey(latest->tag)) world = worlds.At(latest->tag).get();
+        if (auto latest = account.GetLatestUnlockedWorld(DifficultyScaling::Normal().ID))
+            world = latest.get();
     if (!world) world = worlds.At(GameConstants::DefaultWorldTag).get();
     auto character =
         DataManager::Instance().Characters().Get(account.CharacterInventory->GetSelectedCharacter());

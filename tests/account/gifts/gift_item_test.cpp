@@ -1,5 +1,6 @@
 #include "core/data/gift_item.h"
 #include "account/account_fixture.h"
+#include "core/data/data_manager.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(Gifts, AWorldUnlockCompletesEverythingBeforeTheWorld) {
         EXPECT_TRUE(account->IsWorldCompleted(0, world)) << world;
     EXPECT_TRUE(account->IsWorldCompleted(1, "desert"));
     EXPECT_FALSE(account->IsWorldCompleted(1, "camp"));
-    EXPECT_FALSE(account->IsWorldLocked(1, *game::AccountGameData::Current().FindWorld("camp")));
+    EXPECT_FALSE(account->IsWorldLocked(1, *game::DataManager::Instance().Worlds().AllWorlds().At("camp")));
     test::ExpectLoggedError again("already unlocked");
     EXPECT_EQ(gift.ClaimTo(*account), Status::Error);
 }
@@ -125,6 +126,13 @@ TEST_F(Gifts, TheStoredFormRoundTrips) {
 namespace {
 
 TEST_F(Gifts, ASkinGiftGoesToItsCharacterAndIsWornOnlyThere) {
+    for (auto [skin, character] :
+         {std::pair{"martin-suit", "player_martin"}, std::pair{"rosa-default", "rosa"}})
+        AddEntry<game::CharacterSkin>(game::DataManager::Instance().CharacterSkins(),
+                                      [&](game::CharacterSkin& made) {
+                                          made.SkinTag = skin;
+                                          made.TargetCharacter = character;
+                                      });
     GiftItem pajamas(Kind::CharacterSkin, "martin-suit", 1);
     EXPECT_TRUE(pajamas.Verify());
     EXPECT_EQ(pajamas.CheckWith(*account), Status::OK);
@@ -146,18 +154,28 @@ TEST_F(Gifts, ASkinGiftGoesToItsCharacterAndIsWornOnlyThere) {
 }
 
 TEST_F(Gifts, RandomItemIdsPickAShopItemOfTheirKind) {
-    auto data = game::AccountGameData::BuiltIn();
-    data.items = {{"medkit", 3}, {"sentry", 1, true, true}, {"secret", 1, false, false}};
-    game::AccountGameData::SetCurrent(data);
+    auto& items = game::DataManager::Instance().Items();
+    // Only the medkit, a sentry turret and a secret item that the shop never sells.
+    auto item = [](const char* id, game::ItemType type, bool shop) {
+        auto made = std::make_shared<game::GameItem>();
+        made->id = id;
+        made->type = type;
+        made->showInShop = shop;
+        return made;
+    };
+    auto medkit = items.GetItem("medkit", false);
+    auto sentry = item("sentry", game::ItemType::TURRET, true);
+    auto secret = item("secret", game::ItemType::OTHER, false);
+    items.items = {medkit, sentry, secret};
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(data.PickItem("random-turret")->id, "sentry");
-        EXPECT_EQ(data.PickItem("random-consumeable")->id, "medkit");
-        EXPECT_NE(data.PickItem("random")->id, "secret");
+        EXPECT_EQ(game::GiftItem(Kind::Item, "random-turret", 1).ClaimTo(*account, true), Status::OK);
+        EXPECT_EQ(items.GetItem("random-turret")->id, "sentry");
+        EXPECT_EQ(items.GetItem("random-consumeable")->id, "medkit");
+        EXPECT_NE(items.GetItem("random")->id, "secret");
     }
     EXPECT_EQ(GiftItem(Kind::Item, "random-turret", 1).ClaimTo(*account), Status::OK);
-    EXPECT_EQ(account->ItemInventory->GetItemCount(data.items[1]), 1);
-    data.items = {{"secret", 1, false, false}};
-    game::AccountGameData::SetCurrent(data);
+    EXPECT_EQ(account->ItemInventory->GetItemCount(*sentry), 1);
+    items.items = {secret};
     test::ExpectLoggedError none("does not exist");
     EXPECT_EQ(GiftItem(Kind::Item, "random", 1).ClaimTo(*account), Status::Error);
 }

@@ -10,15 +10,21 @@ using Type = MetaChest::ChestType;
 class MetaChests : public test::AccountTest {};
 
 /// Ten progression worlds on three difficulty levels, as in the designers' example.
-game::AccountGameData TenWorlds() {
-    auto data = game::AccountGameData::BuiltIn();
-    data.worlds.clear();
+void UseTenWorlds() {
+    std::vector<game::WorldIndex::World> worlds;
     for (int i = 0; i < 10; ++i) {
-        game::AccountWorld world;
-        world.tag = "w" + std::to_string(i);
-        data.worlds.push_back(world);
+        auto world = std::make_shared<game::WorldDescriptor>();
+        world->Tag = "w" + std::to_string(i);
+        world->ShowInProgression = world->IsRequired = true;
+        world->BaseStageCount = {5};
+        worlds.push_back(std::move(world));
     }
-    return data;
+    game::DataManager::Instance().Worlds().SetWorlds(std::move(worlds));
+}
+
+int Flat(const char* world, int difficulty) {
+    auto& index = game::DataManager::Instance().Worlds();
+    return index.GetFlatProgressionIndexFor(*index.AllWorlds().At(world), difficulty);
 }
 
 game::Json Stored(game::Json latest, const char* world = "", int difficulty = -1) {
@@ -30,7 +36,7 @@ game::Json Stored(game::Json latest, const char* world = "", int difficulty = -1
 }
 
 TEST_F(MetaChests, TheFlatProgressionNumberCountsEveryDifficulty) {
-    game::AccountGameData::SetCurrent(TenWorlds());
+    UseTenWorlds();
     const struct {
         game::Json latest;
         int flat;
@@ -40,8 +46,7 @@ TEST_F(MetaChests, TheFlatProgressionNumberCountsEveryDifficulty) {
     // A short list is read with its missing entries 0; a stored world beyond the list is the last.
     EXPECT_EQ(ProgressionSnapshot::FromJson(Stored({1, 2})).LatestCompletedWorldID(), (std::vector{1, 2, 0}));
     // In a run, the run's world and difficulty decide; a world that is gone falls back.
-    EXPECT_EQ(ProgressionSnapshot::FromJson(Stored({3, -1, -1}, "w4", 1)).FlatProgressionID(),
-              game::AccountGameData::Current().FlatProgressionID("w4", 1));
+    EXPECT_EQ(ProgressionSnapshot::FromJson(Stored({3, -1, -1}, "w4", 1)).FlatProgressionID(), Flat("w4", 1));
     EXPECT_EQ(ProgressionSnapshot::FromJson(Stored({3, -1, -1}, "gone", 1)).FlatProgressionID(), 3);
     EXPECT_EQ(ProgressionSnapshot::FromJson(Stored({0, 0, 0}, "", 9)).CurrentDifficultyID(), 2);
 }
@@ -54,7 +59,7 @@ TEST_F(MetaChests, ASnapshotKeepsItsStoredFormWhole) {
 
     auto& account = game::Account::MyAccount();
     auto inRun = ProgressionSnapshot::CreateFor(account, "camp", 2, 4);
-    EXPECT_EQ(inRun.FlatProgressionID(), game::AccountGameData::Current().FlatProgressionID("camp", 2));
+    EXPECT_EQ(inRun.FlatProgressionID(), Flat("camp", 2));
     EXPECT_EQ(ProgressionSnapshot::CreateFor(account).LatestCompletedWorldID(), (std::vector{0, -1, -1}));
 }
 
@@ -95,10 +100,11 @@ TEST_F(MetaChests, AGiftedChestWaitsDeferredAndOpensIntoLoot) {
 }
 
 TEST_F(MetaChests, AChestWithNothingToDrawStillGivesSomething) {
-    auto data = game::AccountGameData::BuiltIn();
-    data.goldChestDrops = {game::AccountChestDrops{}};
-    data.obsidianChestDrops.clear();
-    game::AccountGameData::SetCurrent(data);
+    // The gold chest's row draws nothing; the obsidian tables have no rows.
+    UseTable("chest-drops-gold", "n_common_min,n_common_max\n0,0\n");
+    UseTable("chest-drops-gold-other2", "consumables_drop_min\n0\n");
+    UseTable("chest-drops-obsidian", "n_common_min,n_common_max\n");
+    UseTable("chest-drops-obsidian-other2", "consumables_drop_min\n");
     auto& account = game::Account::MyAccount();
     for (auto type : {Type::Common, Type::Legendary}) {
         MetaChest chest;

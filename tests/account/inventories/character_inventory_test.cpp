@@ -7,13 +7,24 @@ namespace {
 using game::CharacterInventory;
 using game::SkinInventory;
 
+/// Beside the shipped characters, two of the test's own: "free_guy", who needs no shards, and
+/// "rosa", a common character whose unlock takes the shipped table's 10 shards.
 class Characters : public test::AccountTest {
 protected:
     void SetUp() override {
-        auto data = game::AccountGameData::BuiltIn();
-        data.characters = {{"player_martin", {0}, 10}, {"free_guy", {0}, 5}, {"rosa", {10, 20}, 5}};
         AccountTest::SetUp();
-        game::AccountGameData::SetCurrent(data);
+        auto& characters = game::DataManager::Instance().Characters();
+        AddEntry<game::CharacterItem>(characters, [](game::CharacterItem& character) {
+            character.uniqueTag = "free_guy";
+            character.shardsRequired = false;
+            character.maxLevel = 5;
+        });
+        auto rosa = AddEntry<game::CharacterItem>(characters, [](game::CharacterItem& character) {
+            character.uniqueTag = "rosa";
+            character.rarity = game::GeneralRarity::Common;
+            character.maxLevel = 5;
+        });
+        ASSERT_EQ(rosa->GetShardsRequiredFor(0), 10);
     }
 };
 
@@ -35,7 +46,7 @@ TEST_F(Characters, UnlockingSpendsTheShardsOnce) {
 
 TEST_F(Characters, AFreeCharacterNeedsNoShardEntry) {
     CharacterInventory inventory;
-    const auto* freeGuy = game::AccountGameData::Current().FindCharacter("free_guy");
+    auto freeGuy = game::DataManager::Instance().Characters().Get("free_guy");
     EXPECT_TRUE(inventory.CanAddCharacter(*freeGuy));
     EXPECT_TRUE(inventory.AddCharacter("free_guy", 0, false));
     EXPECT_FALSE(inventory.GetCharacterShards("free_guy"));

@@ -4,21 +4,29 @@
 
 namespace {
 
-using game::AccountItem;
+using game::GameItem;
 using game::ItemInventory;
 
-const AccountItem medkit{"medkit", 3};
-const AccountItem grenade{"grenade", 1};
-const AccountItem flag{"flag", 0};
-
+/// The shipped medkit, three to a belt slot, beside two items of the test's own: grenades, one to
+/// a slot, and flags, any number of which share one slot.
 class Items : public test::AccountTest {
 protected:
     void SetUp() override {
-        auto data = game::AccountGameData::BuiltIn();
-        data.items = {medkit, grenade, flag};
         AccountTest::SetUp();
-        game::AccountGameData::SetCurrent(data);
+        auto& items = game::DataManager::Instance().Items();
+        medkit = items.GetItem("medkit", false);
+        ASSERT_TRUE(medkit);
+        ASSERT_EQ(medkit->maxEquipedAmount, 3);
+        grenade = AddEntry<GameItem>(items.items, [](GameItem& item) {
+            item.id = "grenade";
+            item.maxEquipedAmount = 1;
+        });
+        flag = AddEntry<GameItem>(items.items, [](GameItem& item) {
+            item.id = "flag";
+            item.maxEquipedAmount = 0;
+        });
     }
+    std::shared_ptr<GameItem> medkit, grenade, flag;
 };
 
 TEST_F(Items, SlotsHoldUpToTheItemsShare) {
@@ -26,52 +34,52 @@ TEST_F(Items, SlotsHoldUpToTheItemsShare) {
         int count, slots;
     } cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}};
     for (const auto& [count, slots] : cases)
-        EXPECT_EQ(ItemInventory::Slots(medkit, count), slots) << count;
-    EXPECT_EQ(ItemInventory::Slots(flag, 500), 1);
+        EXPECT_EQ(ItemInventory::Slots(*medkit, count), slots) << count;
+    EXPECT_EQ(ItemInventory::Slots(*flag, 500), 1);
 }
 
 TEST_F(Items, PickupRoomCountsWhatFitsIntoTheLastSlot) {
     ItemInventory inventory;
-    inventory.AddItem(grenade, 10);
-    inventory.AddItem(medkit, 10);
-    ASSERT_TRUE(inventory.EquipItem(grenade, false, 1));
-    ASSERT_TRUE(inventory.EquipItem(medkit, false, 2));
-    EXPECT_EQ(inventory.GetMaxPickupCount(medkit), 1 + 3);
-    inventory.UnequipItem(grenade);
-    inventory.EquipItem(medkit, false, 2);
+    inventory.AddItem(*grenade, 10);
+    inventory.AddItem(*medkit, 10);
+    ASSERT_TRUE(inventory.EquipItem(*grenade, false, 1));
+    ASSERT_TRUE(inventory.EquipItem(*medkit, false, 2));
+    EXPECT_EQ(inventory.GetMaxPickupCount(*medkit), 1 + 3);
+    inventory.UnequipItem(*grenade);
+    inventory.EquipItem(*medkit, false, 2);
     EXPECT_EQ(inventory.UsedSlots(), 2);
-    EXPECT_EQ(inventory.GetMaxPickupCount(medkit), 2 + 3);
-    inventory.EquipItem(medkit, false, 2);
-    EXPECT_EQ(inventory.GetMaxPickupCount(medkit), 0 + 3);
+    EXPECT_EQ(inventory.GetMaxPickupCount(*medkit), 2 + 3);
+    inventory.EquipItem(*medkit, false, 2);
+    EXPECT_EQ(inventory.GetMaxPickupCount(*medkit), 0 + 3);
 }
 
 TEST_F(Items, DiscardingThrowsAwayTheLastSlot) {
     ItemInventory inventory;
-    inventory.AddItem(medkit, 7);
-    inventory.EquipItem(medkit, false, 7);
-    inventory.DiscardBeltItem(medkit);
-    EXPECT_EQ(inventory.EquipedItemAmount(medkit), 6);
-    EXPECT_EQ(inventory.GetItemCount(medkit), 6);
-    inventory.DiscardBeltItem(medkit);
-    EXPECT_EQ(inventory.EquipedItemAmount(medkit), 3);
+    inventory.AddItem(*medkit, 7);
+    inventory.EquipItem(*medkit, false, 7);
+    inventory.DiscardBeltItem(*medkit);
+    EXPECT_EQ(inventory.EquipedItemAmount(*medkit), 6);
+    EXPECT_EQ(inventory.GetItemCount(*medkit), 6);
+    inventory.DiscardBeltItem(*medkit);
+    EXPECT_EQ(inventory.EquipedItemAmount(*medkit), 3);
     // Units that all share one slot go at once, with no division by their share.
-    inventory.AddItem(flag, 40);
-    inventory.EquipItem(flag, false, 40);
+    inventory.AddItem(*flag, 40);
+    inventory.EquipItem(*flag, false, 40);
     EXPECT_EQ(inventory.UsedSlots(), 2);
-    inventory.DiscardBeltItem(flag);
-    EXPECT_EQ(inventory.EquipedItemAmount(flag), 0);
-    EXPECT_EQ(inventory.GetItemCount(flag), 0);
+    inventory.DiscardBeltItem(*flag);
+    EXPECT_EQ(inventory.EquipedItemAmount(*flag), 0);
+    EXPECT_EQ(inventory.GetItemCount(*flag), 0);
     EXPECT_EQ(inventory.UsedSlots(), 1);
 }
 
 TEST_F(Items, TheStockStopsAtItsLimit) {
     ItemInventory inventory;
-    inventory.AddItem(grenade, 998);
-    EXPECT_FALSE(inventory.AddItem(grenade, 5));
-    EXPECT_EQ(inventory.GetItemCount(grenade), 998);
-    EXPECT_FALSE(inventory.AddItem(grenade, 5, true));
-    EXPECT_EQ(inventory.GetItemCount(grenade), 1000);
-    EXPECT_TRUE(inventory.UnequipItem(medkit));
+    inventory.AddItem(*grenade, 998);
+    EXPECT_FALSE(inventory.AddItem(*grenade, 5));
+    EXPECT_EQ(inventory.GetItemCount(*grenade), 998);
+    EXPECT_FALSE(inventory.AddItem(*grenade, 5, true));
+    EXPECT_EQ(inventory.GetItemCount(*grenade), 1000);
+    EXPECT_TRUE(inventory.UnequipItem(*medkit));
     for (int i = 0; i < 4; ++i)
         inventory.IncreaseSlots();
     EXPECT_EQ(inventory.UnlockedSlots, 5);
@@ -92,9 +100,9 @@ TEST_F(Items, TheStoredFormIsCheckedAgainstTheItems) {
         ItemInventory::FromJson(game::Json{{"items", {{"medkit", 2}, {"laser", 3}, {"grenade", 5000}}},
                                            {"equipedItems", {{"medkit", 4}}},
                                            {"unlockedSlots", 4}});
-    EXPECT_EQ(read->GetItemCount(medkit), 2);
-    EXPECT_EQ(read->EquipedItemAmount(medkit), 0);
-    EXPECT_EQ(read->GetItemCount(grenade), 0);
+    EXPECT_EQ(read->GetItemCount(*medkit), 2);
+    EXPECT_EQ(read->EquipedItemAmount(*medkit), 0);
+    EXPECT_EQ(read->GetItemCount(*grenade), 0);
     EXPECT_EQ(lost.Count(), 2);
     EXPECT_EQ(read->ToJson(),
               (game::Json{
@@ -104,10 +112,10 @@ TEST_F(Items, TheStoredFormIsCheckedAgainstTheItems) {
 TEST_F(Items, UseAndEquipCountForThePlayer) {
     auto& account = game::Account::MyAccount();
     auto& inventory = *account.ItemInventory;
-    inventory.AddItem(medkit, 2);
-    inventory.EquipItem(medkit, true, 2);
-    inventory.OnUse(medkit, true);
-    EXPECT_EQ(inventory.GetItemCount(medkit), 1);
+    inventory.AddItem(*medkit, 2);
+    inventory.EquipItem(*medkit, true, 2);
+    inventory.OnUse(*medkit, true);
+    EXPECT_EQ(inventory.GetItemCount(*medkit), 1);
     EXPECT_EQ(account.Counters().GetCounter("meta.items.use.medkit")->IntValue(), 1);
     EXPECT_EQ(account.Counters().GetCounter("meta.items.equip.medkit")->IntValue(), 2);
     EXPECT_EQ(game::GiftItem(game::GiftItem::Type::Item, "medkit", 1000).CheckWith(account),

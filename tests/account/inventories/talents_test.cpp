@@ -8,8 +8,19 @@ namespace {
 
 using game::TalentsCollection;
 
-const std::vector<game::AccountTalentPerk> perks = {
-    {"upgrade_startingPerks", 5, 1, 1}, {"upgrade_damage", 5, 0, 5}, {"upgrade_health", 2, 10, 10}};
+game::PerkIndex::Perk Upgrade(std::string tag, int32_t maxLevel, int32_t baseValue,
+                              int32_t perLevelIncrease) {
+    auto perk = std::make_shared<game::PerkDescriptor>();
+    perk->uniqueTag = std::move(tag);
+    perk->maxLevel = maxLevel;
+    perk->baseValue = baseValue;
+    perk->perLevelIncrease = perLevelIncrease;
+    return perk;
+}
+
+const std::vector<game::PerkIndex::Perk> perks = {Upgrade("upgrade_startingPerks", 5, 1, 1),
+                                                  Upgrade("upgrade_damage", 5, 0, 5),
+                                                  Upgrade("upgrade_health", 2, 10, 10)};
 
 std::size_t Last(std::size_t count) {
     return count - 1;

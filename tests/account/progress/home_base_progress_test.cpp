@@ -9,14 +9,15 @@ using State = game::HomeBaseTile::TileState;
 class HomeBase : public test::AccountTest {
 protected:
     void SetUp() override {
-        auto data = game::AccountGameData::BuiltIn();
-        data.baseProgression = {{0}, {1}, {2}, {4}, {-1}};
-        data.homeTilePrice = {10, 20, 30, 40, 50};
-        data.baseHcRewards = {{1, 0, 7}, {0, 0, 0}, {2, 0, 9}};
-        game::AccountGameData::SetCurrent(data);
         AccountTest::SetUp();
-        game::AccountGameData::SetCurrent(data);
-        home = game::Account::MyAccount().HomeBaseProgress.get();
+        UseTable("base-progression", "0\n0\n1\n2\n4\n-1\n");
+        UseTable("home-tile-price", "Progression,tile price\n0,10\n1,20\n2,30\n3,40\n4,50\n");
+        UseTable("base-hc-rewards", "x,y,hc_reward\n1,0,7\n0,0,0\n2,0,9\n");
+        // The account's home base was read before the tables changed: a new one reads them.
+        auto& account = game::Account::MyAccount();
+        account.HomeBaseProgress = std::make_shared<HomeBaseProgress>();
+        account.HomeBaseProgress->counters = &account.Counters();
+        home = account.HomeBaseProgress.get();
     }
     HomeBaseProgress* home = nullptr;
 };

@@ -22,11 +22,12 @@ protected:
         boss->LengthMaxDays = 3;
         InstallData({boss});
     }
-    /// A data manager of the test's own, which holds no more than these event templates.
+    /// The game's data with these event templates in place of the shipped ones.
     static void InstallData(std::vector<std::shared_ptr<SpecialEventTemplate>> templates) {
-        auto data = std::make_unique<game::DataManager>();
-        data->EventIndex().ItemList = std::move(templates);
-        game::DataManager::Install(std::move(data));
+        auto& events = game::DataManager::Instance().EventIndex();
+        events = {};
+        for (auto& entry : templates)
+            events.Add(std::move(entry));
     }
     std::shared_ptr<SpecialEventTemplate> boss;
     engine::Random random{7};

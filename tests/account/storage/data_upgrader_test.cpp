@@ -95,6 +95,17 @@ TEST_F(DataUpgrade, Version4WeaponIndexesBecomeTagsAndThenEquipment) {
     EXPECT_FALSE(game::DataUpgrader::Upgrade(scratch, 4, 15));
 }
 
+TEST_F(DataUpgrade, Step6To7CountsAWorldShortOfItsBossAsDone) {
+    // The first progression world has five stages and its boss.
+    game::TransientPrefsProvider scratch;
+    scratch.SetJSON("userAccount",
+                    Json{{"WeaponsInventory", {{"weapons", {"pistol"}}}},
+                         {"WorldProgress", {{{"0", 5}, {"1", 2}}, Json::object(), Json::object()}}});
+    ASSERT_TRUE(game::DataUpgrader::Upgrade_6_to_7(scratch));
+    auto upgraded = *scratch.GetJSON("userAccount", std::nullopt);
+    EXPECT_EQ(upgraded["WorldProgress"][0], (Json{{"0", 6}, {"1", 2}}));
+}
+
 TEST_F(DataUpgrade, Step7To8TurnsWorldPositionsIntoTags) {
     Json account = {{"WorldProgress", {{{"0", 5}, {"1", 0}}, Json::object(), Json::object()}},
                     {"UserHistory", {{"sessionTracker", {{"x", 1}}}}},
@@ -109,7 +120,7 @@ TEST_F(DataUpgrade, Step7To8TurnsWorldPositionsIntoTags) {
     EXPECT_EQ(first["desert"], 0);
     for (const char* tag : {"camp", "rooftops", "spooky-graveyard", "golf", "warp"})
         EXPECT_EQ(first[tag], 0) << tag;
-    EXPECT_EQ(first["intro"], 1);
+    EXPECT_EQ(first["intro"], 2) << "the introduction's two stages";
     EXPECT_FALSE(upgraded["WorldProgress"][1].contains("intro"));
     EXPECT_EQ(upgraded["SkipIntro"], true);
     EXPECT_TRUE(upgraded["UserHistory"]["sessionTracker"].is_null());
@@ -172,7 +183,7 @@ TEST_F(DataUpgrade, AVersion6SaveBecomesAPlayableAccount) {
     Json account = {
         {"WeaponsInventory",
          {{"SelectedWeapon", "shotgun"}, {"weapons", {"pistol", "shotgun"}}, {"weaponShards", {{"uzi", 4}}}}},
-        {"WorldProgress", {{{"0", 4}, {"1", 2}}, Json::object(), Json::object()}},
+        {"WorldProgress", {{{"0", 7}, {"1", 2}}, Json::object(), Json::object()}},
         {"Wallet", {{"gem", 5}, {"dukat", 100}}},
         {"UserAdRule", {{"interstitialOn", false}, {"rewardedOn", true}}},
         {"TimedProductManager",
@@ -201,8 +212,9 @@ TEST_F(DataUpgrade, AVersion6SaveBecomesAPlayableAccount) {
     EXPECT_EQ(equipment["slots"]["mainWeapon"], "shotgun");
     EXPECT_EQ(loaded.EquipmentInventory->Equipped(game::EquipmentSlotType::MainWeapon),
               (*loaded.EquipmentInventory)["shotgun"]);
-    // Four of five stages with an end boss count as done: the bump of version 7.
+    // The old first world is the graveyard now, and the new first world before it counts as done.
     EXPECT_TRUE(loaded.IsWorldCompleted(0, "graveyard"));
+    EXPECT_TRUE(loaded.IsWorldCompleted(0, "realistic-warped"));
     EXPECT_EQ(loaded.WorldProgress[0]->GetProgress("desert"), 2);
     EXPECT_EQ((*loaded.Wallet)[game::Currency::Energy()], 50);
     EXPECT_EQ((*loaded.Wallet)[game::Currency::Gem()], 5);

@@ -14,7 +14,6 @@ protected:
     void SetUp() override {
         AccountTest::SetUp();
         game::DataManager::Install(game::DataManager::LoadFromContent());
-        game::AccountGameData::SetCurrent(game::AccountGameData::FromDataManager());
     }
 
     /// The account of a version-6 player who cleared the first two worlds in their old order,

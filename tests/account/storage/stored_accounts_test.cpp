@@ -36,7 +36,6 @@ protected:
         previousRoot = engine::ContentRoot();
         engine::SetContentRoot(DataFolder() / "pinned");
         game::DataManager::Install(game::DataManager::LoadFromContent());
-        game::AccountGameData::SetCurrent(game::AccountGameData::FromDataManager());
     }
     void TearDown() override {
         AccountTest::TearDown();
@@ -82,20 +81,20 @@ protected:
 
     static Json WellPlayed() {
         auto& account = game::Account::MyAccount();
-        const auto& data = game::AccountGameData::Current();
+        auto& data = game::DataManager::Instance();
         account.Wallet->AddAmount(game::Currency::Gem(), 345, "test");
         account.Wallet->AddAmount(game::Currency::Dukat(), 12345, "test");
         account.Wallet->AddAmount(game::Currency::CropsCorn(), 7, "test");
         for (const char* world : {"realistic-warped", "graveyard"})
-            account.WorldProgress[0]->UpdateWorldProgress(world, account.StageCount(*data.FindWorld(world)),
-                                                          true, false);
+            account.WorldProgress[0]->UpdateWorldProgress(
+                world, account.StageCount(*data.AllWorlds().At(world)), true, false);
         account.WorldProgress[0]->UpdateWorldProgress("desert", 2, true, false);
         for (const char* weapon : {"uzi", "magnum", "tesla"})
-            if (auto definition = data.FindEquipment(weapon)) {
+            if (auto definition = data.Equipment().Get(weapon)) {
                 account.EquipmentInventory->AddEquipment(*definition, false, 2);
                 account.EquipmentInventory->AddEquipmentCards(*definition, 3, false);
             }
-        if (const auto* item = data.FindItem("frag-grenade")) account.ItemInventory->AddItem(*item, 2);
+        if (auto item = data.Items().GetItem("frag-grenade", false)) account.ItemInventory->AddItem(*item, 2);
         for (const auto& talent : account.Talents->Talents())
             talent->Upgrade();
         account.Counters().IncrementIntCounter("kills.normal.graveyard.zombie_walker", 250);

@@ -12,17 +12,13 @@ namespace {
 /// graveyard, desert, camp, rooftops, spooky-graveyard, golf and warp at positions 0 to 7.
 class OwnedCharacters : public test::AccountTest {
 protected:
-    void SetUp() override {
-        AccountTest::SetUp();
-        DataManager::Install(DataManager::LoadFromContent());
-        AccountGameData::SetCurrent(AccountGameData::FromDataManager());
-    }
+    void SetUp() override { AccountTest::SetUp(); }
     /// Completes the progression worlds on normal in their order, up to and including `last`.
     static void CompleteWorldsUpTo(UserAccount& account, const std::string& last) {
-        for (const auto* world : AccountGameData::Current().ProgressionWorlds()) {
-            account.WorldProgress[0]->UpdateWorldProgress(world->tag, account.StageCount(*world), false,
+        for (const auto& world : DataManager::Instance().ProgressionWorlds()) {
+            account.WorldProgress[0]->UpdateWorldProgress(world->Tag, account.StageCount(*world), false,
                                                           false);
-            if (world->tag == last) return;
+            if (world->Tag == last) return;
         }
     }
 };

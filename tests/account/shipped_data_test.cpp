@@ -11,28 +11,25 @@ protected:
         AccountTest::SetUp();
         std::vector<engine::ContentIssue> issues;
         game::DataManager::Install(game::DataManager::LoadFromContent(&issues));
-        game::AccountGameData::SetCurrent(game::AccountGameData::FromDataManager());
+        for (const auto& issue : issues)
+            ADD_FAILURE() << issue.Text();
     }
 };
 
 TEST_F(ShippedData, HoldsWhatEveryAccountNeeds) {
-    const auto& data = game::AccountGameData::Current();
-    ASSERT_TRUE(data.FindCharacter(data.defaultCharacter)) << data.defaultCharacter;
-    EXPECT_EQ(data.defaultCharacter, "player_martin");
-    const auto* skins = game::DataManager::Instance().CharacterSkins().GetFor("player_martin");
+    auto& data = game::DataManager::Instance();
+    EXPECT_TRUE(data.Characters().Has(game::CharacterInventory::DefaultCharacter));
+    EXPECT_EQ(game::CharacterInventory::DefaultCharacter, std::string("player_martin"));
+    const auto* skins = data.CharacterSkins().GetFor("player_martin");
     ASSERT_TRUE(skins);
     EXPECT_TRUE(skins->ContainsKey("martin-pajamas"));
-    EXPECT_TRUE(data.HasEquipment("shotgun"));
-    EXPECT_TRUE(data.HasEquipment("pistol"));
-    EXPECT_TRUE(std::any_of(data.upgradePerks.begin(), data.upgradePerks.end(),
-                            [](const auto& perk) { return perk.tag == "upgrade_startingPerks"; }));
-    // The home base reads its grid by row x and column y.
-    ASSERT_FALSE(data.baseProgression.empty());
-    EXPECT_EQ(static_cast<int>(data.baseProgression.size()),
-              game::DataManager::GetTable("base-progression").RowCount());
-    EXPECT_FALSE(data.homeTilePrice.empty());
-    EXPECT_FALSE(data.baseHcRewards.empty());
-    EXPECT_FALSE(data.RequiredProgressionWorlds().empty());
+    EXPECT_TRUE(data.Equipment().Has("shotgun"));
+    EXPECT_TRUE(data.Equipment().Has("pistol"));
+    EXPECT_TRUE(data.Perks().GetUpgrade("upgrade_startingPerks"));
+    for (const char* table : {"base-progression", "home-tile-price", "base-hc-rewards", "timed-products",
+                              "ad-watch-limits", "chest-drops-gold", "v1_battlepass-rewards-free"})
+        EXPECT_GT(game::DataManager::GetTable(table).RowCount(), 0) << table;
+    EXPECT_GT(data.RequiredProgressionWorlds().Count(), 0);
 }
 
 TEST_F(ShippedData, AFreshAccountSurvivesARelaunchUnchanged) {
@@ -85,7 +82,7 @@ namespace {
 TEST_F(ShippedData, UsingABeltItemTakesItFromTheAccountsBeltOnce) {
     auto medkit = game::DataManager::Instance().Items().GetItem("medkit");
     ASSERT_TRUE(medkit);
-    const auto& item = *game::AccountGameData::Current().FindItem("medkit");
+    const auto& item = *medkit;
     auto stock = [&](game::UserAccount& account) { return account.ItemInventory->GetItemCount(item); };
     auto& first = game::Account::MyAccount();
     ASSERT_TRUE(first.ItemInventory->AddItem(item, 2));
