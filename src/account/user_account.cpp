@@ -379,9 +379,9 @@ const StoredRecord<UserAccount::Members, UserAccount>& UserAccount::StoredForm()
                 if (!value) return;
                 if (!value->is_array()) throw engine::FormatError("Stored world progress is not a list");
                 m.WorldProgress.emplace();
-                for (const auto& record : *value)
-                    m.WorldProgress->push_back(
-                        std::make_unique<game::WorldProgress>(game::WorldProgress::FromJson(record)));
+                for (std::size_t i = 0; i < value->size(); ++i)
+                    m.WorldProgress->push_back(std::make_unique<game::WorldProgress>(
+                        ReadField(std::to_string(i), game::WorldProgress::FromJson, (*value)[i])));
             },
             [](const A& a) {
                 Json progress = Json::array();
@@ -395,7 +395,7 @@ const StoredRecord<UserAccount::Members, UserAccount>& UserAccount::StoredForm()
                 if (!value) return;
                 if (!value->is_object()) throw engine::FormatError("Stored user info is not a JSON object");
                 for (const auto& [key, text] : value->items())
-                    a.UserInfoData[key] = ReadString(text);
+                    a.UserInfoData[key] = ReadField(key, ReadString, text);
             },
             [](const A& a) { return a.UserInfoData; });
         member(f, "EquipmentInventory", shared(&M::EquipmentInventory, &A::EquipmentInventory));

@@ -129,6 +129,32 @@ TEST_F(AccountLifecycle, EachUnreadableAccountIsKeptUnderItsOwnTimeAndTheFiveNew
             << key;
 }
 
+TEST_F(AccountLifecycle, AStoredValueOfTheWrongKindNamesItsField) {
+    const auto json = Account::MyAccount().ToJson();
+    Account::Release();
+    const struct {
+        const char* member;
+        Json value;
+        std::string message;
+    } cases[] = {
+        {"SkipIntro", "yes", "SkipIntro: Expected a truth value, found string"},
+        {"SeasonPoints", "many", "SeasonPoints: Expected a number, found string"},
+        {"UserInfoData", {{"name", 7}}, "UserInfoData.name: Expected a text, found number"},
+        {"WorldProgress", Json::array({{{"graveyard", "three"}}}),
+         "WorldProgress.0.graveyard: Expected a number, found string"},
+    };
+    for (const auto& [member, value, message] : cases) {
+        auto broken = json;
+        broken[member] = value;
+        try {
+            game::UserAccount::FromJson(broken);
+            ADD_FAILURE() << member << " was read";
+        } catch (const engine::FormatError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
 TEST_F(AccountLifecycle, AskingForTheAccountWhileItIsBuiltAnswersThatAccount) {
     Account::MyAccount();
     ASSERT_TRUE(Account::SaveMyAccount());

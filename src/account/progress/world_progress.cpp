@@ -114,7 +114,7 @@ WorldProgress WorldProgress::FromJson(const Json& json) {
     if (!json.is_object()) throw engine::FormatError("A world progress record must be a JSON object");
     std::vector<std::pair<std::string, int>> saved;
     for (const auto& [tag, stages] : json.items())
-        saved.emplace_back(tag, ReadInt32(stages));
+        saved.emplace_back(tag, ReadField(tag, ReadInt32, stages));
     return WorldProgress(std::move(saved));
 }
 

@@ -58,7 +58,8 @@ struct StoredValue<std::vector<std::string>> {
 ///
 /// Reading takes member names in any letter case and passes over members it does not know; a
 /// member that is absent or null reaches its reader as none, which keeps the default. Checks that
-/// a member must be there belong to the record's construction.
+/// a member must be there belong to the record's construction. A member that cannot be read
+/// throws `StoredValueError` naming it.
 template <typename Parts, typename Record>
 class StoredRecord {
 public:
@@ -135,12 +136,12 @@ public:
     void Read(const Json& json, Parts& parts) const {
         auto stored = ByName(json);
         for (const auto& member : members)
-            if (member.read) member.read(parts, Find(stored, member.name));
+            if (member.read) InField(member.name, [&] { member.read(parts, Find(stored, member.name)); });
     }
     void Finish(const Json& json, Record& record) const {
         auto stored = ByName(json);
         for (const auto& member : members)
-            if (member.late) member.late(record, Find(stored, member.name));
+            if (member.late) InField(member.name, [&] { member.late(record, Find(stored, member.name)); });
     }
 
 private:
