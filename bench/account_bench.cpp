@@ -4,6 +4,7 @@
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 #include "engine/base/log.h"
 #include "platform/store/sqlite_settings_store.h"
 

@@ -1,5 +1,6 @@
 #include "account/account.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/named_tags.h"
 #include "services/platform_services.h"
 

@@ -1,6 +1,8 @@
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/named_tags.h"
+#include "core/data/worlds.h"
 
 #include "account/account.h"
 #include "account/monetisation/timed_products.h"

@@ -1,6 +1,7 @@
 #include "enemies/stage_director.h"
 
 #include "core/data/data_manager.h"
+#include "core/data/items.h"
 #include "core/random/util_random.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"

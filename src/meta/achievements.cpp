@@ -3,6 +3,7 @@
 #include "account/progress/counters.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 
 #include <algorithm>
 

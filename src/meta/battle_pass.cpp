@@ -3,6 +3,8 @@
 #include "account/account.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/items.h"
 #include "core/fast_random.h"
 #include "core/json_read.h"
 #include "engine/base/log.h"

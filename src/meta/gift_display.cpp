@@ -2,8 +2,12 @@
 
 #include "account/gifts/meta_chest.h"
 #include "account/user_account.h"
+#include "core/data/characters.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/gift_item.h"
+#include "core/data/items.h"
+#include "core/data/worlds.h"
 
 namespace game {
 namespace {

@@ -6,6 +6,8 @@
 #include "core/csv_table.h"
 #include "core/currency.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/items.h"
 #include "core/fast_random.h"
 
 #include <algorithm>

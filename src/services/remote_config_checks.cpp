@@ -1,6 +1,8 @@
 // What `--check-content` finds against the remote defaults that hold before any account exists:
 // each world holds the onboarding variant they select, and their starting weapon exists.
 #include "core/data/data_manager.h"
+#include "core/data/shop_indices.h"
+#include "core/data/worlds.h"
 #include "engine/base/errors.h"
 #include "engine/content/content_root.h"
 #include "services/remote_config.h"
@@ -28,8 +30,8 @@ void CheckOnboardingVariants(engine::ContentReport& report) {
         report.Error("data/worlds.json", "",
                      std::string("the remote defaults could not be read: ") + error.what());
     }
-    for (size_t i = 0; i < data->worldIndex.worlds.size(); ++i) {
-        const auto& world = *data->worldIndex.worlds[i];
+    for (size_t i = 0; i < data->Worlds().worlds.size(); ++i) {
+        const auto& world = *data->Worlds().worlds[i];
         std::string at = "/worlds/" + std::to_string(i);
         auto variantRule = [&](const char* field, const auto& list, bool required) {
             if (required && static_cast<int32_t>(list.size()) <= variant)
@@ -47,7 +49,7 @@ void CheckOnboardingVariants(engine::ContentReport& report) {
     }
 
     bool known = false;
-    for (const auto& weapon : data->weaponIndex.ItemList)
+    for (const auto& weapon : data->Weapons().ItemList)
         known = known || weapon->uniqueTag == startingWeapon;
     if (!known)
         report.Error("data/equipment.json", "/weaponTemplates",

@@ -1,6 +1,7 @@
 #include "account/account_fixture.h"
 #include "account/storage/des_cryption.h"
 #include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 #include "services/crash_reporter.h"
 
 #include <random>

@@ -1,5 +1,10 @@
 #include "account/account_fixture.h"
+#include "core/data/characters.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/items.h"
+#include "core/data/perks.h"
+#include "core/data/worlds.h"
 
 namespace {
 

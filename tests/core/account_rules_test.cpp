@@ -2,6 +2,8 @@
 #include "account/progress/counters.h"
 #include "account/wallet.h"
 #include "core/data/data_manager.h"
+#include "core/data/shop_indices.h"
+#include "core/data/worlds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,12 @@
 #include "core/data/data_manager.h"
+#include "core/data/characters.h"
+#include "core/data/equipment.h"
 #include "core/data/equipment_traits.h"
+#include "core/data/items.h"
 #include "core/data/named_tags.h"
+#include "core/data/perks.h"
+#include "core/data/shop_indices.h"
+#include "core/data/worlds.h"
 #include "core/game_statics.h"
 #include "engine/base/errors.h"
 #include "engine/content/content_root.h"
@@ -31,9 +37,8 @@ TEST(NamedTags, EveryTagTheCodeNamesIsInTheContentAndAMissingOneIsNamed) {
     ASSERT_FALSE(NamedDataTag::All().empty());
     EXPECT_EQ(NamedDataTag::MissingFrom(*DataManager::LoadFromContent()), std::vector<std::string>());
     auto data = DataManager::LoadFromContent();
-    std::erase_if(data->weaponIndex.ItemList,
-                  [](const auto& weapon) { return weapon->uniqueTag == "tesla"; });
-    std::erase_if(data->worldIndex.worlds, [](const auto& world) { return world->Tag == "home_base"; });
+    std::erase_if(data->Weapons().ItemList, [](const auto& weapon) { return weapon->uniqueTag == "tesla"; });
+    std::erase_if(data->Worlds().worlds, [](const auto& world) { return world->Tag == "home_base"; });
     auto missing = NamedDataTag::MissingFrom(*data);
     ASSERT_EQ(missing.size(), 2u);
     EXPECT_NE(missing[0].find("the weapon 'tesla' (src/account/storage/data_upgrader.cpp)"),

@@ -3,6 +3,7 @@
 #include "../account/account_fixture.h"
 #include "account/settings_manager.h"
 #include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 #include "services/platform_services.h"
 
 #include <string>

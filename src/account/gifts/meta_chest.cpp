@@ -2,6 +2,7 @@
 
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 

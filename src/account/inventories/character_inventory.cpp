@@ -2,6 +2,7 @@
 
 #include "account/account.h"
 #include "account/progress/counters.h"
+#include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"

@@ -1,6 +1,7 @@
 #include "account/inventories/talents.h"
 
 #include "core/data/data_manager.h"
+#include "core/data/perks.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 

@@ -3,6 +3,7 @@
 #include "account/account.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
+#include "core/data/shop_indices.h"
 #include "core/json_dates.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"

@@ -1,6 +1,7 @@
 #include "account/progress/world_progress.h"
 
 #include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 

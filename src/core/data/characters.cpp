@@ -1,4 +1,6 @@
 #include "core/data/characters.h"
+#include "core/data/data_reading.h"
+#include "engine/content/asset.h"
 
 #include "core/csv_table.h"
 #include "core/data/content_codecs.h"
@@ -114,6 +116,45 @@ void CharacterSkinIndex::InitializeData() {
     skinsPerCharacter.clear();
     for (const auto& skin : ItemList)
         skinsPerCharacter[skin->TargetCharacter].Add(skin);
+}
+
+// The index reads its own file of content/data at the start.
+
+/// data/characters: the characters and their skins.
+class CharacterCatalogue : public engine::Asset {
+public:
+    static void Describe(engine::TypeInfo<CharacterCatalogue>& type);
+    std::vector<CharacterItem> characters;
+    std::vector<CharacterSkin> skins;
+};
+
+namespace {
+
+void ReadCharacters(DataManager& data, std::vector<engine::ContentIssue>* issues) {
+    using namespace DataReading;
+    auto characters = ReadCatalogue<CharacterCatalogue>("data/characters", issues);
+    RequireFields(characters->characters, "data/characters", "characters", issues);
+    RequireFields(characters->skins, "data/characters", "skins", issues);
+    data.Characters().ItemList = Shared(characters->characters);
+    data.CharacterSkins().ItemList = Shared(characters->skins);
+}
+
+[[maybe_unused]] const bool kRead = DataManager::AddIndex(4, &ReadCharacters);
+
+}  // namespace
+
+ENGINE_REGISTER(CharacterCatalogue, engine::Asset);
+
+void CharacterCatalogue::Describe(engine::TypeInfo<CharacterCatalogue>& type) {
+    type.Field("characters", &CharacterCatalogue::characters);
+    type.Field("skins", &CharacterCatalogue::skins);
+}
+
+CharacterIndex& DataManager::Characters() {
+    return GetIndex<CharacterIndex>();
+}
+CharacterSkinIndex& DataManager::CharacterSkins() {
+    return GetIndex<CharacterSkinIndex>();
 }
 
 }  // namespace game

@@ -1,7 +1,13 @@
 // What `--check-content` finds in the data tables, the language files and the data definitions.
 #include "core/csv_table.h"
+#include "core/data/characters.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/items.h"
 #include "core/data/named_tags.h"
+#include "core/data/perks.h"
+#include "core/data/shop_indices.h"
+#include "core/data/worlds.h"
 #include "core/graph.h"
 #include "core/localization/loc_man.h"
 #include "core/util.h"
@@ -222,7 +228,7 @@ void CheckData(engine::ContentReport& report) {
     const std::string worldsFile = "data/worlds.json";
     std::vector<std::string> worldTags;
     int32_t phase = 0;
-    const auto& worlds = data->worldIndex.worlds;
+    const auto& worlds = data->Worlds().worlds;
     std::set<std::string> enemyTags;
     for (size_t i = 0; i < worlds.size(); ++i) {
         const auto& world = *worlds[i];
@@ -301,8 +307,8 @@ void CheckData(engine::ContentReport& report) {
 
     // Belt items.
     std::vector<std::string> itemTags;
-    for (size_t i = 0; i < data->itemIndex.items.size(); ++i) {
-        const auto& item = *data->itemIndex.items[i];
+    for (size_t i = 0; i < data->Items().items.size(); ++i) {
+        const auto& item = *data->Items().items[i];
         itemTags.push_back(item.id);
         if (item.maxEquipedAmount < 1)
             report.Error("data/items.json", "/items/" + std::to_string(i) + "/maxEquipedAmount",
@@ -312,34 +318,34 @@ void CheckData(engine::ContentReport& report) {
 
     // Perks and talents.
     std::vector<std::string> perkTags;
-    for (const auto& perk : data->perkIndex.perks)
+    for (const auto& perk : data->Perks().perks)
         perkTags.push_back(perk->uniqueTag);
     unique("data/perks.json", "perks", perkTags);
     std::vector<std::string> upgradeTags;
-    for (const auto& upgrade : data->perkIndex.upgrades)
+    for (const auto& upgrade : data->Perks().upgrades)
         upgradeTags.push_back(upgrade->uniqueTag);
     unique("data/perks.json", "upgrades", upgradeTags);
-    for (size_t i = 0; i < data->perkIndex.perks.size(); ++i)
-        for (const auto& required : data->perkIndex.perks[i]->requirements)
+    for (size_t i = 0; i < data->Perks().perks.size(); ++i)
+        for (const auto& required : data->Perks().perks[i]->requirements)
             if (std::ranges::find(perkTags, required) == perkTags.end())
                 report.Error("data/perks.json", "/perks/" + std::to_string(i) + "/requirements",
                              "no perk '" + required + "'");
 
     // Characters and skins.
     std::vector<std::string> characterTags, skinTags;
-    for (const auto& character : data->characterIndex.ItemList)
+    for (const auto& character : data->Characters().ItemList)
         characterTags.push_back(character->uniqueTag);
-    for (const auto& skin : data->characterSkinIndex.ItemList)
+    for (const auto& skin : data->CharacterSkins().ItemList)
         skinTags.push_back(skin->SkinTag);
     unique("data/characters.json", "characters", characterTags);
     unique("data/characters.json", "skins", skinTags);
-    for (size_t i = 0; i < data->characterSkinIndex.ItemList.size(); ++i)
-        if (std::ranges::find(characterTags, data->characterSkinIndex.ItemList[i]->TargetCharacter) ==
+    for (size_t i = 0; i < data->CharacterSkins().ItemList.size(); ++i)
+        if (std::ranges::find(characterTags, data->CharacterSkins().ItemList[i]->TargetCharacter) ==
             characterTags.end())
             report.Error("data/characters.json", "/skins/" + std::to_string(i) + "/TargetCharacter",
                          "no such character");
-    for (size_t i = 0; i < data->characterIndex.ItemList.size(); ++i) {
-        const auto& character = *data->characterIndex.ItemList[i];
+    for (size_t i = 0; i < data->Characters().ItemList.size(); ++i) {
+        const auto& character = *data->Characters().ItemList[i];
         if (std::ranges::find(skinTags, character.defaultSkin) == skinTags.end())
             report.Error("data/characters.json", "/characters/" + std::to_string(i) + "/defaultSkin",
                          "no such skin");
@@ -347,12 +353,12 @@ void CheckData(engine::ContentReport& report) {
 
     // Equipment and weapons: a weapon's template and its equipment item share a tag.
     std::vector<std::string> weaponTags;
-    for (const auto& weapon : data->weaponIndex.ItemList)
+    for (const auto& weapon : data->Weapons().ItemList)
         weaponTags.push_back(weapon->uniqueTag);
     unique("data/equipment.json", "weaponTemplates", weaponTags);
     std::set<std::string> equipmentTags;
     int32_t counts[3] = {0, 0, 0};
-    for (const auto& item : data->equipmentIndex.ItemList) {
+    for (const auto& item : data->Equipment().ItemList) {
         const auto* weapon = dynamic_cast<const WeaponEquipment*>(item.get());
         int kind = weapon ? 0 : dynamic_cast<const PassiveEquipment*>(item.get()) ? 1 : 2;
         static constexpr const char* lists[] = {"/weapons/", "/passives/", "/pets/"};
@@ -368,7 +374,7 @@ void CheckData(engine::ContentReport& report) {
         if (std::ranges::find(weaponTags, weapon->uniqueTag) == weaponTags.end())
             report.Error("data/equipment.json", at, "no weapon template '" + weapon->uniqueTag + "'");
     }
-    for (const auto& character : data->characterIndex.ItemList)
+    for (const auto& character : data->Characters().ItemList)
         if (std::ranges::find(weaponTags, character->defaultWeapon) == weaponTags.end())
             report.Error("data/characters.json", "/characters",
                          "no weapon '" + character->defaultWeapon + "'");
@@ -390,16 +396,16 @@ void CheckData(engine::ContentReport& report) {
     auto textKey = [&](const std::string& file, const std::string& at, const std::string& key) {
         if (!key.empty() && !english.contains(key)) report.Error(file, at, "no text '" + key + "'");
     };
-    for (size_t i = 0; i < data->itemIndex.items.size(); ++i) {
+    for (size_t i = 0; i < data->Items().items.size(); ++i) {
         std::string at = "/items/" + std::to_string(i);
-        textKey("data/items.json", at + "/nameKey", data->itemIndex.items[i]->nameKey);
-        textKey("data/items.json", at + "/descriptionKey", data->itemIndex.items[i]->descriptionKey);
+        textKey("data/items.json", at + "/nameKey", data->Items().items[i]->nameKey);
+        textKey("data/items.json", at + "/descriptionKey", data->Items().items[i]->descriptionKey);
     }
     for (size_t i = 0; i < data->ranks.size(); ++i)
         textKey("data/manager.json", "/ranks/" + std::to_string(i) + "/LocKey", data->ranks[i].LocKey);
 
     // Shop and daily rewards.
-    const auto& rewards = data->dailyRewardsIndex.dailyRewards;
+    const auto& rewards = data->DailyRewards().dailyRewards;
     if (rewards.size() != DailyRewardsIndex::RewardCount)
         report.Error(
             "data/shop.json", "/dailyRewards",
@@ -408,7 +414,7 @@ void CheckData(engine::ContentReport& report) {
         const auto& key = rewards[i].key;
         bool known = key == "gem" || key == ItemIndex::RANDOM_TAG ||
                      key == ItemIndex::RANDOM_CONSUMEABLE_TAG || key == ItemIndex::RANDOM_TURRET_TAG ||
-                     data->itemIndex.ItemExists(key);
+                     data->Items().ItemExists(key);
         if (!known)
             report.Error("data/shop.json", "/dailyRewards/" + std::to_string(i) + "/key",
                          "no item '" + key + "'");

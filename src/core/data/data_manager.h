@@ -1,14 +1,7 @@
 #pragma once
 #include "core/csv_table.h"
-#include "core/data/characters.h"
 #include "core/data/data_catalogues.h"
-#include "core/data/equipment.h"
-#include "core/data/general_rarity.h"
-#include "core/data/items.h"
-#include "core/data/perks.h"
-#include "core/data/shop_indices.h"
-#include "core/data/special_events.h"
-#include "core/data/worlds.h"
+#include "core/data/sprite_collection.h"
 #include "core/hash_list.h"
 #include "engine/content/field_codec.h"
 
@@ -16,11 +9,27 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
 
 class GiftClaimerButton;
+class WorldIndex;
+class WorldDescriptor;
+class PerkIndex;
+class ItemIndex;
+class CharacterIndex;
+class CharacterSkinIndex;
+class GemPackIndex;
+class DukatPackIndex;
+class DailyRewardsIndex;
+class WeaponIndex;
+class EquipmentItemIndex;
+class ChestIndex;
+class DailyUpdateRewardsIndex;
+class SpecialEventIndex;
 
 /// The number of difficulty levels (`DifficultyScaling::Levels`).
 inline constexpr int32_t DifficultyLevelCount = 3;
@@ -30,8 +39,27 @@ inline constexpr std::array<const char*, DifficultyLevelCount> DifficultyNames{"
 /// The one holder of the designers' data for the whole application: the data indices, the data
 /// tables by name, the sprite collections, the medal ranks, the rarity masteries and the data
 /// version, all read from content/data and content/tables on first use.
+///
+/// The manager reads its own file (data/manager) and tables; each data index lives with its class
+/// and adds its reader with `AddIndex`, and its accessor below is defined there too, so that this
+/// header names the indices without including them.
 class DataManager {
 public:
+    /// Reads one index of the game's data from the content into the manager. Faults go to
+    /// `issues`, or throw when it is null.
+    using IndexReader = void (*)(DataManager& data, std::vector<engine::ContentIssue>* issues);
+    /// Adds the reader of an index, from a namespace-scope constant beside the index:
+    /// `[[maybe_unused]] const bool kRead = DataManager::AddIndex(1, &ReadWorlds);`. The start
+    /// reads the manager's own file first, then the indices by `order`, lowest first.
+    static bool AddIndex(int order, IndexReader read);
+    /// The index of that type, made empty on first use.
+    template <typename Index>
+    Index& GetIndex() {
+        auto& slot = indices[std::type_index(typeid(Index))];
+        if (!slot) slot = std::make_shared<Index>();
+        return *static_cast<Index*>(slot.get());
+    }
+
     /// The data manager of the application, loaded on first use; a fault in the content throws
     /// `engine::ContentError` naming the file and the path inside it.
     static DataManager& Instance();
@@ -46,26 +74,25 @@ public:
     void ReadTables(std::vector<engine::ContentIssue>* issues = nullptr) const;
 
     int32_t Version() const { return dataVersion; }
-    WorldIndex& Worlds() { return worldIndex; }
-    PerkIndex& Perks() { return perkIndex; }
-    ItemIndex& Items() { return itemIndex; }
-    CharacterIndex& Characters() { return characterIndex; }
-    CharacterSkinIndex& CharacterSkins() { return characterSkinIndex; }
-    GemPackIndex& GemPacks() { return gemPackIndex; }
-    DukatPackIndex& DukatPacks() { return dukatPackIndex; }
-    DailyRewardsIndex& DailyRewards() { return dailyRewardsIndex; }
-    WeaponIndex& Weapons() { return weaponIndex; }
-    EquipmentItemIndex& Equipment() { return equipmentIndex; }
-    ChestIndex& Chests() { return chestIndex; }
-    DailyUpdateRewardsIndex& DailyUpdateRewards() { return dailyUpdateRewardsIndex; }
-    SpecialEventIndex& EventIndex() { return specialEventIndex; }
+    // Each index's accessor is defined beside the index (core/data/worlds.cpp, ...); include the
+    // index's header to use it.
+    WorldIndex& Worlds();
+    PerkIndex& Perks();
+    ItemIndex& Items();
+    CharacterIndex& Characters();
+    CharacterSkinIndex& CharacterSkins();
+    GemPackIndex& GemPacks();
+    DukatPackIndex& DukatPacks();
+    DailyRewardsIndex& DailyRewards();
+    WeaponIndex& Weapons();
+    EquipmentItemIndex& Equipment();
+    ChestIndex& Chests();
+    DailyUpdateRewardsIndex& DailyUpdateRewards();
+    SpecialEventIndex& EventIndex();
     /// How the gift inbox and the reward views show a gift.
     GiftClaimerButton& GiftResolver();
-    // The actor, action and effect indices stand above the data and are reached through their own
-    // `Instance()` (actors/core/actor_index.h, actors/actions/actor_action.h, effects/actor_effect.h).
-    // TODO(PowerupIndex), TODO(BossEffectIndex), TODO(AmmoIndex), TODO(GameProductsIndex),
-    // TODO(AdWatchLimitIndex), TODO(TimedProductIndex): the indices of the other subsystems join here
-    // once they exist.
+    // The indices of the game's upper folders (actors, actions, effects, ...) stand above the data
+    // and are reached through their own `Instance()`, read on first use from their own file.
     SpriteCollection& Icons() { return generalIcons; }
     SpriteCollection& AchievementIcons() { return achievementIcons; }
     SpriteCollection& CurrencyIcons() { return currencyIcons; }
@@ -74,18 +101,15 @@ public:
     const std::vector<MedalRank>& Ranks() const { return ranks; }
     const std::vector<GeneralRarityMastery>& RarityMasteries() const { return rarityMasteries; }
 
-    const HashList<WorldIndex::World>& AllWorlds() { return worldIndex.AllWorlds(); }
-    const HashList<WorldIndex::World>& ProgressionWorlds() { return worldIndex.ProgressionWorlds(); }
-    const HashList<WorldIndex::World>& RequiredProgressionWorlds() {
-        return worldIndex.RequiredProgressionWorlds();
-    }
-    int32_t GetFlatProgressionID(const WorldDescriptor& world, int32_t difficultyID) {
-        return worldIndex.GetFlatProgressionIndexFor(world, difficultyID);
-    }
+    using World = std::shared_ptr<WorldDescriptor>;
+    const HashList<World>& AllWorlds();
+    const HashList<World>& ProgressionWorlds();
+    const HashList<World>& RequiredProgressionWorlds();
+    int32_t GetFlatProgressionID(const WorldDescriptor& world, int32_t difficultyID);
     /// The required world and difficulty of a flat id: the first difficulty and no world below 0,
     /// the last difficulty and no world beyond the last.
-    WorldIndex::World GetWorldFromFlatProgressionID(int32_t flatID, int32_t& difficulty,
-                                                    int32_t difficultyCount = DifficultyLevelCount);
+    World GetWorldFromFlatProgressionID(int32_t flatID, int32_t& difficulty,
+                                        int32_t difficultyCount = DifficultyLevelCount);
 
     /// The parsed table of that name; an unknown name throws `engine::KeyError`.
     static const CSVTable& GetTable(std::string_view tableName);
@@ -106,19 +130,6 @@ public:
     Caches& Cache() { return caches; }
 
     int32_t dataVersion = 0;
-    WorldIndex worldIndex;
-    PerkIndex perkIndex;
-    ItemIndex itemIndex;
-    CharacterIndex characterIndex;
-    CharacterSkinIndex characterSkinIndex;
-    GemPackIndex gemPackIndex;
-    DukatPackIndex dukatPackIndex;
-    DailyRewardsIndex dailyRewardsIndex;
-    WeaponIndex weaponIndex;
-    EquipmentItemIndex equipmentIndex;
-    ChestIndex chestIndex;
-    DailyUpdateRewardsIndex dailyUpdateRewardsIndex;
-    SpecialEventIndex specialEventIndex;
     std::vector<std::string> damageTypeIcons;
     SpriteCollection generalIcons, achievementIcons, currencyIcons, uiElements, cards;
     std::vector<MedalRank> ranks;
@@ -128,6 +139,8 @@ public:
 
 private:
     Caches caches;
+    /// The indices by type, each made by its first use or its reader.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> indices;
 };
 
 }  // namespace game

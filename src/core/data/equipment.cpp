@@ -1,4 +1,7 @@
 #include "core/data/equipment.h"
+#include "core/data/data_reading.h"
+#include "core/data/shop_indices.h"
+#include "engine/content/asset.h"
 
 #include "core/csv_table.h"
 #include "core/data/content_codecs.h"
@@ -243,6 +246,54 @@ std::shared_ptr<EquipmentItem> EquipmentItemIndex::GetWeaponForTag(std::string_v
             item->uniqueTag == weaponTag)
             return item;
     return nullptr;
+}
+
+// The index reads its own file of content/data at the start.
+
+/// data/equipment: weapons, passive items and pets, and the weapon templates by tag.
+class EquipmentCatalogue : public engine::Asset {
+public:
+    static void Describe(engine::TypeInfo<EquipmentCatalogue>& type);
+    std::vector<WeaponEquipment> weapons;
+    std::vector<PassiveEquipment> passives;
+    std::vector<PetEquipment> pets;
+    std::vector<WeaponEntry> weaponTemplates;
+};
+
+namespace {
+
+void ReadEquipment(DataManager& data, std::vector<engine::ContentIssue>* issues) {
+    using namespace DataReading;
+    auto equipment = ReadCatalogue<EquipmentCatalogue>("data/equipment", issues);
+    RequireFields(equipment->weapons, "data/equipment", "weapons", issues);
+    RequireFields(equipment->passives, "data/equipment", "passives", issues);
+    RequireFields(equipment->pets, "data/equipment", "pets", issues);
+    RequireFields(equipment->weaponTemplates, "data/equipment", "weaponTemplates", issues);
+    auto& items = data.Equipment().ItemList;
+    for (const auto& weapon : equipment->weapons)
+        items.push_back(std::make_shared<WeaponEquipment>(weapon));
+    for (const auto& passive : equipment->passives)
+        items.push_back(std::make_shared<PassiveEquipment>(passive));
+    for (const auto& pet : equipment->pets)
+        items.push_back(std::make_shared<PetEquipment>(pet));
+    data.Weapons().ItemList = Shared(equipment->weaponTemplates);
+}
+
+[[maybe_unused]] const bool kRead = DataManager::AddIndex(5, &ReadEquipment);
+
+}  // namespace
+
+ENGINE_REGISTER(EquipmentCatalogue, engine::Asset);
+
+void EquipmentCatalogue::Describe(engine::TypeInfo<EquipmentCatalogue>& type) {
+    type.Field("weapons", &EquipmentCatalogue::weapons);
+    type.Field("passives", &EquipmentCatalogue::passives);
+    type.Field("pets", &EquipmentCatalogue::pets);
+    type.Field("weaponTemplates", &EquipmentCatalogue::weaponTemplates);
+}
+
+EquipmentItemIndex& DataManager::Equipment() {
+    return GetIndex<EquipmentItemIndex>();
 }
 
 }  // namespace game

@@ -1,4 +1,7 @@
 #include "core/data/items.h"
+#include "core/data/data_manager.h"
+#include "core/data/data_reading.h"
+#include "engine/content/asset.h"
 
 #include "core/data/content_codecs.h"
 #include "core/util.h"
@@ -171,6 +174,62 @@ glm::vec4 ItemRarityUtils::GetColor(ItemRarity rarity) {
 GeneralRarity ItemRarityUtils::ToGeneralRarity(ItemRarity rarity) {
     auto value = static_cast<int32_t>(rarity);
     return value >= 0 && value <= 4 ? static_cast<GeneralRarity>(value) : GeneralRarity::None;
+}
+
+// The index reads its own file of content/data at the start.
+
+/// data/items: the belt items, the turrets and drones, the empty belt cell and the slot prices.
+class ItemCatalogue : public engine::Asset {
+public:
+    static void Describe(engine::TypeInfo<ItemCatalogue>& type);
+    std::vector<GameItem> items;
+    std::vector<TurretItem> turrets;
+    GameItem empty;
+    int32_t fourthSlotPrice = 0;
+    int32_t fifthSlotPrice = 0;
+    int32_t sixthSlotPrice = 0;
+    std::string equipItemSound;
+    std::string unequipItemSound;
+};
+
+namespace {
+
+void ReadItems(DataManager& data, std::vector<engine::ContentIssue>* issues) {
+    using namespace DataReading;
+    auto items = ReadCatalogue<ItemCatalogue>("data/items", issues);
+    RequireFields(items->items, "data/items", "items", issues);
+    RequireFields(items->turrets, "data/items", "turrets", issues);
+    auto& index = data.Items();
+    index.items = Shared(items->items);
+    for (const auto& turret : items->turrets)
+        index.items.push_back(std::make_shared<TurretItem>(turret));
+    index.empty = std::make_shared<GameItem>(items->empty);
+    index.fourthSlotPrice = items->fourthSlotPrice;
+    index.fifthSlotPrice = items->fifthSlotPrice;
+    index.sixthSlotPrice = items->sixthSlotPrice;
+    index.EquipItemSound = items->equipItemSound;
+    index.UneqipItemSound = items->unequipItemSound;
+}
+
+[[maybe_unused]] const bool kRead = DataManager::AddIndex(2, &ReadItems);
+
+}  // namespace
+
+ENGINE_REGISTER(ItemCatalogue, engine::Asset);
+
+void ItemCatalogue::Describe(engine::TypeInfo<ItemCatalogue>& type) {
+    type.Field("items", &ItemCatalogue::items);
+    type.Field("turrets", &ItemCatalogue::turrets);
+    type.Field("empty", &ItemCatalogue::empty);
+    type.Field("fourthSlotPrice", &ItemCatalogue::fourthSlotPrice);
+    type.Field("fifthSlotPrice", &ItemCatalogue::fifthSlotPrice);
+    type.Field("sixthSlotPrice", &ItemCatalogue::sixthSlotPrice);
+    type.Field("equipItemSound", &ItemCatalogue::equipItemSound);
+    type.Field("unequipItemSound", &ItemCatalogue::unequipItemSound);
+}
+
+ItemIndex& DataManager::Items() {
+    return GetIndex<ItemIndex>();
 }
 
 }  // namespace game

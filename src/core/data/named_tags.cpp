@@ -1,6 +1,12 @@
 #include "core/data/named_tags.h"
 
+#include "core/data/characters.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/items.h"
+#include "core/data/perks.h"
+#include "core/data/shop_indices.h"
+#include "core/data/worlds.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,7 @@
 #include "core/data/perks.h"
+#include "core/data/data_manager.h"
+#include "core/data/data_reading.h"
+#include "engine/content/asset.h"
 
 #include "core/data/content_codecs.h"
 #include "core/util.h"
@@ -133,6 +136,42 @@ glm::vec4 PerkRarityUtils::GetColor(PerkRarity rarity) {
     auto slot = static_cast<int32_t>(rarity);
     if (slot < 0 || slot > 2) throw engine::IndexError("No perk rarity of value " + std::to_string(slot));
     return colors[slot];
+}
+
+// The index reads its own file of content/data at the start.
+
+/// data/perks: the perks a run offers and the account's talents.
+class PerkCatalogue : public engine::Asset {
+public:
+    static void Describe(engine::TypeInfo<PerkCatalogue>& type);
+    std::vector<PerkDescriptor> perks;
+    std::vector<PerkDescriptor> upgrades;
+};
+
+namespace {
+
+void ReadPerks(DataManager& data, std::vector<engine::ContentIssue>* issues) {
+    using namespace DataReading;
+    auto perks = ReadCatalogue<PerkCatalogue>("data/perks", issues);
+    RequireFields(perks->perks, "data/perks", "perks", issues);
+    RequireFields(perks->upgrades, "data/perks", "upgrades", issues);
+    data.Perks().perks = Shared(perks->perks);
+    data.Perks().upgrades = Shared(perks->upgrades);
+}
+
+[[maybe_unused]] const bool kRead = DataManager::AddIndex(3, &ReadPerks);
+
+}  // namespace
+
+ENGINE_REGISTER(PerkCatalogue, engine::Asset);
+
+void PerkCatalogue::Describe(engine::TypeInfo<PerkCatalogue>& type) {
+    type.Field("perks", &PerkCatalogue::perks);
+    type.Field("upgrades", &PerkCatalogue::upgrades);
+}
+
+PerkIndex& DataManager::Perks() {
+    return GetIndex<PerkIndex>();
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #include "core/data/shop_indices.h"
+#include "core/data/data_reading.h"
+#include "engine/content/asset.h"
 
 #include "core/data/content_codecs.h"
 #include "core/data/data_manager.h"
@@ -22,22 +24,6 @@ std::string Upper(std::string_view text) {
 constexpr std::string_view chestTypes[] = {"Common", "Rare", "Epic", "Legendary"};
 
 }  // namespace
-
-void SpriteCollection::TaggedSprite::Describe(engine::TypeInfo<TaggedSprite>& type) {
-    type.Field("name", &TaggedSprite::name).Required();
-    type.Field("sprite", &TaggedSprite::sprite);
-}
-
-std::string SpriteCollection::Get(std::string_view tag, std::string defaultValue) {
-    if (!spriteMap) spriteMap.emplace(sprites);
-    const TaggedSprite* found = spriteMap->Find(tag);
-    return found ? found->sprite : defaultValue;
-}
-
-bool SpriteCollection::Has(std::string_view tag) {
-    if (!spriteMap) spriteMap.emplace(sprites);
-    return spriteMap->ContainsKey(tag);
-}
 
 void ChestIndex::ChestShopDescriptor::Describe(engine::TypeInfo<ChestShopDescriptor>& type) {
     using T = ChestShopDescriptor;
@@ -160,6 +146,66 @@ std::vector<std::shared_ptr<WeaponEntry>> WeaponIndex::ShopWeapons() {
     for (const auto& weapon : ItemList)
         if (weapon->showInStore) shop.push_back(weapon);
     return shop;
+}
+
+// The index reads its own file of content/data at the start.
+
+/// data/shop: shop chests, gem and dukat packs, the daily rewards and the update gifts.
+class ShopCatalogue : public engine::Asset {
+public:
+    static void Describe(engine::TypeInfo<ShopCatalogue>& type);
+    std::vector<ChestIndex::ChestShopDescriptor> chests;
+    std::vector<GemPackIndex::GemPackDescriptor> gemPacks;
+    std::vector<DukatPackIndex::DukatPackDescriptor> dukatPacks;
+    std::vector<DailyRewardsIndex::RewardIndex> dailyRewards;
+    std::vector<DailyUpdateReward> updateRewards;
+};
+
+namespace {
+
+void ReadShop(DataManager& data, std::vector<engine::ContentIssue>* issues) {
+    using namespace DataReading;
+    auto shop = ReadCatalogue<ShopCatalogue>("data/shop", issues);
+    RequireFields(shop->chests, "data/shop", "chests", issues);
+    RequireFields(shop->dailyRewards, "data/shop", "dailyRewards", issues);
+    data.Chests().shopChests = shop->chests;
+    data.GemPacks().gemPacks = shop->gemPacks;
+    data.DukatPacks().dukatPacks = shop->dukatPacks;
+    data.DailyRewards().dailyRewards = shop->dailyRewards;
+    data.DailyUpdateRewards().ItemList = Shared(shop->updateRewards);
+}
+
+[[maybe_unused]] const bool kRead = DataManager::AddIndex(6, &ReadShop);
+
+}  // namespace
+
+ENGINE_REGISTER(ShopCatalogue, engine::Asset);
+
+void ShopCatalogue::Describe(engine::TypeInfo<ShopCatalogue>& type) {
+    type.Field("chests", &ShopCatalogue::chests);
+    type.Field("gemPacks", &ShopCatalogue::gemPacks);
+    type.Field("dukatPacks", &ShopCatalogue::dukatPacks);
+    type.Field("dailyRewards", &ShopCatalogue::dailyRewards);
+    type.Field("updateRewards", &ShopCatalogue::updateRewards);
+}
+
+ChestIndex& DataManager::Chests() {
+    return GetIndex<ChestIndex>();
+}
+GemPackIndex& DataManager::GemPacks() {
+    return GetIndex<GemPackIndex>();
+}
+DukatPackIndex& DataManager::DukatPacks() {
+    return GetIndex<DukatPackIndex>();
+}
+DailyRewardsIndex& DataManager::DailyRewards() {
+    return GetIndex<DailyRewardsIndex>();
+}
+DailyUpdateRewardsIndex& DataManager::DailyUpdateRewards() {
+    return GetIndex<DailyUpdateRewardsIndex>();
+}
+WeaponIndex& DataManager::Weapons() {
+    return GetIndex<WeaponIndex>();
 }
 
 }  // namespace game

@@ -1,4 +1,7 @@
 #include "core/data/worlds.h"
+#include "core/data/data_manager.h"
+#include "core/data/data_reading.h"
+#include "engine/content/asset.h"
 
 #include "core/data/content_codecs.h"
 #include "core/util.h"
@@ -173,6 +176,67 @@ int32_t WorldIndex::GetMaxChestReward(const WorldDescriptor& world, int32_t vari
         sum += GetGraphValue(graph, "meta_common", last ? 0 : i);
     }
     return sum;
+}
+
+// The index reads its own file of content/data at the start.
+
+/// data/worlds: every world in the designers' order.
+class WorldCatalogue : public engine::Asset {
+public:
+    static void Describe(engine::TypeInfo<WorldCatalogue>& type);
+    std::vector<WorldDescriptor> worlds;
+};
+
+namespace {
+
+void ReadWorlds(DataManager& data, std::vector<engine::ContentIssue>* issues) {
+    using namespace DataReading;
+    auto worlds = ReadCatalogue<WorldCatalogue>("data/worlds", issues);
+    RequireFields(worlds->worlds, "data/worlds", "worlds", issues);
+    data.Worlds().worlds = Shared(worlds->worlds);
+}
+
+[[maybe_unused]] const bool kRead = DataManager::AddIndex(1, &ReadWorlds);
+
+}  // namespace
+
+ENGINE_REGISTER(WorldCatalogue, engine::Asset);
+
+void WorldCatalogue::Describe(engine::TypeInfo<WorldCatalogue>& type) {
+    type.Field("worlds", &WorldCatalogue::worlds);
+}
+
+WorldIndex& DataManager::Worlds() {
+    return GetIndex<WorldIndex>();
+}
+const HashList<DataManager::World>& DataManager::AllWorlds() {
+    return Worlds().AllWorlds();
+}
+const HashList<DataManager::World>& DataManager::ProgressionWorlds() {
+    return Worlds().ProgressionWorlds();
+}
+const HashList<DataManager::World>& DataManager::RequiredProgressionWorlds() {
+    return Worlds().RequiredProgressionWorlds();
+}
+int32_t DataManager::GetFlatProgressionID(const WorldDescriptor& world, int32_t difficultyID) {
+    return Worlds().GetFlatProgressionIndexFor(world, difficultyID);
+}
+
+DataManager::World DataManager::GetWorldFromFlatProgressionID(int32_t flatID, int32_t& difficulty,
+                                                              int32_t difficultyCount) {
+    const auto& required = Worlds().RequiredProgressionWorlds();
+    int32_t count = required.Count();
+    if (flatID < 0 || count == 0) {
+        difficulty = 0;
+        return nullptr;
+    }
+    int32_t d = flatID / count;
+    if (d < difficultyCount) {
+        difficulty = d;
+        return required[flatID % count];
+    }
+    difficulty = difficultyCount - 1;
+    return nullptr;
 }
 
 }  // namespace game

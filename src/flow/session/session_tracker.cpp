@@ -6,6 +6,7 @@
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/scene/application.h"

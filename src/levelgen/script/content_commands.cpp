@@ -1,5 +1,7 @@
 #include "actors/core/actor_index.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/items.h"
 #include "core/random/util_random.h"
 #include "levelgen/fillers.h"
 #include "levelgen/kit_descriptor.h"

@@ -1,6 +1,9 @@
 #include "core/data/gift_item.h"
 #include "account/account_fixture.h"
+#include "core/data/characters.h"
 #include "core/data/data_manager.h"
+#include "core/data/items.h"
+#include "core/data/worlds.h"
 
 namespace {
 

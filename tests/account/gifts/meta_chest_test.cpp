@@ -1,5 +1,6 @@
 #include "account/gifts/meta_chest.h"
 #include "account/account_fixture.h"
+#include "core/data/worlds.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "account/inventories/character_inventory.h"
 #include "account/account_fixture.h"
+#include "core/data/characters.h"
 #include "core/data/gift_item.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "account/inventories/equipment_inventory.h"
 #include "account/account_fixture.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "engine/scene/object.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "account/inventories/item_inventory.h"
 #include "account/account_fixture.h"
 #include "core/data/gift_item.h"
+#include "core/data/items.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "account/progress/user_events.h"
 #include "account/account_fixture.h"
 #include "core/data/data_manager.h"
+#include "core/data/special_events.h"
 #include "engine/base/random.h"
 
 namespace {

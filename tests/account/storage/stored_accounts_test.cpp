@@ -13,6 +13,10 @@
 #include "account/storage/transient_prefs_provider.h"
 #include "account/wallet.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/gift_item.h"
+#include "core/data/items.h"
+#include "core/data/worlds.h"
 #include "core/json_dates.h"
 #include "engine/content/content_root.h"
 

@@ -1,6 +1,7 @@
 #include "core/data/characters.h"
 #include "account/account_fixture.h"
 #include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 #include "core/fast_random.h"
 
 #include <set>
