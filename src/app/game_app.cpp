@@ -13,12 +13,14 @@
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/gui/theme.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/manager/game_manager.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/game_scenes.h"
+#include "frontend/front_end.h"
 #include "platform/audio/audio_startup.h"
 #include "platform/gui/interface.h"
 #include "platform/picture.h"
@@ -156,16 +158,23 @@ bool GameApp::Open() {
     parts->focus = parts->app->onFocus.Subscribe([](bool focused) {
         if (!focused) game::SettingsManager::Instance().OnFocusLost();
     });
-    // The interface sampler stays over every scene; built from the content before the account, as
-    // the designers' data is.
-    auto& scene = parts->app->ActiveScene();
-    std::size_t before = scene.RootCount();
-    BuildSamplerScreen(scene);
-    std::vector<engine::Ref<engine::Node>> screen;
-    for (std::size_t i = before; i < scene.RootCount(); ++i)
-        screen.push_back(scene.Root(i));
-    for (const auto& root : screen)
-        parts->app->KeepAcrossLoads(root);
+    // The interface's test screen stays over every scene, for the interface's play scripts; built
+    // from the content before the account, as the designers' data is.
+    if (options.sampler) {
+        auto& scene = parts->app->ActiveScene();
+        std::size_t before = scene.RootCount();
+        BuildSamplerScreen(scene);
+        std::vector<engine::Ref<engine::Node>> screen;
+        for (std::size_t i = before; i < scene.RootCount(); ++i)
+            screen.push_back(scene.Root(i));
+        for (const auto& root : screen)
+            parts->app->KeepAcrossLoads(root);
+    }
+    // The interface every scene shows its dialogs on, read before the account: broken content
+    // stops the start here rather than in the first scene.
+    engine::Theme::Current();
+    engine::Content::LoadTemplate(game::FrontEndInterface);
+    game::InstallFrontEnd();
     // The designers' data is read whole before the account: broken content stops the start here,
     // before an account read against it could be saved back.
     game::DataManager::Instance().ReadTables();
@@ -178,10 +187,12 @@ bool GameApp::Open() {
     engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
     platform::StartAudio(*parts->app);
     parts->audio = true;
-    // The game's own start-up: the loader scene waits for the services, chooses the
-    // run and loads the gameplay scene. Until the level generator builds the stage, the engine's
-    // test scene is the stage's scenery.
-    game::RegisterGameScenes(*parts->app, {[](engine::Scene& stage) { BuildDemoScene(stage); }, {}});
+    // The game's own start-up: the loader scene waits for the services, chooses the run and loads
+    // the gameplay scene, whose stage the level generator builds. The test scenery stands in for
+    // it only under the sampler.
+    game::SceneDressing dressing;
+    if (options.sampler) dressing.gameplay = [](engine::Scene& stage) { BuildDemoScene(stage); };
+    game::RegisterGameScenes(*parts->app, dressing);
     parts->app->LoadScene(game::GameConstants::LoaderSceneName);
     return true;
 }

@@ -17,6 +17,9 @@ struct Options {
     /// The seed of the game's random source; without one it comes from the clock, so that each
     /// launch plays differently. The play-test tool sets it, so that a script plays the same twice.
     std::optional<std::uint32_t> seed;
+    /// The interface's test screen over the playing scenes, and the test scenery as the stage:
+    /// for the play scripts of the interface, never the game's own start.
+    bool sampler = false;
 };
 
 /// Parses the command line. Returns the options, or the exit status when the program is done

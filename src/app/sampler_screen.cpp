@@ -20,7 +20,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "frontend/house_ad_card.h"
+#include "services/once_callback.h"
+#include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/lists/scroll_list_container.h"
 #include "ui/lists/scroll_list_item.h"
@@ -342,9 +343,7 @@ void BuildSamplerScreen(engine::Scene& scene) {
     launcher->gemDestination = gemIcon->GetComponent<engine::RectTransform>();
     launcher->gemBlink = blink;
 
-    engine::Instantiate(*engine::Content::LoadTemplate("ui/tooltips"));
-    engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
-    game::HouseAdCard::Install();
+    // Its dialogs and tooltips show on the hosts of the scene below it.
 }
 
 }  // namespace app

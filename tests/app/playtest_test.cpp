@@ -78,6 +78,9 @@ TEST(Playtest, RefusesADataFolderThatARunningGameHolds) {
     EXPECT_EQ(store.Get("userAccount"), engine::StoredValue(std::string("a player's progress")));
 }
 
+/// A fresh data folder's first start asks for consent before the run.
+const std::string consent = "wait-for text \"Agree\"\nwait 0.5\ntap \"Agree\"\n";
+
 /// The JSON summary's stateHash: the last line of the output.
 std::string StateHash(const test::Ended& ended) {
     const auto at = ended.out.find("\"stateHash\": \"");
@@ -86,7 +89,7 @@ std::string StateHash(const test::Ended& ended) {
 
 TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
     Playtest tool;
-    const std::string run = "wait-for scene GameplayScene\nstart-run graveyard 1\n";
+    const std::string run = consent + "wait-for scene GameplayScene\nstart-run graveyard 1\n";
     const auto met =
         tool.Play(run +
                   "expect stage == 1\nexpect level >= 1\nexpect kills == 0\n"
@@ -107,15 +110,17 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         const auto ended = tool.Play(run + line + "\n");
         EXPECT_EQ(ended.status, 1) << line;
         EXPECT_NE(ended.err.find(message), std::string::npos) << line << "\n" << ended.err;
-        EXPECT_NE(ended.err.find("played.play:3"), std::string::npos) << ended.err;
+        EXPECT_NE(ended.err.find("played.play:6"), std::string::npos) << ended.err;
     }
 }
 
 TEST(Playtest, AShotDrawsTheFrameAsItIsNowThoughTheFramesBeforeWereNotDrawn) {
     Playtest tool;
-    const auto ended = tool.Play(
-        "wait-for text \"Armoury\"\nshot before\ntap \"Play\"\nwait-for text \"Play · 1 tap\"\n"
-        "wait 0.5\nshot after\n");
+    const auto ended =
+        tool.Play(consent +
+                      "wait-for text \"Armoury\"\nshot before\ntap \"Play\"\nwait-for text \"Play · 1 tap\"\n"
+                      "wait 0.5\nshot after\n",
+                  {"--sampler"});
     ASSERT_EQ(ended.status, 0) << ended.err;
     const std::string before = test::FileText(tool.folder.path / "before.png");
     const std::string after = test::FileText(tool.folder.path / "after.png");
@@ -126,7 +131,7 @@ TEST(Playtest, AShotDrawsTheFrameAsItIsNowThoughTheFramesBeforeWereNotDrawn) {
 TEST(Playtest, TheSameSeedAndScriptReplayTheSameStateAndAnotherSeedAnother) {
     Playtest tool;
     const std::string script =
-        "wait-for scene GameplayScene\nstart-run graveyard\nimmortal\nwait 3\nmonkey 20\n";
+        consent + "wait-for scene GameplayScene\nstart-run graveyard\nimmortal\nwait 3\nmonkey 20\n";
     const auto first = tool.Play(script, {"--seed", "5"});
     const auto again = tool.Play(script, {"--seed", "5"});
     const auto other = tool.Play(script, {"--seed", "6"});

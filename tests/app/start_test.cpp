@@ -49,8 +49,9 @@ TEST(Start, BrokenContentStopsItWithOneLineThatNamesTheFileAndPlace) {
          "ui/theme.json: /: cannot be read"},
         {[](const BrokenGame& game) { game.Write("ui/theme.json", R"({"type": "Theme"})"); },
          "ui/theme.json: /type: unknown key 'type' for engine::Theme"},
+        // A missing widget is named with the dialog that uses it.
         {[](const BrokenGame& game) { fs::remove(game.content / "ui/widgets/button.json"); },
-         "ui/widgets/button.json: /: cannot be read"},
+         "ui/dialogs/message.json: /children/body/children/ok: ui/widgets/button.json: /: cannot be read"},
         {[](const BrokenGame& game) { fs::remove_all(game.content); },
          "there is no content folder at {content}; set DEADACRE_CONTENT to the game's"},
     };

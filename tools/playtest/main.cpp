@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     std::string size = "540x960";
     std::string script;
     bool window = false;
+    bool sampler = false;
     cli.add_option("--seed", seed, "Seed of the random taps and of the game");
     bool replace = false;
     cli.add_option(
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     cli.add_flag(
         "--window", window,
         "Show a window and draw every frame (offscreen, only the frames that a shot asks for are drawn)");
+    cli.add_flag("--sampler", sampler,
+                 "Put the interface's test screen over the game and the test scenery in its stages");
     cli.add_option("script", script, "The play script")->required();
     CLI11_PARSE(cli, argc, argv);
 
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
     app::Options options;
     options.contentDir = app::FindContentDir();
     options.dataDir = dataDir;
+    options.sampler = sampler;
     if (std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
         options.height <= 0) {
         std::fprintf(stderr, "playtest: --size wants WIDTHxHEIGHT, not %s\n", size.c_str());

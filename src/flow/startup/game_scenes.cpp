@@ -8,6 +8,7 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/game_loader.h"
 #include "flow/startup/lifecycle.h"
+#include "frontend/front_end.h"
 
 namespace game {
 
@@ -39,6 +40,8 @@ void BuildLoaderScene(engine::Scene& scene) {
     auto clapperboard = curtain->AddComponent<Clapperboard>();
     clapperboard->LoaderUI = loaderUI;
     scene.CreateNode("GameLoader")->AddComponent<GameLoader>();
+    // The consent question and the start-up's messages show on the scene's own dialog host.
+    engine::Instantiate(*engine::Content::LoadTemplate(FrontEndInterface));
 }
 
 }  // namespace game

@@ -1,0 +1,91 @@
+// The prompts that ask the player something: consent, the rating question and a survey question.
+#include "account/account.h"
+#include "account/storage/user_data.h"
+#include "account/user_account.h"
+#include "core/util_time.h"
+#include "engine/gui/text.h"
+#include "frontend/dialogs/prompt_dialogs.h"
+#include "frontend/front_end_fixture.h"
+#include "frontend/rate_us_panel.h"
+#include "ui/dynamic_ui.h"
+#include "ui/widgets/fill_bar.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class PromptsTest : public test::FrontEndTest {};
+
+TEST_F(PromptsTest, EitherConsentAnswerIsStoredAndRaisesTheAnsweredEvent) {
+    for (bool agree : {false, true}) {
+        Account::MyAccount().GDPRConsentAnswer = UserAccount::GDPRConsent::NOT_ANSWERED;
+        auto dialog = DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/frontend/consent"), "", "",
+                                                false, {}, {}, {})
+                          .As<GDPRPopUpUI>();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->GameName->text, "Deadacre");
+        EXPECT_EQ(dialog->Desc->text.find("{0}"), std::string::npos);
+        EXPECT_NE(dialog->Desc->text.find("Deadacre"), std::string::npos);
+        int raised = 0;
+        auto heard = dialog->OnReceiveConsent.AddListener([&] { ++raised; });
+        Seconds(0.5);
+        Tap(dialog->GetNode()->FindDeep(agree ? "agree" : "refuse"));
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(Account::MyAccount().GDPRConsentAnswer,
+                  agree ? UserAccount::GDPRConsent::APPROVED : UserAccount::GDPRConsent::DISAPPROVED);
+        Seconds(0.5);
+        EXPECT_FALSE(dialog);
+    }
+}
+
+TEST_F(PromptsTest, TheRatingQuestionNotesItsTimeAndEitherAnswerEndsItForGood) {
+    auto panel = Instantiate("ui/frontend/rate_us")->GetComponent<RateUsPanel>();
+    Frames();
+    panel->Show();
+    EXPECT_EQ(UserData::GetLong("account.lastRatingQuestion", 0), Util::UTCTime().ToFileTimeUtc());
+    EXPECT_FALSE(panel->Answered);
+    Seconds(0.5);
+    Tap(panel->GetNode()->FindDeep("no"));
+    EXPECT_TRUE(panel->Answered);
+    EXPECT_TRUE(UserData::GetBool("account.userWentToRate", false));
+
+    // Agreeing waits for the review flow before it counts as answered.
+    std::function<void()> endReview;
+    RateUsPanel::SetReviewFlow([&](std::function<void()> ended) { endReview = std::move(ended); });
+    UserData::SetBool("account.userWentToRate", false);
+    panel->Show();
+    Seconds(0.5);
+    Tap(panel->GetNode()->FindDeep("rate"));
+    EXPECT_TRUE(UserData::GetBool("account.userWentToRate", false));
+    Frames(5);
+    EXPECT_FALSE(panel->Answered);
+    ASSERT_TRUE(endReview);
+    endReview();
+    Frames(3);
+    EXPECT_TRUE(panel->Answered);
+    RateUsPanel::SetReviewFlow({});
+}
+
+TEST_F(PromptsTest, ASurveyQuestionShowsItsPlaceAndEveryAnswerClosesWithYes) {
+    auto dialogTemplate = engine::Content::LoadTemplate("ui/frontend/survey");
+    EXPECT_THROW(DialogManager::ShowDialog(*dialogTemplate, "", "", false, {}, {}, {}), engine::Error);
+    test::Answers answers;
+    auto dialog =
+        DialogManager::ShowDialog(*dialogTemplate, "", "", false,
+                                  std::any(SurveyDialog::Question(3, 7, "Is it fun?", "first", "fun")), {},
+                                  answers.Callback())
+            .As<SurveyDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->progressBar->max, 7);
+    EXPECT_EQ(dialog->progressBar->value, 3);
+    EXPECT_EQ(dialog->questionText->text, "Is it fun?");
+    Seconds(0.5);
+    Tap(dialog->GetNode()->FindDeep("disagree"));
+    EXPECT_EQ(dialog->LastAnswer(), -1);
+    ASSERT_EQ(answers.heard.size(), 1u);
+    EXPECT_EQ(answers.heard[0].result, DialogResult::Yes);
+}
+
+}  // namespace
+}  // namespace game
