@@ -5,6 +5,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 
+#include <boost/describe/enum.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,6 +43,7 @@ private:
 };
 
 enum class PoolingMode : int32_t { ExpandAsNeeded = 0, AlwaysRingBuffer = 1, NullIfUnavailable = 2 };
+BOOST_DESCRIBE_ENUM(PoolingMode, ExpandAsNeeded, AlwaysRingBuffer, NullIfUnavailable)
 
 /// Copies of a template made in advance and handed out again and again: pickups, coins, popups,
 /// markers. A ring buffer restarts the oldest copy when all are busy; the other modes look for a

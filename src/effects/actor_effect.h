@@ -1,5 +1,6 @@
 #pragma once
 #include "actors/core/damage.h"
+#include "core/hash_list.h"
 #include "engine/content/asset.h"
 #include "engine/scene/object.h"
 
@@ -24,6 +25,9 @@ class EquipmentTrait;
 class GameManager;
 class WeaponController;
 struct AbilityStats;
+
+/// An equipment item at a level, whose stat list an effect adds its rows to.
+using EquipmentLevel = LevelOf<std::shared_ptr<EquipmentItem>>;
 
 /// One lasting change to an actor: a perk, an equipment bonus, a powerup's work, a stun or a
 /// slow on an enemy, an aura. The asset is never changed in play: `Actor::ApplyEffect` runs a copy
@@ -52,8 +56,9 @@ public:
     virtual void Scale(float percentage) = 0;
     virtual std::string GenerateInfoText() = 0;
     /// Adds the effect's rows to an equipment item's traits at that strength and the next.
-    virtual void GatherTraits(EquipmentItem& equipment, std::vector<std::shared_ptr<EquipmentTrait>>& traits,
-                              float scale, float nextScale) = 0;
+    virtual void GatherTraits(const EquipmentLevel& equipment,
+                              std::vector<std::shared_ptr<EquipmentTrait>>& traits, float scale,
+                              float nextScale) = 0;
     /// Other's priority minus this one's: higher priorities sort first.
     virtual int32_t CompareTo(const ActorEffect& other) const { return other.Priority - Priority; }
 

@@ -40,7 +40,8 @@ class Silence : public ActorEffect, public IAE_MovementControl {
 public:
     void Scale(float) override {}
     std::string GenerateInfoText() override { return {}; }
-    void GatherTraits(EquipmentItem&, std::vector<std::shared_ptr<EquipmentTrait>>&, float, float) override {}
+    void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
+                      float) override {}
     bool IsMovementOverridden() override { return false; }
     bool CanMove() override { return true; }
     bool CanPerformActions() override { return false; }

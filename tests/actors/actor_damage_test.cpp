@@ -179,7 +179,8 @@ class DiesWithItsVictim : public ActorEffect, public IAE_KillCallback {
 public:
     void Scale(float) override {}
     std::string GenerateInfoText() override { return {}; }
-    void GatherTraits(EquipmentItem&, std::vector<std::shared_ptr<EquipmentTrait>>&, float, float) override {}
+    void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
+                      float) override {}
     void OnActorKillCallback(Actor&) override { engine::Destroy(Owner->GetNode()); }
 };
 ENGINE_REGISTER(DiesWithItsVictim, ActorEffect);

@@ -18,11 +18,11 @@ std::vector<std::string>& Calls() {
 }
 
 /// Adds to the owner's max health, and writes down its tag at each recalculation.
-class MaxHealthEffect : public ActorEffect, public IAE_Stats {
+class TestHealthEffect : public ActorEffect, public IAE_Stats {
 public:
-    static void Describe(engine::TypeInfo<MaxHealthEffect>& type) {
-        type.Field("add", &MaxHealthEffect::add);
-        type.Field("fraction", &MaxHealthEffect::fraction);
+    static void Describe(engine::TypeInfo<TestHealthEffect>& type) {
+        type.Field("add", &TestHealthEffect::add);
+        type.Field("fraction", &TestHealthEffect::fraction);
     }
     void OnStatsCalculation() override {
         Calls().push_back(Tag);
@@ -34,13 +34,14 @@ public:
         add = static_cast<int32_t>(static_cast<float>(add) * percentage);
     }
     std::string GenerateInfoText() override { return "+" + std::to_string(add) + " health"; }
-    void GatherTraits(EquipmentItem&, std::vector<std::shared_ptr<EquipmentTrait>>&, float, float) override {}
+    void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
+                      float) override {}
 
     int32_t add = 0;
     float fraction = 0;
     int scaled = 0;
 };
-ENGINE_REGISTER(MaxHealthEffect, ActorEffect);
+ENGINE_REGISTER(TestHealthEffect, ActorEffect);
 
 /// Ticks every frame; what it does in its tick is the test's.
 class TickingEffect : public ActorEffect, public IAE_PerFrame {
@@ -48,7 +49,8 @@ public:
     static inline std::function<void(TickingEffect&)> onTick;
     void Scale(float) override {}
     std::string GenerateInfoText() override { return {}; }
-    void GatherTraits(EquipmentItem&, std::vector<std::shared_ptr<EquipmentTrait>>&, float, float) override {}
+    void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
+                      float) override {}
     int ticks = 0;
 
 protected:
@@ -65,7 +67,8 @@ class StunEffect : public ActorEffect, public IAE_MovementControl, public IAE_Vu
 public:
     void Scale(float) override {}
     std::string GenerateInfoText() override { return {}; }
-    void GatherTraits(EquipmentItem&, std::vector<std::shared_ptr<EquipmentTrait>>&, float, float) override {}
+    void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
+                      float) override {}
     bool IsMovementOverridden() override { return true; }
     bool CanMove() override { return false; }
     bool CanPerformActions() override { return false; }
@@ -94,9 +97,9 @@ protected:
 
 TEST_F(Effects, StatEffectsApplyByPriorityAndKeepTheHealth) {
     auto& zombie = arena.Spawn("zombie", {}, [](Actor& actor) { actor.team = Team::Bad; });
-    auto low = Asset<MaxHealthEffect>("low", 5);
+    auto low = Asset<TestHealthEffect>("low", 5);
     low->add = 10;
-    auto high = Asset<MaxHealthEffect>("high", 10);
+    auto high = Asset<TestHealthEffect>("high", 10);
     high->add = 20;
     zombie.ApplyEffect(low);
     zombie.ApplyEffect(high);
@@ -110,7 +113,7 @@ TEST_F(Effects, StatEffectsApplyByPriorityAndKeepTheHealth) {
 TEST_F(Effects, AnUnchangedMaximumRestoresTheExactHealth) {
     auto& zombie = arena.Spawn("zombie", {}, [](Actor& actor) { actor.baseStats.maxHealth = 200; });
     zombie.Health = 150;
-    auto shaky = Asset<MaxHealthEffect>("shaky");
+    auto shaky = Asset<TestHealthEffect>("shaky");
     shaky->fraction = 0.1f;
     zombie.ApplyEffect(shaky);
     zombie.RecalculateStats(false);
@@ -119,11 +122,11 @@ TEST_F(Effects, AnUnchangedMaximumRestoresTheExactHealth) {
 
 TEST_F(Effects, ScalesOnlyWhenAskedTo) {
     auto& zombie = arena.Spawn("zombie");
-    auto asset = Asset<MaxHealthEffect>("bonus");
+    auto asset = Asset<TestHealthEffect>("bonus");
     asset->add = 10;
-    auto plain = std::static_pointer_cast<MaxHealthEffect>(zombie.ApplyEffect(asset));
+    auto plain = std::static_pointer_cast<TestHealthEffect>(zombie.ApplyEffect(asset));
     auto strong =
-        std::static_pointer_cast<MaxHealthEffect>(zombie.ApplyEffect(asset, 0, true, nullptr, {}, 1, 1.5f));
+        std::static_pointer_cast<TestHealthEffect>(zombie.ApplyEffect(asset, 0, true, nullptr, {}, 1, 1.5f));
     EXPECT_EQ(plain->scaled, 0);
     EXPECT_EQ(strong->scaled, 1);
     EXPECT_EQ(strong->add, 15);
@@ -184,7 +187,7 @@ TEST_F(Effects, EffectsGateMovementAndHarm) {
 
 TEST_F(Effects, PerksClearAloneAndEverythingClearsAtOnce) {
     auto& player = arena.Spawn("player");
-    auto perk = Asset<MaxHealthEffect>("perk");
+    auto perk = Asset<TestHealthEffect>("perk");
     perk->IsPerk = true;
     auto runningPerk = player.ApplyEffect(perk);
     auto other = player.ApplyEffect(Asset<TickingEffect>("other"));
