@@ -14,7 +14,7 @@ class MarkEffect : public game::ActorEffect {
 public:
     void Scale(float) override {}
     std::string GenerateInfoText() override { return {}; }
-    void GatherTraits(game::EquipmentItem&, std::vector<std::shared_ptr<game::EquipmentTrait>>&, float,
+    void GatherTraits(const game::EquipmentLevel&, std::vector<std::shared_ptr<game::EquipmentTrait>>&, float,
                       float) override {}
 };
 ENGINE_REGISTER(MarkEffect, game::ActorEffect);
