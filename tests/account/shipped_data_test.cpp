@@ -8,18 +8,9 @@
 
 namespace {
 
-/// The account on the game's own content: what every account needs is there, and a fresh
-/// account made from it survives a relaunch unchanged.
-class ShippedData : public test::AccountTest {
-protected:
-    void SetUp() override {
-        AccountTest::SetUp();
-        std::vector<engine::ContentIssue> issues;
-        game::DataManager::Install(game::DataManager::LoadFromContent(&issues));
-        for (const auto& issue : issues)
-            ADD_FAILURE() << issue.Text();
-    }
-};
+/// The account on the game's own content (every account test runs on it): what every account
+/// needs is there, and a fresh account made from it survives a relaunch unchanged.
+class ShippedData : public test::AccountTest {};
 
 TEST_F(ShippedData, HoldsWhatEveryAccountNeeds) {
     auto& data = game::DataManager::Instance();
