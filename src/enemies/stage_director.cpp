@@ -1,4 +1,5 @@
 #include "enemies/stage_director.h"
+#include "effects/powerups/powerup.h"
 
 #include "core/data/data_manager.h"
 #include "core/data/items.h"
@@ -6,6 +7,7 @@
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
 #include "levelgen/room_generator.h"
 #include "player/player_controller.h"
 
@@ -38,6 +40,15 @@ std::string StageDirector::FixedPowerupFor(int32_t current) const {
     return current >= 0 && current < static_cast<int32_t>(customPowerups.size())
                ? customPowerups[static_cast<size_t>(current)]
                : std::string();
+}
+
+std::shared_ptr<Powerup> StageDirector::GetPowerupRewardFor(engine::Ref<ZombieController>, int32_t current,
+                                                            int32_t) {
+    PowerupIndex& index = PowerupIndex::Instance();
+    if (current >= 0 && current < static_cast<int32_t>(customPowerups.size()))
+        return index.GetPowerup(customPowerups[static_cast<size_t>(current)]);
+    const PlaySession* session = GameManager::Session();
+    return session && session->IsCool ? index.GetRandomCoolPowerup() : index.GetRandomPowerup();
 }
 
 ItemIndex::Item StageDirector::GetLootFor(engine::Ref<engine::Component>, ItemRarity rarity, FastRandom* rnd,

@@ -16,6 +16,7 @@ namespace game {
 
 class LevelTile;
 class RoomGenerator;
+class Powerup;
 class ZombieController;
 
 /// The stage's place for rules that differ between stages. The level kit chooses it and the room
@@ -42,8 +43,10 @@ public:
     virtual void TriggerOn(const std::string& triggerTag, LevelTile* tile) {}
     virtual void TriggerOff(const std::string& triggerTag, LevelTile* tile) {}
     virtual void ZombieAction(const std::string& actionTag, engine::Ref<ZombieController> zombie) {}
-    // TODO(PowerupIndex): GetPowerupRewardFor(zombie, current, count): the fixed powerup `current` while the
-    // list lasts, then a random one (a cool one in a cool run), drawn without the stage's seed.
+    /// The `current`-th powerup reward of the stage: the fixed one while the list lasts, then a random
+    /// one (a cool one in a cool run), drawn without the stage's seed.
+    virtual std::shared_ptr<Powerup> GetPowerupRewardFor(engine::Ref<ZombieController> zombie,
+                                                         int32_t current, int32_t count);
     /// The fixed powerup tag for the `current`-th powerup reward, or "" when the list is used up.
     std::string FixedPowerupFor(int32_t current) const;
     /// The item for one draw of a chest: chest number `current` gets the fixed item of its number

@@ -572,6 +572,8 @@ protected:
     float metabolismTimer = 0;
     bool statsDirty = false;
     DamageBlock reflectionBlock;
+    /// The native melee block as the template set it, before any effect scaled it.
+    std::optional<DamageBlock> authoredMeleeDamage;
 
     float diff_attackSpeedScale = 1, diff_damageScale = 1, diff_maxHealthScale = 1,
           diff_movementSpeedScale = 1, diff_projectileSpeedScale = 1;

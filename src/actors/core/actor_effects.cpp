@@ -203,6 +203,12 @@ void Actor::ResetToBaseStats() {
         PreCalculationMaxHealth != 0
             ? static_cast<float>(Health) / static_cast<float>(PreCalculationMaxHealth)
             : 0;
+    // Effects scale the native melee block in place: each recalculation starts again from the
+    // template's, so that every such effect counts once.
+    if (authoredMeleeDamage)
+        nativeMeleeDamage = *authoredMeleeDamage;
+    else
+        authoredMeleeDamage = nativeMeleeDamage;
     ActorStats fresh = baseStats;
     if (fresh.maxHealth != PreCalculationMaxHealth) {
         const bool wasAlive = Health > 0;

@@ -44,12 +44,12 @@ void PickupObject::Describe(engine::TypeInfo<PickupObject>& type) {
 
 void PickupObject::InternalAwake() {
     WorldComponent::InternalAwake();
-    if (randomizedSpin) spinBase = randomizedSpin->LocalRotation();
     SetFlareAlpha(0);
 }
 
 void PickupObject::PoolInitialize() {
     active = false;
+    if (randomizedSpin) spinBase = randomizedSpin->LocalRotation();
     SetShown(false);
 }
 

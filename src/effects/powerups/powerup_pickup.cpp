@@ -32,7 +32,9 @@ engine::Ref<PowerupPickup> PowerupPickupPool::SpawnPowerup(glm::vec3 origin, std
     if (!powerup) powerup = PowerupIndex::Instance().GetRandomPowerup();
     if (!powerup) return nullptr;
     engine::Ref<PowerupPickup> pickup = Place(origin, PickupType::Powerup, amountOverride, {});
-    if (pickup) pickup->SetPowerup(powerup);
+    if (!pickup) return pickup;
+    pickup->droppedBySwap = false;
+    pickup->SetPowerup(powerup);
     return pickup;
 }
 

@@ -15,6 +15,8 @@ public:
     static void Describe(engine::TypeInfo<PowerupPickup>& type);
     void SetPowerup(const std::shared_ptr<Powerup>& value);
     std::shared_ptr<Powerup> powerup;
+    /// Dropped by the player when another powerup replaced it: it gives back exactly its uses.
+    bool droppedBySwap = false;
     /// The looks of the pickup: the one named after the powerup's tag is shown, else the first.
     std::vector<engine::Ref<engine::Node>> looks;
 };

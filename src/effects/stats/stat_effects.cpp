@@ -8,6 +8,7 @@
 #include "core/random/util_random.h"
 #include "core/text/number_text.h"
 #include "core/util.h"
+#include "enemies/zombie_controller.h"
 #include "engine/content/type_info.h"
 
 namespace game {
@@ -46,14 +47,6 @@ std::string BadgeIcon(const char* key) {
         if (DamageTypeName(type) == key)
             return DataManager::Instance().GetDamageTypeIcon(static_cast<int32_t>(type));
     return IconOf(key);
-}
-
-/// An actor that fights with its own body: a zombie or a boss.
-bool IsZombie(const Actor& actor) {
-    // TODO(ZombieController): ask for the zombie's class once it is in the game.
-    const ActorType type = actor.GetActorType();
-    return type == ActorType::BasicEnemy || type == ActorType::RareEnemy || type == ActorType::BossEnemy ||
-           type == ActorType::UniqueEnemy;
 }
 
 /// "+20" for 1.2, "-10" for 0.9: the part of a multiplier above 1, in per cent.
@@ -331,7 +324,7 @@ void MeleeDamageEffect::Describe(engine::TypeInfo<MeleeDamageEffect>& type) {
 
 void MeleeDamageEffect::OnStatsCalculation() {
     Actor* owner = Owner.Get();
-    if (!owner || !IsZombie(*owner)) return;
+    if (!dynamic_cast<ZombieController*>(owner)) return;
     owner->nativeMeleeDamage.Scale(multiplier);
 }
 

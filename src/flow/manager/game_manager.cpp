@@ -1,4 +1,7 @@
 #include "flow/manager/game_manager.h"
+#include "effects/pickups/pickup_pools.h"
+#include "effects/powerups/powerup.h"
+#include "effects/powerups/powerup_pickup.h"
 
 #include "account/account.h"
 #include "account/storage/saved_game.h"
@@ -125,6 +128,17 @@ void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
     type.Field("hudOverlays", &GameManager::hudOverlays);
     type.Field("postProcessComponent", &GameManager::postProcessComponent);
     type.Field("PostProcessBlendTime", &GameManager::PostProcessBlendTime);
+    type.Field("DukatPool", &GameManager::DukatPool);
+    type.Field("ZBDPool", &GameManager::ZBDPool);
+    type.Field("GemPool", &GameManager::GemPool);
+    type.Field("GiftPool", &GameManager::GiftPool);
+    type.Field("HealthPool", &GameManager::HealthPool);
+    type.Field("ChestPool", &GameManager::ChestPool);
+    type.Field("ItemPool", &GameManager::ItemPool);
+    type.Field("ShardsPool", &GameManager::ShardsPool);
+    type.Field("QuestPickupPool", &GameManager::QuestPickupPool);
+    type.Field("CardPool", &GameManager::CardPool);
+    type.Field("PowerupPool", &GameManager::PowerupPool);
 }
 
 namespace {
@@ -415,9 +429,14 @@ void GameManager::LoadSettings() {
     if (mode != "Random" && mode != "RoundRobin" && mode != "Specific") return;
     if (mode != "Random")
         if (PlaySession* session = Session()) session->TriggerCheats();
-    // TODO(PowerupIndex): set the picking mode, and the specific pick from "cheat.specificPowerup".
-    if (mode == "Specific")
-        engine::LogInfo("Specific powerup: '{}'", UserData::GetString("cheat.specificPowerup", ""));
+    PowerupIndex& powerups = PowerupIndex::Instance();
+    powerups.pickingMode = mode == "RoundRobin" ? PowerupIndex::PickingMode::RoundRobin
+                           : mode == "Specific" ? PowerupIndex::PickingMode::Specific
+                                                : PowerupIndex::PickingMode::Random;
+    if (mode == "Specific") {
+        powerups.specificPick = UserData::GetString("cheat.specificPowerup", "");
+        engine::LogInfo("Specific powerup: '{}'", powerups.specificPick);
+    }
 }
 
 void GameManager::ReloadSettings() {

@@ -42,6 +42,17 @@ class GeneralRarityTable;
 class LevelTile;
 // The well-known kinds; each subsystem owns its own.
 class PlayerController;
+class CardPickupPool;
+class ChestPickupPool;
+class DukatPickupPool;
+class GemPickupPool;
+class GiftPickupPool;
+class HealthPickupPool;
+class ItemPickupPool;
+class PowerupPickupPool;
+class QuestPickupPool;
+class ShardPickupPool;
+class ZBDPickupPool;
 class CrowdControl;
 class BulletHell;
 class PopupSpawner;
@@ -175,6 +186,18 @@ public:
     /// Sets a well-known slot by hand (the player character after a replacement).
     void SetWellKnown(const std::string& kind, engine::Ref<GameComponent> component);
     engine::Ref<engine::Camera> MainCamera;
+    // The level's loot pools (templates/pickups/pools in each playing scene).
+    engine::Ref<DukatPickupPool> DukatPool;
+    engine::Ref<ZBDPickupPool> ZBDPool;
+    engine::Ref<GemPickupPool> GemPool;
+    engine::Ref<GiftPickupPool> GiftPool;
+    engine::Ref<HealthPickupPool> HealthPool;
+    engine::Ref<ChestPickupPool> ChestPool;
+    engine::Ref<ItemPickupPool> ItemPool;
+    engine::Ref<ShardPickupPool> ShardsPool;
+    engine::Ref<QuestPickupPool> QuestPickupPool;
+    engine::Ref<CardPickupPool> CardPool;
+    engine::Ref<PowerupPickupPool> PowerupPool;
 
     // Frame loop, game speed and visibility bounds.
     void StartGameSpeedControl(IGameSpeedControl& controller);

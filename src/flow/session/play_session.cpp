@@ -1,4 +1,5 @@
 #include "flow/session/play_session.h"
+#include "effects/powerups/powerup.h"
 
 #include "account/account.h"
 #include "account/progress/world_progress.h"
@@ -127,9 +128,10 @@ PlaySession::PlaySession(const std::string& world, const DifficultyScaling& diff
     }
     IsRerun = Stage < WorldProgressAt(difficulty.ID);
     if (!startingPowerup.empty() && IsRerun) {
-        // TODO(PowerupIndex): look the powerup up for its unique tag and uses remaining.
-        RememberedPowerupTag = startingPowerup;
-        RememberedPowerupUses = 1;
+        if (auto powerup = PowerupIndex::Instance().GetPowerup(startingPowerup)) {
+            RememberedPowerupTag = powerup->uniqueTag;
+            RememberedPowerupUses = powerup->maxUses;
+        }
     }
     Difficulty = difficulty;
     PowerupAdPicks = World->IntroWorld ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "core/data/equipment.h"
 #include "core/data/items.h"
 #include "core/random/util_random.h"
+#include "effects/powerups/powerup.h"
 #include "levelgen/fillers.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/room_generator.h"
@@ -334,8 +335,8 @@ void SGC_Drop::Parse(ScriptedGenerator&, TokenQueue& tokens) {
         dropType = DropType::Powerup;
         powerup = tokens.DequeueExpected("powerup tag or class").Value();
         coolPowerup = powerup == "$COOL";
-        // TODO(PowerupIndex): a tag other than "$ANY" and "$COOL" must name a powerup, else
-        // "There's no powerup with '<tag>' tag".
+        if (powerup != "$ANY" && !coolPowerup && !PowerupIndex::Instance().GetPowerup(powerup))
+            Fail("There's no powerup with '" + powerup + "' tag");
     } else if (kind == "card") {
         dropType = DropType::Card;
         tag = tokens.DequeueExpected("card tag or class").Value();
