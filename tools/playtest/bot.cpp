@@ -119,6 +119,11 @@ struct Bot::Sight {
         if (cell.x < 0 || cell.y < 0 || cell.x >= map->MapWidth || cell.y >= map->MapHeight) return false;
         return map->GetTile(cell).Type != game::TileType::Void;
     }
+    /// Whether a wall without a doorway stands on that side of the cell, as the screen shows it.
+    bool Walled(glm::ivec2 cell, int side) const {
+        const game::LevelTile& tile = map->GetTile(cell);
+        return tile.Walls[static_cast<std::size_t>(side)] && !tile.Doorways[static_cast<std::size_t>(side)];
+    }
 };
 
 Bot::Bot(std::mt19937& randomIn) : random(randomIn) {}
@@ -255,7 +260,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             for (const auto& [side, step] : kSides) {
                 const glm::ivec2 next = cell + step;
                 if (cameFrom.count({next.x, next.y}) || !seenCells.count({next.x, next.y}) ||
-                    !sight.Open(next))
+                    !sight.Open(next) || sight.Walled(cell, side))
                     continue;
                 cameFrom[{next.x, next.y}] = cell;
                 open.push_back(next);
@@ -286,7 +291,9 @@ glm::vec3 Bot::Steer(const Sight& sight, glm::vec3 goal) {
                 for (const auto& [side, step] : kSides) {
                     const glm::ivec2 next = cell + step;
                     const bool known = seenCells.count({next.x, next.y}) || next == target;
-                    if (cameFrom.count({next.x, next.y}) || !known || !sight.Open(next)) continue;
+                    if (cameFrom.count({next.x, next.y}) || !known || !sight.Open(next) ||
+                        sight.Walled(cell, side))
+                        continue;
                     cameFrom[{next.x, next.y}] = cell;
                     open.push_back(next);
                 }
