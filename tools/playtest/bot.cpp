@@ -26,6 +26,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 
@@ -85,8 +87,8 @@ int Appeal(const std::string& text) {
     };
     static const std::array<const char*, 8> bad{"Give up", "Quit",   "Home", "Buy",
                                                 "Watch",   "Reroll", "No",   "Cancel"};
-    static const std::array<const char*, 10> good{"OK",   "Continue", "Yes",     "Take",  "Pick",
-                                                  "Next", "Claim",    "Collect", "Close", "Start"};
+    static const std::array<const char*, 11> good{"OK",    "Continue", "Yes",   "Take",  "Pick", "Next",
+                                                  "Claim", "Collect",  "Close", "Start", "Agree"};
     for (const char* word : bad)
         if (has(word)) return -1;
     for (const char* word : good)
@@ -446,9 +448,17 @@ void Bot::Act() {
     if (sight.map) {
         const glm::ivec2 here = sight.Cell(sight.me);
         if (visitedCells.insert({here.x, here.y}).second) ++placesReached;
-        for (const game::LevelTile* tile : sight.map->AllTiles)
-            if (tile && tile->Type != game::TileType::Void && sight.InView(tile->Center))
-                seenCells.insert({tile->TileX(), tile->TileY()});
+        // A cell is seen when the screen shows any part of it: its middle or a corner.
+        for (const game::LevelTile* tile : sight.map->AllTiles) {
+            if (!tile || tile->Type == game::TileType::Void) continue;
+            const float half = tile->Size * 0.45f;
+            for (const glm::vec3 corner : {glm::vec3(0), glm::vec3(half, 0, half), glm::vec3(-half, 0, half),
+                                           glm::vec3(half, 0, -half), glm::vec3(-half, 0, -half)})
+                if (sight.InView(tile->Center + corner)) {
+                    seenCells.insert({tile->TileX(), tile->TileY()});
+                    break;
+                }
+        }
     }
     if (!sight.exits.empty()) exitSeen = sight.exits.front();
 
@@ -466,17 +476,18 @@ void Bot::Act() {
 
     const std::optional<glm::vec3> goal = ChooseGoal(sight);
     glm::vec3 direction = goal ? Steer(sight, *goal) : glm::vec3(0);
-    // Stuck against something the casts do not see: a detour in a random direction.
-    const float moved = FlatDistance(sight.me, lastPosition);
-    lastPosition = sight.me;
-    if (direction != glm::vec3(0) && moved < 0.02f * kLookEvery)
-        stillFrames += kLookEvery;
-    else
+    // Stuck against something the casts do not see (or sliding to and fro along it): a detour in a
+    // random direction.
+    if (direction == glm::vec3(0) || detourFrames > 0) {
+        lastPosition = sight.me;
         stillFrames = 0;
-    if (stillFrames > kStuckFrames && detourFrames <= 0) {
-        std::uniform_real_distribution<float> angle(-150, 150);
-        detour = Turn(direction, angle(random));
-        detourFrames = kDetourFrames;
+    } else if ((stillFrames += kLookEvery) >= kStuckFrames) {
+        if (FlatDistance(sight.me, lastPosition) < 0.5f) {
+            std::uniform_real_distribution<float> angle(-150, 150);
+            detour = Turn(direction, angle(random));
+            detourFrames = kDetourFrames;
+        }
+        lastPosition = sight.me;
         stillFrames = 0;
     }
     if (detourFrames > 0) {
@@ -485,6 +496,15 @@ void Bot::Act() {
         doing += ", on a detour";
     }
     Stick(direction, sight);
+    // PLAYTEST_TRACE=1 follows the bot once a second on standard error.
+    static const bool trace = std::getenv("PLAYTEST_TRACE") != nullptr;
+    if (trace && frame % 60 == 0)
+        std::fprintf(
+            stderr,
+            "playtest: bot at (%.1f, %.1f), %zu places seen, %zu stood on, %zu zombies and %zu loot in "
+            "view, stick (%.2f, %.2f): %s\n",
+            sight.me.x, sight.me.z, seenCells.size(), visitedCells.size(), sight.zombies.size(),
+            sight.loot.size(), direction.x, direction.z, doing.c_str());
 }
 
 void Bot::Release() {
