@@ -6,6 +6,6 @@ namespace game {
 
 void RoomComponent::Describe(engine::TypeInfo<RoomComponent>&) {}
 
-ENGINE_REGISTER(RoomComponent, engine::Component);
+ENGINE_REGISTER(RoomComponent, GameComponent);
 
 }  // namespace game

@@ -1,14 +1,14 @@
 #pragma once
-#include "engine/scene/component.h"
+#include "flow/manager/game_component.h"
 
 namespace game {
 
 /// Added to the generator's node once the stage stands: its arrival lets the scene's start-up
 /// finish, so a stage starts only after it was generated.
-// TODO(GameComponent): a single-instance vital component, with the generator.
-class RoomComponent : public engine::Component {
+class RoomComponent : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<RoomComponent>& type);
+    bool SingleInstance() const override { return true; }
 };
 
 }  // namespace game

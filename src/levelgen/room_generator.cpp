@@ -59,8 +59,10 @@ StageInputs RoomGenerator::InputsFromSession(const PlaySession& session) {
 }
 
 void RoomGenerator::InternalAwake() {
-    // A stage built by hand (tests, tools) is not built again; a scene without a run has none.
-    if (begun) return;
+    GameComponent::InternalAwake();
+    // A stage built by hand (tests, tools) is not built again; only a playing scene, whose
+    // manager holds the run, builds one by itself.
+    if (begun || !GMgr) return;
     const PlaySession* session = GameManager::Session();
     if (!session) {
         engine::LogInfo("[RGEN] There is no run to build a stage for");
@@ -70,6 +72,7 @@ void RoomGenerator::InternalAwake() {
 }
 
 void RoomGenerator::BeginBareStage(const StageInputs& stage, engine::Ref<KitDescriptor> withKit) {
+    StopAllRoutines();
     begun = true;
     inputs = stage;
     kit = withKit;
@@ -98,6 +101,8 @@ bool RoomGenerator::IsHomeBase() const {
 // Generation.
 
 bool RoomGenerator::Generate(const StageInputs& stage) {
+    // A stage that the scene's run began to build gives way to this one.
+    StopAllRoutines();
     if (!BeginGeneration(stage)) return false;
     SetUpRoom();
     SortTasks();
@@ -672,6 +677,6 @@ bool TileFilter::Fits(const RoomGenerator& rgen, const LevelTile& tile) const {
     return true;
 }
 
-ENGINE_REGISTER(RoomGenerator, engine::Component);
+ENGINE_REGISTER(RoomGenerator, GameComponent);
 
 }  // namespace game

@@ -2,7 +2,7 @@
 #include "core/fast_random.h"
 #include "core/graph.h"
 #include "core/random/balancing_random_pool.h"
-#include "engine/scene/component.h"
+#include "flow/manager/game_component.h"
 #include "levelgen/generation_task.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/sg_util.h"
@@ -62,9 +62,7 @@ struct StageInputs {
 /// graphs and its tile kit, and then answers the stage's questions about tiles and walks while it is
 /// played. Every random choice of a stage is drawn from one generator seeded by the run's seed and
 /// the stage's number, in a fixed order, so a seed always gives the same stage.
-// TODO(GameComponent): derive from GameComponent once the gameplay scene holds a generator and every
-// world has a kit; until then the vital start-up would wait for it in vain.
-class RoomGenerator : public engine::Component {
+class RoomGenerator : public GameComponent {
 public:
     static constexpr int Version = 2;
     static constexpr int MapSize = 100;
@@ -72,7 +70,7 @@ public:
     static void Describe(engine::TypeInfo<RoomGenerator>& type);
     RoomGenerator();
     ~RoomGenerator() override;
-    bool SingleInstance() const { return true; }
+    bool SingleInstance() const override { return true; }
 
     /// What the current run asks of this stage.
     static StageInputs InputsFromSession(const PlaySession& session);
@@ -185,6 +183,16 @@ public:
     int32_t GetMaximumProgressionStepFor(int team) const {
         return teamProgStepMax[static_cast<size_t>(team)];
     }
+    /// The tiles that the frame's visibility pass shows and updates: the camera's tile bounds
+    /// widened by `updateRangeExtension`, kept off the map's outer ring.
+    struct TileWindow {
+        glm::ivec2 Min{0}, Max{-1};
+        bool Contains(int x, int y) const { return Min.x <= x && x <= Max.x && Min.y <= y && y <= Max.y; }
+    };
+    /// The window for the camera's tile bounds `low` to `high`.
+    TileWindow UpdateWindowFor(glm::ivec2 low, glm::ivec2 high) const;
+    /// The window for the scene's camera as the game manager last measured it; empty without one.
+    TileWindow UpdateWindow() const;
     /// Shows the tiles around the camera's tile bounds and updates their world components; hides
     /// the tiles that left the window. `initial` tests every tile of the map once.
     void UpdateVisibility(bool initial);
@@ -259,10 +267,11 @@ public:
     /// The account's record of the home-base cell, or none where the base has no tile.
     std::shared_ptr<HomeBaseTile> HomeBaseRecord(int x, int y) const;
 
+protected:
     /// Starts building the current run's stage.
-    void InternalAwake();
+    void InternalAwake() override;
     /// The frame's update: the teams, then the visible tiles once the stage stands.
-    void InternalUpdate();
+    void InternalUpdate() override;
 
 private:
     /// False, with the fault logged, when the stage cannot be built.

@@ -9,6 +9,7 @@
 namespace game {
 
 void RoomGenerator::InternalUpdate() {
+    GameComponent::InternalUpdate();
     EnumerateTeams();
     if (isRoomGenerated) UpdateVisibility(false);
 }
@@ -30,9 +31,24 @@ void RoomGenerator::EnumerateTeams() {
     teamsDirty = false;
 }
 
+RoomGenerator::TileWindow RoomGenerator::UpdateWindowFor(glm::ivec2 low, glm::ivec2 high) const {
+    TileWindow window;
+    window.Min = {std::clamp(low.x - updateRangeExtension, 1, MapWidth - 2),
+                  std::clamp(low.y - updateRangeExtension, 1, MapHeight - 2)};
+    window.Max = {std::clamp(high.x + updateRangeExtension, 1, MapWidth - 2),
+                  std::clamp(high.y + updateRangeExtension, 1, MapHeight - 2)};
+    return window;
+}
+
+RoomGenerator::TileWindow RoomGenerator::UpdateWindow() const {
+    auto manager = GameManager::GetInstance();
+    if (!manager) return {};
+    return UpdateWindowFor(manager->TileBoundAA, manager->TileBoundBB);
+}
+
 void RoomGenerator::UpdateVisibility(bool initial) {
-    auto GMgr = GameManager::GetInstance();
-    if (!GMgr) return;
+    auto manager = GameManager::GetInstance();
+    if (!manager) return;
     if (initial) {
         visibleTiles.clear();
         for (const auto& tile : map)
@@ -41,13 +57,9 @@ void RoomGenerator::UpdateVisibility(bool initial) {
     for (LevelTile* tile : visibleTiles)
         CheckTileVisibility(*tile);
     visibleTiles.clear();
-    const glm::ivec2 low = GMgr->TileBoundAA, high = GMgr->TileBoundBB;
-    const int x0 = std::clamp(low.x - updateRangeExtension, 1, MapWidth - 2);
-    const int x1 = std::clamp(high.x + updateRangeExtension, 1, MapWidth - 2);
-    const int y0 = std::clamp(low.y - updateRangeExtension, 1, MapHeight - 2);
-    const int y1 = std::clamp(high.y + updateRangeExtension, 1, MapHeight - 2);
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y) {
+    const TileWindow window = UpdateWindowFor(manager->TileBoundAA, manager->TileBoundBB);
+    for (int x = window.Min.x; x <= window.Max.x; ++x)
+        for (int y = window.Min.y; y <= window.Max.y; ++y) {
             LevelTile& tile = Map(x, y);
             visibleTiles.push_back(&tile);
             CheckTileVisibility(tile);
@@ -67,9 +79,9 @@ void RoomGenerator::UpdateVisibility(bool initial) {
 }
 
 void RoomGenerator::CheckTileVisibility(LevelTile& tile) {
-    auto GMgr = GameManager::GetInstance();
-    if (!GMgr) return;
-    const glm::ivec2 low = GMgr->TileBoundAA, high = GMgr->TileBoundBB;
+    auto manager = GameManager::GetInstance();
+    if (!manager) return;
+    const glm::ivec2 low = manager->TileBoundAA, high = manager->TileBoundBB;
     const int ext = updateRangeExtension;
     const bool shown = low.x - ext <= tile.TileX() && tile.TileX() <= high.x + ext &&
                        low.y - ext <= tile.TileY() && tile.TileY() <= high.y + ext;

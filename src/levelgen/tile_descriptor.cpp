@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/level/position_slider.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 
@@ -97,6 +98,7 @@ void GenTileDescriptor::Describe(engine::TypeInfo<GenTileDescriptor>& type) {
     type.Field("rotateTowardsEntry", &GenTileDescriptor::rotateTowardsEntry);
     type.Field("endingLight", &GenTileDescriptor::endingLight);
     type.Field("checkpointObj", &GenTileDescriptor::checkpointObj);
+    type.Field("endingAnimations", &GenTileDescriptor::endingAnimations);
     type.Field("powerupVendor", &GenTileDescriptor::powerupVendor);
     type.Field("injectionVendor", &GenTileDescriptor::injectionVendor);
     type.Field("exchangeVendor", &GenTileDescriptor::exchangeVendor);

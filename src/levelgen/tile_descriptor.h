@@ -21,6 +21,7 @@ class Material;
 namespace game {
 
 class LevelTile;
+class PositionSlider;
 class RoomGenerator;
 
 /// What a kit offers for one map cell. It sits on the root of a tile template and tells the
@@ -148,8 +149,10 @@ public:
     engine::Ref<engine::Node> powerupVendor;
     engine::Ref<engine::Node> injectionVendor;
     engine::Ref<engine::Node> exchangeVendor;
-    // TODO(PositionSlider): endingAnimations. TODO(LootChest): chests, medCabinets, powerUpChests,
-    // weaponChests and ammoChests, registered with the generator when the tile is placed.
+    /// The exit's doors, which move to their "Open" pose when the stage is cleared.
+    std::vector<engine::Ref<PositionSlider>> endingAnimations;
+    // TODO(LootChest): chests, medCabinets, powerUpChests, weaponChests and ammoChests, registered
+    // with the generator when the tile is placed.
     engine::Ref<engine::Node> dynamicRoot;
     engine::Ref<engine::Node> staticContent;
     engine::Ref<engine::Node> dynamicContent;

@@ -10,6 +10,7 @@
 #include "flow/startup/clapperboard.h"
 #include "flow/startup/game_scenes.h"
 #include "flow/startup/lifecycle.h"
+#include "levelgen/room_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +74,18 @@ protected:
         GameLoader::ScreensInUse() = {};
         FlowTest::TearDown();
     }
-    /// Runs the start-up from the loader scene until the gameplay scene is active, at most 10 s.
+    /// Runs the start-up from the loader scene until the gameplay scene is active, at most 10 s,
+    /// and then until its stage is built, its vital kinds are up and the curtain is open.
     void RunStartUp() {
         app->LoadScene("Loader");
         for (int frame = 0; frame < 600 && app->ActiveScene().Name() != "GameplayScene"; ++frame)
             Step();
         Step(3);
+        for (int frame = 0; frame < 90; ++frame) {
+            auto manager = GameManager::GetInstance();
+            if (!manager || (manager->AreVitalsInitialized() && Clapperboard::IsFullyOpen())) break;
+            Step();
+        }
     }
     void Stored(int local, int confirmed) {
         UserData::SetInt("cloud.lastLocalSaveID", local);
@@ -105,6 +112,12 @@ TEST_F(GameLoaderTest, AFirstStartWithoutSavesUploadsTheLocalAccountAndEntersThe
     ASSERT_TRUE(manager);
     EXPECT_TRUE(manager->AreVitalsInitialized());
     EXPECT_TRUE(Clapperboard::IsFullyOpen());
+    // The run's first stage stands, built from its world's kit.
+    auto generator = manager->Generator();
+    ASSERT_TRUE(generator);
+    EXPECT_TRUE(generator->IsRoomGenerated());
+    EXPECT_EQ(generator->RootWorld()->Tag, GameManager::Session()->WorldTag);
+    EXPECT_TRUE(generator->StartTile && generator->EndTile);
 }
 
 TEST_F(GameLoaderTest, InSyncSavesTransferNothing) {

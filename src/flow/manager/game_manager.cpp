@@ -28,6 +28,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/level/position_slider.h"
 #include "flow/manager/game_component.h"
 #include "flow/manager/world_component.h"
 #include "flow/session/play_session.h"
@@ -37,6 +38,8 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/rate_us_panel.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/tile_descriptor.h"
 #include "meta/achievements.h"
 #include "meta/battle_pass.h"
 #include "player/player_controller.h"
@@ -412,7 +415,8 @@ void GameManager::PostVitalInit() {
     if (PlaySession* session = Session()) session->StartStage(*this, PlayerCharacter().Get());
     if (auto camera = CameraController()) camera->CatchUp();
     UpdateVisibilityBounds();
-    // TODO(RoomGenerator): UpdateVisibility(initial = true), and its stage script's "tutorials".
+    if (auto generator = Generator()) generator->UpdateVisibility(true);
+    // TODO(TutorialManager): the stage script's "tutorials".
     if (PlaySession* session = Session()) engine::LogInfo("session.Stage : {}", session->Stage);
     StartRoutine(SessionStart());
     StartRoutine(StartingCompletionCheck());
@@ -496,9 +500,11 @@ void GameManager::FrameStep() {
     auto alwaysOn = alwaysOnWorldComponents;
     for (const auto& world : alwaysOn) {
         if (!world || !world->OwnerOrNull() || !world->Owner().ActiveInHierarchy()) continue;
-        bool inside = TileBoundAA.x <= world->TileX() && world->TileX() <= TileBoundBB.x &&
-                      TileBoundAA.y <= world->TileY() && world->TileY() <= TileBoundBB.y;
-        if (inside && WellKnown("RoomGenerator")) continue;
+        // The generator updates every component inside its widened window; the rest are ours.
+        auto generator = Generator();
+        if (generator &&
+            generator->UpdateWindowFor(TileBoundAA, TileBoundBB).Contains(world->TileX(), world->TileY()))
+            continue;
         try {
             world->ForceUpdate();
         } catch (const std::exception& error) {
@@ -508,7 +514,7 @@ void GameManager::FrameStep() {
     UpdateSpeedControls(true);
     ServePopups();
     float previousStageTime = stageTime;
-    if (MainCamera && WellKnown("CameraFollower")) UpdateVisibilityBounds();
+    if (WellKnown("CameraFollower")) UpdateVisibilityBounds();
     // Game over.
     auto player = PlayerCharacter();
     if (player && !stageEnded && !player->IsAlive() && !IsSwitchingScenes && RoomIsGenerated())
@@ -531,8 +537,8 @@ void GameManager::FrameStep() {
 }
 
 bool GameManager::RoomIsGenerated() const {
-    // TODO(RoomGenerator): its room is generated; until then a registered generator counts as done.
-    return static_cast<bool>(WellKnown("RoomGenerator"));
+    auto generator = Generator();
+    return generator && generator->IsRoomGenerated();
 }
 
 void GameManager::GiveUpVitalStartup() {
@@ -677,11 +683,22 @@ void GameManager::UpdateSpeedControls(bool doEjections) {
 }
 
 void GameManager::UpdateVisibilityBounds() {
+    // The scene's camera is made after the manager, which looks for it until it is there.
+    if (!MainCamera) MainCamera = engine::Camera::Main();
     if (!MainCamera) return;
     CameraGroundCenter = MainCamera->Owner().WorldPosition();
     CameraGroundRadius = 0;
-    // TODO(RoomGenerator): cast the four corner rays to the ground and convert them with WorldToTile.
+    const glm::vec2 viewport = MainCamera->Viewport();
+    // Counter-clockwise seen from above, so that each edge's normal points out of the view.
+    const std::array<glm::vec2, 4> corners = {glm::vec2(0, 0), glm::vec2(viewport.x, 0), viewport,
+                                              glm::vec2(0, viewport.y)};
+    auto generator = Generator();
     for (int i = 0; i < 4; ++i) {
+        if (auto ground = MainCamera->ScreenToGround(corners[static_cast<size_t>(i)]))
+            CameraGroundBounds[static_cast<size_t>(i)] = *ground;
+        if (generator)
+            CameraTileBounds[static_cast<size_t>(i)] =
+                generator->WorldToTile(CameraGroundBounds[static_cast<size_t>(i)]);
         CameraGroundRadius =
             std::max(CameraGroundRadius, glm::length(CameraGroundBounds[i] - CameraGroundCenter));
     }
@@ -784,13 +801,30 @@ void GameManager::UnblockStageClear() {
 
 void GameManager::PerformStageClear(bool announce) {
     clearPerformed = true;
-    // TODO(RoomGenerator): the end tile's exit: endingLight, checkpointObj and endingAnimations "Open".
+    OpenStageExit();
     if (!announce) return;
     PlaySession* session = Session();
     if (session && session->HasNextStageInCurrentWorld()) {
         if (auto banner = Skinned()) banner->Show(Localized("STAGE_CLEARED"), session, "", "", 1.5f);
     } else if (auto banner = Animated()) {
         banner->Show(Localized("WORLD_CLEARED"), "", "", 3);
+    }
+}
+
+void GameManager::OpenStageExit() {
+    auto generator = Generator();
+    if (!generator || !generator->EndTile) return;
+    auto* exit = dynamic_cast<GenTileDescriptor*>(generator->EndTile->TileObject.Get());
+    if (!exit) return;
+    const PlaySession* session = Session();
+    const bool checkpointStart = session && session->CheckpointStart;
+    if (!session || !session->StageForcedCheckpoint || checkpointStart) {
+        if (exit->endingLight) exit->endingLight->SetActive(true);
+        if (exit->checkpointObj && !checkpointStart) exit->checkpointObj->SetActive(true);
+        for (const auto& slider : exit->endingAnimations)
+            if (slider) slider->TransitionTo("Open", 1);
+    } else if (exit->checkpointObj) {
+        exit->checkpointObj->SetActive(true);
     }
 }
 
@@ -920,7 +954,7 @@ engine::Routine GameManager::FreshStartRoutine() {
     if (!panel) co_return;
     if (auto preStart = PreStart()) preStart->Show();
     co_await engine::RealSeconds(0.1);
-    // TODO(RoomGenerator): a non-initial visibility pass.
+    if (auto generator = Generator()) generator->UpdateVisibility(false);
     co_await engine::Until([panel] {
         IUIElement* ui = panel ? panel->UI() : nullptr;
         return !ui || !ui->IsShowingOrShown();

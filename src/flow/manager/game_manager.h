@@ -340,6 +340,8 @@ private:
     void GiveUpVitalStartup();
     void StartGameOver();
     void PerformStageClear(bool announce);
+    /// Lights the end tile's exit and opens its doors.
+    void OpenStageExit();
     void ServePopups();
     void CheckFrameRate(float previousStageTime);
     void ShutdownComponents();

@@ -86,8 +86,11 @@ void SGC_Put::Execute(bool mapEnabled, bool tilesEnabled, bool, bool) {
     tile.Coord = state.Position;
     if (mapEnabled) Place();
     if (tilesEnabled) {
-        // TODO(PathFiller, BaseFiller): BaseFiller::FillTile in the home base, PathFiller::FillTile
-        // elsewhere, with the pass state's Random, the cursor, no path-based start or end and no filter.
+        auto& rgen = RGen();
+        if (rgen.IsHomeBase())
+            BaseFiller::FillTile(rgen, state.Random, state.Position.X, state.Position.Y, false);
+        else
+            PathFiller::FillTile(rgen, state.Random, state.Position.X, state.Position.Y, false);
     }
 }
 

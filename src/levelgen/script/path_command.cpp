@@ -43,10 +43,9 @@ void SGC_Path::Parse(ScriptedGenerator&, TokenQueue&) {
 
 void SGC_Path::Execute(bool mapEnabled, bool tilesEnabled, bool, bool) {
     if (mapEnabled) Lay();
-    if (tilesEnabled) {
-        // TODO(PathFiller): PathFiller::FillTile(RGen(), State().Random, x, y, false, false, nullptr) for
-        // each tile of generatedTiles, in order.
-    }
+    if (tilesEnabled)
+        for (LevelTile* tile : generatedTiles)
+            PathFiller::FillTile(RGen(), State().Random, tile->TileX(), tile->TileY(), false);
 }
 
 // A walk at random from the cursor; it ends early, without a fault, when it is boxed in.

@@ -1,0 +1,123 @@
+// The playing scenes build the run's stage as they start: the vital start-up waits for it, and
+// the generator then shows and updates the tiles around the camera.
+#include "account/account.h"
+#include "engine/content/type_info.h"
+#include "flow/flow_fixture.h"
+#include "flow/manager/game_manager.h"
+#include "flow/manager/world_component.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/play_session.h"
+#include "flow/startup/game_constants.h"
+#include "flow/startup/game_scenes.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/stage_fixture.h"
+#include "levelgen/tile_descriptor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace game {
+
+/// A world component that counts its updates.
+class LevelTestBeacon : public WorldComponent {
+public:
+    LevelTestBeacon() { AlwaysUpdate = true; }
+    bool SingleInstance() const override { return false; }
+    int updates = 0;
+
+protected:
+    void InternalUpdate() override {
+        WorldComponent::InternalUpdate();
+        ++updates;
+    }
+};
+ENGINE_REGISTER(LevelTestBeacon, WorldComponent);
+
+namespace {
+
+class PlayingSceneTest : public test::FlowTest {
+protected:
+    /// Loads the scene for the run and steps until its vital kinds are up, at most a second.
+    engine::Ref<GameManager> Enter(const std::string& scene, std::shared_ptr<PlaySession> session) {
+        RegisterGameScenes(*app);
+        GameManager::SetSession(std::move(session), false);
+        app->LoadScene(scene);
+        for (int frame = 0; frame < 60; ++frame) {
+            Step();
+            auto manager = GameManager::GetInstance();
+            if (manager && manager->AreVitalsInitialized()) return manager;
+        }
+        return GameManager::GetInstance();
+    }
+    std::shared_ptr<PlaySession> RunIn(const std::string& world) {
+        return std::make_shared<PlaySession>(world, *DifficultyScaling::Levels()[0], 100, false, 4242,
+                                             Account::MyAccount(), nullptr, false,
+                                             GameConstants::StartingPowerup);
+    }
+};
+
+TEST_F(PlayingSceneTest, EachPlayingSceneBuildsItsRunsStageBeforeItsStartUpEnds) {
+    struct Case {
+        const char* scene;
+        std::shared_ptr<PlaySession> session;
+    };
+    for (const Case& c : {Case{GameConstants::GameplaySceneName, RunIn("realistic_intro")},
+                          Case{GameConstants::GameplaySceneName, RunIn("realistic-warped")},
+                          Case{GameConstants::HomeBaseScene, GameManager::MakeHomeBaseSession()}}) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.session->WorldTag);
+        auto manager = Enter(c.scene, c.session);
+        ASSERT_TRUE(manager);
+        EXPECT_TRUE(manager->AreVitalsInitialized())
+            << "still missing: " << manager->MissingVitalKinds().size();
+        auto generator = manager->Generator();
+        ASSERT_TRUE(generator);
+        EXPECT_TRUE(generator->IsRoomGenerated());
+        ASSERT_NE(generator->StartTile, nullptr);
+        EXPECT_TRUE(generator->StartTile->TileObject);
+        if (generator->IsHomeBase()) {
+            EXPECT_EQ(generator->StartTile->TileX(), 51);
+            EXPECT_EQ(generator->StartTile->TileY(), 51);
+        } else {
+            ASSERT_NE(generator->EndTile, nullptr);
+        }
+    }
+}
+
+TEST_F(PlayingSceneTest, AnAlwaysOnComponentIsUpdatedOnceAFrameInsideAndOutsideTheGeneratorsWindow) {
+    auto manager = Enter(GameConstants::GameplaySceneName, RunIn("realistic-warped"));
+    ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+    auto generator = manager->Generator();
+    const RoomGenerator::TileWindow window = generator->UpdateWindow();
+    EXPECT_EQ(window.Min, glm::clamp(manager->TileBoundAA - generator->updateRangeExtension, 1, 98));
+    EXPECT_EQ(window.Max, glm::clamp(manager->TileBoundBB + generator->updateRangeExtension, 1, 98));
+    // A built tile inside the camera's bounds, one in the margin of the window, one beyond it.
+    auto inBounds = [&](int x, int y) {
+        return manager->TileBoundAA.x <= x && x <= manager->TileBoundBB.x && manager->TileBoundAA.y <= y &&
+               y <= manager->TileBoundBB.y;
+    };
+    std::array<glm::ivec2, 3> places{glm::ivec2(-1), glm::ivec2(-1), glm::ivec2(-1)};
+    for (int x = 1; x < RoomGenerator::MapSize - 1; ++x)
+        for (int y = 1; y < RoomGenerator::MapSize - 1; ++y) {
+            if (!generator->Map(x, y).TileObject) continue;
+            const size_t kind = inBounds(x, y) ? 0 : window.Contains(x, y) ? 1 : 2;
+            if (places[kind].x < 0) places[kind] = {x, y};
+        }
+    std::vector<engine::Ref<LevelTestBeacon>> beacons;
+    for (const glm::ivec2 place : places) {
+        ASSERT_GE(place.x, 0);
+        auto node = app->ActiveScene().CreateNode("beacon");
+        node->SetWorldPosition(generator->TileToLocal(place.x, place.y));
+        beacons.push_back(node->AddComponent<LevelTestBeacon>());
+    }
+    Step();
+    for (auto& beacon : beacons)
+        beacon->updates = 0;
+    Step(3);
+    for (auto& beacon : beacons)
+        EXPECT_EQ(beacon->updates, 3) << "at tile " << static_cast<int>(beacon->TileX());
+}
+
+}  // namespace
+}  // namespace game
