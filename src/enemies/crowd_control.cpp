@@ -19,6 +19,7 @@
 #include "levelgen/room_generator.h"
 #include "presentation/camera/camera_follower.h"
 #include "presentation/effects/pooled_particle_effect.h"
+#include "presentation/hud/health_bar.h"
 #include "presentation/markers/fading_marker.h"
 
 #include <glm/gtx/vector_angle.hpp>
@@ -60,6 +61,7 @@ bool Usable(const engine::Ref<Actor>& actor) {
 void CrowdControl::Describe(engine::TypeInfo<CrowdControl>& type) {
     type.Field("explosionMarkers", &CrowdControl::explosionMarkers);
     type.Field("slashEffect", &CrowdControl::slashEffect);
+    type.Field("healthBarPool", &CrowdControl::healthBarPool);
 }
 ENGINE_REGISTER(CrowdControl, GameComponent);
 
@@ -104,8 +106,8 @@ void CrowdControl::Register(Actor& actor) {
     if (actor.UpdateVisibility()) actor.ViewActivate();
 }
 
-void CrowdControl::RegisterHealthBarFor(Actor&) {
-    // TODO(HealthBarPool): attach a floating health bar to the actor.
+void CrowdControl::RegisterHealthBarFor(Actor& actor) {
+    if (healthBarPool) healthBarPool->Attach(actor);
 }
 
 void CrowdControl::Unregister(Actor& actor) {

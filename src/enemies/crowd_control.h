@@ -23,6 +23,7 @@ class Template;
 namespace game {
 
 class ExplosionMarkerPool;
+class HealthBarPool;
 class LevelTile;
 class RoomGenerator;
 
@@ -116,6 +117,8 @@ public:
 
     /// Shows the ring of an explosion, when the scene has one.
     engine::Ref<ExplosionMarkerPool> explosionMarkers;
+    /// The floating health bars that registered and re-shown actors get.
+    engine::Ref<HealthBarPool> healthBarPool;
     /// The slash shown on actors that an explosion or a dash cuts, when set.
     std::shared_ptr<engine::Template> slashEffect;
 

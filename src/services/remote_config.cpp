@@ -10,6 +10,7 @@ std::map<std::string, RemoteConfig::Value> BuiltInDefaults() {
     return {{"startingWeapon", std::string("shotgun")},
             {"onboarding", 0},
             {"dailyAdLimit", 10},
+            {"perkOffers", 3},
             // The camera looks north and 55 degrees down from 24 away.
             {"cameraPosition_realistic", std::string("0;19.66;-13.77")},
             {"cameraRotation_realistic", std::string("55;0;0")},

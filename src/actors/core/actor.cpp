@@ -2,6 +2,8 @@
 // services around its identity: names, markers, minions.
 #include "actors/core/actor.h"
 #include "enemies/crowd_control.h"
+#include "engine/gui/text.h"
+#include "presentation/hud/health_bar.h"
 
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
@@ -344,7 +346,8 @@ const std::string& Actor::LocName() {
 void Actor::ForceName(const std::string& name) {
     uiName = name;
     localizedName = name;
-    // TODO(HealthBar): show the name on the attached health bar.
+    if (auto bar = AttachedHealthBar)
+        if (bar->nameLabel) bar->nameLabel->text = name;
 }
 
 engine::Ref<engine::Node> Actor::GetMarker(AttachmentMarker marker) const {

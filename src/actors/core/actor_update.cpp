@@ -17,6 +17,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/session/play_session.h"
+#include "presentation/hud/health_bar.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -391,7 +392,7 @@ void Actor::ViewActivate() {
 void Actor::ViewDeactivate() {
     if (modelAnimator) modelAnimator->SetEnabled(false);
     viewActivated = false;
-    // TODO(HealthBar): return an attached health bar to its pool.
+    if (auto bar = AttachedHealthBar) bar->PoolStop();
     const auto effects = viewStateEffects;
     for (const auto& entry : effects)
         entry->OnActorViewDeactivated();

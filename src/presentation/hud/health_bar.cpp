@@ -1,0 +1,241 @@
+#include "presentation/hud/health_bar.h"
+
+#include "actors/core/actor.h"
+#include "effects/actor_effect.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
+#include "engine/gui/canvas.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/selectable.h"
+#include "engine/gui/text.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "presentation/camera/camera_follower.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+glm::vec4 TowardWhite(glm::vec4 color, float share) {
+    return color + (glm::vec4(1) - color) * share;
+}
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+bool Named(ActorType type) {
+    return type == ActorType::RareEnemy || type == ActorType::BossEnemy || type == ActorType::UniqueEnemy;
+}
+
+void SetWidth(const engine::Ref<engine::RectTransform>& bar, float width) {
+    if (bar) bar->SetSizeWithCurrentAnchors(0, width);
+}
+
+}  // namespace
+
+void HealthBar::Describe(engine::TypeInfo<HealthBar>& type) {
+    type.Field("actor", &HealthBar::actor);
+    type.Field("projectionCamera", &HealthBar::projectionCamera);
+    type.Field("mainBarImage", &HealthBar::mainBarImage);
+    type.Field("container", &HealthBar::container).Required();
+    type.Field("greenBar", &HealthBar::greenBar).Required();
+    type.Field("redBar", &HealthBar::redBar);
+    type.Field("textContainer", &HealthBar::textContainer);
+    type.Field("nameLabel", &HealthBar::nameLabel);
+    type.Field("badge", &HealthBar::badge);
+    type.Field("effectImage", &HealthBar::effectImage);
+    type.Field("background", &HealthBar::background);
+    type.Field("reloadSlider", &HealthBar::reloadSlider);
+    type.Field("ammoLeft", &HealthBar::ammoLeft);
+    type.Field("basicColor", &HealthBar::basicColor);
+    type.Field("rareColor", &HealthBar::rareColor);
+    type.Field("bossColor", &HealthBar::bossColor);
+    type.Field("uniqueColor", &HealthBar::uniqueColor);
+    type.Field("poisonGradient", &HealthBar::poisonGradient);
+    type.Field("icoPoison", &HealthBar::icoPoison);
+}
+
+void HealthBar::PoolStart() {
+    Owner().SetActive(true);
+    // TODO(ChargeOnStillList): clear the charge indicators.
+    if (effectImage) effectImage->SetEnabled(false);
+    hadActor = false;
+    SetActive(true);
+}
+
+void HealthBar::PoolStop() {
+    if (actor && actor->AttachedHealthBar == engine::Ref<HealthBar>(this)) actor->AttachedHealthBar = {};
+    actor = {};
+    hadActor = false;
+    SetActive(false);
+    Owner().SetActive(false);
+}
+
+glm::vec4 HealthBar::RankColor() const {
+    switch (actor ? actor->GetActorType() : ActorType::Player) {
+        case ActorType::BossEnemy:
+            return bossColor;
+        case ActorType::RareEnemy:
+            return rareColor;
+        case ActorType::UniqueEnemy:
+            return uniqueColor;
+        default:
+            return basicColor;
+    }
+}
+
+void HealthBar::SetUp(Actor& shown) {
+    const float width = container->Size().x;
+    lastHealth = shown.HealthFraction();
+    SetWidth(greenBar, width * lastHealth);
+    SetWidth(redBar, width * lastHealth);
+    hadActor = true;
+    const glm::vec4 rank = RankColor();
+    if (mainBarImage) mainBarImage->color = rank;
+    const ActorType type = shown.GetActorType();
+    const bool named = Named(type);
+    if (named && nameLabel) {
+        nameLabel->text = Upper(shown.LocName());
+        nameLabel->color = TowardWhite(rank, 0.5f);
+    }
+    if (badge) badge->SetActive(type == ActorType::BossEnemy || type == ActorType::UniqueEnemy);
+    if (textContainer) textContainer->SetActive(named);
+    if (background) background->GetNode()->SetActive(shown.healthBarMultiplier != 0);
+    if (effectImage) {
+        auto rect = effectImage->GetNode()->GetComponent<engine::RectTransform>();
+        if (rect && !iconBaseKnown) {
+            iconBaseY = rect->anchoredPosition.y;
+            iconBaseKnown = true;
+        }
+        if (rect) rect->anchoredPosition.y = iconBaseY - (shown.healthBarMultiplier == 0 ? 25.0f : 0.0f);
+    }
+    // TODO(WeaponController): show the magazine slider when the actor holds a weapon that uses
+    // ammunition, and refresh it.
+    if (reloadSlider) reloadSlider->GetNode()->SetActive(false);
+    if (ammoLeft) ammoLeft->GetNode()->SetActive(false);
+    // TODO(ChargeOnStillList): the actor's charge-on-still effects.
+}
+
+bool HealthBar::Step(bool mayReturn) {
+    const float width = container ? container->Size().x : 0;
+    if (mayReturn && hadActor && !actor) {
+        PoolStop();
+        return false;
+    }
+    if (!hadActor && actor) SetUp(*actor);
+    if (actor && (actor->IsTileActive() || !mayReturn)) {
+        const float fraction = actor->HealthFraction();
+        lastHealth += (fraction - lastHealth) * engine::Time::Delta();
+        SetWidth(greenBar, width * fraction);
+        SetWidth(redBar, width * lastHealth);
+        // TODO(WeaponController): the player's reload progress on the magazine slider.
+        if (actor->GetActorType() != ActorType::Player && reloadSlider)
+            reloadSlider->GetNode()->SetActive(false);
+        const bool poisoned = actor->IsPoisoned();
+        if (mainBarImage) {
+            if (poisoned) {
+                const double cycle = engine::Time::Realtime();
+                mainBarImage->color = poisonGradient.Evaluate(static_cast<float>(cycle - std::floor(cycle)));
+            } else if (wasPoisoned) {
+                mainBarImage->color = RankColor();
+            }
+        }
+        wasPoisoned = poisoned;
+        if (effectImage) {
+            const auto& effects = actor->VisibleEffects();
+            if (!effects.empty()) {
+                const auto index =
+                    static_cast<std::size_t>(std::floor(engine::Time::Realtime())) % effects.size();
+                const auto& effect = effects[index];
+                effectImage->icon = effect ? effect->Icon : std::string();
+                if (effect && effect->SpinIcon) {
+                    spinAngle = std::fmod(spinAngle + 180 * engine::Time::Delta(), 360.0f);
+                    effectImage->GetNode()->SetLocalRotation(
+                        glm::angleAxis(glm::radians(spinAngle), glm::vec3(0, 0, 1)));
+                } else {
+                    effectImage->GetNode()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+                }
+                effectImage->SetEnabled(true);
+            } else if (poisoned) {
+                effectImage->icon = icoPoison;
+                effectImage->GetNode()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+                effectImage->SetEnabled(true);
+            } else {
+                effectImage->SetEnabled(false);
+            }
+        }
+        if (actor->Alive()) return true;
+    }
+    if (mayReturn && (!actor || !actor->Alive() || !actor->IsTileActive())) {
+        PoolStop();
+        return false;
+    }
+    return true;
+}
+
+void HealthBar::Place() {
+    if (!actor || !actor->IsTileActive() || !projectionCamera) return;
+    const glm::vec3 screen = projectionCamera->WorldToScreenPoint(actor->HealthBarPosition());
+    auto rect = Owner().GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    const auto canvas = Owner().GetComponentInParent<engine::Canvas>();
+    const float factor = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+    rect->anchorMin = rect->anchorMax = glm::vec2(0);
+    rect->anchoredPosition = glm::vec2(screen) / factor;
+}
+
+void HealthBar::ForceUpdate() {
+    Step(false);
+    Place();
+}
+
+void HealthBar::OnUpdate() {
+    if (Active()) Step(true);
+}
+
+void HealthBar::OnLateUpdate() {
+    if (Active()) Place();
+}
+
+void HealthBar::UpdateReloadUI() {
+    // TODO(WeaponController): the run's record of the held weapon (`PlaySession::GetSessionWeapon`),
+    // the slider from 0 to the magazine size tweened to the rounds in it under "reloadSlider" in
+    // 0.1 s of real time, and the rounds as text; only for the player's bar, while not reloading.
+}
+
+ENGINE_REGISTER(HealthBar, PoolableComponent);
+
+void HealthBarPool::Describe(engine::TypeInfo<HealthBarPool>& type) {
+    type.Field<engine::Ref<HealthBar>>("templateComponent", &HealthBarPool::templateComponent).Required();
+    type.Field<int32_t>("prewarmCount", &HealthBarPool::prewarmCount);
+}
+
+engine::Ref<HealthBar> HealthBarPool::Attach(Actor& actor) {
+    if (auto bar = actor.AttachedHealthBar) {
+        if (!bar->Active() || !bar->Owner().ActiveInHierarchy()) bar->PoolStart();
+        return bar;
+    }
+    mode = PoolingMode::ExpandAsNeeded;
+    auto bar = Get();
+    bar->actor = engine::Ref<Actor>(&actor);
+    if (auto gmgr = GameManager::GetInstance())
+        if (auto camera = gmgr->CameraController())
+            if (camera->cameraComponent) bar->projectionCamera = camera->cameraComponent;
+    actor.AttachedHealthBar = bar;
+    bar->ForceUpdate();
+    return bar;
+}
+
+ENGINE_REGISTER(HealthBarPool, engine::Component);
+
+}  // namespace game

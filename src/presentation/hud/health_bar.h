@@ -1,0 +1,84 @@
+#pragma once
+#include "core/object_pool.h"
+#include "engine/base/event.h"
+#include "engine/base/gradient.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace engine {
+class Camera;
+class Node;
+class RectTransform;
+class Slider;
+class UiImage;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+class Actor;
+
+/// The small bar that follows the point above an actor's head: green health with a red trail that
+/// catches up after a hit, a frame coloured by rank, the name and badge of rare, boss and unique
+/// enemies, a status icon that cycles through the visible effects, poison's colour cycle, and on
+/// the player's bar the magazine. Bars are pooled; one goes back to its pool by itself once its
+/// actor is gone, dead or on a hidden tile.
+class HealthBar : public PoolableComponent {
+public:
+    static void Describe(engine::TypeInfo<HealthBar>& type);
+
+    engine::Ref<Actor> actor;
+    engine::Ref<engine::Camera> projectionCamera;
+    engine::Ref<engine::UiImage> mainBarImage;
+    engine::Ref<engine::RectTransform> container, greenBar, redBar;
+    engine::Ref<engine::Node> textContainer;
+    engine::Ref<engine::UiText> nameLabel;
+    engine::Ref<engine::Node> badge;
+    engine::Ref<engine::UiImage> effectImage, background;
+    engine::Ref<engine::Slider> reloadSlider;
+    engine::Ref<engine::UiText> ammoLeft;
+    glm::vec4 basicColor{1}, rareColor{0.23f, 0.63f, 1, 1}, bossColor{0.94f, 0.29f, 0.29f, 1},
+        uniqueColor{1, 0.69f, 0.13f, 1};
+    engine::Gradient poisonGradient;
+    std::string icoPoison = "skull-crossed-bones";
+
+    /// One update that never returns the bar, then the placement.
+    void ForceUpdate();
+    /// The magazine of the player's bar.
+    void UpdateReloadUI();
+
+    void PoolStart() override;
+    void PoolStop() override;
+
+    float TrailFraction() const { return lastHealth; }
+
+protected:
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+
+private:
+    /// False when the bar went back to its pool.
+    bool Step(bool mayReturn);
+    void SetUp(Actor& shown);
+    void Place();
+    glm::vec4 RankColor() const;
+
+    bool hadActor = false;
+    float lastHealth = 1;
+    float spinAngle = 0;
+    bool wasPoisoned = false;
+    float iconBaseY = 0;
+    bool iconBaseKnown = false;
+};
+
+/// The pool of health bars that the crowd attaches to actors as they register or come into view.
+class HealthBarPool : public ObjectPool<HealthBar> {
+public:
+    static void Describe(engine::TypeInfo<HealthBarPool>& type);
+    /// The actor's bar, restarted when it was stopped, or a fresh one from the pool.
+    engine::Ref<HealthBar> Attach(Actor& actor);
+};
+
+}  // namespace game

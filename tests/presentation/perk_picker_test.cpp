@@ -1,0 +1,125 @@
+// The level-up choice from its template: how many perks it offers, the reels that must stop before
+// a tap counts, one offer per unclaimed pick, and the offers that come out empty.
+#include "presentation/perk_picker.h"
+
+#include "core/data/data_manager.h"
+#include "core/data/perks.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/text.h"
+#include "engine/scene/node.h"
+#include "presentation/hud_fixture.h"
+#include "services/analytics.h"
+#include "ui/dynamic_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class PerkPickerTest : public test::HudTest {
+protected:
+    void Open(int picks) {
+        if (!session) Run();
+        Step();
+        node = Copy("ui/hud/perk_picker");
+        Step();
+        picker = node->GetComponent<PerkPicker>();
+        slots = node->Find("safe/offers")->GetComponent<OfferSlots>();
+        session->AwardPerkPick(picks);
+    }
+    int ActiveSlots() const {
+        int active = 0;
+        for (const auto& slot : slots->OfferSlotList)
+            active += slot->ActiveSelf() ? 1 : 0;
+        return active;
+    }
+    /// Keeps only these perks in the game's data, before the run reads them.
+    static void OnlyPerks(const std::vector<std::string>& tags) {
+        auto& perks = DataManager::Instance().Perks().perks;
+        std::erase_if(perks, [&](const auto& perk) {
+            return std::find(tags.begin(), tags.end(), perk->uniqueTag) == tags.end();
+        });
+    }
+    engine::Ref<engine::Node> node;
+    engine::Ref<PerkPicker> picker;
+    engine::Ref<OfferSlots> slots;
+};
+
+TEST_F(PerkPickerTest, TheRemoteOfferCountIsHeldBetweenTwoAndFour) {
+    Open(1);
+    for (const auto& [remote, offers] :
+         std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}, {3, 3}, {5, 4}}) {
+        account().SavedConfig["perkOffers"] = remote;
+        ASSERT_TRUE(picker->Show(*session, false));
+        EXPECT_EQ(picker->PerkOffers, offers) << remote;
+        EXPECT_EQ(ActiveSlots(), offers) << "the slots past the offer stay hidden";
+    }
+}
+
+TEST_F(PerkPickerTest, EachPickWaitsForTheReelsAndTwoPicksSpinTwice) {
+    account().SavedConfig["perkOffers"] = 3;
+    Open(2);
+    int levelUps = 0;
+    auto heard = picker->OnLevelUp.Subscribe([&] { ++levelUps; });
+    ASSERT_TRUE(picker->Show(*session, false));
+    EXPECT_FALSE(picker->IsPicked());
+    EXPECT_TRUE(picker->UI()->IsShowingOrShown());
+    ASSERT_TRUE(slots->IsSlotAnimating());
+    picker->OnOfferClick(0);
+    EXPECT_EQ(session->UnclaimedPerks, 2) << "a tap while a reel moves does nothing";
+
+    Step(240);
+    ASSERT_FALSE(slots->IsSlotAnimating());
+    const std::vector<const PerkDescriptor*> first = picker->EligiblePerks();
+    ASSERT_EQ(first.size(), 3u);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(slots->Title(i)->text, const_cast<PerkDescriptor*>(first[i])->Loc().Name())
+            << "each reel stops on its own offer";
+        EXPECT_GE(slots->ChosenCell(i), 2);
+        EXPECT_LT(static_cast<std::size_t>(slots->ChosenCell(i)), slots->ReelImageCount(i) / 2);
+    }
+    AnalyticsManager::Clear();
+    picker->OnOfferClick(1);
+    EXPECT_EQ(session->UnclaimedPerks, 1);
+    EXPECT_FALSE(picker->IsPicked()) << "one pick is left";
+    EXPECT_TRUE(slots->IsSlotAnimating()) << "a fresh offer spins";
+    const auto reports = AnalyticsManager::RecentReports();
+    ASSERT_FALSE(reports.empty());
+    const auto& report = reports.back();
+    EXPECT_EQ(report["chosen"], first[1]->uniqueTag);
+    EXPECT_EQ(report["declined"], (nlohmann::ordered_json{first[0]->uniqueTag, first[2]->uniqueTag}));
+
+    Step(240);
+    picker->OnOfferClick(0);
+    EXPECT_TRUE(picker->IsPicked());
+    EXPECT_EQ(session->UnclaimedPerks, 0);
+    EXPECT_EQ(levelUps, 1);
+    Step(30);
+    EXPECT_FALSE(picker->UI()->IsVisible());
+}
+
+TEST_F(PerkPickerTest, AnEmptyFirstOfferLeavesThePickerClosed) {
+    OnlyPerks({});
+    Open(1);
+    EXPECT_FALSE(picker->Show(*session, false));
+    EXPECT_TRUE(picker->IsPicked()) << "the waiting stage start goes on";
+    EXPECT_FALSE(picker->UI()->IsShowingOrShown());
+    EXPECT_EQ(session->UnclaimedPerks, 1);
+}
+
+TEST_F(PerkPickerTest, AnEmptyLaterOfferFinishesAndKeepsThePickUnclaimed) {
+    OnlyPerks({"regen_1"});
+    Open(2);
+    int levelUps = 0;
+    auto heard = picker->OnLevelUp.Subscribe([&] { ++levelUps; });
+    ASSERT_TRUE(picker->Show(*session, false));
+    ASSERT_EQ(picker->EligiblePerks().size(), 1u);
+    Step(240);
+    picker->OnOfferClick(0);
+    EXPECT_TRUE(picker->IsPicked());
+    EXPECT_EQ(levelUps, 1);
+    EXPECT_EQ(session->UnclaimedPerks, 1);
+}
+
+}  // namespace
+}  // namespace game
