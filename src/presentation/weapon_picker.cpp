@@ -1,15 +1,412 @@
 #include "presentation/weapon_picker.h"
 
+#include "account/account.h"
+#include "account/inventories/equipment_inventory.h"
+#include "account/user_account.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/equipment_traits.h"
+#include "core/data/general_rarity.h"
+#include "core/localization/loc_man.h"
+#include "engine/audio/haptics.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/text.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/tween.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "player/player_controller.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
 
 namespace game {
 
-void WeaponPicker::Describe(engine::TypeInfo<WeaponPicker>&) {}
+namespace {
 
-void WeaponPicker::WeaponOffer(const std::vector<std::pair<int, int>>&) {
+constexpr const char* kWeaponSwitch = "WeaponSwitch";
+
+EquipmentInventory* Inventory() {
+    if (!Account::IsAccountInitialized()) return nullptr;
+    return Account::MyAccount().EquipmentInventory.get();
+}
+
+std::shared_ptr<EquipmentItem> ItemFor(const std::string& tag) {
+    return DataManager::Instance().Equipment().Get(tag);
+}
+
+engine::Object* PlayerObject() {
+    auto gmgr = GameManager::GetInstance();
+    return gmgr ? gmgr->PlayerCharacter().Get() : nullptr;
+}
+
+engine::Ref<engine::UiText> TextAt(const engine::Ref<engine::Node>& node) {
+    return node ? node->GetComponent<engine::UiText>() : engine::Ref<engine::UiText>();
+}
+
+std::string AmmoText(const SessionWeapon& weapon) {
+    return fmt::format("<color=#55FF86>{}</color>/{}", weapon.MagAmmoCount, weapon.TotalAmmoCount);
+}
+
+/// What each weapon's shots feel like in the hand.
+std::optional<engine::HapticPreset> HapticFor(const std::string& tag) {
+    static const std::map<std::string, engine::HapticPreset> presets = [] {
+        std::map<std::string, engine::HapticPreset> table;
+        auto put = [&](engine::HapticPreset preset, std::initializer_list<const char*> tags) {
+            for (const char* tag : tags)
+                table[tag] = preset;
+        };
+        put(engine::HapticPreset::Selection, {"uzi", "vector", "mp7"});
+        put(engine::HapticPreset::Failure, {"flamethrower"});
+        put(engine::HapticPreset::LightImpact,
+            {"flintlock", "pistol", "old-machineGun", "machineGun", "glock", "magnum"});
+        put(engine::HapticPreset::MediumImpact, {"tesla", "rayGun"});
+        put(engine::HapticPreset::HeavyImpact,
+            {"buzzsaw-launcher", "shotgun", "shotgun-seawed", "shotgun-bane", "shotgun-super", "crossbow",
+             "shotgun-hatfield"});
+        put(engine::HapticPreset::RigidImpact, {"bow-mongol", "bow", "grenade-launcher"});
+        return table;
+    }();
+    auto found = presets.find(tag);
+    if (found == presets.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace
+
+// The picker.
+
+void WeaponPicker::Describe(engine::TypeInfo<WeaponPicker>& type) {
+    type.Field("CurrentWeapon", &WeaponPicker::CurrentWeapon);
+    type.Field("NewWeapon", &WeaponPicker::NewWeapon);
+    type.Field("RangeIcon", &WeaponPicker::RangeIcon);
+    type.Field("infoRowTemplate", &WeaponPicker::infoRowTemplate);
+    type.Field("FX", &WeaponPicker::FX);
+    type.Handler("OnCurrentClick", &WeaponPicker::OnCurrentClick);
+    type.Handler("OnNewClick", &WeaponPicker::OnNewClick);
+}
+
+void WeaponPicker::WeaponOffer(const std::vector<std::pair<int, int>>& drops) {
+    PlaySession* session = GameManager::Session();
+    EquipmentInventory* inventory = Inventory();
+    if (!session || !inventory) {
+        ShowUI(nullptr, nullptr, std::nullopt);
+        return;
+    }
+    std::vector<const EquipmentItem*> excluded;
+    std::vector<std::shared_ptr<EquipmentItem>> keep;
+    for (const SessionWeapon& carried : session->SessionWeapons())
+        if (auto item = DataManager::Instance().Equipment().GetWeaponForTag(carried.WeaponTag)) {
+            keep.push_back(item);
+            excluded.push_back(item.get());
+        }
+    const auto offers = session->GetWeaponSwitchOffers(1, excluded, &drops, true);
+    const EquipmentItem* offered = offers.empty() ? nullptr : offers.front();
+
+    const auto equipped = inventory->Equipped(EquipmentSlotType::MainWeapon);
+    std::shared_ptr<EquipmentItem> compared = equipped ? equipped->definition : nullptr;
+    const std::string defaultTag = session->DefaultWeaponTag();
+    if (session->SessionWeapons().size() > 1 && compared && compared->uniqueTag == defaultTag)
+        for (const SessionWeapon& carried : session->SessionWeapons())
+            if (carried.WeaponTag != defaultTag) {
+                if (auto item = DataManager::Instance().Equipment().GetWeaponForTag(carried.WeaponTag))
+                    if (inventory->IsOwned(item->uniqueTag)) compared = item;
+                break;
+            }
+    ShowUI(compared.get(), offered, std::nullopt);
+}
+
+void WeaponPicker::ShowUI(const EquipmentItem* current, const EquipmentItem* weaponChoice,
+                          std::optional<SessionWeapon> sessionWeaponChoice) {
+    PickedItem = nullptr;
+    currentWeapon = current;
+    weaponData.clear();
+    newSessionWeapon = std::move(sessionWeaponChoice);
+    EquipmentInventory* inventory = Inventory();
+    // With no weapon to offer there is nothing to put on a card: the caller goes on at once.
+    if (!weaponChoice || !inventory) {
+        picked = true;
+        return;
+    }
+    picked = false;
+    const bool brandNew = Account::MyAccount().BrandNew;
+    PlaySession* session = GameManager::Session();
+    const std::string defaultTag = session ? session->DefaultWeaponTag() : std::string();
+    const EquipmentItem* cards[2] = {current, weaponChoice};
+    const engine::Ref<engine::RectTransform> places[2] = {CurrentWeapon, NewWeapon};
+    for (int i = 0; i < 2; ++i) {
+        const EquipmentItem* item = cards[i];
+        if (!item) {
+            weaponData.emplace_back(nullptr, 0);
+            if (places[i]) places[i]->GetNode()->SetActive(false);
+            continue;
+        }
+        // An offered weapon is owned from the moment it is shown, whichever card is kept.
+        if (!inventory->IsOwned(item->uniqueTag)) inventory->AddEquipment(*item, false, 0);
+        auto owned = inventory->operator[](item->uniqueTag);
+        const int level = owned ? owned->level : 0;
+        weaponData.emplace_back(owned ? owned->definition : ItemFor(item->uniqueTag), level);
+        const bool active = item->uniqueTag != defaultTag && (!brandNew || i == 1);
+        if (places[i]) FillCard(places[i], *item, level, active);
+    }
+    if (FX && NewWeapon) {
+        FX->SetWorldPosition(NewWeapon->GetNode()->WorldPosition());
+        FX->SetActive(NewWeapon->GetNode()->ActiveInHierarchy());
+    }
+    if (IUIElement* ui = UI()) ui->Show(false);
+}
+
+void WeaponPicker::FillCard(const engine::Ref<engine::RectTransform>& card, const EquipmentItem& shown,
+                            int level, bool active) {
+    auto node = card->GetNode();
+    auto& item = const_cast<EquipmentItem&>(shown);
+    if (auto image = node->GetComponent<engine::UiImage>())
+        image->color = GeneralRarityUtil::GetColor(item.rarity);
+    if (auto name = TextAt(node->Child(0))) name->text = item.UIName();
+    if (auto picture = node->Child(1)->GetComponent<engine::UiImage>())
+        picture->icon = item.alternateIcon.empty() ? item.icon : item.alternateIcon;
+    if (auto label = TextAt(node->Child(2)))
+        label->text = LocMan::Get("GEN_LEVEL") + " " + std::to_string(level + 1);
+    if (auto ammo = TextAt(node->Child(3)->Child(0))) {
+        PlaySession* session = GameManager::Session();
+        if (const SessionWeapon* carried = session ? session->GetSessionWeapon(item.uniqueTag) : nullptr)
+            ammo->text = AmmoText(*carried);
+        else if (newSessionWeapon && newSessionWeapon->WeaponTag == item.uniqueTag)
+            ammo->text = AmmoText(*newSessionWeapon);
+        else
+            // TODO(WeaponController): "infinite", or the magazine and the reserve from the weapon's stats
+            // at its level (`GetStatsForLevel`).
+            ammo->text = "";
+        // An empty pill says nothing: it shows only with a count in it.
+        node->Child(3)->SetActive(!ammo->text.empty());
+    }
+    auto rows = node->Child(node->ChildCount() - 2);
+    for (std::size_t i = rows->ChildCount(); i-- > 0;)
+        engine::Destroy(rows->Child(i));
+    auto addRow = [&](const std::string& icon, const std::string& value) {
+        if (!infoRowTemplate) return;
+        auto row = engine::CopyNode(*infoRowTemplate, rows);
+        row->SetActive(true);
+        if (auto image = row->Child(0)->GetComponent<engine::UiImage>()) image->icon = icon;
+        if (auto text = TextAt(row->Child(1))) text->text = value;
+    };
+    // TODO(WeaponController): the range row (`RangeIcon`, the weapon's range), and leaving out the
+    // maximum-ammunition trait (`WeaponMaxAmmoTrait`).
+    for (const auto& trait : item.GatherTraits(level))
+        if (trait) addRow(trait->MainIcon(), trait->CurrentLevelLabel().value_or(trait->MainLabel()));
+    rows->SetActive(rows->ChildCount() > 0);
+    node->SetActive(active);
+}
+
+void WeaponPicker::OnViewClick(int index) {
+    if (picked || index < 0 || static_cast<std::size_t>(index) >= weaponData.size()) return;
+    engine::Haptics::Play(engine::HapticPreset::Selection);
+    const auto& [chosen, level] = weaponData[static_cast<std::size_t>(index)];
+    if (!chosen) return;
+    PlaySession* session = GameManager::Session();
+    EquipmentInventory* inventory = Inventory();
+    if (session && inventory && (!currentWeapon || chosen->uniqueTag != currentWeapon->uniqueTag)) {
+        if (newSessionWeapon) session->UpdatePickedWeapon(*newSessionWeapon);
+        const bool carried = session->HasSessionWeapon(chosen->uniqueTag);
+        inventory->EquipItem(*chosen, true, true, PlayerObject(), true);
+        if (carried)
+            if (auto switcher =
+                    GMgr ? GMgr->GetGameComponent<WeaponSwitcher>() : engine::Ref<WeaponSwitcher>()) {
+                // Without a weapon of its own the offer is one the run carries already: its button
+                // shows the run's own ammunition.
+                const SessionWeapon* own =
+                    newSessionWeapon ? &*newSessionWeapon : session->GetSessionWeapon(chosen->uniqueTag);
+                if (own) switcher->AddWeapon(*own);
+                switcher->UpdateSelection(chosen->uniqueTag);
+            }
+    }
+    PickedItem = chosen.get();
     picked = true;
+    if (IUIElement* ui = UI()) ui->Hide(false);
 }
 
 ENGINE_REGISTER(WeaponPicker, GameComponent);
+
+// A switcher button.
+
+void SwitcherWeaponController::Describe(engine::TypeInfo<SwitcherWeaponController>& type) {
+    type.Field("weaponIcon", &SwitcherWeaponController::weaponIcon);
+    type.Field("magAmmoLabel", &SwitcherWeaponController::magAmmoLabel);
+    type.Field("totalAmmoLabel", &SwitcherWeaponController::totalAmmoLabel);
+    type.Field("equippedObj", &SwitcherWeaponController::equippedObj);
+    type.Field("rt", &SwitcherWeaponController::rt);
+    type.Field("defaultSize", &SwitcherWeaponController::defaultSize);
+    type.Handler("OnClick", &SwitcherWeaponController::OnClick);
+}
+
+void SwitcherWeaponController::SetData(const SessionWeapon* sessionWeapon,
+                                       std::shared_ptr<EquipmentItem> eqWeapon, bool isEquipped) {
+    if (defaultSize == glm::vec2(0) && rt) defaultSize = rt->sizeDelta;
+    EqWeapon = std::move(eqWeapon);
+    SelectionChange(isEquipped);
+    if (sessionWeapon) WeaponTag = sessionWeapon->WeaponTag;
+    if (weaponIcon && EqWeapon) weaponIcon->icon = EqWeapon->icon;
+    UpdateAmmo(sessionWeapon);
+}
+
+void SwitcherWeaponController::UpdateAmmo(const SessionWeapon* sessionWeapon) {
+    if (!sessionWeapon) return;
+    if (magAmmoLabel)
+        magAmmoLabel->text = fmt::format("{}/{}", sessionWeapon->MagAmmoCount, sessionWeapon->MagazineSize);
+    if (totalAmmoLabel)
+        totalAmmoLabel->text =
+            sessionWeapon->TotalAmmoCount < 0 ? "∞" : std::to_string(sessionWeapon->TotalAmmoCount);
+    engine::Haptics::Stop();
+    if (auto preset = HapticFor(sessionWeapon->WeaponTag)) engine::Haptics::Play(*preset);
+}
+
+void SwitcherWeaponController::SelectionChange(bool equipped) {
+    if (rt) {
+        auto rect = rt;
+        const glm::vec2 goal = equipped ? glm::vec2(288.4f, 195) : defaultSize;
+        engine::Tweens::To<glm::vec2>([rect] { return rect ? rect->sizeDelta : glm::vec2(0); },
+                                      [rect](const glm::vec2& size) {
+                                          if (rect) rect->sizeDelta = size;
+                                      },
+                                      goal, 0.25f)
+            ->SetEase(engine::Ease::InOutBack)
+            ->SetUnscaled()
+            ->SetId(kWeaponSwitch)
+            ->SetTarget(engine::Ref<engine::Object>(rt));
+    }
+    if (equippedObj) equippedObj->SetActive(equipped);
+    // TODO(UiImage): the pixels-per-unit multiplier of the button's and the frame's image, 5.15 when
+    // equipped and 6.84 otherwise, once images have one.
+}
+
+void SwitcherWeaponController::OnClick() {
+    auto gmgr = GameManager::GetInstance();
+    if (!gmgr) return;
+    if (auto switcher = gmgr->GetGameComponent<WeaponSwitcher>())
+        switcher->OnViewClick(engine::Ref<SwitcherWeaponController>(this));
+}
+
+ENGINE_REGISTER(SwitcherWeaponController, engine::Component);
+
+// The switcher.
+
+void WeaponSwitcher::Describe(engine::TypeInfo<WeaponSwitcher>& type) {
+    type.Field("buttonTemplate", &WeaponSwitcher::buttonTemplate);
+    type.Field("Container", &WeaponSwitcher::Container);
+}
+
+std::string WeaponSwitcher::EquippedTag() {
+    EquipmentInventory* inventory = Inventory();
+    auto equipped = inventory ? inventory->Equipped(EquipmentSlotType::MainWeapon) : nullptr;
+    return equipped && equipped->definition ? equipped->definition->uniqueTag : std::string();
+}
+
+void WeaponSwitcher::InternalAwake() {
+    // TODO(PlayerController): subscribe UpdateWeaponStat to the player's shoot and reload notifications
+    // (and again in ResetListeners).
+    PlaySession* session = GameManager::Session();
+    if (session && !(session->IntroMode() && session->Stage == 0)) Show();
+}
+
+void WeaponSwitcher::ResetListeners() {
+    // TODO(PlayerController): remove and add the shoot and reload subscriptions again.
+}
+
+void WeaponSwitcher::Show() {
+    built = true;
+    for (const auto& view : weaponViews)
+        if (view) engine::Destroy(view->GetNode());
+    weaponViews.clear();
+    if (PlaySession* session = GameManager::Session())
+        for (const SessionWeapon& weapon : session->SessionWeapons())
+            AddWeapon(weapon);
+}
+
+engine::Ref<SwitcherWeaponController> WeaponSwitcher::ViewFor(const std::string& tag) const {
+    for (const auto& view : weaponViews)
+        if (view && view->WeaponTag == tag) return view;
+    return {};
+}
+
+void WeaponSwitcher::AddWeapon(const SessionWeapon& sessionWeapon) {
+    if (!built || ViewFor(sessionWeapon.WeaponTag) || !buttonTemplate) return;
+    auto node = engine::CopyNode(buttonTemplate->Owner(), Container ? Container->GetNode() : GetNode());
+    auto view = node->GetComponent<SwitcherWeaponController>();
+    const bool equipped = EquippedTag() == sessionWeapon.WeaponTag;
+    view->SetData(&sessionWeapon,
+                  DataManager::Instance().Equipment().GetWeaponForTag(sessionWeapon.WeaponTag), equipped);
+    node->SetActive(true);
+    if (equipped) {
+        if (currentWeapon) currentWeapon->SelectionChange(false);
+        currentWeapon = view;
+    }
+    weaponViews.push_back(view);
+}
+
+void WeaponSwitcher::RemoveWeapon(const std::string& weaponTag) {
+    if (auto view = ViewFor(weaponTag)) {
+        std::erase(weaponViews, view);
+        engine::Destroy(view->GetNode());
+    }
+    const std::string equipped = EquippedTag();
+    for (const auto& view : weaponViews)
+        if (view && view->WeaponTag == equipped) {
+            view->SelectionChange(true);
+            currentWeapon = view;
+        }
+}
+
+void WeaponSwitcher::UpdateSelection(const std::string& selectedTag) {
+    if (engine::Tweens::IsTweening(kWeaponSwitch)) return;
+    const std::string tag = selectedTag.empty() ? EquippedTag() : selectedTag;
+    if (currentWeapon) currentWeapon->SelectionChange(false);
+    if (auto view = ViewFor(tag)) {
+        view->SelectionChange(true);
+        currentWeapon = view;
+    }
+}
+
+void WeaponSwitcher::SwitchWeapons(const engine::Ref<SwitcherWeaponController>& view, bool ignoreBlock) {
+    if (!view || (ForceBlockSwitching && !ignoreBlock) || engine::Tweens::IsTweening(kWeaponSwitch) ||
+        view->WeaponTag == EquippedTag())
+        return;
+    engine::Haptics::Play(engine::HapticPreset::Selection);
+    if (currentWeapon) currentWeapon->SelectionChange(false);
+    view->SelectionChange(true);
+    currentWeapon = view;
+    // TODO(WeaponController): store the player's weapon state in the session
+    // (`PlaySession::UpdatePickedWeapon` with the player's weapon controller) before the switch.
+    if (EquipmentInventory* inventory = Inventory(); inventory && view->EqWeapon)
+        inventory->EquipItem(*view->EqWeapon, true, true, PlayerObject(), true);
+}
+
+void WeaponSwitcher::ChangeToDefault() {
+    PlaySession* session = GameManager::Session();
+    if (!session) return;
+    if (currentWeapon) currentWeapon->UpdateAmmo(session->GetSessionWeapon(currentWeapon->WeaponTag));
+    SwitchWeapons(ViewFor(session->DefaultWeaponTag()), true);
+}
+
+void WeaponSwitcher::UpdateWeaponStat() {
+    PlaySession* session = GameManager::Session();
+    if (session && currentWeapon)
+        currentWeapon->UpdateAmmo(session->GetSessionWeapon(currentWeapon->WeaponTag));
+    OnWeaponUpdate.Raise();
+}
+
+void WeaponSwitcher::UpdateAllWeapons() {
+    PlaySession* session = GameManager::Session();
+    if (!session) return;
+    for (const auto& view : weaponViews)
+        if (view) view->UpdateAmmo(session->GetSessionWeapon(view->WeaponTag));
+}
+
+ENGINE_REGISTER(WeaponSwitcher, GameComponent);
 
 }  // namespace game

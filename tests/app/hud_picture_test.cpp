@@ -1,8 +1,11 @@
 // The run's interface drawn offscreen over the ground's colour, for looking at: the HUD, the perk
 // picker while it spins and once it stopped, the revive offer and the statistics.
 // DEADACRE_HUD_PICTURES names the folder the pictures go to.
+#include "account/inventories/equipment_inventory.h"
 #include "account/wallet.h"
 #include "core/currency.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "engine/content/content_root.h"
 #include "engine/graphics/image.h"
 #include "engine/scene/node.h"
@@ -11,6 +14,7 @@
 #include "presentation/game_over_overlay.h"
 #include "presentation/hud_fixture.h"
 #include "presentation/perk_picker.h"
+#include "presentation/weapon_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,23 @@ TEST_F(HudPicture, DrawsTheRunsScreens) {
     Step(240);
     shoot("perks.png");
     picker->OnOfferClick(0);
+    Step(30);
+
+    auto weapons = pickers->Find("WeaponPicker")->GetComponent<game::WeaponPicker>();
+    auto& equipment = game::DataManager::Instance().Equipment();
+    account().EquipmentInventory->AddEquipment(*equipment.Get("shotgun"), false, 2);
+    run.UpdatePickedWeapon([] {
+        game::SessionWeapon carried;
+        carried.WeaponTag = "shotgun";
+        carried.MagazineSize = 6;
+        carried.MagAmmoCount = 4;
+        carried.TotalAmmoCount = 36;
+        return carried;
+    }());
+    weapons->ShowUI(equipment.Get("shotgun").get(), equipment.Get("uzi").get(), std::nullopt);
+    Step(40);
+    shoot("weapons.png");
+    weapons->OnViewClick(0);
     Step(30);
 
     auto overlay = pickers->Find("GameOverOverlay")->GetComponent<game::GameOverOverlay>();

@@ -1,0 +1,116 @@
+// The weapon offer and the switcher strip from their templates: what a choice equips, the offer
+// that has no weapon, the weapon the run already carries, and the strip's taps.
+#include "presentation/weapon_picker.h"
+
+#include "account/inventories/equipment_inventory.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "engine/gui/text.h"
+#include "engine/scene/node.h"
+#include "presentation/hud_fixture.h"
+#include "ui/dynamic_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class WeaponPickerTest : public test::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        Run("realistic-warped", 1);
+        ASSERT_TRUE(inventory().AddEquipment(Item("shotgun"), false, 2));
+        ASSERT_TRUE(inventory().EquipItem(Item("shotgun"), false));
+        hud = Copy("templates/presentation/hud");
+        pickers = Copy("templates/presentation/pickers");
+        Step();
+        picker = pickers->Find("WeaponPicker")->GetComponent<WeaponPicker>();
+        switcher = hud->Find("Safe/Bottom/Weapons")->GetComponent<WeaponSwitcher>();
+    }
+    EquipmentInventory& inventory() { return *account().EquipmentInventory; }
+    static EquipmentItem& Item(const std::string& tag) {
+        return *DataManager::Instance().Equipment().Get(tag);
+    }
+    std::string Equipped() {
+        auto owned = inventory().Equipped(EquipmentSlotType::MainWeapon);
+        return owned ? owned->definition->uniqueTag : std::string();
+    }
+    static SessionWeapon Carried(const std::string& tag, int total) {
+        SessionWeapon weapon;
+        weapon.WeaponTag = tag;
+        weapon.MagazineSize = 30;
+        weapon.MagAmmoCount = 12;
+        weapon.TotalAmmoCount = total;
+        return weapon;
+    }
+    std::string CardText(const char* card, const char* path) {
+        return pickers->Find(std::string("WeaponPicker/safe/") + card + "/" + path)
+            ->GetComponent<engine::UiText>()
+            ->text;
+    }
+    engine::Ref<engine::Node> hud, pickers;
+    engine::Ref<WeaponPicker> picker;
+    engine::Ref<WeaponSwitcher> switcher;
+};
+
+TEST_F(WeaponPickerTest, KeepingTheCurrentWeaponChangesNothingButTheOfferIsOwnedAlready) {
+    ASSERT_FALSE(inventory().IsOwned("uzi"));
+    picker->ShowUI(&Item("shotgun"), &Item("uzi"), std::nullopt);
+    EXPECT_FALSE(picker->IsPicked());
+    EXPECT_TRUE(picker->UI()->IsShowingOrShown());
+    EXPECT_TRUE(inventory().IsOwned("uzi")) << "owned at level 0 as soon as its card shows";
+    EXPECT_EQ(inventory().GetEquipmentLevel("uzi"), 0);
+    EXPECT_EQ(CardText("current", "level"), "Level 3");
+    picker->OnViewClick(0);
+    EXPECT_TRUE(picker->IsPicked());
+    EXPECT_EQ(picker->PickedItem, &Item("shotgun"));
+    EXPECT_EQ(Equipped(), "shotgun");
+}
+
+TEST_F(WeaponPickerTest, TakingTheOfferEquipsIt) {
+    picker->ShowUI(&Item("shotgun"), &Item("uzi"), std::nullopt);
+    picker->OnViewClick(1);
+    EXPECT_TRUE(picker->IsPicked());
+    EXPECT_EQ(picker->PickedItem, &Item("uzi"));
+    EXPECT_EQ(Equipped(), "uzi");
+}
+
+TEST_F(WeaponPickerTest, WithNoWeaponToOfferTheCallerGoesOnAtOnce) {
+    picker->ShowUI(&Item("shotgun"), nullptr, std::nullopt);
+    EXPECT_TRUE(picker->IsPicked());
+    EXPECT_EQ(picker->PickedItem, nullptr);
+    Step(30);
+    EXPECT_FALSE(picker->UI()->IsVisible());
+}
+
+TEST_F(WeaponPickerTest, AnOfferTheRunCarriesKeepsItsOwnAmmunitionOnTheStrip) {
+    session->UpdatePickedWeapon(Carried("uzi", 90));
+    picker->ShowUI(&Item("shotgun"), &Item("uzi"), std::nullopt);
+    EXPECT_EQ(CardText("offered", "ammo/label"), "<color=#55FF86>12</color>/90");
+    picker->OnViewClick(1);
+    EXPECT_TRUE(picker->IsPicked());
+    auto button = switcher->ViewFor("uzi");
+    ASSERT_TRUE(button) << "the run's own record of the weapon went onto the strip";
+    EXPECT_EQ(button->magAmmoLabel->text, "12/30");
+    EXPECT_EQ(button->totalAmmoLabel->text, "90");
+}
+
+TEST_F(WeaponPickerTest, TheStripSwitchesOnATapButNotTwiceAtOnceNorWhileBlocked) {
+    session->UpdatePickedWeapon(Carried("uzi", -1));
+    switcher->AddWeapon(Carried("uzi", -1));
+    auto uzi = switcher->ViewFor("uzi");
+    ASSERT_TRUE(uzi);
+    EXPECT_EQ(uzi->totalAmmoLabel->text, "∞");
+    Step(30);
+    switcher->ForceBlockSwitching = true;
+    switcher->OnViewClick(uzi);
+    EXPECT_EQ(Equipped(), "shotgun") << "blocked";
+    switcher->ForceBlockSwitching = false;
+    switcher->OnViewClick(uzi);
+    EXPECT_EQ(Equipped(), "uzi");
+    EXPECT_EQ(switcher->currentWeapon, uzi);
+}
+
+}  // namespace
+}  // namespace game
