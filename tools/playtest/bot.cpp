@@ -18,6 +18,7 @@
 #include "flow/session/play_session.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
+#include "levelgen/tile_descriptor.h"
 #include "ui/dialogs/dialog_manager.h"
 
 #include <fmt/format.h>
@@ -160,6 +161,9 @@ void Bot::Gather() {
                 scene.loot.push_back(component);
             } else if (IsKind(*component, exit)) {
                 scene.exits.push_back(component);
+            } else if (auto tile = component.As<game::GenTileDescriptor>()) {
+                // The end tile's light, which comes on when its exit opens.
+                if (tile->endingLight) scene.lights.push_back(tile->endingLight);
             } else if (IsKind(*component, joystick)) {
                 scene.stick = component;
             }
@@ -198,6 +202,9 @@ Bot::Sight Bot::Look() {
     for (const auto& exit : scene.exits)
         if (exit && exit->IsActiveAndEnabled() && sight.InView(exit->GetNode()->WorldPosition()))
             sight.exits.push_back(exit->GetNode()->WorldPosition());
+    for (const auto& light : scene.lights)
+        if (light && light->ActiveInHierarchy() && sight.InView(light->WorldPosition()))
+            sight.exits.push_back(light->WorldPosition());
     const auto nearest = [&](const glm::vec3& a, const glm::vec3& b) {
         return FlatDistance(a, sight.me) < FlatDistance(b, sight.me);
     };
@@ -243,7 +250,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             return item;
         }
     if (sight.cleared && exitSeen) {
-        doing = "walking to the exit";
+        doing = FlatDistance(*exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
         return *exitSeen;
     }
     if (sight.map) {
@@ -314,6 +321,7 @@ glm::vec3 Bot::Steer(const Sight& sight, glm::vec3 goal) {
             }
         }
     }
+    if (FlatDistance(aim, sight.me) < 0.3f) return glm::vec3(0);  // there: the finger rests
     const glm::vec3 wanted = Flat(aim - sight.me);
     if (wanted == glm::vec3(0)) return wanted;
     // Round walls and props: the free direction nearest to the wanted one, keeping the last one
@@ -502,9 +510,11 @@ void Bot::Act() {
         std::fprintf(
             stderr,
             "playtest: bot at (%.1f, %.1f), %zu places seen, %zu stood on, %zu zombies and %zu loot in "
-            "view, stick (%.2f, %.2f): %s\n",
+            "view, %s, stick (%.2f, %.2f): %s\n",
             sight.me.x, sight.me.z, seenCells.size(), visitedCells.size(), sight.zombies.size(),
-            sight.loot.size(), direction.x, direction.z, doing.c_str());
+            sight.loot.size(),
+            sight.cleared ? (exitSeen ? "exit open and seen" : "exit open") : "not cleared", direction.x,
+            direction.z, doing.c_str());
 }
 
 void Bot::Release() {

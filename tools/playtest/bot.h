@@ -13,7 +13,8 @@
 
 namespace engine {
 class Component;
-}
+class Node;
+}  // namespace engine
 namespace game {
 class Actor;
 class RoomGenerator;
@@ -67,6 +68,7 @@ private:
     struct Gathered {
         std::vector<engine::Ref<game::Actor>> actors;
         std::vector<engine::Ref<engine::Component>> loot, exits;
+        std::vector<engine::Ref<engine::Node>> lights;
         engine::Ref<engine::Component> stick;
         engine::Ref<game::RoomGenerator> map;
     } scene;
