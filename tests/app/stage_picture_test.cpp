@@ -1,5 +1,5 @@
-// Generated graveyard stages drawn offscreen, from above and from the game's camera, for looking
-// at: DEADACRE_STAGE_PICTURES names the folder the pictures go to.
+// Generated stages of every kit drawn offscreen, from above and from the game's camera, for
+// looking at: DEADACRE_STAGE_PICTURES names the folder the pictures go to.
 #include "core/core_hooks.h"
 #include "core/data/worlds.h"
 #include "engine/graphics/camera.h"
@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "levelgen/room_generator.h"
+#include "levelgen/stage_fixture.h"
 #include "platform/picture.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,6 @@
 #include <filesystem>
 
 namespace {
-
-std::shared_ptr<game::WorldDescriptor> Graveyard() {
-    auto world = std::make_shared<game::WorldDescriptor>();
-    world->Tag = "graveyard";
-    world->Kit = "templates/kits/graveyard";
-    world->BaseStageCount = {5};
-    world->StageGeneration = {"graphs/outskirts/stage.csv"};
-    return world;
-}
 
 void Shoot(engine::Application& app, platform::Picture& picture, const std::filesystem::path& file) {
     for (int i = 0; i < 3; ++i) {
@@ -41,59 +33,61 @@ void Shoot(engine::Application& app, platform::Picture& picture, const std::file
 TEST(StagePicture, DrawsGeneratedStagesFromAboveAndFromTheGameCamera) {
     const char* folder = std::getenv("DEADACRE_STAGE_PICTURES");
     if (!folder) GTEST_SKIP() << "set DEADACRE_STAGE_PICTURES to a folder to draw the stages";
-    for (const int32_t seed : {101, 20202, 777777}) {
-        std::string error;
-        auto picture = platform::Picture::Open(540, 960, true, error);
-        ASSERT_TRUE(picture) << error;
-        engine::Application app;
-        app.SetHasPicture(true);
-        game::InstallCoreHooks();
-        engine::Scene& scene = app.ActiveScene();
-        auto sunNode = scene.CreateNode("Sun");
-        auto sun = sunNode->AddComponent<engine::Light>();
-        sun->kind = engine::LightKind::Sun;
-        auto gen = scene.CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
-        gen->sun = sun;
-        game::StageInputs inputs;
-        inputs.SessionSeed = seed;
-        inputs.RootWorld = Graveyard();
-        inputs.StageGraphOverrides = {{"stage_length", 8}, {"stage_width", 3}};
-        ASSERT_TRUE(gen->Generate(inputs));
+    for (const char* kit : {"graveyard", "farmland", "outskirts"})
+        for (const int32_t seed : {101, 20202, 777777}) {
+            std::string error;
+            auto picture = platform::Picture::Open(540, 960, true, error);
+            ASSERT_TRUE(picture) << error;
+            engine::Application app;
+            app.SetHasPicture(true);
+            game::InstallCoreHooks();
+            engine::Scene& scene = app.ActiveScene();
+            auto sunNode = scene.CreateNode("Sun");
+            auto sun = sunNode->AddComponent<engine::Light>();
+            sun->kind = engine::LightKind::Sun;
+            auto gen = scene.CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
+            gen->sun = sun;
+            game::StageInputs inputs;
+            inputs.SessionSeed = seed;
+            inputs.RootWorld = test::GraveyardWorld(std::string("templates/kits/") + kit);
+            inputs.StageGraphOverrides = {{"stage_length", 8}, {"stage_width", 3}};
+            ASSERT_TRUE(gen->Generate(inputs));
+            const std::string name = std::string(kit) + "_" + std::to_string(seed);
 
-        auto camera = scene.CreateNode("Main Camera");
-        camera->tag = "MainCamera";
-        auto lens = camera->AddComponent<engine::Camera>();
-        glm::vec3 low(1e9f), high(-1e9f);
-        for (const auto* tile : gen->AllTiles) {
-            low = glm::min(low, tile->Center);
-            high = glm::max(high, tile->Center);
+            auto camera = scene.CreateNode("Main Camera");
+            camera->tag = "MainCamera";
+            auto lens = camera->AddComponent<engine::Camera>();
+            glm::vec3 low(1e9f), high(-1e9f);
+            for (const auto* tile : gen->AllTiles) {
+                low = glm::min(low, tile->Center);
+                high = glm::max(high, tile->Center);
+            }
+            const glm::vec3 middle = (low + high) * 0.5f;
+            const float span = std::max(high.x - low.x + 20, (high.z - low.z + 20) * 540.0f / 960.0f);
+            lens->farClip = 400;
+            const float height =
+                span / 2 / std::tan(glm::radians(lens->fieldOfView / 2)) * 960.0f / 540.0f * 0.6f;
+            camera->SetLocalPose(middle + glm::vec3(0, height, -0.01f),
+                                 glm::quatLookAtLH(glm::vec3(0, -1, 0.001f), glm::vec3(0, 0, 1)));
+            // From high above the fog would hide everything.
+            const bool fog = engine::SceneEnvironment().fog;
+            engine::SceneEnvironment().fog = false;
+            Shoot(app, *picture, std::filesystem::path(folder) / ("stage_" + name + "_above.png"));
+            engine::SceneEnvironment().fog = fog;
+
+            // From behind the player at the start, looking north and 55 degrees down.
+            const glm::vec3 focus = gen->StartTile->Center + glm::vec3(0, 0, 3);
+            constexpr float kDistance = 24.0f, kPitch = 55.0f;
+            const glm::vec3 offset(0, kDistance * std::sin(glm::radians(kPitch)),
+                                   -kDistance * std::cos(glm::radians(kPitch)));
+            camera->SetLocalPose(focus + offset,
+                                 glm::quatLookAtLH(glm::normalize(-offset), glm::vec3(0, 1, 0)));
+            Shoot(app, *picture, std::filesystem::path(folder) / ("stage_" + name + "_start.png"));
+            const glm::vec3 exit = gen->EndTile->Center + glm::vec3(0, 0, -3);
+            camera->SetLocalPose(exit + offset,
+                                 glm::quatLookAtLH(glm::normalize(-offset), glm::vec3(0, 1, 0)));
+            Shoot(app, *picture, std::filesystem::path(folder) / ("stage_" + name + "_exit.png"));
         }
-        const glm::vec3 middle = (low + high) * 0.5f;
-        const float span = std::max(high.x - low.x + 20, (high.z - low.z + 20) * 540.0f / 960.0f);
-        lens->farClip = 400;
-        const float height =
-            span / 2 / std::tan(glm::radians(lens->fieldOfView / 2)) * 960.0f / 540.0f * 0.6f;
-        camera->SetLocalPose(middle + glm::vec3(0, height, -0.01f),
-                             glm::quatLookAtLH(glm::vec3(0, -1, 0.001f), glm::vec3(0, 0, 1)));
-        // From high above the fog would hide everything.
-        const bool fog = engine::SceneEnvironment().fog;
-        engine::SceneEnvironment().fog = false;
-        Shoot(app, *picture,
-              std::filesystem::path(folder) / ("stage_" + std::to_string(seed) + "_above.png"));
-        engine::SceneEnvironment().fog = fog;
-
-        // From behind the player at the start, looking north and 55 degrees down.
-        const glm::vec3 focus = gen->StartTile->Center + glm::vec3(0, 0, 3);
-        constexpr float kDistance = 24.0f, kPitch = 55.0f;
-        const glm::vec3 offset(0, kDistance * std::sin(glm::radians(kPitch)),
-                               -kDistance * std::cos(glm::radians(kPitch)));
-        camera->SetLocalPose(focus + offset, glm::quatLookAtLH(glm::normalize(-offset), glm::vec3(0, 1, 0)));
-        Shoot(app, *picture,
-              std::filesystem::path(folder) / ("stage_" + std::to_string(seed) + "_start.png"));
-        const glm::vec3 exit = gen->EndTile->Center + glm::vec3(0, 0, -3);
-        camera->SetLocalPose(exit + offset, glm::quatLookAtLH(glm::normalize(-offset), glm::vec3(0, 1, 0)));
-        Shoot(app, *picture, std::filesystem::path(folder) / ("stage_" + std::to_string(seed) + "_exit.png"));
-    }
 }
 
 }  // namespace

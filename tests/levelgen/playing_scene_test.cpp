@@ -2,17 +2,21 @@
 // the generator then shows and updates the tiles around the camera.
 #include "account/account.h"
 #include "engine/content/type_info.h"
+#include "engine/physics/character_controller.h"
 #include "flow/flow_fixture.h"
+#include "flow/level/level_ender.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/world_component.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "flow/startup/clapperboard.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/game_scenes.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/stage_fixture.h"
 #include "levelgen/tile_descriptor.h"
+#include "player/player_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,36 @@ TEST_F(PlayingSceneTest, AnAlwaysOnComponentIsUpdatedOnceAFrameInsideAndOutsideT
     Step(3);
     for (auto& beacon : beacons)
         EXPECT_EQ(beacon->updates, 3) << "at tile " << static_cast<int>(beacon->TileX());
+}
+
+TEST_F(PlayingSceneTest, TheExitEndsTheStageOnceItIsOpenAndThePlayerWalksIn) {
+    auto manager = Enter(GameConstants::GameplaySceneName, RunIn("realistic_intro"));
+    ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+    auto generator = manager->Generator();
+    ASSERT_NE(generator->EndTile, nullptr);
+    auto exit = generator->EndTile->TileObject.As<GenTileDescriptor>();
+    ASSERT_TRUE(exit && exit->endingLight);
+    auto wayOut = exit->endingLight->GetComponentInChildren<LevelEnder>(true);
+    ASSERT_TRUE(wayOut);
+    auto player = manager->PlayerCharacter();
+    ASSERT_TRUE(player);
+    if (!player->Owner().GetComponent<engine::CharacterController>())
+        player->Owner().AddComponent<engine::CharacterController>();
+    // While the exit is dark, its way out is switched off with it.
+    player->Owner().SetWorldPosition(wayOut->Owner().WorldPosition());
+    Step(3);
+    EXPECT_FALSE(manager->IsStageEnded());
+    player->Owner().SetWorldPosition(generator->StartTile->Center);
+    Step(2);
+    exit->endingLight->SetActive(true);
+    // Leaving the stage closes the loading curtain.
+    auto curtain = app->ActiveScene().CreateNode("Clapperboard");
+    curtain->AddChild("LoaderUI")->SetActive(false);
+    curtain->AddComponent<Clapperboard>()->LoaderUI = curtain->Child(0);
+    Step(2);
+    player->Owner().SetWorldPosition(wayOut->Owner().WorldPosition());
+    Step(3);
+    EXPECT_TRUE(manager->IsStageEnded());
 }
 
 }  // namespace

@@ -88,15 +88,18 @@ int SeedCount() {
 }
 
 TEST(StageGeneration, EverySeedGivesAWalledStageWhoseExitCanBeReached) {
+    const char* kits[] = {"templates/kits/graveyard", "templates/kits/farmland", "templates/kits/outskirts"};
     for (int seed = 1; seed <= SeedCount(); ++seed) {
         const int32_t sessionSeed = seed * 7919;
-        test::GeneratedStage stage(sessionSeed, seed % 4);
-        ASSERT_TRUE(stage.built) << "seed " << sessionSeed;
+        const char* kit = kits[seed % 3];
+        test::GeneratedStage stage(sessionSeed, seed % 4, 0, test::GraveyardWorld(kit));
+        ASSERT_TRUE(stage.built) << "seed " << sessionSeed << " in " << kit;
         const RoomGenerator& gen = *stage.gen;
         ASSERT_TRUE(gen.IsRoomGenerated());
-        ASSERT_GE(gen.PathLength(), 2) << "seed " << sessionSeed;
-        EXPECT_GE(WalkFromStartToExit(gen), 1) << "seed " << sessionSeed;
-        EXPECT_EQ(OpenEdgesToTheVoid(gen), std::vector<std::string>()) << "seed " << sessionSeed;
+        ASSERT_GE(gen.PathLength(), 2) << "seed " << sessionSeed << " in " << kit;
+        EXPECT_GE(WalkFromStartToExit(gen), 1) << "seed " << sessionSeed << " in " << kit;
+        EXPECT_EQ(OpenEdgesToTheVoid(gen), std::vector<std::string>())
+            << "seed " << sessionSeed << " in " << kit;
         EXPECT_EQ(gen.EndTile->DistanceFromStart, gen.StartTile->DistanceFromEnd);
         EXPECT_EQ(gen.GetTilesForProgressionStep(gen.MaxProgressionStep())->front(), gen.EndTile);
     }

@@ -1,0 +1,51 @@
+#include "flow/level/level_ender.h"
+
+#include "actors/core/actor.h"
+#include "engine/content/type_info.h"
+#include "engine/scene/node.h"
+#include "engine/scene/routine.h"
+#include "flow/manager/game_manager.h"
+#include "player/player_controller.h"
+
+namespace game {
+
+bool IsPlayerCharacterCollider(const GameManager& manager, const engine::Collider& collider) {
+    auto player = manager.PlayerCharacter();
+    if (!player || !player->OwnerOrNull() || !collider.OwnerOrNull()) return false;
+    // The collider sits on the character's node or below it.
+    for (const engine::Node* node = &collider.Owner(); node; node = node->Parent().Get())
+        if (node == &player->Owner()) return true;
+    return false;
+}
+
+void LevelEnder::Describe(engine::TypeInfo<LevelEnder>& type) {
+    type.Field("IsHomebaseTrigger", &LevelEnder::IsHomebaseTrigger);
+}
+
+void LevelEnder::OnTriggerEnter(engine::Collider& other) {
+    GameManager* manager = GMgr.Get();
+    if (!manager || !IsPlayerCharacterCollider(*manager, other)) return;
+    if (!IsHomebaseTrigger) {
+        manager->OnStageEnd();
+        return;
+    }
+    if (auto actor = manager->PlayerCharacter<Actor>()) actor->IsControlAllowed = false;
+    StartRoutine(ReturnToFrontEnd());
+}
+
+engine::Routine LevelEnder::ReturnToFrontEnd() {
+    co_await engine::RealSeconds(1);
+    if (GameManager* manager = GMgr.Get()) manager->ReturnToFrontEnd();
+}
+
+void CheckpointExit::Describe(engine::TypeInfo<CheckpointExit>&) {}
+
+void CheckpointExit::OnTriggerEnter(engine::Collider& other) {
+    GameManager* manager = GMgr.Get();
+    if (manager && IsPlayerCharacterCollider(*manager, other)) manager->CheckpointLeave();
+}
+
+ENGINE_REGISTER(LevelEnder, GameComponent);
+ENGINE_REGISTER(CheckpointExit, GameComponent);
+
+}  // namespace game
