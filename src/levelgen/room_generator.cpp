@@ -22,6 +22,7 @@
 #include "levelgen/fillers.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/path_generators.h"
+#include "levelgen/resource_spawners.h"
 #include "levelgen/room_component.h"
 #include "levelgen/tile_descriptor.h"
 #include "levelgen/tile_postprocessors.h"
@@ -530,8 +531,9 @@ void RoomGenerator::PrepareTasks() {
     }
     if (scripted) PushTask(std::make_unique<ResourceScriptExecutor>());
     if (!stageScript.value("disableResources", false)) {
-        // TODO(ZombieController): EnemyResourceDropsGenerator. TODO(LootChest): LootGenerator and
-        // MetaChestGenerator.
+        PushTask(std::make_unique<EnemyResourceDropsGenerator>());
+        // TODO(LootChest): LootGenerator. TODO(PlaySession): MetaChestGenerator, once the run makes
+        // the stage's meta chests.
     }
     // TODO(UserEventCollection): the ongoing special events of the world add their tasks.
 }

@@ -1,0 +1,182 @@
+#include "levelgen/resource_spawners.h"
+
+#include "account/account.h"
+#include "account/user_account.h"
+#include "core/csv_table.h"
+#include "core/data/data_manager.h"
+#include "core/data/worlds.h"
+#include "core/random/util_random.h"
+#include "core/util.h"
+#include "enemies/stage_director.h"
+#include "enemies/zombie_controller.h"
+#include "engine/base/log.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/play_session.h"
+#include "levelgen/room_generator.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+/// What the stage's run says about its rewards; a stage built without a run (tests, tools) takes
+/// the normal difficulty and a full powerup share.
+struct RunFacts {
+    const DifficultyScaling* difficulty = &DifficultyScaling::Normal();
+    int32_t powerupPercentage = 100;
+    bool isWarp = false;
+    bool warpExperimental = false;
+    int32_t stage = 0;
+};
+
+RunFacts FactsOf(const RoomGenerator& gen) {
+    RunFacts facts;
+    facts.difficulty = &DifficultyScaling::LevelClamped(gen.DifficultyID());
+    facts.stage = gen.StageID();
+    if (const PlaySession* session = GameManager::Session()) {
+        facts.powerupPercentage = session->PowerupPercentage;
+        facts.isWarp = session->IsWarp;
+        facts.warpExperimental = session->IsWarpExperimental;
+    } else if (gen.RootWorld()) {
+        facts.isWarp = gen.RootWorld()->Warp;
+        facts.warpExperimental = gen.RootWorld()->WarpExperimental;
+    }
+    return facts;
+}
+
+int32_t RoundHalfEven(float value) {
+    return static_cast<int32_t>(std::nearbyint(value));
+}
+
+int32_t TableTotal(const char* table, const char* column, int32_t row) {
+    return DataManager::GetTable(table).GetInt(column, row, CSVTable::SampleMode::ClampRow, 0);
+}
+
+/// The stage's share of the world's whole length, 0 when the lengths add up to nothing.
+float Share(int32_t current, int32_t sum) {
+    return sum == 0 ? 0.0f : static_cast<float>(current) / static_cast<float>(sum);
+}
+
+engine::Ref<StageDirector> DirectorOf() {
+    auto manager = GameManager::GetInstance();
+    return manager ? manager->Director<StageDirector>() : engine::Ref<StageDirector>();
+}
+
+}  // namespace
+
+void EnemyResourceDropsGenerator::Perform(RoomGenerator& gen) {
+    auto& zombies = gen.GeneratedZombies;
+    if (zombies.empty()) return;
+    const RunFacts facts = FactsOf(gen);
+    const DifficultyScaling& difficulty = *facts.difficulty;
+    int32_t dukats = Util::CeilPercent(gen.GetResourceGraphValue("dukats"), difficulty.Dukat);
+    int32_t zbd = Util::CeilPercent(gen.GetResourceGraphValue("zbd"), difficulty.ZBD);
+    int32_t gems = Util::CeilPercent(gen.GetResourceGraphValue("gems"), difficulty.Gem);
+    const int32_t powerups = RoundHalfEven(static_cast<float>(gen.GetStageGraphValue("powerups")) *
+                                           static_cast<float>(difficulty.Powerup) / 100.0f *
+                                           static_cast<float>(facts.powerupPercentage) / 100.0f);
+
+    const WorldDescriptor* root = gen.RootWorld().get();
+    const WorldDescriptor* world = gen.World().get();
+    if (root && world && (root->ShowInProgression || world->IntroWorld)) {
+        const bool intro = world->IntroWorld;
+        if (gen.IsEndBossStage()) {
+            // The end boss pays its own reward: the stage adds no dukats or gems, only its satoshi.
+            dukats = 0;
+            gems = 0;
+        } else if (facts.warpExperimental) {
+            int32_t sum = 0;
+            const auto& tags = root->SubworldTags;
+            for (size_t i = 0; i < tags.size(); ++i) {
+                if (tags[i] != world->Tag) continue;
+                const int32_t first = i == 0 ? 1 : root->WarpCheckpoints[i - 1].StageID;
+                const int32_t last = i < root->WarpCheckpoints.size() ? root->WarpCheckpoints[i].StageID
+                                                                      : root->StageCount() - 1;
+                for (int32_t stage = first - 1; stage <= last - 2; ++stage)
+                    sum += gen.GetStageGraphValueFor(stage, "stage_length");
+            }
+            const int32_t current = gen.GetStageGraphValueFor(gen.StageID(), "stage_length");
+            int32_t sc = TableTotal("sc-gameplay", "Total_SC_from_World", world->ProgressionIndex);
+            const int32_t zbdTotal =
+                TableTotal("zbd-gameplay", "Total_ZBD_from_World", world->ProgressionIndex);
+            int32_t hc = TableTotal("hc-gameplay", "Total_HC_from_World", world->ProgressionIndex);
+            if (intro && sc > 0) sc += 10;
+            if (intro && hc > 0) hc += 1;
+            const float f = Share(current, sum);
+            dukats = Util::AltRound(f * static_cast<float>(sc), facts.stage);
+            zbd = Util::AltRound(f * static_cast<float>(zbdTotal), facts.stage);
+            gems = Util::AltRound(f * static_cast<float>(hc), facts.stage);
+            engine::LogInfo("[GEN] Dukats: {} / {}", dukats, sc);
+            engine::LogInfo("[GEN] ZBD: {} / {}", zbd, zbdTotal);
+            engine::LogInfo("[GEN] Gems: {} / {}", gems, hc);
+        } else {
+            const int32_t row = DataManager::Instance().GetFlatProgressionID(*world, difficulty.ID);
+            const int32_t onboarding =
+                Account::IsAccountInitialized() ? Account::MyAccount().GetSavedInt("onboarding") : 0;
+            const auto& counts = world->BaseStageCount;
+            const int32_t stages = counts.empty()
+                                       ? 0
+                                       : counts[static_cast<size_t>(std::clamp(
+                                             onboarding, 0, static_cast<int32_t>(counts.size()) - 1))];
+            int32_t sum = 0;
+            for (int32_t stage = 0; stage < stages; ++stage)
+                sum += gen.GetStageGraphValueFor(stage, "stage_length");
+            const int32_t current = gen.GetStageGraphValueFor(gen.StageID(), "stage_length");
+            int32_t sc = intro ? 220 : TableTotal("sc-gameplay", "Total_SC_from_World", row);
+            int32_t hc = intro ? 0 : TableTotal("hc-gameplay", "Total_HC_from_World", row);
+            if (intro && sc > 0) sc += 10;
+            if (intro && hc > 0) hc += 1;
+            const float f = Share(current, sum);
+            dukats = Util::AltRound(f * (static_cast<float>(sc) * 0.9f), facts.stage);
+            gems = Util::AltRound(f * (static_cast<float>(hc) * 0.9f), facts.stage);
+            engine::LogInfo("[GEN] Dukats: {} / {}", dukats, sc);
+            engine::LogInfo("[GEN] Gems: {} / {}", gems, hc);
+        }
+    }
+    if (gen.IsRerun()) {
+        gems = static_cast<int32_t>(std::ceil(static_cast<float>(gems) / 2.0f));
+        engine::LogInfo("Rerun, halving gem count to {}", gems);
+    } else {
+        engine::LogInfo("First playthrough, gem count stays at {}", gems);
+    }
+    if (facts.isWarp) gems /= 2;
+
+    std::vector<float> dukatWeights, zbdWeights, gemWeights, powerupWeights;
+    for (const auto& zombie : zombies) {
+        dukatWeights.push_back(zombie ? zombie->dukatsScale : 0.0f);
+        zbdWeights.push_back(zombie ? zombie->zbdScale : 0.0f);
+        gemWeights.push_back(zombie ? zombie->gemsScale : 0.0f);
+        powerupWeights.push_back(1.0f);
+    }
+    FastRandom& rnd = *gen.Randomizer;
+    const auto dukatShares = Util::WeightedRandomDistribute(dukatWeights, 0.75f, dukats, nullptr, &rnd);
+    const auto zbdShares = Util::WeightedRandomDistribute(zbdWeights, 0.9f, zbd, nullptr, &rnd);
+    const auto gemShares = Util::WeightedRandomDistribute(gemWeights, 0.75f, gems, nullptr, &rnd);
+    const auto powerupShares = Util::WeightedRandomDistribute(powerupWeights, 0.75f, powerups, nullptr, &rnd);
+
+    auto director = DirectorOf();
+    int32_t totalDukats = 0, totalZbd = 0, totalGems = 0, dealtPowerups = 0;
+    for (size_t i = 0; i < zombies.size(); ++i) {
+        ZombieController* zombie = zombies[i].Get();
+        // A unique enemy drops what its template says; its shares are lost.
+        if (!zombie || zombie->type == ActorType::UniqueEnemy) continue;
+        if (zombie->dukatsFixedReward < 0) zombie->dukatsFixedReward = dukatShares[i];
+        if (zombie->zbdFixedReward < 0) zombie->zbdFixedReward = zbdShares[i];
+        if (zombie->gemsFixedReward < 0) zombie->gemsFixedReward = gemShares[i];
+        // TODO(PowerupIndex): once the director's fixed powerups are used up, a powerup drawn at random.
+        if (powerupShares[i] > 0 && director)
+            zombie->powerupsReward = director->FixedPowerupFor(dealtPowerups);
+        totalDukats += dukatShares[i];
+        totalZbd += zbdShares[i];
+        totalGems += gemShares[i];
+        dealtPowerups += powerupShares[i];
+    }
+    engine::LogInfo("Total dukats: {}", totalDukats);
+    engine::LogInfo("Total zbd: {}", totalZbd);
+    engine::LogInfo("Total gems: {}", totalGems);
+    engine::LogInfo("Total powerups: {}", dealtPowerups);
+}
+
+}  // namespace game
