@@ -53,14 +53,6 @@ int32_t PerkDescriptor::HealFor(int32_t maxHealth) const {
     return healingByPercent ? Util::CeilPercent(maxHealth, healingPoints) : healingPoints;
 }
 
-bool PerkDescriptor::Apply(GameManager* gameManager, PlaySession* session, bool firstTime, int32_t level) {
-    (void)gameManager;
-    (void)level;
-    if (healingPoints > 0 && firstTime && session) HealRunPlayer(*session);
-    // TODO(ActorEffect): apply actorEffect to the session's player with `level` iterations.
-    return true;
-}
-
 int32_t PerkDescriptor::GetPerkLevel(std::string_view perkTag, std::string* prefix) {
     // ^(.*)_([0-9]+)$: the last underscore followed only by digits.
     size_t underscore = perkTag.rfind('_');

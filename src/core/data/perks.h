@@ -40,7 +40,8 @@ public:
     bool IsTopLevel() const { return perkLevel == perkLevelCount; }
     /// The heal for a player of that maximum health when taken for the first time.
     int32_t HealFor(int32_t maxHealth) const;
-    /// Heals on the first application and applies the effect; always true.
+    /// Heals on the first application and applies the effect to the player's character, `level`
+    /// times over; always true (defined with the effects, effects/perk_effects.cpp).
     bool Apply(GameManager* gameManager, PlaySession* session, bool firstTime, int32_t level);
     /// Heals the run's player by `HealFor` its maximum health (defined by the game flow,
     /// flow/session/data_rules.cpp).
@@ -79,7 +80,9 @@ public:
     PerkRarity rarity = PerkRarity::Common;
     float frequencyMultiplier = 1;
     bool isCool = false;
-    std::string actorEffect;  // TODO(ActorEffect): the effect asset by content path
+    /// The content path of the effect on the player (an `ActorEffect`); empty for a perk that
+    /// only heals. The effects' content check holds every path to an effect.
+    std::string actorEffect;
     int32_t healingPoints = 0;
     bool healingByPercent = false;
     bool cool = false;
