@@ -1,17 +1,769 @@
 #include "player/player_controller.h"
 
+#include "account/account.h"
+#include "account/inventories/character_inventory.h"
+#include "account/inventories/equipment_inventory.h"
+#include "account/storage/user_data.h"
+#include "account/user_account.h"
+#include "actors/abilities/player_ability.h"
+#include "core/data/characters.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/items.h"
+#include "core/data/perks.h"
+#include "core/data/shop_indices.h"
+#include "core/physics_layers.h"
+#include "core/scene_util.h"
+#include "core/util.h"
+#include "enemies/crowd_control.h"
+#include "engine/animation/animator.h"
+#include "engine/base/log.h"
+#include "engine/base/numeric.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/input.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "flow/session/session_weapon.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "player/input/touch_joystick.h"
+#include "player/projectiles/bullet_hell.h"
+#include "player/weapons/ammo.h"
+#include "player/weapons/weapon_controller.h"
+#include "presentation/camera/camera_follower.h"
+#include "presentation/sound/sound_effect_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace game {
 
-void PlayerController::Describe(engine::TypeInfo<PlayerController>& type) {
-    type.Field("uniqueTag", &PlayerController::uniqueTag);
-    type.Field("DefaultWeapon", &PlayerController::DefaultWeapon);
-    type.Field("health", &PlayerController::health);
-    type.Field("maxHealth", &PlayerController::maxHealth);
+namespace {
+
+glm::vec3 Flat(glm::vec3 v) {
+    return {v.x, 0, v.z};
 }
 
-ENGINE_REGISTER(PlayerController, GameComponent);
-GAME_REQUIRES(PlayerController, "CrowdControl", "RoomComponent", "BulletHell");
+glm::vec3 NormalizedOrZero(glm::vec3 v, float epsilon = 1e-5f) {
+    const float length = glm::length(v);
+    return length <= epsilon ? glm::vec3(0) : v / length;
+}
+
+float GroundDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(Flat(a - b));
+}
+
+/// The template of a weapon by the tag its equipment names ("shotgun" is templates/weapons/shotgun).
+std::shared_ptr<engine::Template> WeaponTemplate(const std::string& tag) {
+    if (tag.empty()) return nullptr;
+    std::string path = "templates/weapons/" + tag;
+    if (auto entry = DataManager::Instance().Weapons().Get(tag); entry && !entry->weaponTemplate.empty())
+        path = "templates/" + entry->weaponTemplate;
+    if (!engine::Content::Exists(path)) return nullptr;
+    return engine::Content::LoadTemplate(path);
+}
+
+}  // namespace
+
+void PlayerController::Describe(engine::TypeInfo<PlayerController>& type) {
+    type.Field("portrait", &PlayerController::portrait);
+    type.Field("targetRange", &PlayerController::targetRange);
+    type.Field("secondaryTargetRange", &PlayerController::secondaryTargetRange);
+    type.Field("targetLostRange", &PlayerController::targetLostRange);
+    type.Field("secondaryTargetLostRange", &PlayerController::secondaryTargetLostRange);
+    type.Field("reviveDamage", &PlayerController::reviveDamage);
+    type.Field("reviveDamageRadius", &PlayerController::reviveDamageRadius);
+    type.Field("levelUpSound", &PlayerController::levelUpSound);
+    type.Field("coinPickupSound", &PlayerController::coinPickupSound);
+    type.Field("gemPickupSound", &PlayerController::gemPickupSound);
+    type.Field("giftPickupSound", &PlayerController::giftPickupSound);
+    type.Field("healthPickupSound", &PlayerController::healthPickupSound);
+    type.Field("powerupPickupSound", &PlayerController::powerupPickupSound);
+    type.Field("itemPickupSound", &PlayerController::itemPickupSound);
+    type.Field("farmingTools", &PlayerController::farmingTools);
+    type.Field("autoShoot", &PlayerController::autoShoot);
+    type.Field("ability", &PlayerController::ability);
+    type.Field("cooldownMeter", &PlayerController::cooldownMeter);
+    type.Field("rotationangle", &PlayerController::rotationangle);
+    type.Field("stealthMatTintColor", &PlayerController::stealthMatTintColor);
+    type.Field("abilityVFX", &PlayerController::abilityVFX);
+    type.Field("abilityVFX2", &PlayerController::abilityVFX2);
+}
+
+PlayerController::PlayerController() = default;
+PlayerController::~PlayerController() = default;
+
+// Set-up.
+
+void PlayerController::InternalAwake() {
+    settingUp = true;
+    character = DataManager::Instance().Characters().Get(uniqueTag).get();
+    if (character) DefaultWeapon = character->defaultWeapon;
+    ReadSkins();
+    Actor::InternalAwake();
+    if (character) {
+        DefaultSecondWeapon = character->defaultSecondWeapon;
+        StartingPowerup = character->startingPowerup;
+        StartingPerks.clear();
+        for (const auto& tag : character->startingPerks)
+            if (auto perk = DataManager::Instance().Perks().GetPerk(tag)) StartingPerks.push_back(perk);
+    }
+    AdditionalPerkPool.clear();
+    ApplyProgression();
+    if (Session()) SetSoftCurrencyDebt(Session()->LeftoverSoftCurrencyDebt);
+    if (!weapon) ReloadWeapon();
+    if (GMgr)
+        if (auto generator = GMgr->Generator();
+            generator && generator->IsRoomGenerated() && generator->StartTile) {
+            TeleportTo(generator->StartTile->Center);
+            UpdateTiling(true);
+        }
+    ReloadSettings();
+    if (ability) _countAbility = ability->cooldown;
+    baseSpeed = Speed();
+    settingUp = false;
+}
+
+void PlayerController::InternalDestroy() {
+    Actor::InternalDestroy();
+}
+
+void PlayerController::ApplyProgression() {
+    if (!character || !Session() || !Session()->Account || !Session()->Account->CharacterInventory) return;
+    const auto& inventory = *Session()->Account->CharacterInventory;
+    for (int level = 0; level < static_cast<int>(character->progression.size()); ++level) {
+        const int index = inventory.GetProgressionIndexForLevel(uniqueTag, level);
+        if (index < 0) break;
+        const auto& choices = character->progression[static_cast<std::size_t>(level)].choices;
+        if (index >= static_cast<int>(choices.size())) break;
+        const auto& node = choices[static_cast<std::size_t>(index)];
+        switch (node.type) {
+            case CharacterItem::ProgressType::STARTING_POWERUP:
+                StartingPowerup = node.data;
+                break;
+            case CharacterItem::ProgressType::STARTING_SECOND_WEAPON:
+                DefaultSecondWeapon = node.data;
+                break;
+            case CharacterItem::ProgressType::STARTING_PERK:
+                if (auto perk = DataManager::Instance().Perks().GetPerk(node.data))
+                    StartingPerks.push_back(perk);
+                break;
+            case CharacterItem::ProgressType::PERK:
+                AdditionalPerkPool.push_back(node.data);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void PlayerController::ReadSkins() {
+    skins.clear();
+    availableSkins.clear();
+    for (std::size_t i = 0; i < Owner().ChildCount(); ++i) {
+        auto child = Owner().Child(i);
+        const std::string& name = child->name;
+        if (!name.starts_with("SKIN_")) continue;
+        Skin skin;
+        skin.tag = name.substr(5);
+        skin.object = child;
+        skin.animator = child->GetComponent<engine::Animator>();
+        skin.handMarker = Util::FindInDescendants(child, "ShotgunPlaceholder");
+        skin.backMarker = Util::FindInDescendants(child, "BackPlaceholder");
+        skin.meleeMarker = Util::FindInDescendants(child, "MeleePlaceholder");
+        if (!skin.handMarker)
+            Util::Panic("Skin '" + skin.tag + "' doesn't have a 'ShotgunPlaceholder' and thus is broken!");
+        if (!skin.backMarker)
+            Util::Panic("Skin '" + skin.tag + "' doesn't have a 'BackPlaceholder' and thus is broken!");
+        if (!skin.meleeMarker)
+            Util::Panic("Skin '" + skin.tag + "' doesn't have a 'MeleePlaceholder' and thus is broken!");
+        if (!skins.empty()) child->SetActive(false);
+        availableSkins.push_back(skin.tag);
+        skins.push_back(std::move(skin));
+    }
+}
+
+bool PlayerController::ApplySkin(const std::string& skinTag) {
+    const auto found = std::find(availableSkins.begin(), availableSkins.end(), skinTag);
+    if (found == availableSkins.end()) {
+        engine::LogError("Character '{}' doesn't have the skin resources for '{}'!", uniqueTag, skinTag);
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(found - availableSkins.begin());
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        Skin& skin = skins[i];
+        if (i != index) {
+            if (skin.object) skin.object->SetActive(false);
+            continue;
+        }
+        if (skin.object) skin.object->SetActive(true);
+        modelObject = skin.object;
+        modelAnimator = skin.animator;
+        wpHandIdle = skin.handMarker;
+        weaponsContainer = skin.handMarker;
+        backpack = skin.backMarker;
+        if (skin.handMarker) {
+            baseWpHandleIdlePosition = skin.handMarker->WorldPosition();
+            baseWpHandleIdleRotation = skin.handMarker->WorldRotation();
+        }
+        ReindexRenderers(skin.object);
+        UpdateMaterials(true);
+    }
+    appliedSkin = static_cast<int32_t>(index);
+    skinSupportsEquipment = index == 0;
+    engine::LogInfo("Applied skin '{}' to the player character.", skinTag);
+    return true;
+}
+
+void PlayerController::ReloadSettings() {
+    Actor::ReloadSettings();
+    CheatHotkeysEnabled = UserData::GetBool("cheat.hotkeys", false);
+    cheat_Regeneration = UserData::GetBool("cheat.regeneration", false);
+    if (cheat_Regeneration && Session()) Session()->TriggerCheats();
+    if (character && !character->defaultSkin.empty() && !skins.empty())
+        ApplySkin(character->defaultSkin);
+    else if (!skins.empty() && appliedSkin < 0)
+        ApplySkin(skins.front().tag);
+}
+
+engine::Ref<engine::Node> PlayerController::HandMarker() const {
+    if (appliedSkin >= 0 && appliedSkin < static_cast<int32_t>(skins.size()))
+        return skins[static_cast<std::size_t>(appliedSkin)].handMarker;
+    return wpHandIdle;
+}
+
+// Stats.
+
+void PlayerController::ReadStats(bool stageStart, bool forceUpdate) {
+    ForceClearAllEffects();
+    ReadEquipment();
+    ReadTalents();
+    ReadPerks(nullptr);
+    RecalculateStats(forceUpdate);
+    if (!stageStart || !Session()) return;
+    if (Session()->Stage > 0 && !Session()->HealOnStart && Session()->RememberedHealth > 0)
+        Health = std::min(MaxHealth(), Session()->RememberedHealth);
+    if (Session()->Stage > 0 && Session()->IsTooYoungToDie && Health <= 49) Health += 10;
+    // TODO(Powerup): hand the remembered powerup back with the source "stats_restore".
+}
+
+void PlayerController::ReadEquipment() {
+    // TODO(EquipmentItem): equip every slot but the main weapon at its level.
+    equipmentFirstTime = false;
+}
+
+void PlayerController::ReadTalents() {
+    // TODO(Talent): apply every talent of the account with a level above 0.
+}
+
+void PlayerController::ReadPerks(const PerkDescriptor* newPerk) {
+    ClearPerks();
+    if (!Session()) return;
+    std::vector<std::shared_ptr<PerkDescriptor>> perks = StartingPerks;
+    for (const auto& tag : Session()->ActivePerks) {
+        auto perk = DataManager::Instance().Perks().GetPerk(tag);
+        if (!perk) {
+            engine::LogError("Perk '{}' is in active list, but it doesn't exist?", tag);
+            continue;
+        }
+        perks.push_back(perk);
+    }
+    std::stable_sort(perks.begin(), perks.end(),
+                     [](const auto& a, const auto& b) { return a->applicationPhase < b->applicationPhase; });
+    for (const auto& perk : perks) {
+        perk->Apply(GMgr.Get(), Session(), newPerk && perk->uniqueTag == newPerk->uniqueTag, 1);
+        if (perk->consumable) std::erase(Session()->ActivePerks, perk->uniqueTag);
+    }
+    Session()->UpdateEligiblePerks();
+}
+
+void PlayerController::ResetToBaseStats() {
+    Actor::ResetToBaseStats();
+    if (settingUp && !weapon) return;
+    if (!weapon) ReloadWeapon();
+    if (WeaponController* held = weapon.Get()) {
+        held->StartEffectApplication();
+        const int32_t magazine = held->CurrentStats().magazineSize;
+        const int32_t mag = Session() ? Session()->LastMagAmmoCount(held->uniqueTag, magazine) : magazine;
+        const int32_t total = Session() ? Session()->LastTotalAmmoCount(
+                                              held->uniqueTag, held->CurrentTotalAmmoCount(), magazine)
+                                        : held->CurrentTotalAmmoCount();
+        held->Equip(mag, total);
+    }
+}
+
+void PlayerController::PostStatsCalculation() {
+    Actor::PostStatsCalculation();
+    if (weapon) weapon->EndEffectApplication();
+}
+
+void PlayerController::ReloadWeapon() {
+    if (weapon) {
+        engine::Destroy(weapon->GetNode());
+        weapon = {};
+    }
+    if (Session() && Session()->IsHomeBase()) return;
+    std::string tag = DefaultWeapon;
+    int32_t level = 1;
+    if (Session() && Session()->Account && Session()->Account->EquipmentInventory)
+        if (auto equipped = Session()->Account->EquipmentInventory->Equipped(EquipmentSlotType::MainWeapon)) {
+            tag = equipped->definition.tag;
+            level = equipped->level;
+        }
+    std::string templateTag = tag;
+    if (auto item = DataManager::Instance().Equipment().Get(tag))
+        if (auto* weaponItem = dynamic_cast<WeaponEquipment*>(item.get()))
+            templateTag = weaponItem->weaponTemplate;
+    auto found = WeaponTemplate(templateTag);
+    if (!found) found = startingWeapon;
+    if (!found) return;
+    EquipWeapon(found, level);
+    WeaponController* held = weapon.Get();
+    if (!held) return;
+    const int32_t magazine = held->CurrentStats().magazineSize;
+    const int32_t mag = Session() ? Session()->LastMagAmmoCount(held->uniqueTag, magazine) : -1;
+    const int32_t total =
+        Session() ? Session()->LastTotalAmmoCount(held->uniqueTag, held->CurrentTotalAmmoCount(), magazine)
+                  : 0;
+    held->Equip(mag, Session() ? total : held->CurrentTotalAmmoCount() + magazine);
+    if (const auto& ammo = held->CurrentAmmo())
+        for (const auto& effect : ammo->effects)
+            if (effect) ApplyEffect(effect);
+    if (auto hand = HandMarker()) {
+        if (auto rest = held->GetRestTransform()) {
+            hand->SetLocalPosition(rest->LocalPosition());
+            hand->SetLocalRotation(rest->LocalRotation());
+        }
+    }
+    if (modelAnimator) {
+        modelAnimator->SetInteger("Idle", static_cast<int32_t>(held->idleType));
+        modelAnimator->SetInteger("AimIdle", static_cast<int32_t>(held->aimIdleType));
+    }
+    RecordWeapon();
+}
+
+void PlayerController::RecordWeapon() {
+    if (Session() && weapon) Session()->UpdatePickedWeapon(SessionWeapon::Of(*weapon));
+}
+
+void PlayerController::InternalOnReload() {
+    Actor::InternalOnReload();
+    RecordWeapon();
+    OnReloadEvent.Raise();
+}
+
+void PlayerController::InternalOnNoWeaponAmmo() {
+    Actor::InternalOnNoWeaponAmmo();
+    RecordWeapon();
+}
+
+void PlayerController::UpdateAnimatorStats() {
+    Actor::UpdateAnimatorStats();
+    if (!modelAnimator) return;
+    WeaponController* held = weapon.Get();
+    if (!animAttackSpeed.empty() && modelAnimator->HasParameter(animAttackSpeed)) {
+        const float rate = held && (held->melee || held->throwable) && CurrentStats
+                               ? CurrentStats->attackSpeedMultiplier * held->BaseAvgFireRate()
+                               : 1;
+        modelAnimator->SetFloat(animAttackSpeed, rate);
+    }
+}
+
+float PlayerController::DamageScale() const {
+    const float own = Actor::DamageScale();
+    WeaponController* held = weapon.Get();
+    return held ? own * held->GetDamageScalingForLevel(held->Level, this) : own;
+}
+
+float PlayerController::AttackSpeedScale() const {
+    const float own = Actor::AttackSpeedScale();
+    WeaponController* held = weapon.Get();
+    return held ? own * held->GetAttackSpeedScalingForLevel(held->Level, this) : own;
+}
+
+void PlayerController::UpdateWeapon() {
+    if (Session() && Session()->IsHomeBase() && !Isincrop) return;
+    Actor::UpdateWeapon();
+}
+
+// Hits, death and resurrection.
+
+int32_t PlayerController::PostprocessDamage(int32_t pts, Actor*, Actor*, Team, bool, DamageSource,
+                                            DamageOrigin, const std::string&) {
+    if (!Session() || !Session()->IsTooYoungToDie) return pts;
+    if (Health - pts > Util::CeilPercent(Health, 70)) return pts;
+    if (pts >= Health) return 0;
+    return std::min(engine::ToInt32(HealthFraction() * static_cast<float>(pts)), Health - 1);
+}
+
+void PlayerController::HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target,
+                                 int32_t damage, DamageType type, DamageSource source, DamageOrigin origin) {
+    Actor::HandleHit(position, direction, shooter, target, damage, type, source, origin);
+    if (shooter && GMgr)
+        if (auto camera = GMgr->CameraController()) camera->Shake(0.3f);
+    if (Session())
+        Session()->RegisterStageDamageDealt(
+            shooter ? shooter->BaseTag : std::string(DamageOriginName(origin)), damage);
+}
+
+void PlayerController::HandleDeath() {
+    ClearHealthQueues();
+    PlayDeathAnimation();
+    aimingWeight = 0;
+    SetTarget(nullptr);
+}
+
+void PlayerController::InternalResurrect() {
+    targetingDelay = 1.5f;
+    resurrectionDelay = true;
+    _countAbility = 0;
+}
+
+void PlayerController::NotifyLevelUp() {
+    FlashColor({1, 235.0f / 255, 4.0f / 255, 1}, 2);
+    if (GMgr) {
+        if (auto camera = GMgr->CameraController()) camera->Shake(0.3f);
+        if (auto sfx = GMgr->SFX(); sfx && !levelUpSound.clips.empty())
+            sfx->Play(&levelUpSound, GroundPosition(), 1);
+    }
+}
+
+// The frame.
+
+bool PlayerController::OnSafeTile() const {
+    return IsOnSafeTile();
+}
+
+void PlayerController::InternalUpdate() {
+    Actor::InternalUpdate();
+    if (!Alive() && IsControlAllowed) {
+        moveDelta = glm::vec3(0);
+        return;
+    }
+    if (CheatHotkeysEnabled && engine::Time::Scale() >= 1) DevelopmentHotkeys();
+    if (cheat_Regeneration && Alive())
+        Health += (MaxHealth() - Health) / 3 + 1, Health = std::min(Health, MaxHealth());
+    cutscenePlaying = GMgr && GMgr->CutscenePlaying();
+    if (GMgr) FindInvisibleTiles();
+    if (IsMobile() && !cutscenePlaying) {
+        UpdateTargeting();
+        UpdateSecondaryTargeting();
+    }
+    UpdateClearShot();
+    if (!cutscenePlaying && GMgr) {
+        UpdateInput();
+        if (IsControlAllowed && CurrentTarget && CanAttack() && autoShoot) {
+            bool success = false, clearShotIssue = false;
+            AutoAttack(true, success, clearShotIssue, false);
+            if (success) {
+                timeWithoutAttacking = 0;
+                RecordWeapon();
+                OnShoot.Raise();
+            }
+        }
+        UpdateAbility();
+    }
+    UpdateMovement();
+    timeWithoutAttacking += engine::Time::Delta();
+    if (Owner().WorldPosition().y != 0 && !IsPositionControlledByEffects) {
+        glm::vec3 position = Owner().WorldPosition();
+        position.y = 0;
+        if (characterController) characterController->SetEnabled(false);
+        Owner().SetWorldPosition(position);
+        if (characterController) characterController->SetEnabled(true);
+    }
+    if (Alive() && IsMobile() && !IsInPain()) UpdateInteractables();
+    PlaceWeapons();
+}
+
+void PlayerController::FindInvisibleTiles() {
+    EndFirstInvisible = StartFirstInvisible = nullptr;
+    LevelTile* current = CurrentTile();
+    if (!current || !current->Active) return;
+    for (LevelTile* tile = current->TowardEnd; tile; tile = tile->TowardEnd)
+        if (!tile->Active) {
+            EndFirstInvisible = tile;
+            break;
+        }
+    for (LevelTile* tile = current->TowardStart; tile; tile = tile->TowardStart)
+        if (!tile->Active) {
+            StartFirstInvisible = tile;
+            break;
+        }
+}
+
+Actor* PlayerController::FindTarget(float range, bool neutral) {
+    if (!GMgr) return nullptr;
+    const glm::vec3 origin = GroundPosition();
+    const std::size_t found = engine::Physics::OverlapSphere(
+        origin + glm::vec3(0, 1, 0), range + 1, scanCache, RuntimeConstants::Layers().ActorsScan);
+    Actor* choice = nullptr;
+    float choiceScore = std::numeric_limits<float>::max();
+    float choiceDistance = 0;
+    std::size_t candidates = 0;
+    for (std::size_t i = 0; i < found; ++i) {
+        engine::Collider* collider = scanCache[i].Get();
+        if (!collider) continue;
+        auto candidateRef = collider->Owner().GetComponentInParent<Actor>();
+        Actor* candidate = candidateRef.Get();
+        if (!candidate || candidate == this) continue;
+        bool seen = false;
+        for (std::size_t j = 0; j < candidates && !seen; ++j)
+            seen = targetsCache[j].Get() == candidate;
+        if (seen || candidates >= targetsCache.size()) continue;
+        targetsCache[candidates++] = candidate;
+        candidate->UpdateVisibility();
+        const bool teamFits = neutral ? candidate->team == Team::Neutral
+                                      : candidate->team != team && candidate->team != Team::Neutral;
+        if (!teamFits || !candidate->Alive() || !candidate->IsVisible() || !candidate->IsTargetable() ||
+            candidate->IsOnSafeTile())
+            continue;
+        const float distance = GroundDistance(origin, candidate->GroundPosition());
+        const float score = distance / std::max(candidate->targetImportance, 1e-6f);
+        if (!choice || score < choiceScore) {
+            choice = candidate;
+            choiceScore = score;
+            choiceDistance = distance;
+        }
+    }
+    for (std::size_t j = 0; j < candidates; ++j)
+        targetsCache[j] = {};
+    if (choice && choiceDistance < range && choice->Alive() && choice->IsVisible() && choice->IsValidTarget)
+        return choice;
+    return nullptr;
+}
+
+bool PlayerController::ShouldDropTarget(const Actor& target, float lostRange) const {
+    return GroundDistance(GroundPosition(), target.GroundPosition()) > lostRange || !target.Alive() ||
+           !target.IsTargetable() || OnSafeTile() || target.team == team;
+}
+
+void PlayerController::UpdateTargeting() {
+    if (GMgr && GMgr->IsInPreStartPhase()) return;
+    const float weaponRange = weapon ? weapon->range : 0;
+    if (Actor* current = CurrentTarget.Get()) {
+        if (ShouldDropTarget(*current, std::max(targetLostRange, weaponRange + 2))) {
+            SetTarget(nullptr);
+        } else if (current != SecondaryTarget.Get()) {
+            const float distance = GroundDistance(GroundPosition(), current->GroundPosition());
+            Actor* better = FindTarget(0.85f * distance, false);
+            if (better && better != current && !OnSafeTile()) SetTarget(better);
+            return;
+        } else {
+            return;
+        }
+    }
+    if (targetingDelay > 0) {
+        targetingDelay -= engine::Time::Delta();
+        // The burst is the revive's own: it goes off only in the delay after a resurrection.
+        if (targetingDelay <= 0.75f && resurrectionDelay && !reviveDamageFired) {
+            reviveDamageFired = true;
+            if (auto crowd = GMgr ? GMgr->Crowd() : engine::Ref<CrowdControl>{})
+                crowd->Explosion(GroundPosition(), reviveDamageRadius, reviveDamage,
+                                 DamageOrigin::ReviveExplosion, "player-revive", 2, 1, team, this, nullptr,
+                                 true, false, nullptr);
+        }
+        if (targetingDelay > 0) return;
+        resurrectionDelay = false;
+    }
+    if (OnSafeTile()) return;
+    if (Actor* found = FindTarget(std::max(weaponRange, targetRange), false)) SetTarget(found);
+}
+
+void PlayerController::UpdateSecondaryTargeting() {
+    if (GMgr && GMgr->IsInPreStartPhase()) return;
+    if (Actor* secondary = SecondaryTarget.Get(); secondary && secondary != CurrentTarget.Get()) {
+        if (ShouldDropTarget(*secondary, secondaryTargetLostRange)) {
+            SetSecondaryTarget(nullptr);
+            return;
+        }
+        Actor* better = FindTarget(0.85f * secondaryTargetRange, true);
+        if (better && better != secondary && !OnSafeTile()) SetSecondaryTarget(better);
+        return;
+    }
+    if (!SecondaryTarget && targetingDelay <= 0 && !OnSafeTile())
+        if (Actor* found = FindTarget(secondaryTargetRange, true)) SetSecondaryTarget(found);
+}
+
+void PlayerController::UpdateClearShot() {
+    Actor* secondary = SecondaryTarget.Get();
+    if (!secondary || !weapon || !(weapon->ConventionalWeapon() || weapon->throwable)) return;
+    glm::vec3 from = TargetingCenter, to = secondary->TargetingCenter;
+    from.y = std::max(from.y, 1.1f);
+    to.y = std::max(to.y, 1.1f);
+    const glm::vec3 offset = to - from;
+    const float length = glm::length(offset);
+    hasSecondaryClearShot =
+        length <= 0 || !engine::Physics::SphereCast(from, 1, offset / length, length,
+                                                    RuntimeConstants::Layers().ClearShotCheck);
+}
+
+void PlayerController::UpdateInput() {
+    float horizontal = engine::Input::GetAxis("Horizontal");
+    float vertical = engine::Input::GetAxis("Vertical");
+    TouchJoystick* stick = touchJoystick.Get();
+    if (stick && stick->Output() != glm::vec2(0)) {
+        horizontal = stick->Output().x;
+        vertical = stick->Output().y;
+    }
+    glm::vec2 input(horizontal, vertical);
+    // Keys give a diagonal of length above 1; it walks no faster than the stick.
+    if (glm::length(input) > 1) input = glm::normalize(input);
+    if (stick && stick->SpecialPressed()) {
+        if (SecondaryTarget && SecondaryTarget.Get() != CurrentTarget.Get())
+            SwitchToSecondaryTarget();
+        else if (!SecondaryTarget && shootableJoystick)
+            shootableJoystick->Reset();
+    } else if (CurrentTarget && CurrentTarget.Get() == SecondaryTarget.Get()) {
+        SetTarget(nullptr);
+    }
+    float x = input.x, z = input.y;
+    if (GMgr)
+        if (auto camera = GMgr->CameraController();
+            camera && camera->mode == CameraMode::DynamicThirdPerson) {
+            const glm::vec3 forward = NormalizedOrZero(Flat(camera->Owner().Forward()));
+            const glm::vec3 right =
+                NormalizedOrZero(Flat(camera->Owner().WorldRotation() * glm::vec3(1, 0, 0)));
+            x = input.y * forward.x + input.x * right.x;
+            z = input.y * forward.z + input.x * right.z;
+        }
+    const float penalty = CurrentStats ? CurrentStats->aimingMovementPenalty : 0;
+    const glm::vec3 movement = glm::vec3(x, 0, z) * Speed() * (1 - penalty * engine::Clamp01(aimingWeight));
+    const float squared = glm::dot(movement, movement);
+    if (squared >= 0.25f && CurrentAction && CurrentAction->PreventsMovement &&
+        CurrentAction->CanBeInterruptedByPerformer())
+        CurrentAction->Interrupt();
+    if (squared >= 0.1f && !usingAbility) abilityDirection = NormalizedOrZero(movement);
+    if (IsControlAllowed) {
+        moveDelta = movement;
+        if (CurrentTarget && IsMobile())
+            ForceOrientation(
+                NormalizedOrZero(Flat(CurrentTarget->Owner().WorldPosition() - Owner().WorldPosition())));
+        else
+            UnforceOrientation();
+    }
+}
+
+bool PlayerController::Shoot() {
+    if (!CanAttack()) return false;
+    timeWithoutAttacking = 0;
+    if (hasNativeMeleeAttack && TargetSpacing <= nativeMeleeRangeStart) return PerformNativeMeleeAttack(true);
+    if (weapon && CurrentTarget) return FireWeaponAtTarget();
+    if (hasNativeRangedAttack && TargetSpacing <= nativeRangedRangeStart)
+        return PerformNativeRangedAttack(true);
+    return false;
+}
+
+bool PlayerController::CanUseAbility() {
+    if (!ability) return false;
+    auto crowd = GMgr ? GMgr->Crowd() : engine::Ref<CrowdControl>{};
+    const bool available = ability->useWhenNoZombie || !crowd || !crowd->CheckForCompletion();
+    return available && _countAbility >= ability->cooldown && !isInteracting && IsMobile() &&
+           CanChargeEffects;
+}
+
+void PlayerController::UpdateAbility() {
+    TouchJoystick* stick = touchJoystick.Get();
+    if (!ability || !stick || (Session() && Session()->IsHomeBase())) return;
+    auto crowd = GMgr ? GMgr->Crowd() : engine::Ref<CrowdControl>{};
+    const bool available = ability->useWhenNoZombie || !crowd || !crowd->CheckForCompletion();
+    const bool charged = _countAbility >= ability->cooldown;
+    if (!stick->IsDragging() && _canUseAbility && charged && available && !isInteracting && IsMobile()) {
+        _chargeAbility += 1;
+        if (_chargeAbility >= ability->abilityCharge) {
+            _chargeAbility = 0;
+            _countAbility = 0;
+        }
+        PerformAction(ability, true, true, false, true, 1);
+        tutoAbilityisShown = false;
+    }
+    _canUseAbility = stick->IsDragging();
+    _countAbility += engine::Time::Delta() * (Session() && Session()->IsTooYoungToDie ? 1.8f : 1.0f);
+}
+
+void PlayerController::UpdateInteractables() {
+    // TODO(InteractableObject): offer the faced interactable within reach its confirmation.
+    CanChargeEffects = true;
+}
+
+void PlayerController::PlaceWeapons() {
+    WeaponController* held = weapon.Get();
+    if (!held) return;
+    const bool aiming = useAimingLayer && !usingAbility;
+    engine::Ref<engine::Node> hand = HandMarker();
+    if (usingAbility && appliedSkin >= 0) hand = skins[static_cast<std::size_t>(appliedSkin)].backMarker;
+    if (hand) held->UpdateWeapon(*hand, aiming ? aimingWeight : 0);
+}
+
+bool PlayerController::SpecialTargeting() const {
+    if (!modelAnimator || modelAnimator->LayerCount() < 3) return false;
+    return modelAnimator->CurrentState(2).name != "Idle";
+}
+
+bool PlayerController::Cheat_ToggleRegeneration() {
+    cheat_Regeneration = !cheat_Regeneration;
+    if (cheat_Regeneration && Session()) Session()->TriggerCheats();
+    return cheat_Regeneration;
+}
+
+void PlayerController::DevelopmentHotkeys() {
+    if (engine::Input::GetKeyDown("f")) {
+        autoShoot = !autoShoot;
+        engine::LogInfo("[CHEAT] Auto-shoot: {}", autoShoot ? "True" : "False");
+        if (Session()) Session()->TriggerCheats();
+    }
+    if (engine::Input::GetKeyDown("h")) {
+        engine::LogInfo("[CHEAT] Regeneration: {}", Cheat_ToggleRegeneration() ? "True" : "False");
+    }
+    if (engine::Input::GetKeyDown("r") && weapon) weapon->Cheat_Reload(*this);
+    if (engine::Input::GetKeyDown("q") && weapon) {
+        for (DamageStat& damage : weapon->Damages().Damages) {
+            damage.Min = 1000;
+            damage.Max = 2000;
+        }
+        engine::LogInfo("[CHEAT] Quad-damage");
+        if (Session()) Session()->TriggerCheats();
+    }
+    if (engine::Input::GetKeyDown("x")) {
+        const DamageType type =
+            engine::Input::GetKey("left shift") ? DamageType::Poison : DamageType::Piercing;
+        engine::LogInfo("[CHEAT] Self-damage");
+        if (Session()) Session()->TriggerCheats();
+        Damage(TargetingCenter, {0, 0, 1}, this, this, Team::Neutral, 20, false, type, DamageSource::Self,
+               DamageOrigin::Residual, "DEBUG", 0);
+    }
+}
+
+// Pickups and quest items.
+
+void PlayerController::AddQuestItem(const std::shared_ptr<QuestItem>& item, int32_t quantity) {
+    if (!item) return;
+    auto [entry, made] = questItemCount.try_emplace(item->id, item, quantity);
+    if (!made) entry->second.second += quantity;
+}
+
+bool PlayerController::HasQuestItem(const std::string& questItemTag, int32_t requiredQuantity) const {
+    const auto found = questItemCount.find(questItemTag);
+    return found != questItemCount.end() && found->second.second >= requiredQuantity;
+}
+
+int32_t PlayerController::GetQuestItemQuantity(const std::string& questItemTag) const {
+    const auto found = questItemCount.find(questItemTag);
+    return found == questItemCount.end() ? 0 : found->second.second;
+}
+
+void PlayerController::RemoveQuestItem(const std::string& questItemTag, int32_t quantity) {
+    const auto found = questItemCount.find(questItemTag);
+    if (found != questItemCount.end()) found->second.second = std::max(0, found->second.second - quantity);
+}
+
+ENGINE_REGISTER(PlayerController, Actor);
+GAME_REQUIRES(PlayerController, "RoomComponent", "BulletHell");
 
 }  // namespace game

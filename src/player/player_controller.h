@@ -1,26 +1,207 @@
 #pragma once
-#include "flow/manager/game_component.h"
+#include "actors/core/actor.h"
+#include "engine/base/event.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Animator;
+class Collider;
+class Node;
+class Template;
+}  // namespace engine
 
 namespace game {
 
-/// The player's character: it will be an `Actor` that moves with the joystick, shoots
-/// its weapons, uses its abilities and perks and carries the run's health between stages. Until
-/// the first-fight issue builds it, it is a vital stand-in that is always alive and stands still.
-class PlayerController : public GameComponent {
+class CharacterItem;
+class LevelTile;
+class PerkDescriptor;
+class PickupObject;
+class PlayerAbility;
+class Powerup;
+class QuestItem;
+class ShootableJoystick;
+class TouchJoystick;
+
+/// The character the player steers: an `Actor` of the good side, single in its scene, that
+/// moves with the joystick or the keys, picks its target by itself (the nearest enemy, weighed
+/// by importance) and fires the held weapon whenever it can. Its ability charges over time and
+/// goes off when the finger leaves the joystick (or the mouse button is released). It reads the
+/// account's equipment, talents and the run's perks into its stats at every stage start, carries
+/// one powerup and the stage's quest items, and credits every pickup that reaches it.
+class PlayerController : public Actor {
 public:
     static void Describe(engine::TypeInfo<PlayerController>& type);
+    PlayerController();
+    ~PlayerController() override;
     bool SingleInstance() const override { return true; }
 
-    /// The character's unique tag (the character index's entry).
-    std::string uniqueTag;
-    /// The default weapon's tag of the character.
-    std::string DefaultWeapon;
-    int health = 100;
-    int maxHealth = 100;
-    bool invulnerable = false;
-    virtual bool IsAlive() const { return health > 0; }
+    // Set-up and stats.
+    /// Rebuilds the stats from the base ones: equipment, talents and perks, then (at a stage
+    /// start) the remembered health and powerup.
+    void ReadStats(bool stageStart, bool forceUpdate);
+    void ReadEquipment();
+    void ReadTalents();
+    /// Re-applies the starting and the run's perks; `newPerk` is applied for the first time.
+    void ReadPerks(const PerkDescriptor* newPerk);
+    /// Re-creates the held main weapon from the equipped one.
+    void ReloadWeapon();
+    void ReloadSettings() override;
+    /// Applies a skin found on the model ("SKIN_" + tag children).
+    bool ApplySkin(const std::string& skinTag);
+    void ReadEquipmentVisuals() {}
+    void NotifyLevelUp();
+    /// The level's damage and attack speed of the held weapon times the actor's own scales.
+    float DamageScale() const override;
+    float AttackSpeedScale() const override;
+    float walkSpeed() const { return baseSpeed / 2; }
+
+    // Steering, targeting, shooting and the ability.
+    /// The best enemy (or, with `neutral`, shootable prop) within `range`: the lowest distance
+    /// over importance, the earlier one on a tie; none at exactly `range`.
+    Actor* FindTarget(float range, bool neutral);
+    /// One attack at the current target.
+    bool Shoot();
+    /// Whether the ability may go off now (charged, available, free to act).
+    bool CanUseAbility();
+    bool IsShootingIdle() const { return timeWithoutAttacking > 0.75f; }
+    void ResetAimingWeight() { aimingWeight = 0; }
+    bool Cheat_ToggleRegeneration();
+    /// Seconds of charge of the ability, and the uses taken of its current charge.
+    float AbilityCharge() const { return _countAbility; }
+    int32_t AbilityUses() const { return _chargeAbility; }
+    const std::shared_ptr<PlayerAbility>& Ability() const { return ability; }
+
+    // Pickups, the carried powerup and quest items.
+    bool CanPickUp(const PickupObject& pickup) const;
+    /// Credits the pickup; true when it is used up.
+    bool HandlePickup(PickupObject& pickup);
+    void HandlePowerupPickup(const std::shared_ptr<Powerup>& powerup, const std::string& source,
+                             int32_t countOverride);
+    bool HasPowerup() const { return static_cast<bool>(CurrentPowerup); }
+    void KillPowerup() { CurrentPowerup.reset(); }
+    void AddQuestItem(const std::shared_ptr<QuestItem>& item, int32_t quantity);
+    bool HasQuestItem(const std::string& questItemTag, int32_t requiredQuantity) const;
+    int32_t GetQuestItemQuantity(const std::string& questItemTag) const;
+    void RemoveQuestItem(const std::string& questItemTag, int32_t quantity);
+    void ClearQuestItem(const std::string& questItemTag) { questItemCount.erase(questItemTag); }
+
+    // Designer-set fields of the character's template.
+    std::string portrait;
+    float targetRange = 8, secondaryTargetRange = 8;
+    float targetLostRange = 10, secondaryTargetLostRange = 10;
+    DamageBlock reviveDamage;
+    float reviveDamageRadius = 3;
+    SoundGroup levelUpSound, coinPickupSound, gemPickupSound, giftPickupSound, healthPickupSound,
+        powerupPickupSound, itemPickupSound;
+    std::vector<std::shared_ptr<engine::Template>> farmingTools;
+    bool autoShoot = true;
+    /// The character's ability; a fresh copy is performed at each use.
+    std::shared_ptr<PlayerAbility> ability;
+    engine::Ref<engine::Node> cooldownMeter;
+    float rotationangle = -1;
+    glm::vec4 stealthMatTintColor{0, 0, 0, 1};
+    /// Props that the character's abilities placed, oldest first.
+    std::vector<engine::Ref<Actor>> propsList;
+    std::shared_ptr<engine::Template> abilityVFX, abilityVFX2;
+
+    // Run-time state that others read and write.
+    const CharacterItem* character = nullptr;
+    /// The run this character plays, while a playing scene is loaded.
+    PlaySession* Session() const { return RunSession(); }
+    std::string DefaultWeapon, DefaultSecondWeapon, StartingPowerup;
+    std::vector<std::shared_ptr<PerkDescriptor>> StartingPerks;
+    std::vector<std::string> AdditionalPerkPool;
+    std::vector<std::string> availableSkins;
+    engine::Ref<TouchJoystick> touchJoystick;
+    engine::Ref<ShootableJoystick> shootableJoystick;
+    bool Isincrop = false;
+    bool isInteracting = false;
+    engine::Event<> OnShoot, OnReloadEvent;
+    std::shared_ptr<Powerup> CurrentPowerup;
+    std::string PowerupSource;
+    bool HasPickedUpPowerup = false, HasUsedPowerup = false;
+    std::string KilledBy;
+    LevelTile* EndFirstInvisible = nullptr;
+    LevelTile* StartFirstInvisible = nullptr;
+    glm::vec3 TutorialTarget{0};
+    bool CheatHotkeysEnabled = false;
+    bool cheat_Regeneration = false;
+
+protected:
+    void InternalAwake() override;
+    void InternalDestroy() override;
+    void InternalUpdate() override;
+    bool SpecialTargeting() const override;
+    void InternalOnReload() override;
+    void InternalOnNoWeaponAmmo() override;
+    void UpdateAnimatorStats() override;
+    void PostStatsCalculation() override;
+    void ResetToBaseStats() override;
+    void UpdateWeapon() override;
+    void HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target, int32_t damage,
+                   DamageType type, DamageSource source, DamageOrigin origin) override;
+    void HandleDeath() override;
+    int32_t PostprocessDamage(int32_t pts, Actor* shooter, Actor* target, Team damageTeam, bool isCritical,
+                              DamageSource source, DamageOrigin origin,
+                              const std::string& damageTag) override;
+    void InternalResurrect() override;
+
+private:
+    void ReadSkins();
+    void ApplyProgression();
+    void UpdateTargeting();
+    void UpdateSecondaryTargeting();
+    void UpdateClearShot();
+    void UpdateInput();
+    void UpdateAbility();
+    void UpdateInteractables();
+    void DevelopmentHotkeys();
+    void PlaceWeapons();
+    void FindInvisibleTiles();
+    bool OnSafeTile() const;
+    bool ShouldDropTarget(const Actor& target, float lostRange) const;
+    void RecordWeapon();
+    /// The hand, back and melee markers of the applied skin.
+    engine::Ref<engine::Node> HandMarker() const;
+
+    struct Skin {
+        std::string tag;
+        engine::Ref<engine::Node> object;
+        engine::Ref<engine::Animator> animator;
+        engine::Ref<engine::Node> handMarker, backMarker, meleeMarker;
+    };
+    std::vector<Skin> skins;
+    int32_t appliedSkin = -1;
+    bool skinSupportsEquipment = true;
+    glm::vec3 baseWpHandleIdlePosition{0};
+    glm::quat baseWpHandleIdleRotation{1, 0, 0, 0};
+    bool equipmentFirstTime = true;
+    float baseSpeed = 0;
+    int32_t farmToolIndexEquip = 0;
+    bool cutscenePlaying = false;
+    std::unordered_map<std::string, std::pair<std::shared_ptr<QuestItem>, int32_t>> questItemCount;
+
+    std::array<engine::Ref<Actor>, 32> targetsCache;
+    std::array<engine::Ref<engine::Collider>, 32> scanCache;
+    std::array<engine::Ref<engine::Collider>, 8> interactablesCache;
+    float targetingDelay = 0;
+    bool reviveDamageFired = false;
+    /// The delay that follows a resurrection, during which the revive burst may go off.
+    bool resurrectionDelay = false;
+    float timeWithoutAttacking = 0;
+    int32_t _chargeAbility = 1;
+    bool _canUseAbility = false;
+    float _countAbility = 0;
+    bool tutoAbilityisShown = false;
+    int32_t tutoAbilityShownCount = 0;
+    bool settingUp = false;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -154,6 +155,8 @@ public:
     bool PerformNativeMeleeAttack(bool userInitiated);
     bool PerformNativeRangedAttack(bool userInitiated);
     bool PerformWeaponAttack(bool userInitiated);
+    /// The held weapon's attack at the current target.
+    bool FireWeaponAtTarget();
     void EquipWeapon(const std::shared_ptr<engine::Template>& nextWeapon, int32_t level);
     virtual void UpdateWeapon();
     void SwitchTeam(Team newTeam);
@@ -215,7 +218,7 @@ public:
     void UnregisterEffect(ActorEffect& effect);
     void ClearPerks();
     void ForceClearAllEffects();
-    void FillUpHitCallbackEffects(std::vector<std::shared_ptr<ActorEffect>>& array) const;
+    void FillUpHitCallbackEffects(std::span<std::shared_ptr<ActorEffect>> array) const;
     void HitCallback(Actor& hitActor, glm::vec3 position) { InternalHitCallback(hitActor, position); }
     void KillCallback(Actor& deadActor);
     void OnReloadStart();

@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "player/weapons/weapon_controller.h"
 
 namespace game {
 
@@ -66,11 +67,11 @@ void Actor::ActionCompletedTrigger() {
 }
 
 void Actor::AttackStartTrigger() {
-    // TODO(WeaponController): weapon->OnAnimationStartTrigger() while a weapon is held.
+    if (weapon) weapon->OnAnimationStartTrigger();
 }
 
 void Actor::AttackEndTrigger() {
-    // TODO(WeaponController): weapon->OnAnimationEndTrigger() while a weapon is held.
+    if (weapon) weapon->OnAnimationEndTrigger();
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "player/weapons/weapon_controller.h"
 #include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
@@ -252,7 +253,7 @@ void Actor::Resurrect(float timedInvul, float healthFraction) {
     resurrectionMoveCooldown = resurrectionBlockTime;
     if (generalDamagable)
         if (auto crowd = Crowd.Get()) crowd->RegisterHealthBarFor(*this);
-    // TODO(WeaponController): interrupt the held weapon.
+    if (weapon) weapon->Interrupt();
     InternalResurrect();
 }
 

@@ -5,6 +5,8 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 
+#include <cmath>
+
 namespace game {
 namespace actor_detail {
 
@@ -42,6 +44,12 @@ glm::vec3 NormalizedOrZero(glm::vec3 direction) {
     return length > 1e-5f ? direction / length : glm::vec3(0);
 }
 
-}  // namespace actor_detail
+glm::quat LookAlong(glm::vec3 direction) {
+    const glm::vec3 along = NormalizedOrZero(direction);
+    if (along == glm::vec3(0)) return glm::quat(1, 0, 0, 0);
+    if (std::abs(along.y) > 0.9999f) return glm::quatLookAtLH(along, glm::vec3(0, 0, 1));
+    return glm::quatLookAtLH(along, glm::vec3(0, 1, 0));
+}
 
+}  // namespace actor_detail
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/scene/object.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 class ParticleSystem;
@@ -20,5 +21,7 @@ void StopEmitting(const engine::Ref<engine::ParticleSystem>& effect, bool withCh
 void SetEffectShown(const engine::Ref<engine::ParticleSystem>& effect, bool shown);
 /// The direction normalised, or zero when it is shorter than 1e-5.
 glm::vec3 NormalizedOrZero(glm::vec3 direction);
+/// The rotation that looks along a direction with the world's up; none for a zero direction.
+glm::quat LookAlong(glm::vec3 direction);
 
 }  // namespace game::actor_detail

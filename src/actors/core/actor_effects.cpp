@@ -146,7 +146,7 @@ void Actor::ForceClearAllEffects() {
     perkEffects.clear();
 }
 
-void Actor::FillUpHitCallbackEffects(std::vector<std::shared_ptr<ActorEffect>>& array) const {
+void Actor::FillUpHitCallbackEffects(std::span<std::shared_ptr<ActorEffect>> array) const {
     for (std::size_t index = 0; index < array.size(); ++index)
         array[index] = index < hitCallbackEffects.size() ? hitCallbackEffects[index].effect : nullptr;
 }

@@ -3,13 +3,18 @@
 #include "actors/actions/actor_action.h"
 #include "actors/core/actor.h"
 #include "actors/core/actor_detail.h"
+#include "core/scene_util.h"
 #include "effects/actor_effect.h"
 #include "enemies/crowd_control.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
 #include "engine/content/content.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "player/projectiles/bullet_hell.h"
+#include "player/weapons/weapon_controller.h"
 
 #include <algorithm>
 #include <limits>
@@ -79,18 +84,28 @@ bool Actor::CanNativeRangedAttack() const {
 }
 
 bool Actor::CanWeaponMeleeAttack() const {
-    // TODO(WeaponController): a held melee weapon that can shoot, free to act, within its melee range.
-    return false;
+    const WeaponController* held = weapon.Get();
+    return held && held->melee && held->CanShoot() && FreeToAct() && TargetSpacing <= held->meleeRange;
 }
 
 bool Actor::CanWeaponRangedAttack() const {
-    // TODO(WeaponController): a held throwable or conventional weapon, free to act.
-    return false;
+    const WeaponController* held = weapon.Get();
+    return held && (held->throwable || held->ConventionalWeapon()) && FreeToAct();
 }
 
 bool Actor::CanWeaponRangedSecondaryAttack() const {
-    // TODO(WeaponController): as the ranged weapon attack, at the secondary target.
-    return false;
+    const WeaponController* held = weapon.Get();
+    return held && (held->throwable || held->ConventionalWeapon()) && IsMobile() &&
+           !IsPerformingMovementBlockingAction() && SecondaryTarget && !IsOnSafeTile() &&
+           !SecondaryTarget->IsOnSafeTile() && !IsControlBlocked;
+}
+
+bool Actor::FireWeaponAtTarget() {
+    WeaponController* held = weapon.Get();
+    Actor* target = CurrentTarget.Get();
+    if (!held || !target) return false;
+    BulletHell* simulator = GMgr ? GMgr->BulletHellComponent().Get() : nullptr;
+    return held->Shoot(this, target->TargetingCenter, target, simulator);
 }
 
 bool Actor::CanAttack() const {
@@ -116,12 +131,25 @@ std::pair<bool, bool> Actor::AutoAttack(bool userInitiated, bool& success, bool&
         success = true;
         return {true, true};
     }
-    // TODO(WeaponController): the melee weapon's swing when CanWeaponMeleeAttack.
+    if (CanWeaponMeleeAttack()) {
+        success = FireWeaponAtTarget();
+        return {success, true};
+    }
     if (CanNativeMeleeAttack()) {
         success = PerformNativeMeleeAttack(userInitiated);
         return {success, true};
     }
-    // TODO(WeaponController): the ranged weapon's shot when CanWeaponRangedAttack.
+    if (CanWeaponRangedAttack()) {
+        if (considerClearShot && !HasClearShot()) {
+            clearShotIssue = true;
+        } else if (useAimingLayer && aimingWeight < 1) {
+            success = false;
+            return {false, true};
+        } else {
+            success = FireWeaponAtTarget();
+            return {success, true};
+        }
+    }
     if (CanNativeRangedAttack()) {
         if (considerClearShot && !HasClearShot()) {
             clearShotIssue = true;
@@ -169,22 +197,31 @@ bool Actor::PerformNativeRangedAttack(bool userInitiated) {
 }
 
 bool Actor::PerformWeaponAttack(bool userInitiated) {
-    // TODO(WeaponController): also the weapon's CanShoot.
-    if (!HasWeapon() || !natWeaponFire || !CanPerformAction()) return false;
+    if (!HasWeapon() || !natWeaponFire || !CanPerformAction() || !weapon->CanShoot()) return false;
     PerformAction(natWeaponFire, userInitiated, true, false, false, 1);
     return true;
 }
 
 bool Actor::HasWeapon() const {
-    // TODO(WeaponController): whether a weapon is held.
-    return false;
+    return static_cast<bool>(weapon);
 }
 
 void Actor::EquipWeapon(const std::shared_ptr<engine::Template>& nextWeapon, int32_t level) {
-    // TODO(WeaponController): destroy the held weapon's object, copy the next one under
-    // weaponsContainer with the actor's layer, set its level and load its magazine.
-    (void)nextWeapon;
+    if (weapon) {
+        engine::Destroy(weapon->GetNode());
+        weapon = {};
+    }
+    if (!nextWeapon) return;
     weaponLevel = level;
+    const engine::Ref<engine::Node> parent = weaponsContainer ? weaponsContainer : GetNode();
+    engine::Ref<engine::Node> copy = engine::Instantiate(*nextWeapon, parent);
+    auto held = copy->GetComponentInChildren<WeaponController>(true);
+    if (!held) return;
+    held->SetWeaponLevel(level);
+    held->ResetToBaseStats();
+    Util::SetLayerRecursive(copy, Owner().layer);
+    weapon = held;
+    held->Equip(held->CurrentStats().magazineSize, held->CurrentStats().maxAmmoAmount);
 }
 
 void Actor::UpdateWeapon() {
@@ -227,23 +264,31 @@ void Actor::SwitchTeam(Team newTeam) {
 }
 
 float Actor::MagazineEffectsMultiplier() const {
-    // TODO(WeaponController): 1 without ammunition; else the product of the magazine effects whose
-    // check passes for the rounds fired from the magazine.
-    return 1;
+    const WeaponController* held = weapon.Get();
+    if (!held || !held->HasAmmo()) return 1;
+    const int32_t size = held->CurrentStats().magazineSize;
+    const int32_t shots = size - held->CurrentMagazineAmmoCount();
+    float multiplier = 1;
+    for (const auto& effect : magazineEffect)
+        if (effect->MagPositionCheck(shots, size)) multiplier *= effect->DamageMultiplier();
+    return multiplier;
 }
 
 float Actor::FurthestAttackRange() const {
     float range = 0;
-    // TODO(WeaponController): the held weapon's melee or shooting range.
+    if (const WeaponController* held = weapon.Get()) {
+        if (held->melee) range = std::max(range, std::max(0.0f, held->meleeRange));
+        if (held->ConventionalWeapon() || held->throwable) range = std::max(range, held->range);
+    }
     if (hasNativeMeleeAttack) range = std::max(range, nativeMeleeRangeStart);
     if (hasNativeRangedAttack) range = std::max(range, nativeRangedRangeStart);
     return range;
 }
 
 void Actor::UpdateIK(engine::Animator& animator) {
-    // TODO(WeaponController): the held weapon's aiming with the animator, the target, the weight and
-    // lookAtHeight.
-    (void)animator;
+    WeaponController* held = weapon.Get();
+    if (!IsInternalAwakeDone() || !held || usingAbility) return;
+    held->UpdateIK(animator, CurrentTarget.Get(), useAimingLayer ? aimingWeight : 0, lookAtHeight);
 }
 
 }  // namespace game

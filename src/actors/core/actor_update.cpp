@@ -17,6 +17,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/session/play_session.h"
+#include "player/weapons/weapon_controller.h"
 #include "presentation/hud/health_bar.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -105,11 +106,18 @@ void Actor::InternalUpdate() {
             modelAnimator->SetEnabled(IsAnimated());
         UpdateWeapon();
         if (modelAnimator && useAimingLayer && modelAnimator->LayerCount() >= 2) {
-            // TODO(WeaponController): weight 1 while a held weapon is busy and no ability runs.
-            modelAnimator->SetLayerWeight(1, aimingWeight);
+            const bool busy = weapon && weapon->IsBusy() && !usingAbility;
+            modelAnimator->SetLayerWeight(1, busy ? 1.0f : aimingWeight);
         }
-        // TODO(WeaponController): the held weapon's placement at wpHandIdle or the pivot's look.
-        if (weaponPivot && !CurrentTarget) weaponPivot->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        if (weapon && weaponPivot) {
+            if (CurrentTarget)
+                weaponPivot->SetWorldRotation(
+                    actor_detail::LookAlong(CurrentTarget->TargetingCenter - weaponPivot->WorldPosition()));
+            else
+                weaponPivot->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        } else if (weaponPivot && !CurrentTarget) {
+            weaponPivot->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        }
         if (statsDirty) RecalculateStats(false);
     }
     UpdateLiving(dt);

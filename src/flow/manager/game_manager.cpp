@@ -517,10 +517,9 @@ void GameManager::FrameStep() {
     if (WellKnown("CameraFollower")) UpdateVisibilityBounds();
     // Game over.
     auto player = PlayerCharacter();
-    if (player && !stageEnded && !player->IsAlive() && !IsSwitchingScenes && RoomIsGenerated())
-        StartGameOver();
+    if (player && !stageEnded && !player->Alive() && !IsSwitchingScenes && RoomIsGenerated()) StartGameOver();
     // Timers.
-    if (player && player->IsAlive()) {
+    if (player && player->Alive()) {
         stageTime += engine::Time::UnscaledDelta();
         bool curtainOpen = !Clapperboard::Exists() || Clapperboard::IsFullyOpen();
         if (curtainOpen && !CutscenePlaying()) realPlayTime += engine::Time::Delta();
@@ -870,10 +869,7 @@ void GameManager::SetPlayerInvulnerable(bool invulnerable) {
 }
 
 void GameManager::ResurectWithInjection() {
-    if (auto actor = PlayerCharacter<Actor>())
-        actor->Resurrect(2.5f, 0.5f);
-    else if (auto player = PlayerCharacter())
-        player->health = std::max(1, player->maxHealth / 2);
+    if (auto actor = PlayerCharacter<Actor>()) actor->Resurrect(2.5f, 0.5f);
     NotifyResurrection();
     if (PlaySession* session = Session()) session->DecrementInjections();
     if (auto announcer = MainAnnouncer()) announcer->Show(Localized("ANNOUNCE_INJECTION_USED"), "", "", 2);
@@ -982,7 +978,7 @@ engine::Routine GameManager::LevelUpRoutine() {
     co_await engine::Seconds(0.1);
     co_await engine::Until([this] {
         auto player = PlayerCharacter();
-        return !CutscenePlaying() && player && player->IsAlive();
+        return !CutscenePlaying() && player && player->Alive();
     });
     PlaySession* session = Session();
     if (!session) co_return;
@@ -1029,7 +1025,7 @@ engine::Routine GameManager::DeadSlowdown() {
     double start = engine::Time::Realtime();
     while (true) {
         auto player = PlayerCharacter();
-        if (player && player->IsAlive()) co_return;
+        if (player && player->Alive()) co_return;
         double elapsed = engine::Time::Realtime() - start;
         if (elapsed >= 3) {
             targetedGameSpeed = 0;

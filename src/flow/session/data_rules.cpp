@@ -26,8 +26,7 @@ void GameItem::CountUseInRun() const {
 void PerkDescriptor::HealRunPlayer(PlaySession& session) const {
     PlayerController* player = session.Player();
     if (!player) return;
-    // TODO(PlayerController): heal over time with the visual effect once the player is an Actor.
-    player->health = std::min(player->maxHealth, player->health + HealFor(player->maxHealth));
+    player->Heal(HealFor(player->MaxHealth()), true, true);
 }
 
 bool UserEventCollection::TickInRun(const SpecialEventTemplate& item, SpecialEventInstance& instance,

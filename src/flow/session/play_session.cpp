@@ -454,9 +454,7 @@ void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
     zombieDamageDealt.clear();
     IsRerun = Stage < progress;
     GMgr = &gmgr;
-    if (player && Stage > 0 && !HealOnStart && RememberedHealth > 0)
-        player->health = std::min(RememberedHealth, player->maxHealth);
-    // TODO(PlayerController): ReadStats(stageStart = true, forcedUpdate = false) with the remembered powerup.
+    if (player) player->ReadStats(true, false);
     if (!IsCheating && Stage > UserData::GetInt("account.maxStage", 0)) {
         UserData::SetInt("account.maxStage", Stage);
         UserData::Save();
@@ -543,7 +541,7 @@ void PlaySession::FinishStage() {
         engine::LogError("Analytics error : {}", error.what());
     }
     if (GMgr) GMgr->ClearTimer();
-    if (PlayerController* player = Player()) RememberedHealth = player->health;
+    if (PlayerController* player = Player()) RememberedHealth = player->Health;
     if ((Stage + 2) % 10 == 0) PowerupAdPicks += 1;
     // TODO(PlayerController): the weapon in hand, the held powerup and the soft-currency debt.
     if (auto tracker = SessionTracker::Current()) tracker->NotifyStageCompleted(Stage);
@@ -841,7 +839,7 @@ std::vector<const PerkDescriptor*> PlaySession::GetEligibleSelection(int count, 
         if (perk && perk->IsHealingPerk() && CanActivatePerk(*perk, false)) healing.push_back(perk.get());
     float healthFraction = 1;
     if (PlayerController* player = Player())
-        healthFraction = player->maxHealth > 0 ? static_cast<float>(player->health) / player->maxHealth : 1;
+        healthFraction = player->MaxHealth() > 0 ? player->HealthFraction() : 1;
     bool covered = healthFraction > 0.75f;
     std::vector<const PerkDescriptor*> selection;
     auto contains = [&](const PerkDescriptor* perk) {

@@ -1,0 +1,188 @@
+#include "player/input/touch_joystick.h"
+
+#include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
+#include "engine/gui/canvas.h"
+#include "engine/gui/events.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "player/player_controller.h"
+#include "presentation/camera/camera_follower.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void TouchJoystick::Describe(engine::TypeInfo<TouchJoystick>& type) {
+    type.Field("myCanvas", &TouchJoystick::myCanvas);
+    type.Field("touchArea", &TouchJoystick::touchArea).Required();
+    type.Field("joystickContainer", &TouchJoystick::joystickContainer);
+    type.Field("joystickDot", &TouchJoystick::joystickDot);
+    type.Field("specialButton", &TouchJoystick::specialButton);
+    type.Field("specialGlow", &TouchJoystick::specialGlow);
+    type.Field("topAnchor", &TouchJoystick::topAnchor);
+    type.Field("onboardingHints", &TouchJoystick::onboardingHints);
+    type.Field("ForceShow", &TouchJoystick::ForceShow);
+}
+
+float TouchJoystick::ScaleFactor() const {
+    const float scale = myCanvas ? myCanvas->ScaleFactor() : 1;
+    return scale > 0 ? scale : 1;
+}
+
+void TouchJoystick::InternalAwake() {
+    if (joystickContainer) originalPosition = joystickContainer->anchoredPosition;
+    if (joystickContainer) joystickContainer->Owner().SetActive(false);
+    if (onboardingHints) onboardingHints->Owner().SetActive(false);
+    if (specialGlow) specialGlow->Owner().SetActive(false);
+    if (GMgr)
+        if (auto player = GMgr->PlayerCharacter()) player->touchJoystick = this;
+    if (touchArea) {
+        const engine::Ref<TouchJoystick> self(this);
+        down = touchArea->onPointerDown.Subscribe([self](engine::PointerEventData& data) {
+            if (TouchJoystick* stick = self.Get()) stick->PointerDown(data.pointerId, data.position, false);
+        });
+        drag = touchArea->onDrag.Subscribe([self](engine::PointerEventData& data) {
+            if (TouchJoystick* stick = self.Get()) stick->PointerMove(data.pointerId, data.position);
+        });
+        up = touchArea->onPointerUp.Subscribe([self](engine::PointerEventData& data) {
+            if (TouchJoystick* stick = self.Get()) stick->PointerUp(data.pointerId);
+        });
+    }
+}
+
+void TouchJoystick::InternalUpdate() {
+    if (GMgr)
+        if (auto player = GMgr->PlayerCharacter(); player && player->touchJoystick.Get() != this)
+            player->touchJoystick = this;
+    const bool active = ForceShow || (GMgr && GMgr->IsStageActive());
+    const float step = 2 * engine::Time::UnscaledDelta();
+    alpha = std::clamp(alpha + (active ? step : -step), 0.0f, 1.0f);
+    if (auto fader = Owner().GetComponent<engine::CanvasGroup>()) {
+        fader->alpha = alpha;
+        fader->blocksRaycasts = active;
+    }
+    if (!active && dragging) PointerUp(activePointer);
+}
+
+void TouchJoystick::OnDisable() {
+    if (dragging) PointerUp(activePointer);
+    GameComponent::OnDisable();
+}
+
+void TouchJoystick::PointerDown(int pointerId, glm::vec2 position, bool onSpecialButton) {
+    if (dragging) return;
+    const bool specialShown = specialButton && specialButton->Owner().ActiveInHierarchy();
+    if (specialShown && !onSpecialButton)
+        onSpecialButton = specialButton->ContainsWorldPoint(position / ScaleFactor());
+    specialPressed = specialShown && onSpecialButton;
+    if (specialGlow) specialGlow->Owner().SetActive(specialPressed);
+    dragging = true;
+    activePointer = pointerId;
+    output = glm::vec2(0);
+    if (specialPressed) return;
+    origin = position;
+    if (joystickContainer) {
+        joystickContainer->Owner().SetActive(true);
+        joystickContainer->anchoredPosition =
+            position / ScaleFactor() - glm::vec2(0, joystickContainer->sizeDelta.y * 0.5f);
+    }
+    if (joystickDot)
+        joystickDot->anchoredPosition =
+            glm::vec2(0, joystickContainer ? joystickContainer->sizeDelta.y * 0.5f : 0);
+}
+
+void TouchJoystick::PointerMove(int pointerId, glm::vec2 position) {
+    if (!dragging || pointerId != activePointer) return;
+    glm::vec2 offset = (position - origin) / ScaleFactor();
+    const float length = glm::length(offset);
+    if (length > MaxOffset) offset *= MaxOffset / length;
+    output = offset / MaxOffset;
+    if (joystickDot)
+        joystickDot->anchoredPosition =
+            offset + glm::vec2(0, joystickContainer ? joystickContainer->sizeDelta.y * 0.5f : 0);
+}
+
+void TouchJoystick::PointerUp(int pointerId) {
+    if (!dragging || pointerId != activePointer) return;
+    if (joystickContainer) {
+        joystickContainer->anchoredPosition = originalPosition;
+        joystickContainer->Owner().SetActive(false);
+    }
+    if (joystickDot) joystickDot->anchoredPosition = glm::vec2(0);
+    dragging = false;
+    specialPressed = false;
+    activePointer = -1;
+    output = glm::vec2(0);
+    if (specialGlow) specialGlow->Owner().SetActive(false);
+}
+
+void TouchJoystick::ResetSpecial() {
+    specialPressed = false;
+    if (specialGlow) specialGlow->Owner().SetActive(false);
+}
+
+void TouchJoystick::TurnOnOnboardingHints() {
+    if (onboardingHints) onboardingHints->Owner().SetActive(true);
+}
+
+void TouchJoystick::TurnOffOnboardingHints() {
+    if (onboardingHints) onboardingHints->Owner().SetActive(false);
+}
+
+void ShootableJoystick::Describe(engine::TypeInfo<ShootableJoystick>& type) {
+    type.Field("rootElement", &ShootableJoystick::rootElement);
+    type.Field("pointerElement", &ShootableJoystick::pointerElement);
+    type.Field("radius", &ShootableJoystick::radius);
+    type.Field("angleLimit", &ShootableJoystick::angleLimit);
+    type.Field("joystick", &ShootableJoystick::joystick);
+}
+
+void ShootableJoystick::InternalAwake() {
+    if (!joystick) joystick = Owner().GetComponentInParent<TouchJoystick>();
+    if (GMgr)
+        if (auto player = GMgr->PlayerCharacter()) player->shootableJoystick = this;
+    if (rootElement) rootElement->Owner().SetActive(false);
+}
+
+void ShootableJoystick::Reset() {
+    shown = false;
+    if (rootElement) rootElement->Owner().SetActive(false);
+    if (joystick) joystick->ResetSpecial();
+}
+
+void ShootableJoystick::InternalUpdate() {
+    auto player = GMgr ? GMgr->PlayerCharacter() : engine::Ref<PlayerController>{};
+    const bool pressed = joystick && joystick->SpecialPressed();
+    const bool show = player && player->SecondaryTarget && !pressed;
+    if (show != shown && rootElement) rootElement->Owner().SetActive(show);
+    shown = show;
+    if (!show || !rootElement || !GMgr || !GMgr->MainCamera) return;
+    const glm::vec2 screen =
+        glm::vec2(GMgr->MainCamera->WorldToScreenPoint(player->SecondaryTarget->TargetingCenter));
+    const engine::UiRect safe = engine::Screen::SafeArea();
+    const glm::vec2 size = rootElement->sizeDelta;
+    // Both bounds keep the button wholly inside the safe area.
+    const float x = std::clamp(screen.x, safe.min.x + 0.55f * size.x, safe.Max().x - 0.55f * size.x);
+    const float y = std::clamp(screen.y, safe.min.y + 0.55f * size.y, safe.Max().y - 0.55f * size.y);
+    rootElement->anchoredPosition = {x, y};
+    if (pointerElement) {
+        glm::vec2 offset = screen - glm::vec2(x, y);
+        const float length = glm::length(offset);
+        offset = length <= 1e-5f ? glm::vec2(0) : offset / length;
+        const float angle = std::atan2(offset.y, offset.x) * 57.29578f - 90;
+        pointerElement->Owner().SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
+    }
+}
+
+ENGINE_REGISTER(TouchJoystick, GameComponent);
+ENGINE_REGISTER(ShootableJoystick, GameComponent);
+GAME_REQUIRES(ShootableJoystick, "PlayerController", "CameraFollower");
+
+}  // namespace game

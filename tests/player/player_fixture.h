@@ -1,0 +1,119 @@
+// A small gameplay scene for the player's tests: a game manager without a stage, the projectile
+// simulator of the game's scene, Martin from his template and zombies to shoot at, all updated
+// every frame as the stage would update them.
+#pragma once
+#include "actors/core/actor.h"
+#include "engine/content/content.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/layers.h"
+#include "engine/scene/input.h"
+#include "flow/flow_fixture.h"
+#include "flow/manager/game_manager.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/stage_fixture.h"
+#include "player/input/touch_joystick.h"
+#include "player/player_controller.h"
+#include "player/projectiles/bullet_hell.h"
+#include "player/weapons/weapon_controller.h"
+#include "presentation/presentation_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game::player_test {
+
+/// A zombie of the test: an actor of the bad side with a body that shots can hit.
+class TestZombie : public Actor {
+public:
+    int hits = 0;
+
+protected:
+    void HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target, int32_t damage,
+                   DamageType type, DamageSource source, DamageOrigin origin) override {
+        ++hits;
+        Actor::HandleHit(position, direction, shooter, target, damage, type, source, origin);
+    }
+};
+
+/// Stands in for the pre-start panel, hidden: the stage's components update.
+class HiddenPreStart : public GameComponent {
+public:
+    bool SingleInstance() const override { return true; }
+};
+
+class PlayerTest : public test::FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        EnterScene("GameplayScene");
+        auto& scene = app->ActiveScene();
+        manager = scene.CreateNode("GameManager")->AddComponent<GameManager>();
+        manager->UseVitalKinds({"BulletHell"});
+        generator = scene.CreateNode("Room Generator")->AddComponent<RoomGenerator>();
+        StageInputs inputs;
+        inputs.SessionSeed = 7;
+        inputs.RootWorld = test::GraveyardWorld();
+        EXPECT_TRUE(generator->Generate(inputs));
+        start = generator->StartTile ? generator->StartTile->Center : glm::vec3(0);
+        auto panel = scene.CreateNode("PreStart")->AddComponent<HiddenPreStart>();
+        manager->SetWellKnown("PreStartPanel", panel);
+        auto gameplay = engine::Content::LoadTemplate("templates/scenes/gameplay");
+        for (std::size_t i = 0; i < gameplay->root->ChildCount(); ++i)
+            if (auto child = gameplay->root->Child(i); child->name == "BulletHell") engine::CopyNode(*child);
+        Step();
+        simulator = manager->BulletHellComponent();
+    }
+
+    /// Martin, whom the manager made from his template, at the stage's start facing +z, holding
+    /// the weapon of that tag.
+    PlayerController& SpawnPlayer(const std::string& weaponTag = "pistol") {
+        auto player = manager->PlayerCharacter();
+        EXPECT_TRUE(player);
+        player->TeleportTo(start);
+        player->EquipWeapon(engine::Content::LoadTemplate("templates/weapons/" + weaponTag), 1);
+        Drive(player.Get());
+        Step();
+        return *player;
+    }
+
+    /// A zombie of the bad side at that offset from the start.
+    TestZombie& SpawnZombie(glm::vec3 offset, int32_t health = 100, float importance = 1) {
+        const glm::vec3 position = start + offset;
+        app->HoldCreation();
+        auto node = app->ActiveScene().CreateNode("zombie");
+        node->layer = engine::PhysicsLayers::NameToLayer("ActorLayer");
+        node->SetWorldPosition(position);
+        auto controller = node->AddComponent<engine::CharacterController>();
+        controller->SetRadius(0.45f);
+        controller->SetHeight(1.8f);
+        controller->SetCenter({0, 0.9f, 0});
+        auto zombie = node->AddComponent<TestZombie>();
+        zombie->team = Team::Bad;
+        zombie->type = ActorType::BasicEnemy;
+        zombie->targetingCenterPoint = {0, 1.1f, 0};
+        zombie->baseStats.maxHealth = health;
+        zombie->baseStats.painChance = 0;
+        zombie->targetImportance = importance;
+        app->ReleaseCreation();
+        Drive(zombie.Get());
+        return *zombie;
+    }
+
+    void Drive(GameComponent* component) {
+        if (!driver) driver = test::Drive(*app, {});
+        driver->components.emplace_back(component);
+    }
+
+    void Run(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
+
+    engine::Ref<GameManager> manager;
+    engine::Ref<BulletHell> simulator;
+    engine::Ref<test::ComponentDriver> driver;
+    engine::Ref<RoomGenerator> generator;
+    glm::vec3 start{0};
+};
+
+}  // namespace game::player_test
