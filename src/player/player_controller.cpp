@@ -21,6 +21,7 @@
 #include "engine/base/numeric.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/input.h"
@@ -170,6 +171,10 @@ void PlayerController::ReadSkins() {
         auto child = Owner().Child(i);
         const std::string& name = child->name;
         if (!name.starts_with("SKIN_")) continue;
+        // The skin's model may not have made its bones yet when the character wakes with it.
+        if (auto model = child->GetComponent<engine::Model>();
+            model && !model->Asset() && !model->model.empty())
+            model->Build();
         Skin skin;
         skin.tag = name.substr(5);
         skin.object = child;

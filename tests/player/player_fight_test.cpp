@@ -19,3 +19,100 @@ TEST_F(PlayerFight, MartinTargetsTheNearestZombieAndHisShotsHitIt) {
 
 }  // namespace
 }  // namespace game::player_test
+
+namespace game::player_test {
+namespace {
+
+TEST_F(PlayerFight, ThePlayerPrefersTheZombieWithTheBestDistanceOverImportanceWithinRange) {
+    auto& martin = SpawnPlayer("pistol");
+    martin.autoShoot = false;
+    SpawnZombie({4, 0, 0}, 100, 1);
+    auto& important = SpawnZombie({0, 0, 6}, 100, 2);  // 6 / 2 = 3 beats 4 / 1
+    Step();
+    EXPECT_EQ(martin.FindTarget(9, false), &important);
+    EXPECT_EQ(martin.FindTarget(6, false), nullptr);  // the best one stands at the range itself
+}
+
+TEST_F(PlayerFight, AStillHolderKeepsItsWholeCriticalChanceEvenAtSpeedZero) {
+    auto& martin = SpawnPlayer("pistol");
+    martin.Weapon()->CurrentStats().criticalHitChance = 100;
+    martin.SetSpeed(0);
+    SpawnZombie({0, 0, 6}, 1000);
+    bool sawCritical = false;
+    for (int frame = 0; frame < 90 && !sawCritical; ++frame) {
+        Step();
+        for (const Bullet& bullet : simulator->Slots())
+            sawCritical = sawCritical || (bullet.Alive && bullet.IsCritical);
+    }
+    EXPECT_TRUE(sawCritical);
+}
+
+TEST_F(PlayerFight, LiftingAFingerWithAFullChargeDashesOnceAndAPartialChargeWaitsForTheNextLift) {
+    auto& martin = SpawnPlayer("pistol");
+    auto& stick = Stick();
+    ASSERT_EQ(martin.touchJoystick.Get(), &stick);
+    ASSERT_TRUE(martin.Ability());
+    auto drag = [&](glm::vec2 to, float seconds) {
+        stick.PointerDown(1, {300, 300}, false);
+        stick.PointerMove(1, glm::vec2(300, 300) + to);
+        Run(seconds);
+        stick.PointerUp(1);
+        Step();
+    };
+    const glm::vec3 before = martin.Owner().WorldPosition();
+    drag({100, 0}, 0.2f);  // starts charged: this lift dashes
+    Run(0.4f);
+    const float dashed = martin.Owner().WorldPosition().x - before.x;
+    EXPECT_GT(dashed, 0.8f);
+    EXPECT_LT(martin.AbilityCharge(), martin.Ability()->cooldown);
+    drag({100, 0}, 0.2f);  // half charged: nothing
+    const float walked = martin.Owner().WorldPosition().x;
+    Run(martin.Ability()->cooldown);  // charged now, but the finger is already up
+    EXPECT_FALSE(martin.IsPerformingAbility);
+    EXPECT_NEAR(martin.Owner().WorldPosition().x, walked, 0.01f);
+    drag({0, 100}, 0.05f);
+    EXPECT_TRUE(martin.IsPerformingAbility || martin.AbilityCharge() < 1);
+}
+
+TEST_F(PlayerFight, AnInterruptedAbilityLetsTheCharacterAimAndTurnAgain) {
+    auto& martin = SpawnPlayer("pistol");
+    auto dash = std::dynamic_pointer_cast<PlayerAbility>(martin.Ability()->Copy());
+    dash->DefaultDuration = 5;
+    auto running = martin.PerformAction(dash, true, true, false, false);
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(martin.IsPerformingAbility);
+    running->Interrupt();
+    EXPECT_FALSE(martin.IsPerformingAbility);
+    EXPECT_FALSE(martin.IsPerformingAction());
+    auto& zombie = SpawnZombie({0, 0, 6});
+    Run(1.5f);
+    EXPECT_LT(zombie.Health, 100);  // aiming and shooting again
+}
+
+TEST_F(PlayerFight, TheReviveBurstGoesOffInTheDelayAfterAResurrection) {
+    auto& martin = SpawnPlayer("pistol");
+    martin.autoShoot = false;
+    martin.reviveDamage = DamageBlock();
+    martin.reviveDamage.GetDamage(DamageType::Piercing) = DamageStat(DamageType::Piercing, 50, 51);
+    auto& near = SpawnZombie({2, 0, 0}, 200);
+    Step();
+    auto die = [&] {
+        martin.Damage(martin.TargetingCenter, {0, 0, 1}, nullptr, nullptr, Team::Bad, 1000, false,
+                      DamageType::Claw, DamageSource::Melee, DamageOrigin::Melee, "test-claw", 0);
+        ASSERT_FALSE(martin.Alive());
+        martin.Resurrect(0, 1);
+    };
+    die();
+    // The revived body stands still for its block time; then the delay runs.
+    Run(martin.resurrectionBlockTime + 0.5f);
+    EXPECT_EQ(near.Health, 200);  // not yet: 0.75 s of the 1.5 s delay remain
+    Run(0.4f);
+    EXPECT_LT(near.Health, 200);
+    const int32_t afterBurst = near.Health;
+    die();
+    Run(martin.resurrectionBlockTime + 1.6f);
+    EXPECT_EQ(near.Health, afterBurst);  // one burst a stage
+}
+
+}  // namespace
+}  // namespace game::player_test

@@ -62,7 +62,8 @@ protected:
         manager->SetWellKnown("PreStartPanel", panel);
         auto gameplay = engine::Content::LoadTemplate("templates/scenes/gameplay");
         for (std::size_t i = 0; i < gameplay->root->ChildCount(); ++i)
-            if (auto child = gameplay->root->Child(i); child->name == "BulletHell") engine::CopyNode(*child);
+            if (auto child = gameplay->root->Child(i); child->name == "BulletHell" || child->name == "Crowd")
+                engine::CopyNode(*child);
         Step();
         simulator = manager->BulletHellComponent();
     }
@@ -102,6 +103,16 @@ protected:
         return *zombie;
     }
 
+    /// The movement stick, as the controls' template would place it, without its pictures.
+    TouchJoystick& Stick() {
+        if (!stick) {
+            stick = app->ActiveScene().CreateNode("Stick")->AddComponent<TouchJoystick>();
+            stick->ForceShow = true;
+            Step();
+        }
+        return *stick;
+    }
+
     void Drive(GameComponent* component) {
         if (!driver) driver = test::Drive(*app, {});
         driver->components.emplace_back(component);
@@ -113,6 +124,7 @@ protected:
     engine::Ref<BulletHell> simulator;
     engine::Ref<test::ComponentDriver> driver;
     engine::Ref<RoomGenerator> generator;
+    engine::Ref<TouchJoystick> stick;
     glm::vec3 start{0};
 };
 

@@ -184,27 +184,8 @@ void PetEquipment::GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait
     (void)level;
 }
 
-bool WeaponEquipment::Equip(engine::Object* player, int32_t itemLevel, bool firstTime) {
-    (void)firstTime;
-    (void)itemLevel;
-    // TODO(Actor): Actor::EquipWeapon(weaponTemplate, itemLevel) when the player is not none.
-    (void)player;
-    return true;
-}
-
-bool WeaponEquipment::Unequip(engine::Object* player) {
-    // TODO(Actor): empty the hand when it holds a weapon with the template's tag.
-    (void)player;
-    return true;
-}
-
-void WeaponEquipment::GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits,
-                                         int32_t level) {
-    // TODO(WeaponController): the damage, fire rate, max ammo, magazine and reload rows, then a
-    // UniquePerkTrait for each perk of the template's GetWeaponPerks.
-    (void)traits;
-    (void)level;
-}
+// WeaponEquipment::Equip, Unequip and GatherCustomTraits read the weapon templates: they are in
+// player/weapons/weapon_equipment.cpp.
 
 void EquipmentItemIndex::InitializeData() {
     itemsPerSlot.assign(6, {});

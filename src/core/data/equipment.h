@@ -140,7 +140,8 @@ public:
     bool Unequip(engine::Object* player) override;
     void GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) override;
 
-    std::string weaponTemplate;  // TODO(WeaponController): the weapon template by tag
+    /// The weapon template's tag: the weapon index names its file ("weapons/shotgun").
+    std::string weaponTemplate;
     bool abilityWeapon = false;
 };
 

@@ -11,6 +11,8 @@ namespace game {
 
 class EquipmentItem;
 class PerkDescriptor;
+class WeaponController;
+struct WeaponStats;
 
 /// One row of the stat list that the equipment screens show for an item at a level: a value with
 /// the next level's gain in green, a tooltip, an icon and its frame.
@@ -102,6 +104,79 @@ public:
     glm::vec4 FrameColor() const override { return {0, 1, 0, 1}; }
 
     const std::shared_ptr<PerkDescriptor> Perk;
+};
+
+/// The rows of a weapon item, read from its weapon template's stats leveled to the row's level;
+/// each row is computed when it is read.
+class WeaponTrait : public EquipmentTrait {
+public:
+    using EquipmentTrait::EquipmentTrait;
+    /// The source item's weapon template, or null when it names none.
+    const WeaponController* Weapon() const;
+
+protected:
+    /// The template's base stats leveled to `level`.
+    WeaponStats StatsAt(int32_t level) const;
+    /// Whether the item has a level after the row's.
+    bool HasNextLevel() const;
+};
+
+/// The damage range, with the next level's in green.
+class WeaponDamageTrait : public WeaponTrait {
+public:
+    using WeaponTrait::WeaponTrait;
+    std::string MainLabel() const override;
+    std::optional<std::string> CurrentLevelLabel() const override;
+    std::string TooltipTitle() const override { return "Damage"; }
+    std::string TooltipText() const override;
+    std::string MainIcon() const override;
+    bool MainIconShadow() const override { return false; }
+};
+
+/// Attacks per second.
+class WeaponFireRateTrait : public WeaponTrait {
+public:
+    using WeaponTrait::WeaponTrait;
+    std::string MainLabel() const override;
+    std::optional<std::string> CurrentLevelLabel() const override;
+    std::string TooltipTitle() const override { return "Fire rate"; }
+    std::string TooltipText() const override {
+        return "Base fire rate of this weapon, in attacks per second (APS)";
+    }
+    std::string MainIcon() const override;
+};
+
+/// The largest reserve; "∞" for an unlimited one.
+class WeaponMaxAmmoTrait : public WeaponTrait {
+public:
+    using WeaponTrait::WeaponTrait;
+    std::string MainLabel() const override;
+    std::optional<std::string> CurrentLevelLabel() const override;
+    std::string TooltipTitle() const override { return "Max ammo"; }
+    std::string TooltipText() const override { return "Maximum ammo capacity of this weapon"; }
+    std::string MainIcon() const override;
+};
+
+/// Rounds per magazine.
+class WeaponMagazineTrait : public WeaponTrait {
+public:
+    using WeaponTrait::WeaponTrait;
+    std::string MainLabel() const override;
+    std::optional<std::string> CurrentLevelLabel() const override;
+    std::string TooltipTitle() const override { return "Magazine size"; }
+    std::string TooltipText() const override { return "Base magazine size of this weapon"; }
+    std::string MainIcon() const override;
+};
+
+/// The mean reload time in seconds.
+class WeaponReloadTrait : public WeaponTrait {
+public:
+    using WeaponTrait::WeaponTrait;
+    std::string MainLabel() const override;
+    std::optional<std::string> CurrentLevelLabel() const override;
+    std::string TooltipTitle() const override { return "Reload speed"; }
+    std::string TooltipText() const override { return "Base reload speed of this weapon"; }
+    std::string MainIcon() const override;
 };
 
 }  // namespace game

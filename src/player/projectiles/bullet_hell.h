@@ -208,6 +208,8 @@ public:
     glm::vec4 GetColorFor(const DamageBlock& damage) const;
 
     const std::vector<Bullet>& Slots() const { return data; }
+    /// The visual bound to a slot, or null.
+    ProjectileObject* VisualOf(std::size_t slot) const;
     int32_t AliveCount() const;
 
     int32_t bulletMax = 32;
@@ -227,7 +229,6 @@ private:
     void Explode(Bullet& bullet, Actor* exception);
     void HitEffect(const ProjectileHitLook& look, const Bullet& bullet, glm::vec3 point);
     void PlaceVisual(std::size_t slot, glm::vec3 position, glm::vec3 direction);
-    ProjectileObject* VisualOf(std::size_t slot) const;
     const ProjectileDefinition* DefinitionOf(const Bullet& bullet) const;
 
     std::array<const ProjectileDefinition*, ProjectileTypeCount> definitions{};
