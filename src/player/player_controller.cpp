@@ -318,7 +318,7 @@ void PlayerController::ReloadWeapon() {
     int32_t level = 1;
     if (Session() && Session()->Account && Session()->Account->EquipmentInventory)
         if (auto equipped = Session()->Account->EquipmentInventory->Equipped(EquipmentSlotType::MainWeapon)) {
-            tag = equipped->definition.tag;
+            if (equipped->definition) tag = equipped->definition->uniqueTag;
             level = equipped->level;
         }
     std::string templateTag = tag;
