@@ -42,6 +42,7 @@
 #include "levelgen/tile_descriptor.h"
 #include "meta/achievements.h"
 #include "meta/battle_pass.h"
+#include "player/input/touch_joystick.h"
 #include "player/player_controller.h"
 #include "presentation/camera/camera_follower.h"
 #include "presentation/game_over_overlay.h"
@@ -836,7 +837,7 @@ void GameManager::OnStageEnd() {
 void GameManager::NotifyLevelUp(PlaySession& session, bool autoPick) {
     if (auto tracker = SessionTracker::Current()) tracker->NotifyPlayerLevelUp();
     if (!autoPick) {
-        // TODO(PlayerController): NotifyLevelUp shows the level-up notice; the player opens the picker.
+        if (auto player = PlayerCharacter()) player->NotifyLevelUp();
         return;
     }
     const auto& eligible = session.EligiblePerks();
@@ -1349,7 +1350,7 @@ void GameManager::ApplyProcessProfile(std::shared_ptr<engine::PostProfile>) {
 
 void GameManager::HideHUD(bool instant) {
     HUDVisible = false;
-    // TODO(TouchJoystick): zero the joystick's output.
+    if (auto stick = GetGameComponent<TouchJoystick>()) stick->Release();
     for (const auto& element : hudElements)
         if (auto* ui = dynamic_cast<IUIElement*>(element.Get())) ui->Hide(instant);
 }
@@ -1383,7 +1384,11 @@ void GameManager::DisableBeautyEnv() {
 void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool isHq) {
     glm::vec3 position(0);
     glm::quat rotation(1, 0, 0, 0);
+    engine::Ref<TouchJoystick> stick;
+    engine::Ref<ShootableJoystick> shootable;
     if (auto player = PlayerCharacter()) {
+        stick = player->touchJoystick;
+        shootable = player->shootableJoystick;
         GameComponent& old = *player;
         RemoveSingleInstance(typeid(old));
         position = player->Owner().WorldPosition();
@@ -1397,7 +1402,12 @@ void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool is
     made->Owner().SetWorldPosition(position);
     made->Owner().SetWorldRotation(rotation);
     if (auto camera = CameraController()) camera->UpdateTarget(made->GetNode());
-    // TODO(PlayerController, WeaponSwitcher): joysticks, ReadStats, listeners.
+    if (auto player = made.As<PlayerController>()) {
+        player->touchJoystick = stick;
+        player->shootableJoystick = shootable;
+        if (!isHq) player->ReadStats(true, false);
+    }
+    // TODO(WeaponSwitcher): the switcher listens to the new character.
 }
 
 void GameManager::Cheat_SkipStage() {

@@ -19,6 +19,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/base/number_format.h"
+#include "engine/base/numeric.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -27,6 +28,7 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "player/player_controller.h"
+#include "player/weapons/weapon_controller.h"
 #include "presentation/hud/announcer.h"
 #include "services/analytics.h"
 
@@ -330,7 +332,13 @@ void PlaySession::DeserializeFromJSON(const Json& json) {
     sessionWeapons.clear();
     for (const auto& element : json.at("sessionWeapons")) {
         SessionWeapon weapon = SessionWeapon::FromJson(element);
-        // TODO(WeaponController): rebuild from the weapon's current stats when MaxAmmoCount changed.
+        // Weapon data may have changed since the run was saved: the record follows the weapon.
+        const int level = Account && Account->EquipmentInventory
+                              ? Account->EquipmentInventory->GetEquipmentLevel(weapon.WeaponTag)
+                              : 1;
+        if (auto stats = WeaponStatsFor(weapon.WeaponTag, level);
+            stats && stats->maxAmmoAmount != weapon.MaxAmmoCount)
+            weapon = SessionWeapon::Of(weapon.WeaponTag, *stats, weapon.MagAmmoCount, weapon.TotalAmmoCount);
         auto same =
             std::find_if(sessionWeapons.begin(), sessionWeapons.end(),
                          [&](const SessionWeapon& held) { return held.WeaponTag == weapon.WeaponTag; });
@@ -543,7 +551,11 @@ void PlaySession::FinishStage() {
     if (GMgr) GMgr->ClearTimer();
     if (PlayerController* player = Player()) RememberedHealth = player->Health;
     if ((Stage + 2) % 10 == 0) PowerupAdPicks += 1;
-    // TODO(PlayerController): the weapon in hand, the held powerup and the soft-currency debt.
+    if (PlayerController* player = Player()) {
+        if (auto held = player->Weapon()) UpdatePickedWeapon(SessionWeapon::Of(*held));
+        LeftoverSoftCurrencyDebt = player->SoftCurrencyDebt();
+        // TODO(Powerup): remember the carried powerup's tag and the uses it has left.
+    }
     if (auto tracker = SessionTracker::Current()) tracker->NotifyStageCompleted(Stage);
     if (Account && Difficulty.ID < static_cast<int>(Account->WorldProgress.size())) {
         WorldProgress& progress = *Account->WorldProgress[static_cast<std::size_t>(Difficulty.ID)];
@@ -693,7 +705,8 @@ void PlaySession::ClearCrashReporter() {
 
 // Experience and perks.
 int PlaySession::AwardXP(int xp, bool autoPick) {
-    // TODO(PlayerController): multiply by the player's xpMultiplier (rounded half to even).
+    if (PlayerController* player = Player(); player && player->CurrentStats)
+        xp = engine::RoundToInt(static_cast<float>(xp) * player->CurrentStats->xpMultiplier);
     XP += xp;
     while (XP >= NextLevelXP() && Level < MaxRunLevel) {
         Level += 1;
@@ -888,7 +901,7 @@ bool PlaySession::AddPerk(const PerkDescriptor& perk, GameManager* gmgr, bool fi
         return true;
     }
     ActivePerks.push_back(perk.uniqueTag);
-    // TODO(PlayerController): ReadPerks(perk) adds its effects and refreshes the eligible perks.
+    if (PlayerController* player = Player()) player->ReadPerks(&perk);
     UpdateEligiblePerks();
     return true;
 }
@@ -972,9 +985,27 @@ bool PlaySession::HasFullAmmo() const {
 }
 
 void PlaySession::SessionWeaponCheck() {
-    // TODO(WeaponStats): for every non-default weapon, compare MagazineSize with the stats at the
-    // account's weapon level and resize a full magazine (an unlimited reserve stays unlimited, a
-    // limited one gives the larger magazine only what it holds and stops at 0).
+    const std::string defaultTag = DefaultWeaponTag();
+    for (auto& weapon : sessionWeapons) {
+        if (weapon.WeaponTag == defaultTag) continue;
+        const int level = Account && Account->EquipmentInventory
+                              ? Account->EquipmentInventory->GetEquipmentLevel(weapon.WeaponTag)
+                              : 1;
+        const auto stats = WeaponStatsFor(weapon.WeaponTag, level);
+        if (!stats || stats->magazineSize == weapon.MagazineSize) continue;
+        const bool wasFull = weapon.IsMagFull();
+        weapon.MagazineSize = stats->magazineSize;
+        if (!wasFull) continue;
+        if (weapon.TotalAmmoCount < 0) {
+            weapon.MagAmmoCount = weapon.MagazineSize;
+            continue;
+        }
+        // A larger magazine takes only what the reserve holds; the reserve stops at 0.
+        const int wanted = weapon.MagazineSize - weapon.MagAmmoCount;
+        const int taken = std::clamp(wanted, -weapon.MagAmmoCount, weapon.TotalAmmoCount);
+        weapon.MagAmmoCount += taken;
+        weapon.TotalAmmoCount -= taken;
+    }
 }
 
 void PlaySession::SetCheckpointStart() {

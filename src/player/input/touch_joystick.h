@@ -30,6 +30,8 @@ public:
     bool IsDragging() const { return dragging; }
     bool SpecialPressed() const { return specialPressed; }
     void ResetSpecial();
+    /// Ends the touch that drags it, as a finger leaving would: the output goes back to zero.
+    void Release() { PointerUp(activePointer); }
     void TurnOnOnboardingHints();
     void TurnOffOnboardingHints();
 

@@ -287,4 +287,8 @@ protected:
     bool awoken = false;
 };
 
+/// The stats of the weapon of that tag at a level, from its template; none when no template has
+/// that tag.
+std::optional<WeaponStats> WeaponStatsFor(const std::string& weaponTag, int32_t level);
+
 }  // namespace game

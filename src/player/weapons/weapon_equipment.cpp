@@ -7,6 +7,7 @@
 #include "core/data/shop_indices.h"
 #include "engine/base/number_format.h"
 #include "engine/content/content.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "player/weapons/weapon_controller.h"
 
@@ -20,6 +21,8 @@ constexpr const char* Green = "<color=#00ff00ff>";
 constexpr const char* EndColor = "</color>";
 
 std::shared_ptr<engine::Template> TemplateOf(const WeaponEquipment& item) {
+    // Templates are made in the application's dormant scene; without one there are none to read.
+    if (!engine::Application::Exists()) return nullptr;
     std::string path = "templates/weapons/" + item.weaponTemplate;
     if (auto entry = DataManager::Instance().Weapons().Get(item.uniqueTag);
         entry && !entry->weaponTemplate.empty())
@@ -42,6 +45,20 @@ std::string WithGain(const std::string& current, const std::string& next, bool h
 }
 
 }  // namespace
+
+std::optional<WeaponStats> WeaponStatsFor(const std::string& weaponTag, int32_t level) {
+    if (!engine::Application::Exists()) return std::nullopt;
+    std::string path = "templates/weapons/" + weaponTag;
+    if (auto entry = DataManager::Instance().Weapons().Get(weaponTag);
+        entry && !entry->weaponTemplate.empty())
+        path = "templates/" + entry->weaponTemplate;
+    if (!engine::Content::Exists(path)) return std::nullopt;
+    auto* weapon = engine::Content::LoadTemplate(path)->root->GetComponent<WeaponController>().Get();
+    if (!weapon) return std::nullopt;
+    WeaponStats stats;
+    weapon->GetStatsForLevel(level).CopyTo(stats);
+    return stats;
+}
 
 bool WeaponEquipment::Equip(engine::Object* player, int32_t itemLevel, bool) {
     auto* actor = dynamic_cast<Actor*>(player);
