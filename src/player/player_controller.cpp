@@ -15,6 +15,7 @@
 #include "core/physics_layers.h"
 #include "core/scene_util.h"
 #include "core/util.h"
+#include "effects/powerups/powerup.h"
 #include "enemies/crowd_control.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
@@ -118,6 +119,9 @@ void PlayerController::InternalAwake() {
     AdditionalPerkPool.clear();
     ApplyProgression();
     if (Session()) SetSoftCurrencyDebt(Session()->LeftoverSoftCurrencyDebt);
+    if (Session() && Session()->Stage == 0 && !StartingPowerup.empty())
+        HandlePowerupPickup(PowerupIndex::Instance().GetPowerup(StartingPowerup), "starting_powerup",
+                            Session()->RememberedPowerupUses);
     if (!weapon) ReloadWeapon();
     if (GMgr)
         if (auto generator = GMgr->Generator();
@@ -255,7 +259,9 @@ void PlayerController::ReadStats(bool stageStart, bool forceUpdate) {
     if (Session()->Stage > 0 && !Session()->HealOnStart && Session()->RememberedHealth > 0)
         Health = std::min(MaxHealth(), Session()->RememberedHealth);
     if (Session()->Stage > 0 && Session()->IsTooYoungToDie && Health <= 49) Health += 10;
-    // TODO(Powerup): hand the remembered powerup back with the source "stats_restore".
+    if (Session()->HasRememberedPowerup())
+        HandlePowerupPickup(PowerupIndex::Instance().GetPowerup(Session()->RememberedPowerupTag), "stats_restore",
+                            Session()->RememberedPowerupUses);
 }
 
 void PlayerController::ReadEquipment() {
@@ -456,6 +462,7 @@ void PlayerController::InternalUpdate() {
         Health += (MaxHealth() - Health) / 3 + 1, Health = std::min(Health, MaxHealth());
     cutscenePlaying = GMgr && GMgr->CutscenePlaying();
     if (GMgr) FindInvisibleTiles();
+    if (CurrentPowerup) CurrentPowerup->Update(engine::Time::Delta());
     if (IsMobile() && !cutscenePlaying) {
         UpdateTargeting();
         UpdateSecondaryTargeting();

@@ -165,8 +165,7 @@ void PickupObject::Fly(float dt) {
     }
     PlayerController* player = Collector();
     try {
-        // TODO(PlayerController): the player's HandlePickup decides; until then it is taken.
-        const bool taken = player != nullptr;
+        const bool taken = player && player->HandlePickup(*this);
         if (taken) {
             ReturnToPool();
         } else {
@@ -246,12 +245,10 @@ void PickupObject::LookForCollector() {
     const bool wasInRange = static_cast<bool>(playerInRange);
     playerInRange = nullptr;
     if (!player) return;
-    // TODO(PlayerController): measure from the character's ground position.
-    const glm::vec3 target = player->Owner().WorldPosition() + glm::vec3(0, TargetHeight, 0);
+    const glm::vec3 target = player->GroundPosition() + glm::vec3(0, TargetHeight, 0);
     if (glm::distance(Owner().WorldPosition(), target) >= pickupRange) return;
     playerInRange = player;
-    // TODO(PlayerController): lock only when the player's CanPickUp allows it.
-    const bool allowed = true;
+    const bool allowed = player->CanPickUp(*this);
     if (allowed)
         Lock();
     else if (!wasInRange)

@@ -1,5 +1,6 @@
 #include "effects/powerups/powerup.h"
 
+#include "player/player_controller.h"
 #include "account/progress/counters.h"
 #include "account/user_account.h"
 #include "actors/actions/actor_action.h"
@@ -118,7 +119,9 @@ void Powerup::Stop(bool forceKill) {
         actionInstance = nullptr;
     }
     if (usesRemaining > 0 && !forceKill) return;
-    // TODO(PlayerController): the carrier forgets its current powerup (KillPowerup).
+    if (auto* carrier = dynamic_cast<PlayerController*>(player.Get());
+        carrier && carrier->CurrentPowerup.get() == this)
+        carrier->KillPowerup();
     GMgr = nullptr;
     session = nullptr;
     player = nullptr;

@@ -27,6 +27,7 @@
 #include "flow/session/session_tracker.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
+#include "effects/powerups/powerup.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/hud/announcer.h"
@@ -554,7 +555,9 @@ void PlaySession::FinishStage() {
     if (PlayerController* player = Player()) {
         if (auto held = player->Weapon()) UpdatePickedWeapon(SessionWeapon::Of(*held));
         LeftoverSoftCurrencyDebt = player->SoftCurrencyDebt();
-        // TODO(Powerup): remember the carried powerup's tag and the uses it has left.
+        const bool carries = player->CurrentPowerup && player->CurrentPowerup->UsesRemaining() > 0;
+        RememberedPowerupTag = carries ? player->CurrentPowerup->UniqueTag() : std::string();
+        RememberedPowerupUses = carries ? player->CurrentPowerup->UsesRemaining() : 0;
     }
     if (auto tracker = SessionTracker::Current()) tracker->NotifyStageCompleted(Stage);
     if (Account && Difficulty.ID < static_cast<int>(Account->WorldProgress.size())) {
@@ -678,10 +681,11 @@ void PlaySession::IncrementShops(std::shared_ptr<GameShopTracker> tracker) {
     ShopsGenerated++;
 }
 
-void PlaySession::RollPowerup(const std::string&) {
+void PlaySession::RollPowerup(const std::string& powerupTag) {
     HasWatchedRewardedAd = true;
     PowerupAdPicks = std::max(0, PowerupAdPicks - 1);
-    // TODO(PlayerController): pick the chosen powerup up with the source "ad".
+    if (PlayerController* player = Player())
+        player->HandlePowerupPickup(PowerupIndex::Instance().GetPowerup(powerupTag), "ad", 0);
 }
 
 void PlaySession::TriggerCheats() {

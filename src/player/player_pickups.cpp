@@ -1,0 +1,140 @@
+// What the player's character does with the loot that reaches it: money goes into the wallet and
+// the run at once, health heals, belt items go onto the belt, gifts and chests into the account's
+// inboxes, and a powerup becomes the one it carries.
+#include "account/account.h"
+#include "account/inventories/item_inventory.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/currency.h"
+#include "core/data/items.h"
+#include "effects/pickups/pickup_object.h"
+#include "effects/pickups/pickup_pools.h"
+#include "effects/powerups/powerup.h"
+#include "effects/powerups/powerup_pickup.h"
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "player/player_controller.h"
+#include "presentation/popups/popup_spawner.h"
+#include "presentation/sound/sound_effect_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float FlashTime = 0.25f;
+
+}  // namespace
+
+bool PlayerController::CanPickUp(const PickupObject& pickup) const {
+    if (pickup.valueType != PickupType::Item) return true;
+    const auto* item = dynamic_cast<const ItemPickup*>(&pickup);
+    PlaySession* session = Session();
+    if (!item || !item->item || !session || !session->Account || !session->Account->ItemInventory) return true;
+    return session->Account->ItemInventory->GetMaxPickupCount(*item->item) > 0;
+}
+
+void PlayerController::HandlePowerupPickup(const std::shared_ptr<Powerup>& powerup, const std::string& source,
+                                           int32_t countOverride) {
+    if (!powerup) return;
+    if (CurrentPowerup) CurrentPowerup->Kill();
+    auto copy = powerup->Copy();
+    if (countOverride > 0) {
+        copy->maxUses = countOverride;
+        copy->SetUsesRemaining(countOverride);
+    }
+    FlashColor({0.75f, 0.5f, 1, 0.5f}, FlashTime);
+    if (source != "stats_restore") PowerupSource = source;
+    CurrentPowerup = copy;
+    copy->PickedUpBy(GMgr.Get(), Session(), this);
+}
+
+bool PlayerController::HandlePickup(PickupObject& pickup) {
+    PlaySession* session = Session();
+    UserAccount* account = session ? session->Account : nullptr;
+    auto popups = GMgr ? GMgr->Popups() : engine::Ref<PopupSpawner>{};
+    auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>{};
+    auto play = [&](const SoundGroup& sound) {
+        if (sfx && !sound.clips.empty()) sfx->Play(&sound, GroundPosition(), 1);
+    };
+    const glm::vec3 at = TargetingCenter;
+
+    if (auto* powerupPickup = dynamic_cast<PowerupPickup*>(&pickup)) {
+        if (!powerupPickup->powerup) return true;
+        if (CurrentPowerup && CurrentPowerup->UsesRemaining() > 0 && GMgr && GMgr->PowerupPool)
+            if (auto asset = PowerupIndex::Instance().GetPowerup(CurrentPowerup->UniqueTag()))
+                if (auto dropped =
+                        GMgr->PowerupPool->SpawnPowerup(GroundPosition(), asset, CurrentPowerup->UsesRemaining()))
+                    dropped->droppedBySwap = true;
+        HasPickedUpPowerup = true;
+        int32_t uses = pickup.amount >= 1 ? pickup.amount : powerupPickup->powerup->maxUses;
+        // A powerup that a swap dropped gives back exactly the uses it had: the boost counted once.
+        if (!powerupPickup->droppedBySwap && CurrentStats) uses += CurrentStats->powerupCountBoost;
+        HandlePowerupPickup(powerupPickup->powerup, "zombie", uses);
+        play(powerupPickupSound);
+        return true;
+    }
+
+    switch (pickup.valueType) {
+        case PickupType::Dukats: {
+            if (popups) popups->ShowDukats(at, pickup.amount);
+            const int32_t credited = pickup.amount * (session ? session->dropMultiplier : 1);
+            if (account && account->Wallet) account->Wallet->AddAmount(MoneyAmount::For(credited, CurrencyID::Dukat));
+            if (session) session->AddPickupDukats(credited);
+            play(coinPickupSound);
+            FlashColor({1, 1, 0.5f, 0.5f}, FlashTime);
+            return true;
+        }
+        case PickupType::Health:
+            if (popups) popups->ShowHeal(at, pickup.amount);
+            Heal(pickup.amount, true, true);
+            play(healthPickupSound);
+            FlashColor({1, 0.5f, 0.75f, 0.75f}, 0.5f);
+            return true;
+        case PickupType::Gems:
+            if (popups) popups->ShowGems(at, pickup.amount);
+            if (account && account->Wallet) account->Wallet->AddAmount(MoneyAmount::For(pickup.amount, CurrencyID::Gem));
+            if (session) session->AddPickupGems(pickup.amount);
+            play(gemPickupSound);
+            FlashColor({1, 0.5f, 1, 0.5f}, FlashTime);
+            return true;
+        case PickupType::Item: {
+            auto* itemPickup = dynamic_cast<ItemPickup*>(&pickup);
+            if (!itemPickup || !itemPickup->item || !account || !account->ItemInventory) return false;
+            const int32_t room = account->ItemInventory->GetMaxPickupCount(*itemPickup->item);
+            if (room <= 0) return false;
+            account->ItemInventory->AddItem(*itemPickup->item, pickup.amount);
+            account->ItemInventory->EquipItem(*itemPickup->item, true, pickup.amount);
+            play(itemPickupSound);
+            FlashColor({1, 1, 1, 0.5f}, FlashTime);
+            if (session && account)
+                account->Counters().IncrementIntCounter(session->CounterItemPickup + itemPickup->item->id,
+                                                        pickup.amount);
+            return room >= pickup.amount;
+        }
+        case PickupType::MetaChest:
+            if (session) session->IncrementChestPickup();
+            play(giftPickupSound);
+            FlashColor({1, 0.8f, 0.2f, 0.5f}, FlashTime);
+            // TODO(MetaChest): the chest popup and the account's chest inbox.
+            return true;
+        case PickupType::QuestItem:
+            if (auto* quest = dynamic_cast<QuestItemPickup*>(&pickup)) AddQuestItem(quest->qitem, pickup.amount);
+            play(itemPickupSound);
+            FlashColor({1, 1, 1, 0.5f}, FlashTime);
+            return true;
+        case PickupType::ZBD:
+            if (popups) popups->ShowZBD(at, pickup.amount);
+            if (account && account->Wallet)
+                account->Wallet->AddAmount(MoneyAmount::For(pickup.amount, Currency::ZBD()), "ZBD Drops");
+            play(coinPickupSound);
+            FlashColor({1, 1, 0.5f, 0.5f}, FlashTime);
+            return true;
+        default:
+            // TODO(GiftItem): gift boxes, cards, crops and character shards into the account.
+            return false;
+    }
+}
+
+}  // namespace game
