@@ -260,8 +260,8 @@ void PlayerController::ReadStats(bool stageStart, bool forceUpdate) {
         Health = std::min(MaxHealth(), Session()->RememberedHealth);
     if (Session()->Stage > 0 && Session()->IsTooYoungToDie && Health <= 49) Health += 10;
     if (Session()->HasRememberedPowerup())
-        HandlePowerupPickup(PowerupIndex::Instance().GetPowerup(Session()->RememberedPowerupTag), "stats_restore",
-                            Session()->RememberedPowerupUses);
+        HandlePowerupPickup(PowerupIndex::Instance().GetPowerup(Session()->RememberedPowerupTag),
+                            "stats_restore", Session()->RememberedPowerupUses);
 }
 
 void PlayerController::ReadEquipment() {

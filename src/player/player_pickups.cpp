@@ -31,7 +31,8 @@ bool PlayerController::CanPickUp(const PickupObject& pickup) const {
     if (pickup.valueType != PickupType::Item) return true;
     const auto* item = dynamic_cast<const ItemPickup*>(&pickup);
     PlaySession* session = Session();
-    if (!item || !item->item || !session || !session->Account || !session->Account->ItemInventory) return true;
+    if (!item || !item->item || !session || !session->Account || !session->Account->ItemInventory)
+        return true;
     return session->Account->ItemInventory->GetMaxPickupCount(*item->item) > 0;
 }
 
@@ -64,8 +65,8 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
         if (!powerupPickup->powerup) return true;
         if (CurrentPowerup && CurrentPowerup->UsesRemaining() > 0 && GMgr && GMgr->PowerupPool)
             if (auto asset = PowerupIndex::Instance().GetPowerup(CurrentPowerup->UniqueTag()))
-                if (auto dropped =
-                        GMgr->PowerupPool->SpawnPowerup(GroundPosition(), asset, CurrentPowerup->UsesRemaining()))
+                if (auto dropped = GMgr->PowerupPool->SpawnPowerup(GroundPosition(), asset,
+                                                                   CurrentPowerup->UsesRemaining()))
                     dropped->droppedBySwap = true;
         HasPickedUpPowerup = true;
         int32_t uses = pickup.amount >= 1 ? pickup.amount : powerupPickup->powerup->maxUses;
@@ -80,7 +81,8 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
         case PickupType::Dukats: {
             if (popups) popups->ShowDukats(at, pickup.amount);
             const int32_t credited = pickup.amount * (session ? session->dropMultiplier : 1);
-            if (account && account->Wallet) account->Wallet->AddAmount(MoneyAmount::For(credited, CurrencyID::Dukat));
+            if (account && account->Wallet)
+                account->Wallet->AddAmount(MoneyAmount::For(credited, CurrencyID::Dukat));
             if (session) session->AddPickupDukats(credited);
             play(coinPickupSound);
             FlashColor({1, 1, 0.5f, 0.5f}, FlashTime);
@@ -94,7 +96,8 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             return true;
         case PickupType::Gems:
             if (popups) popups->ShowGems(at, pickup.amount);
-            if (account && account->Wallet) account->Wallet->AddAmount(MoneyAmount::For(pickup.amount, CurrencyID::Gem));
+            if (account && account->Wallet)
+                account->Wallet->AddAmount(MoneyAmount::For(pickup.amount, CurrencyID::Gem));
             if (session) session->AddPickupGems(pickup.amount);
             play(gemPickupSound);
             FlashColor({1, 0.5f, 1, 0.5f}, FlashTime);
@@ -120,7 +123,8 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             // TODO(MetaChest): the chest popup and the account's chest inbox.
             return true;
         case PickupType::QuestItem:
-            if (auto* quest = dynamic_cast<QuestItemPickup*>(&pickup)) AddQuestItem(quest->qitem, pickup.amount);
+            if (auto* quest = dynamic_cast<QuestItemPickup*>(&pickup))
+                AddQuestItem(quest->qitem, pickup.amount);
             play(itemPickupSound);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
             return true;

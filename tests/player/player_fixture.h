@@ -3,7 +3,9 @@
 // every frame as the stage would update them.
 #pragma once
 #include "actors/core/actor.h"
+#include "effects/powerups/powerup_pickup.h"
 #include "engine/content/content.h"
+#include "engine/graphics/camera.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/layers.h"
 #include "engine/scene/input.h"
@@ -19,6 +21,7 @@
 #include "presentation/presentation_fixture.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <string>
 #include <vector>
@@ -58,12 +61,24 @@ protected:
         inputs.RootWorld = test::GraveyardWorld();
         EXPECT_TRUE(generator->Generate(inputs));
         start = generator->StartTile ? generator->StartTile->Center : glm::vec3(0);
+        // A camera above the start as the game's: the stage shows and updates the tiles it sees.
+        auto camera = scene.CreateNode("Main Camera");
+        camera->tag = "MainCamera";
+        auto lens = camera->AddComponent<engine::Camera>();
+        camera->SetLocalPose(start + glm::vec3(0, 16, -9),
+                             glm::quatLookAtLH(glm::normalize(glm::vec3(0, -16, 9)), glm::vec3(0, 1, 0)));
+        manager->MainCamera = lens;
         auto panel = scene.CreateNode("PreStart")->AddComponent<HiddenPreStart>();
         manager->SetWellKnown("PreStartPanel", panel);
         auto gameplay = engine::Content::LoadTemplate("templates/scenes/gameplay");
         for (std::size_t i = 0; i < gameplay->root->ChildCount(); ++i)
-            if (auto child = gameplay->root->Child(i); child->name == "BulletHell" || child->name == "Crowd")
-                engine::CopyNode(*child);
+            if (auto child = gameplay->root->Child(i);
+                child->name == "BulletHell" || child->name == "Crowd" || child->name == "Pickups") {
+                auto copy = engine::CopyNode(*child);
+                if (child->name == "Pickups")
+                    if (auto powerups = copy->Find("Powerups"))
+                        manager->PowerupPool = powerups->GetComponent<PowerupPickupPool>();
+            }
         Step();
         simulator = manager->BulletHellComponent();
     }
@@ -75,7 +90,6 @@ protected:
         EXPECT_TRUE(player);
         player->TeleportTo(start);
         player->EquipWeapon(engine::Content::LoadTemplate("templates/weapons/" + weaponTag), 1);
-        Drive(player.Get());
         Step();
         return *player;
     }
@@ -99,7 +113,6 @@ protected:
         zombie->baseStats.painChance = 0;
         zombie->targetImportance = importance;
         app->ReleaseCreation();
-        Drive(zombie.Get());
         return *zombie;
     }
 

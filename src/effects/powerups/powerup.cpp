@@ -1,6 +1,5 @@
 #include "effects/powerups/powerup.h"
 
-#include "player/player_controller.h"
 #include "account/progress/counters.h"
 #include "account/user_account.h"
 #include "actors/actions/actor_action.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/application.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "player/player_controller.h"
 
 #include <algorithm>
 
@@ -119,9 +119,13 @@ void Powerup::Stop(bool forceKill) {
         actionInstance = nullptr;
     }
     if (usesRemaining > 0 && !forceKill) return;
+    // The carrier lets go of its copy, which is this one: it stays alive to the end of the stop.
+    std::shared_ptr<Powerup> keepAlive;
     if (auto* carrier = dynamic_cast<PlayerController*>(player.Get());
-        carrier && carrier->CurrentPowerup.get() == this)
+        carrier && carrier->CurrentPowerup.get() == this) {
+        keepAlive = carrier->CurrentPowerup;
         carrier->KillPowerup();
+    }
     GMgr = nullptr;
     session = nullptr;
     player = nullptr;

@@ -1,0 +1,55 @@
+#include "player_fixture.h"
+
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "effects/pickups/pickup_object.h"
+#include "effects/powerups/powerup.h"
+#include "engine/scene/scene.h"
+#include "flow/session/play_session.h"
+
+namespace game::player_test {
+namespace {
+
+using PlayerPickups = PlayerTest;
+
+TEST_F(PlayerPickups, CoinsCountTimesTheDropMultiplierIntoTheWalletAndTheRun) {
+    auto& martin = SpawnPlayer("pistol");
+    PlaySession* run = GameManager::Session();
+    ASSERT_TRUE(run && run->Account && run->Account->Wallet);
+    run->MultiplierStart();
+    const auto before = run->Account->Wallet->GetAmountOf(Currency::Dukat()).Amount();
+    app->HoldCreation();
+    auto coin = app->ActiveScene().CreateNode("coin")->AddComponent<PickupObject>();
+    coin->valueType = PickupType::Dukats;
+    coin->amount = 5;
+    app->ReleaseCreation();
+    EXPECT_TRUE(martin.HandlePickup(*coin));
+    EXPECT_EQ(run->Account->Wallet->GetAmountOf(Currency::Dukat()).Amount(), before + 10);
+    EXPECT_EQ(run->StageDukats, 10);
+}
+
+TEST_F(PlayerPickups, ASwappedOutPowerupGivesBackExactlyItsUsesWhateverTheBoost) {
+    auto& martin = SpawnPlayer("pistol");
+    ASSERT_TRUE(manager->PowerupPool);
+    martin.CurrentStats->powerupCountBoost = 1;
+    auto grenade = PowerupIndex::Instance().GetPowerup("frag-grenade");
+    ASSERT_TRUE(grenade);
+    martin.HandlePowerupPickup(grenade, "zombie", 2);
+    auto found = manager->PowerupPool->SpawnPowerup(martin.GroundPosition(), grenade, 4);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(martin.HandlePickup(*found));
+    EXPECT_EQ(martin.CurrentPowerup->UsesRemaining(), 5);  // 4 found plus the boost
+    // The two uses it carried lie at its feet now, marked as a swap's drop.
+    PowerupPickup* dropped = nullptr;
+    auto& scene = app->ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        for (const auto& pickup : scene.Root(i)->GetComponentsInChildren<PowerupPickup>(true))
+            if (pickup.Get() != found.Get() && pickup->droppedBySwap) dropped = pickup.Get();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->amount, 2);
+    EXPECT_TRUE(martin.HandlePickup(*dropped));
+    EXPECT_EQ(martin.CurrentPowerup->UsesRemaining(), 2);  // swapped back: no second boost
+}
+
+}  // namespace
+}  // namespace game::player_test
