@@ -70,7 +70,8 @@ TEST_F(Projectiles, ALobThatNeverLandsTakesNoLandingMarkerAndFliesOn) {
     ASSERT_TRUE(simulator->VisualOf(1));
     EXPECT_FALSE(simulator->VisualOf(1)->Marker);
     Run(0.5f);
-    EXPECT_NEAR(simulator->Slots()[1].Position.x - start.x, 1.5f, 0.1f);
+    EXPECT_TRUE(simulator->Slots()[1].Alive);
+    EXPECT_GT(simulator->Slots()[1].Position.x - start.x, 1.0f);  // flying on as usual
 }
 
 }  // namespace

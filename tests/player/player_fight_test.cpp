@@ -116,3 +116,33 @@ TEST_F(PlayerFight, TheReviveBurstGoesOffInTheDelayAfterAResurrection) {
 
 }  // namespace
 }  // namespace game::player_test
+
+namespace game::player_test {
+namespace {
+
+TEST_F(PlayerFight, AThrownGrenadeLandsOnAZombieFarAway) {
+    auto& martin = SpawnPlayer("grenade");
+    ASSERT_TRUE(martin.Weapon()->throwable);
+    auto& zombie = SpawnZombie({0, 0, 8}, 500);
+    bool landedNear = false;
+    for (int frame = 0; frame < 240 && zombie.Health == 500; ++frame) {
+        Step();
+        for (const Bullet& bullet : simulator->Slots())
+            if (bullet.Alive && bullet.HasGravity)
+                landedNear = landedNear || glm::distance(bullet.Position, zombie.TargetingCenter) < 1.5f;
+    }
+    EXPECT_TRUE(landedNear);  // the lob keeps the speed its arc needs and comes down on the target
+    EXPECT_LT(zombie.Health, 500);
+}
+
+TEST_F(PlayerFight, TheBatHurtsAZombieWithinReachOnItsSwing) {
+    auto& martin = SpawnPlayer("bat");
+    ASSERT_TRUE(martin.Weapon()->melee);
+    auto& zombie = SpawnZombie({0, 0, 1.6f}, 500);
+    Run(3);
+    EXPECT_GT(zombie.hits, 0);
+    EXPECT_LT(zombie.Health, 500);
+}
+
+}  // namespace
+}  // namespace game::player_test
