@@ -28,6 +28,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/level/interactables/level_triggers.h"
 #include "flow/level/position_slider.h"
 #include "flow/manager/game_component.h"
 #include "flow/manager/world_component.h"
@@ -38,6 +39,7 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/rate_us_panel.h"
+#include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
 #include "meta/achievements.h"
@@ -1312,17 +1314,69 @@ void GameManager::ReturnToFrontEnd() {
         self->GoToHomeBase();
     });
 }
-void GameManager::RegisterSpecialEntity(SpecialWorldObject&) {
-    // TODO(SpecialWorldObject): file global and tile-bound special objects and components.
+void GameManager::RegisterSpecialEntity(SpecialWorldObject& entity) {
+    engine::Ref<engine::Component> self(&entity);
+    std::string name = entity.Name();
+    if (entity.RegisterObject) {
+        if (entity.IsGlobal)
+            globalSpecialObjects[name].push_back(entity.GetNode());
+        else
+            tileSpecialObjectQueue.push_back(self);
+    }
+    if (entity.Components.empty()) return;
+    if (!entity.IsGlobal) {
+        tileSpecialComponentQueue.push_back(self);
+        return;
+    }
+    for (auto& component : entity.Components)
+        if (const engine::Component* exact = component.Get())
+            globalSpecialComponents[name][typeid(*exact)].push_back(component);
 }
 
-void GameManager::UnregisterSpecialEntity(SpecialWorldObject&) {
-    // TODO(SpecialWorldObject): remove them again (nothing during a scene switch or quit).
+void GameManager::UnregisterSpecialEntity(SpecialWorldObject& entity) {
+    if (IsSwitchingScenes || engine::Application::Current().QuitRequested()) return;
+    std::string name = entity.Name();
+    if (entity.RegisterObject) {
+        if (entity.IsGlobal) {
+            if (auto found = globalSpecialObjects.find(name); found != globalSpecialObjects.end())
+                std::erase(found->second, entity.GetNode());
+        } else if (entity.CurrentTile) {
+            entity.CurrentTile->RemoveSpecialObject(name, entity.GetNode());
+        }
+    }
+    for (auto& component : entity.Components) {
+        const engine::Component* exact = component.Get();
+        if (!exact) continue;
+        if (entity.IsGlobal) {
+            auto byName = globalSpecialComponents.find(name);
+            if (byName == globalSpecialComponents.end()) continue;
+            auto byType = byName->second.find(typeid(*exact));
+            if (byType != byName->second.end()) std::erase(byType->second, component);
+        } else if (entity.CurrentTile) {
+            entity.CurrentTile->RemoveSpecialComponent(name, *component);
+        }
+    }
 }
 
 void GameManager::ProcessSpecials() {
-    // TODO(LevelTile): file the queued tile-bound special objects and components in their tiles.
+    auto generator = Generator();
+    auto tileOf = [&](SpecialWorldObject& entity) -> LevelTile* {
+        if (!generator) return nullptr;
+        return &generator->GetTile(generator->WorldToTile(entity.Owner().WorldPosition()));
+    };
+    for (auto& queued : tileSpecialObjectQueue)
+        if (auto entity = queued.As<SpecialWorldObject>()) {
+            entity->CurrentTile = tileOf(*entity);
+            if (entity->CurrentTile) entity->CurrentTile->PutSpecialObject(entity->Name(), entity->GetNode());
+        }
     tileSpecialObjectQueue.clear();
+    for (auto& queued : tileSpecialComponentQueue)
+        if (auto entity = queued.As<SpecialWorldObject>()) {
+            entity->CurrentTile = tileOf(*entity);
+            if (!entity->CurrentTile) continue;
+            for (auto& component : entity->Components)
+                if (component) entity->CurrentTile->PutSpecialComponent(entity->Name(), *component);
+        }
     tileSpecialComponentQueue.clear();
 }
 
