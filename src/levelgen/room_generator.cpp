@@ -6,6 +6,7 @@
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "enemies/enemy_spawner_task.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
@@ -527,7 +528,8 @@ void RoomGenerator::PrepareTasks() {
     // AmmoChestGenerator outside the home base.
     if (scripted) PushTask(std::make_unique<SpawningScriptExecutor>());
     if (!stageScript.value("disableSpawning", false)) {
-        // TODO(BossSpawnerTask), TODO(EnemySpawnerTask), TODO(SpawnerFillerTask).
+        // TODO(BossSpawnerTask), TODO(SpawnerFillerTask).
+        PushTask(std::make_unique<EnemySpawnerTask>());
     }
     if (scripted) PushTask(std::make_unique<ResourceScriptExecutor>());
     if (!stageScript.value("disableResources", false)) {

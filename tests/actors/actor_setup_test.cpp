@@ -1,5 +1,6 @@
 #include "actor_fixture.h"
 #include "actors/core/actor_index.h"
+#include "core/core_hooks.h"
 
 #include "engine/content/content.h"
 
@@ -85,6 +86,8 @@ TEST(ActorSetup, TargetsCountTheirHuntersAndSpaceIsNeverNegative) {
 
 TEST(ActorSetup, TheBaseTemplateWiresItsModel) {
     engine::Application app;
+    // The index holds the zombies too, whose templates name the actors' collision layer.
+    InstallCoreHooks();
     auto original = engine::Content::LoadTemplate("templates/actors/actor");
     auto node = engine::Instantiate(*original);
     auto actor = node->GetComponent<Actor>();

@@ -75,6 +75,19 @@ protected:
         inputs.StageGraphOverrides["stage_length"] = 8;
         inputs.StageGraphOverrides["stage_width"] = 4;
         ASSERT_TRUE(generator->Generate(inputs));
+        // The tests bring their own zombies: the stage's own leave before the crowd gathers.
+        for (const auto& zombie : generator->GeneratedZombies) {
+            if (!zombie) continue;
+            if (game::LevelTile* tile = zombie->CurrentTile()) {
+                std::erase(tile->Actors, engine::Ref<game::Actor>(zombie.Get()));
+                for (auto& team : tile->Teams)
+                    std::erase(team, engine::Ref<game::Actor>(zombie.Get()));
+                tile->EnemyCount = 0;
+            }
+            engine::Destroy(zombie->GetNode());
+        }
+        generator->GeneratedZombies.clear();
+        Step();
         crowd = scene.CreateNode("Crowd")->AddComponent<game::CrowdControl>();
         manager->TileBoundAA = {0, 0};
         manager->TileBoundBB = {99, 99};

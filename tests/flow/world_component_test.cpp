@@ -40,11 +40,12 @@ protected:
         inputs.RootWorld = test::GraveyardWorld();
         ASSERT_TRUE(generator->Generate(inputs));
     }
-    /// A tile of the main path and its world centre.
+    /// A tile of the main path that holds nothing yet (no zombie stands on it).
     glm::ivec2 MainTile() const {
         for (int x = 0; x < RoomGenerator::MapSize; ++x)
             for (int y = 0; y < RoomGenerator::MapSize; ++y)
-                if (generator->GetTile(x, y).Type != TileType::Void && generator->GetTile(x, y).TileObject)
+                if (generator->GetTile(x, y).Type != TileType::Void && generator->GetTile(x, y).TileObject &&
+                    generator->GetTile(x, y).Components.empty())
                     return {x, y};
         return {-1, -1};
     }

@@ -2,6 +2,7 @@
 
 #include "actors/core/actor_detail.h"
 #include "core/physics_layers.h"
+#include "enemies/crowd_control.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
 #include "engine/content/type_info.h"
@@ -132,7 +133,10 @@ bool ActorMeleeUnarmedAttack::InternalPerform(float) {
     PlayAttackAnimation(*performer, "MeleeAttackSpeed", mainDuration, PickAnimation(*performer),
                         performer->nativeMeleeAttackLayer);
     PlaySwingEffect(*performer);
-    // TODO(CrowdControl): a Bad performer warns the opposite team's AI within nativeMeleeRangeComplete.
+    if (performer->team == Team::Bad && performer->Crowd)
+        performer->Crowd->WarnAISphere(performer, performer->GroundPosition(),
+                                       performer->nativeMeleeRangeComplete,
+                                       TeamUtil::Opposite(performer->team));
     attackInProgress = true;
     stoppedAdjusting = false;
     return true;
@@ -194,8 +198,11 @@ void ActorMeleeUnarmedAttack::OnAnimationCusp() {
             target->Damage(impact, direction, performer, target, performer->team, damageCache, false,
                            DamageSource::Melee, DamageOrigin::Melee, performer->BaseTag,
                            GetPushForce(*performer));
-        // TODO(CrowdControl): with a radius, an explosion of damageCache at the impact point that
-        // spares the direct target; TODO(CameraFollower): a shake of GetShake().
+        if (radius > 0 && performer->Crowd)
+            performer->Crowd->Explosion(impact, radius, damageCache, DamageOrigin::Melee, performer->BaseTag,
+                                        0, 1, performer->team, performer, direct ? target : nullptr, true,
+                                        false, nullptr);
+        // TODO(CameraFollower): a shake of GetShake().
     }
     if (strike >= StrikeCount() - 1) attackInProgress = false;
 }
@@ -283,7 +290,10 @@ bool ActorRangedUnarmedAttack::InternalPerform(float) {
     // TODO(ProjectileDescriptor): the line announcer in the projectile's colour moved halfway to white.
     if (performer->projectileAnnouncer) performer->ShowLineAnnouncer({1, 0.5f, 0.5f, 0.5f});
     PlaySwingEffect(*performer);
-    // TODO(CrowdControl): a Bad performer warns the opposite team's AI along the line to its target.
+    if (performer->team == Team::Bad && performer->Crowd)
+        if (Actor* target = performer->CurrentTarget.Get())
+            performer->Crowd->WarnAICapsule(performer, performer->GroundPosition(), target->GroundPosition(),
+                                            2, TeamUtil::Opposite(performer->team));
     attackInProgress = true;
     return true;
 }

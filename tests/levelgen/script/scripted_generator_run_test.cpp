@@ -1,3 +1,4 @@
+#include "core/core_hooks.h"
 #include "core/fast_random.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
@@ -21,7 +22,10 @@ enum Pass { MapPass, ResourcesPass, TilesPass, SpawningPass };
 /// A stage without a world or kit, and a script run over it pass by pass.
 class Script : public testing::Test {
 protected:
-    void SetUp() override { Begin({}); }
+    void SetUp() override {
+        InstallCoreHooks();
+        Begin({});
+    }
 
     void Begin(StageInputs inputs) {
         if (inputs.SessionSeed == 0) inputs.SessionSeed = 1234;

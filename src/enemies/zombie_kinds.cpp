@@ -1,0 +1,115 @@
+#include "enemies/zombie_kinds.h"
+
+#include "core/random/util_random.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "presentation/camera/camera_follower.h"
+#include "presentation/effects/pooled_particle_effect.h"
+#include "presentation/sound/sound_effect_manager.h"
+
+#include <algorithm>
+
+namespace game {
+
+void ZombieProjectileDefinition::Describe(engine::TypeInfo<ZombieProjectileDefinition>& type) {
+    type.Field("rangedProjectileSpeed", &ZombieProjectileDefinition::rangedProjectileSpeed);
+    type.Field("rangedDamage", &ZombieProjectileDefinition::rangedDamage);
+    type.Field("projectileOvershot", &ZombieProjectileDefinition::projectileOvershot);
+    type.Field("projectileAimAtFeet", &ZombieProjectileDefinition::projectileAimAtFeet);
+    type.Field("baseMaterialOverrides", &ZombieProjectileDefinition::baseMaterialOverrides);
+}
+
+void ThrowerZombieController::Describe(engine::TypeInfo<ThrowerZombieController>& type) {
+    type.Field("projectileDefinition", &ThrowerZombieController::projectileDefinition);
+    type.Field("baseRenderers", &ThrowerZombieController::baseRenderers);
+}
+ENGINE_REGISTER(ThrowerZombieController, ZombieController);
+
+void ThrowerZombieController::InternalAwake() {
+    if (!projectileDefinition.empty()) currentDefinition = Util::PickAtRandom(projectileDefinition);
+    const auto& overrides = currentDefinition.baseMaterialOverrides;
+    const std::size_t count = std::min(overrides.size(), baseRenderers.size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (baseRenderers[i] && overrides[i]) baseRenderers[i]->material = overrides[i]->Clone();
+    ZombieController::InternalAwake();
+    nativeRangedProjectileSpeed = currentDefinition.rangedProjectileSpeed;
+    nativeRangedDamage = currentDefinition.rangedDamage;
+    nativeProjectileOvershot = currentDefinition.projectileOvershot;
+    nativeProjectileAimAtFeet = currentDefinition.projectileAimAtFeet;
+}
+
+void BarrelDefinition::Describe(engine::TypeInfo<BarrelDefinition>& type) {
+    type.Field("barrel", &BarrelDefinition::barrel);
+    type.Field("explosionEffect", &BarrelDefinition::explosionEffect);
+    type.Field("spill", &BarrelDefinition::spill);
+    type.Field("explosionDamageType", &BarrelDefinition::explosionDamageType);
+    type.Field("explosionDamageMin", &BarrelDefinition::explosionDamageMin);
+    type.Field("explosionDamageMax", &BarrelDefinition::explosionDamageMax);
+    type.Field("explosionRadius", &BarrelDefinition::explosionRadius);
+    type.Field("explosionSounds", &BarrelDefinition::explosionSounds);
+    type.Field("explosionSoundVolume", &BarrelDefinition::explosionSoundVolume);
+    type.Field("pushForce", &BarrelDefinition::pushForce);
+}
+
+void BarrelZombieController::Describe(engine::TypeInfo<BarrelZombieController>& type) {
+    type.Field("explosionPoint", &BarrelZombieController::explosionPoint);
+    type.Field("explosionDefinitions", &BarrelZombieController::explosionDefinitions);
+}
+ENGINE_REGISTER(BarrelZombieController, ZombieController);
+
+void BarrelZombieController::InternalAwake() {
+    ZombieController::InternalAwake();
+    if (explosionDefinitions.empty()) return;
+    currentBarrel = Util::EngineRange(0, static_cast<int32_t>(explosionDefinitions.size()));
+    for (std::size_t i = 0; i < explosionDefinitions.size(); ++i)
+        if (auto barrel = explosionDefinitions[i].barrel)
+            barrel->SetActive(static_cast<int32_t>(i) == currentBarrel);
+    const BarrelDefinition& chosen = explosionDefinitions[static_cast<std::size_t>(currentBarrel)];
+    suicideOnContact = true;
+    explosionSpill = chosen.spill;
+    deathExplosionType = chosen.explosionDamageType;
+    deathExplosionMin = chosen.explosionDamageMin;
+    deathExplosionMax = chosen.explosionDamageMax;
+    deathExplosionRadius = chosen.explosionRadius;
+    deathExplosionForce = chosen.pushForce;
+}
+
+void BarrelZombieController::Explode() {
+    const glm::vec3 epicenter = explosionPoint ? explosionPoint->WorldPosition() : TargetingCenter;
+    ExplodeAt(epicenter);
+    if (currentBarrel < 0) return;
+    const BarrelDefinition& chosen = explosionDefinitions[static_cast<std::size_t>(currentBarrel)];
+    if (chosen.explosionEffect && GMgr)
+        if (auto effects = GMgr->GetGameComponent<EffectsContainer>())
+            effects->Spawn(chosen.explosionEffect, epicenter, false);
+    SpillAt(epicenter, chosen.spill);
+    if (!chosen.explosionSounds.empty() && GMgr)
+        if (auto sfx = GMgr->SFX())
+            sfx->Play(Util::PickAtRandom(chosen.explosionSounds), epicenter, chosen.explosionSoundVolume);
+    if (GMgr)
+        if (auto camera = GMgr->CameraController()) camera->Shake(0.3f);
+    if (chosen.barrel) chosen.barrel->SetActive(false);
+}
+
+void AnimalController::Describe(engine::TypeInfo<AnimalController>&) {}
+ENGINE_REGISTER(AnimalController, ZombieController);
+
+void AnimalController::SetBoolWalk(const std::string& animName, bool active) {
+    if (modelAnimator) modelAnimator->SetBool(animName, active);
+}
+
+void ZombieBackgroundOffseter::Describe(engine::TypeInfo<ZombieBackgroundOffseter>& type) {
+    type.Field("animator", &ZombieBackgroundOffseter::animator);
+}
+ENGINE_REGISTER(ZombieBackgroundOffseter, engine::Component);
+
+void ZombieBackgroundOffseter::OnStart() {
+    if (animator) animator->SetFloat("IdleLoop", Util::EngineRange(0.0f, 1.0f));
+}
+
+}  // namespace game
