@@ -1465,7 +1465,12 @@ void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool is
 }
 
 void GameManager::Cheat_SkipStage() {
-    // TODO(ZombieController): count every living zombie of the Bad team as killed, with its rewards.
+    if (auto crowd = Crowd()) {
+        std::vector<engine::Ref<Actor>> enemies(crowd->GetTeamList(Team::Bad).begin(),
+                                                crowd->GetTeamList(Team::Bad).end());
+        for (const auto& enemy : enemies)
+            if (Actor* zombie = enemy.Get(); zombie && zombie->Alive()) zombie->NeutralKill();
+    }
     OnNextStage();
 }
 
