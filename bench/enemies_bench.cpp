@@ -1,0 +1,156 @@
+// One game frame of a fight, without drawing: a crowd of awake zombies chases and claws the
+// player while the player's shots keep hitting them.
+#include "alloc_counter.h"
+
+#include "account/storage/user_data.h"
+#include "actors/core/actor.h"
+#include "core/core_hooks.h"
+#include "core/data/worlds.h"
+#include "enemies/crowd_control.h"
+#include "enemies/zombie_controller.h"
+#include "engine/base/log.h"
+#include "engine/base/memory_settings_store.h"
+#include "engine/base/random.h"
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
+#include "engine/physics/character_controller.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "flow/manager/game_manager.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "presentation/overlays/pre_start_panel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<game::WorldDescriptor> Graveyard() {
+    auto world = std::make_shared<game::WorldDescriptor>();
+    world->Tag = "graveyard";
+    world->Kit = "templates/kits/graveyard";
+    world->BaseStageCount = {5};
+    world->StageGeneration = {"graphs/realistic-warped/stage.csv"};
+    return world;
+}
+
+/// A playing scene with a generated stage, its manager and crowd, a player that cannot die and
+/// `count` walkers around it.
+struct Fight {
+    explicit Fight(int count) {
+        game::InstallCoreHooks();
+        game::UserData::Start(std::make_unique<engine::MemorySettingsStore>());
+        app.AddScene(game::GameManager::GameplayScene, [](engine::Scene&) {});
+        app.LoadScene(game::GameManager::GameplayScene);
+        app.Step(1.0 / 60);
+        auto& scene = app.ActiveScene();
+        app.HoldCreation();
+        manager = scene.CreateNode("GameManager")->AddComponent<game::GameManager>();
+        manager->UseVitalKinds({});
+        app.ReleaseCreation();
+        manager->SetEnabled(false);
+        scene.CreateNode("PreStart")->AddComponent<game::PreStartPanel>();
+        generator = scene.CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
+        game::StageInputs inputs;
+        inputs.SessionSeed = 4242;
+        inputs.RootWorld = Graveyard();
+        inputs.StageGraphOverrides = {{"stage_length", 8}, {"stage_width", 4}};
+        generator->Generate(inputs);
+        for (const auto& zombie : generator->GeneratedZombies) {
+            if (!zombie) continue;
+            if (game::LevelTile* tile = zombie->CurrentTile()) {
+                std::erase(tile->Actors, engine::Ref<game::Actor>(zombie.Get()));
+                for (auto& team : tile->Teams)
+                    std::erase(team, engine::Ref<game::Actor>(zombie.Get()));
+            }
+            engine::Destroy(zombie->GetNode());
+        }
+        generator->GeneratedZombies.clear();
+        app.Step(1.0 / 60);
+        crowd = scene.CreateNode("Crowd")->AddComponent<game::CrowdControl>();
+        const game::LevelTile& middle = *generator->TilePath[generator->TilePath.size() / 2];
+        const glm::vec3 centre = middle.Center;
+        app.HoldCreation();
+        auto playerNode = engine::Instantiate(*engine::Content::LoadTemplate("templates/actors/actor"));
+        playerNode->SetWorldPosition(centre);
+        playerNode->AddComponent<engine::CharacterController>();
+        player = playerNode->GetComponent<game::Actor>();
+        player->baseStats.maxHealth = 1 << 30;
+        player->baseStats.painChance = 0;
+        app.ReleaseCreation();
+        const auto walker = engine::Content::LoadTemplate("templates/actors/zombie_walker");
+        engine::Random random(7);
+        for (int i = 0; i < count; ++i) {
+            const float angle = random.Range(0.0f, 6.2832f);
+            const float distance = random.Range(2.0f, 9.0f);
+            app.HoldCreation();
+            auto node = engine::Instantiate(*walker);
+            node->SetWorldPosition(centre +
+                                   glm::vec3(std::cos(angle) * distance, 0, std::sin(angle) * distance));
+            auto zombie = node->GetComponent<game::ZombieController>();
+            zombie->baseStats.maxHealth = 1 << 30;
+            zombie->targetNoticeRange = 12;
+            zombie->growlSounds.clips.clear();
+            app.ReleaseCreation();
+            zombies.push_back(zombie);
+        }
+        const glm::ivec2 at = generator->WorldToTile(centre);
+        manager->TileBoundAA = at - glm::ivec2(2);
+        manager->TileBoundBB = at + glm::ivec2(2);
+        frame = app.AddSystem(engine::FramePhase::Update, [this] { Update(); });
+    }
+
+    void Update() {
+        crowd->ForceUpdate();
+        player->ForceUpdate();
+        for (const auto& zombie : zombies)
+            zombie->ForceUpdate();
+        // The player's gun: a hit on the next zombie every frame.
+        game::ZombieController& hit = *zombies[next++ % zombies.size()];
+        hit.Damage(hit.TargetingCenter, {0, 0, 1}, player.Get(), &hit, game::Team::Good, 3, false,
+                   game::DamageType::Piercing, game::DamageSource::Projectile,
+                   game::DamageOrigin::WeaponDirect, "pistol", 0);
+    }
+
+    engine::Application app;
+    engine::Ref<game::GameManager> manager;
+    engine::Ref<game::RoomGenerator> generator;
+    engine::Ref<game::CrowdControl> crowd;
+    engine::Ref<game::Actor> player;
+    std::vector<engine::Ref<game::ZombieController>> zombies;
+    engine::Subscription frame;
+    std::size_t next = 0;
+};
+
+/// One frame with `range(0)` zombies fighting; counts the heap allocations a frame makes.
+void Frame(benchmark::State& state) {
+    engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
+    engine::Log::SetThreshold(engine::LogLevel::Error);
+    {
+        Fight fight(static_cast<int>(state.range(0)));
+        // Two seconds for the crowd to close in and start clawing.
+        for (int i = 0; i < 120; ++i)
+            fight.app.Step(1.0 / 60);
+        const std::uint64_t before = bench::AllocationCount();
+        std::int64_t frames = 0;
+        for (auto _ : state) {
+            fight.app.Step(1.0 / 60);
+            ++frames;
+        }
+        const std::uint64_t made = bench::AllocationCount() - before;
+        state.counters["allocs/frame"] = frames ? static_cast<double>(made) / static_cast<double>(frames) : 0;
+        std::int64_t clawing = 0;
+        for (const auto& zombie : fight.zombies)
+            clawing += zombie->CurrentTarget == fight.player ? 1 : 0;
+        state.counters["chasing"] = static_cast<double>(clawing);
+        state.counters["playerHurt"] = static_cast<double>((1 << 30) - fight.player->Health);
+    }
+    engine::Log::SetThreshold(engine::LogLevel::Info);
+}
+BENCHMARK(Frame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
