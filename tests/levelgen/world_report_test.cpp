@@ -21,6 +21,8 @@ int Minimum(const std::string& entry, const std::string& label) {
 
 TEST(WorldReport, AThreeStageWorldWritesItsLineAndThreeStagesWhoseFiguresOnlyGrow) {
     engine::Application app;
+    // The enemy templates name the actors' collision layer.
+    game::InstallCoreHooks();
     auto world = test::GraveyardWorld();
     world->BaseStageCount = {3};
     auto entries = game::WorldReport::Entries(*world);
