@@ -6,8 +6,9 @@ run: build
 	./build/release/deadacre $(ARGS)
 
 build: setup
-	cmake --preset release >/dev/null
-	cmake --build --preset release
+	@echo "make: building the game in build/release (the first build takes several minutes)"
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
 
 test: setup
 	@tools/check_layers.sh

@@ -41,17 +41,32 @@ else
             command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${packages[*]}" >&2; exit 1; }
             sudo=(sudo)
         fi
-        echo "setup: installing ${packages[*]}"
-        "${sudo[@]}" apt-get update -qq
+        # The package manager's own lines go to a log; on the terminal stay a few lines of ours.
+        mkdir -p build
+        log=build/setup.log
+        echo "setup: installing ${#packages[@]} Debian packages: ${packages[*]}"
+        echo "setup: (the package manager writes to $log; this takes a few minutes the first time)"
         # sudo drops the caller's environment, so the front end is set behind it.
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-            apt-get install -y -qq --no-install-recommends "${packages[@]}"
+        if ! { "${sudo[@]}" apt-get update -qq &&
+               "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+                   apt-get install -y -qq --no-install-recommends "${packages[@]}"; } >"$log" 2>&1; then
+            echo "setup: installing the packages failed; the end of $log:" >&2
+            tail -n 20 "$log" >&2
+            exit 1
+        fi
+        echo "setup: the packages are installed"
     fi
 fi
 
 stamp=node_modules/.deadacre-installed
 if [[ ! -f $stamp || package-lock.json -nt $stamp ]]; then
-    echo "setup: installing fonts and icons from npm"
-    npm ci --no-audit --no-fund --loglevel=error
+    echo "setup: installing the fonts and icons from npm"
+    mkdir -p build
+    if ! npm ci --no-audit --no-fund --loglevel=error >build/setup-npm.log 2>&1; then
+        echo "setup: npm failed; the end of build/setup-npm.log:" >&2
+        tail -n 20 build/setup-npm.log >&2
+        exit 1
+    fi
     touch "$stamp"
+    echo "setup: done; building the game now"
 fi

@@ -318,6 +318,18 @@ void Player::StartRun(const Command& command) {
     auto& worlds = game::DataManager::Instance().AllWorlds();
     if (!worlds.ContainsKey(worldTag)) throw Unmet("there is no world \"" + worldTag + "\"");
     const auto& world = *worlds.At(worldTag);
+    if (world.HomeBase) {
+        // The home base is no run: the way back to it, as a run that ended takes.
+        const auto previous = ReadyManager();
+        previous->GoToHomeBase();
+        WaitUntil(
+            [&] {
+                auto manager = ReadyManager();
+                return manager && manager != previous;
+            },
+            "the home base");
+        return;
+    }
     if (stage < 0 || stage >= std::max(1, world.StageCount()))
         throw Unmet(fmt::format("the world \"{}\" has no stage {}", worldTag, stage));
     // As a run from the world choice starts, but at the stage asked for and with the tool's seed.

@@ -25,7 +25,7 @@ class MetaChest;
 /// experience, perks, the weapons carried and their ammunition, what is carried between stages,
 /// the run's totals and the current stage's counters, and its saved JSON form. The game manager
 /// holds the current one (`GameManager::Session`), so it outlives every scene load.
-class PlaySession {
+class PlaySession : public std::enable_shared_from_this<PlaySession> {
 public:
     static constexpr int WarpRankStages = 5;
     static constexpr int MaxResurrections = 1;

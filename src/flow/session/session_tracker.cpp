@@ -38,13 +38,18 @@ std::shared_ptr<SessionTracker> SessionTracker::Current() {
     return engine::Application::Exists() ? Statics().current : nullptr;
 }
 
+void SessionTracker::Track(PlaySession& playSession) {
+    Session = &playSession;
+    kept = playSession.weak_from_this().lock();
+}
+
 void SessionTracker::Clear() {
     Statics().current.reset();
 }
 
 std::shared_ptr<SessionTracker> SessionTracker::Start(PlaySession& playSession) {
     auto tracker = std::make_shared<SessionTracker>();
-    tracker->Session = &playSession;
+    tracker->Track(playSession);
     tracker->World = playSession.World;
     if (playSession.World) {
         tracker->worldProgressionID = playSession.World->ProgressionIndex;
@@ -71,7 +76,7 @@ std::shared_ptr<SessionTracker> SessionTracker::Start(std::shared_ptr<SessionTra
     if (loaded) Statics().current = loaded;
     // A saved run whose tracker is missing or unreadable gets a fresh one, so that it is auto-saved.
     if (!Statics().current) return Start(playSession);
-    Statics().current->Session = &playSession;
+    Statics().current->Track(playSession);
     return Statics().current;
 }
 

@@ -82,8 +82,13 @@ public:
     bool IsCrashed = false;
     const WorldDescriptor* World = nullptr;
     const DifficultyScaling* Difficuty = nullptr;
-    /// The session being tracked (not owned), or null.
+    /// The session being tracked, or null. A session held by a shared pointer is kept alive with
+    /// its tracker, so that the results of a finished run can be read after the run has ended.
     PlaySession* Session = nullptr;
+    void Track(PlaySession& playSession);
+
+private:
+    std::shared_ptr<PlaySession> kept;
 };
 
 }  // namespace game

@@ -1,0 +1,80 @@
+#pragma once
+#include "engine/scene/routine.h"
+#include "ui/dialogs/generic_dialog.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Button;
+class Template;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+class PlaySession;
+
+/// Refills the energy that a start costs: to its limit for 10 gems, or by 10 for an
+/// advertisement, with a countdown to the refill by time.
+class RefillEnergyDialog : public GenericDialog {
+public:
+    static constexpr int GemPrice = 10;
+    static constexpr int AdEnergy = 10;
+    static void Describe(engine::TypeInfo<RefillEnergyDialog>& type);
+
+    engine::Ref<engine::UiText> labelPrice, labelCountdown;
+    engine::Ref<engine::Button> adButton;
+    engine::Ref<engine::Node> NoThanks;
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    void OnRefillEnergyGems();
+    void OnRefillEnergyAd();
+    void OnClose();
+
+private:
+    engine::Routine Countdown();
+    engine::Routine RevealClose();
+    void StartCountdown();
+    std::string textFormat;
+    engine::RoutineHandle countdown;
+};
+
+/// The choice between a normal fresh start, for the world's entry price, and a legendary one for
+/// 10 gems. The custom data is the entry price (a `MoneyAmount`).
+class FreshStartDialog : public GenericDialog {
+public:
+    static void Describe(engine::TypeInfo<FreshStartDialog>& type);
+    engine::Ref<engine::UiText> entryPriceView, legendaryStartPriceView;
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    /// Yes: the normal start; No: the legendary one.
+    void OnNormal();
+    void OnLegendary();
+    void OnClose() { Close(true); }
+};
+
+/// Offered when a run saved at a checkpoint resumes: go on as it is, or buy a heal or a bonus
+/// perk first. A resuming answer is `Yes` with the run as forward data.
+class CheckpointDialog : public GenericDialog {
+public:
+    static constexpr int GemPrice = 10;
+    static void Describe(engine::TypeInfo<CheckpointDialog>& type);
+    engine::Ref<engine::Button> btnAmmoRefill;
+    engine::Ref<engine::Node> objGetAmmo, objFullAmmo;
+    std::shared_ptr<PlaySession> session;
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    void RegularContinue();
+    void Heal();
+    void BonusPerk();
+    void NoThanks();
+
+private:
+    void Resume();
+    bool Pay(const std::string& source);
+};
+
+}  // namespace game

@@ -1,0 +1,271 @@
+#include "frontend/game_menu.h"
+
+#include "account/storage/user_data.h"
+#include "core/data/data_manager.h"
+#include "core/data/perks.h"
+#include "core/data/worlds.h"
+#include "core/localization/loc_man.h"
+#include "core/util.h"
+#include "engine/audio/haptics.h"
+#include "engine/base/log.h"
+#include "engine/content/content.h"
+#include "engine/content/type_info.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/text.h"
+#include "engine/scene/application.h"
+#include "engine/scene/input.h"
+#include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "flow/startup/game_constants.h"
+#include "flow/startup/lifecycle.h"
+#include "frontend/world_choice/world_rules.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/dynamic_ui.h"
+#include "ui/widgets/ui_sounds.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace game {
+
+ENGINE_REGISTER(GameMenu, GameComponent);
+ENGINE_REGISTER(KeyboardShortcuts, engine::Component);
+
+namespace {
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+void SetActive(const engine::Ref<engine::Node>& node, bool active) {
+    if (node) node->SetActive(active);
+}
+
+void Selection() {
+    engine::Haptics::Play(engine::HapticPreset::Selection);
+}
+
+/// Flips a stored truth value and saves it, as a sliding switch does.
+bool Flip(const std::string& key, bool fallback) {
+    const bool value = !UserData::GetBool(key, fallback);
+    UserData::SetBool(key, value);
+    UserData::Save();
+    return value;
+}
+
+}  // namespace
+
+void GameMenu::Describe(engine::TypeInfo<GameMenu>& type) {
+    type.Field("menuUI", &GameMenu::menuUI).Required();
+    type.Field("worldIcon", &GameMenu::worldIcon);
+    type.Field("worldText", &GameMenu::worldText);
+    type.Field("worldTime", &GameMenu::worldTime);
+    type.Field("quitButton", &GameMenu::quitButton);
+    type.Field("noAdsButton", &GameMenu::noAdsButton);
+    type.Field("ZBDClaim", &GameMenu::ZBDClaim);
+    type.Field("TalentPrefab", &GameMenu::TalentPrefab);
+    type.Field("PerkContainer", &GameMenu::PerkContainer);
+    type.Field("PerkUI", &GameMenu::PerkUI);
+    type.Field("fxLabel", &GameMenu::fxLabel);
+    type.Field("fpsLabel", &GameMenu::fpsLabel);
+    type.Field("soundLabel", &GameMenu::soundLabel);
+    type.Field("vibrationsLabel", &GameMenu::vibrationsLabel);
+    type.Handler("Show", &GameMenu::Show);
+    type.Handler("ShowInHomeBase", &GameMenu::ShowInHomeBase);
+    type.Handler("Hide", &GameMenu::Hide);
+    type.Handler("SwitchGraphics", &GameMenu::SwitchGraphics);
+    type.Handler("SwitchFrameRate", &GameMenu::SwitchFrameRate);
+    type.Handler("SwitchSound", &GameMenu::SwitchSound);
+    type.Handler("SwitchVibrations", &GameMenu::SwitchVibrations);
+    type.Handler("OnQuit", &GameMenu::OnQuit);
+}
+
+void GameMenu::InternalAwake() {
+    RefreshSwitches();
+}
+
+bool GameMenu::InRun() const {
+    return Lifecycle::IsGameplay();
+}
+
+bool GameMenu::IsOpen() const {
+    return menuUI->IsShowingOrShown();
+}
+
+void GameMenu::Toggle() {
+    if (IsOpen())
+        Hide();
+    else if (InRun())
+        Show();
+    else
+        ShowInHomeBase();
+}
+
+void GameMenu::Show() {
+    // The no-advertisements offer and the satoshi claim have no screens in the game yet.
+    SetActive(noAdsButton, false);
+    SetActive(ZBDClaim, false);
+    menuShownTime = engine::DateTime::UtcNow();
+    const PlaySession* session = GameManager::Session();
+    SetActive(quitButton, !(InRun() && session && session->World && session->World->IntroWorld));
+    if (GMgr) GMgr->StartGameSpeedControl(*menuUI);
+    PullData();
+    UISounds::PlayClick();
+    RefreshSwitches();
+    menuUI->Show();
+    // The perks of the run, in the order they apply.
+    std::vector<PerkIndex::Perk> perks;
+    if (session && InRun())
+        for (const auto& tag : session->ActivePerks)
+            if (auto perk = DataManager::Instance().Perks().GetPerk(tag)) perks.push_back(perk);
+    std::stable_sort(perks.begin(), perks.end(),
+                     [](const auto& a, const auto& b) { return a->applicationPhase < b->applicationPhase; });
+    if (PerkContainer) {
+        for (std::size_t i = PerkContainer->ChildCount(); i > 0; --i)
+            engine::Destroy(PerkContainer->Child(i - 1));
+        if (TalentPrefab)
+            for (const auto& perk : perks) {
+                auto badge = engine::Instantiate(*TalentPrefab, PerkContainer);
+                if (badge->ChildCount() > 0)
+                    if (auto plate = badge->Child(0)->GetComponent<engine::UiImage>())
+                        plate->color = PerkRarityUtils::GetColor(perk->rarity);
+                if (badge->ChildCount() > 1)
+                    if (auto icon = badge->Child(1)->GetComponent<engine::UiImage>()) icon->icon = perk->icon;
+                badge->SetActive(true);
+            }
+    }
+    SetActive(PerkUI, !perks.empty());
+    Selection();
+}
+
+void GameMenu::ShowInHomeBase() {
+    Show();
+    SetActive(quitButton, false);
+    SetActive(noAdsButton, false);
+}
+
+void GameMenu::Hide() {
+    menuUI->Hide();
+    Selection();
+}
+
+void GameMenu::PullData() {
+    const PlaySession* session = GameManager::Session();
+    if (!session || !session->World || !InRun()) {
+        // The home base: its own name and picture, and no clock.
+        auto& worlds = DataManager::Instance().AllWorlds();
+        if (worldText) worldText->text = LocMan::Get("WORLD_HOME_BASE_NAME");
+        if (worldTime) worldTime->text = "";
+        if (worldIcon && worlds.ContainsKey(GameConstants::HomeBaseWorldTag))
+            worldIcon->icon = WorldRules::Picture(*worlds.At(GameConstants::HomeBaseWorldTag));
+        return;
+    }
+    if (worldIcon) worldIcon->icon = WorldRules::Picture(*session->World);
+    std::string where = session->World->Warp
+                            ? LocMan::Get("RANK") + " " + std::to_string(session->WarpRank() + 1)
+                            : LocMan::Get("STAGE_NAME") + " " + std::to_string(session->Stage + 1);
+    if (worldText)
+        worldText->text =
+            where + "\n" + WorldRules::Name(*session->World) + "\n" + session->Difficulty.LocName();
+    if (worldTime)
+        worldTime->text = Util::FormatTimeFromSeconds(GMgr ? GMgr->RealPlayTime() : 0, false, false);
+}
+
+void GameMenu::RefreshSwitches() {
+    auto onOff = [](bool on) { return LocMan::Get(on ? "SETTINGS_ON" : "SETTINGS_OFF"); };
+    if (fxLabel)
+        fxLabel->text = LocMan::Get("SETTINGS_GRAPHICS") + ": " +
+                        LocMan::Get(UserData::GetBool("settings.gfx.lowPreset", false) ? "SETTINGS_LOW"
+                                                                                       : "SETTINGS_HIGH");
+    if (fpsLabel)
+        fpsLabel->text = LocMan::Get("SETTINGS_HALF_RATE") + ": " +
+                         onOff(UserData::GetBool("settings.gfx.halfRate", false));
+    if (soundLabel)
+        soundLabel->text =
+            LocMan::Get("SETTINGS_SOUND") + ": " + onOff(UserData::GetBool("settings.sfx.enabled", true));
+    if (vibrationsLabel)
+        vibrationsLabel->text = LocMan::Get("SETTINGS_VIBRATIONS") + ": " +
+                                onOff(UserData::GetBool("settings.vibrations.enabled", true));
+}
+
+void GameMenu::SwitchGraphics() {
+    OnToggleFX("settings.gfx.lowPreset", Flip("settings.gfx.lowPreset", false));
+}
+
+void GameMenu::SwitchFrameRate() {
+    OnToggleFPS("settings.gfx.halfRate", Flip("settings.gfx.halfRate", false));
+}
+
+void GameMenu::SwitchSound() {
+    OnToggleSound("settings.sfx.enabled", Flip("settings.sfx.enabled", true));
+}
+
+void GameMenu::SwitchVibrations() {
+    OnToggleVibrations("settings.vibrations.enabled", Flip("settings.vibrations.enabled", true));
+}
+
+void GameMenu::OnToggleFX(const std::string&, bool) {
+    if (UserData::GetBool("settings.gfx.autoAdjustment", false) &&
+        !UserData::GetBool("settings.gfx.manualAdjustment", false) &&
+        !UserData::GetBool("settings.gfx.lowPreset", false))
+        DialogManager::ShowMessage(Upper(LocMan::Get("WARNING")), LocMan::Get("DLG_PERFORMANCE_WARNING"));
+    UserData::SetBool("settings.gfx.manualAdjustment", true);
+    const bool low = UserData::GetBool("settings.gfx.lowPreset", false);
+    UserData::SetBool("settings.gfx.flares", !low);
+    UserData::SetBool("settings.gfx.shadows", !low);
+    UserData::SetBool("settings.gfx.lowParticles", low);
+    UserData::Save();
+    if (GMgr) GMgr->ReloadSettings();
+    RefreshSwitches();
+    Selection();
+}
+
+void GameMenu::OnToggleFPS(const std::string&, bool) {
+    const bool half = UserData::GetBool("settings.gfx.halfRate", false);
+    engine::LogInfo("[SETTINGS] frame rate {}", half ? "halved" : "full");
+    RefreshSwitches();
+    Selection();
+}
+
+void GameMenu::OnToggleSound(const std::string&, bool) {
+    if (GMgr) GMgr->ReloadSettings();
+    RefreshSwitches();
+    Selection();
+}
+
+void GameMenu::OnToggleVibrations(const std::string&, bool) {
+    if (GMgr) GMgr->ReloadSettings();
+    RefreshSwitches();
+    Selection();
+}
+
+void GameMenu::OnQuit() {
+    Selection();
+    engine::Ref<GameMenu> self(this);
+    DialogManager::ShowQuestion(LocMan::Get("DLG_QUIT_THE_GAME"), LocMan::Get("DLG_QUIT_CONFIRMATION"), true,
+                                {}, {}, [self](DialogResult result, const DialogValue&, const DialogValue&) {
+                                    Selection();
+                                    if (result != DialogResult::Yes || !self) return;
+                                    self->menuUI->InstantHide();
+                                    if (self->GMgr) self->GMgr->ReturnToFrontEnd();
+                                });
+}
+
+void KeyboardShortcuts::OnUpdate() {
+    if (!engine::Input::GetKeyDown("escape")) return;
+    if (DialogManager::Exists()) {
+        const auto& stack = DialogManager::Instance().Stack();
+        for (auto dialog = stack.rbegin(); dialog != stack.rend(); ++dialog)
+            if (*dialog && (*dialog)->IsShowingOrShown()) {
+                (*dialog)->Close(false);
+                return;
+            }
+    }
+    auto manager = GameManager::GetInstance();
+    if (!manager) return;
+    if (auto menu = manager->GetGameComponent<GameMenu>()) menu->Toggle();
+}
+
+}  // namespace game

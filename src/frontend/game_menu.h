@@ -1,0 +1,76 @@
+#pragma once
+#include "engine/base/date_time.h"
+#include "flow/manager/game_component.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Blocker;
+class Template;
+class UiImage;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+class DynamicUI;
+
+/// The pause and settings menu of both playing scenes. In a run it shows where the player is
+/// (stage, world, difficulty, play time) and the perks taken so far beside the switches for
+/// graphics, frame rate, sound and vibration and the way to quit the run; in the home base it
+/// opens without the quit button. The game holds while it is open.
+class GameMenu : public GameComponent {
+public:
+    static void Describe(engine::TypeInfo<GameMenu>& type);
+    bool SingleInstance() const override { return true; }
+
+    engine::Ref<DynamicUI> menuUI;
+    engine::Ref<engine::UiImage> worldIcon;
+    engine::Ref<engine::UiText> worldText, worldTime;
+    engine::Ref<engine::Node> quitButton, noAdsButton, ZBDClaim;
+    std::shared_ptr<engine::Template> TalentPrefab;
+    engine::Ref<engine::Node> PerkContainer, PerkUI;
+    engine::Ref<engine::UiText> fxLabel, fpsLabel, soundLabel, vibrationsLabel;
+
+    void Show();
+    void ShowInHomeBase();
+    void Hide();
+    bool IsOpen() const;
+    /// Opens it where the player is, or closes it.
+    void Toggle();
+
+    /// The switches' handlers: the switch has stored its value under its key already.
+    void OnToggleFX(const std::string& key, bool value);
+    void OnToggleFPS(const std::string& key, bool value);
+    void OnToggleSound(const std::string& key, bool value);
+    void OnToggleVibrations(const std::string& key, bool value);
+    /// The menu's own switches: each flips its stored setting, then tells its handler.
+    void SwitchGraphics();
+    void SwitchFrameRate();
+    void SwitchSound();
+    void SwitchVibrations();
+    void OnQuit();
+
+    void PullData();
+
+protected:
+    void InternalAwake() override;
+
+private:
+    void RefreshSwitches();
+    bool InRun() const;
+    engine::DateTime menuShownTime;
+};
+
+/// The keyboard's way through the screens: Escape closes the topmost dialog, and with none open
+/// opens or closes the pause menu.
+class KeyboardShortcuts : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<KeyboardShortcuts>&) {}
+
+protected:
+    void OnUpdate() override;
+};
+
+}  // namespace game

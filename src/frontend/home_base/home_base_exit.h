@@ -1,0 +1,61 @@
+#pragma once
+#include "core/json.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/routine.h"
+#include "flow/manager/game_component.h"
+
+#include <memory>
+#include <optional>
+
+namespace engine {
+class Template;
+}
+
+namespace game {
+
+class WorldDescriptor;
+class WorldPickerDialog;
+
+/// The way out of the home base: when the player's character walks into its trigger it opens
+/// the world picker and holds the base behind it. The picker's start comes back here for the
+/// lift-off, which hides the base's interface and starts the run.
+class HomeBaseExit : public GameComponent, public engine::TriggerListener {
+public:
+    static constexpr float LiftOffSeconds = 1.5f;
+    static void Describe(engine::TypeInfo<HomeBaseExit>& type);
+    bool SingleInstance() const override { return true; }
+
+    std::shared_ptr<engine::Template> worldPickerDialog;
+
+    /// Opens the picker (the trigger calls this; so does the home base's play button).
+    void OpenPicker();
+    void StartHelicoLiftOff(const WorldDescriptor& world, std::optional<Json> savedRun, bool legendary);
+    bool LiftingOff() const { return liftingOff; }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    engine::Routine LiftOff(const WorldDescriptor* world, std::optional<Json> savedRun, bool legendary);
+    bool liftingOff = false;
+};
+
+/// The home base's button that opens the world picker; it wiggles after a while of idling.
+class PlayButton : public GameComponent {
+public:
+    static constexpr float WIGGLE_WAIT = 90;
+    static void Describe(engine::TypeInfo<PlayButton>& type);
+    bool SingleInstance() const override { return true; }
+
+    std::shared_ptr<engine::Template> worldPickerDialog;
+    engine::Ref<engine::Component> wiggle;
+    float phase = 0;
+
+    void OnPlay();
+    void StartWiggle();
+
+protected:
+    void InternalAwake() override;
+    void InternalUpdate() override;
+};
+
+}  // namespace game

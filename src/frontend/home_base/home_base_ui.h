@@ -1,0 +1,76 @@
+#pragma once
+#include "flow/manager/game_component.h"
+#include "ui/panels/panel_switcher.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Selectable;
+class Template;
+}  // namespace engine
+
+namespace game {
+
+class DynamicUI;
+
+/// The home base's interface root: it keeps the account's daily housekeeping ticking while the
+/// player is in the base and books the visits. The home-base exit hides and shows it around the
+/// lift-off.
+class HomeBaseUI : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<HomeBaseUI>& type);
+
+    static bool Initialized();
+    /// The root of the scene, or nullptr.
+    static HomeBaseUI* GetInstance();
+
+    engine::Ref<DynamicUI> UI;
+    void Show();
+    void Hide();
+    /// The menu button: the pause and settings menu, as the home base shows it.
+    void OpenMenu();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine PeriodicChecks();
+};
+
+/// The home base's header with the currency counters: shown, disabled (visible, inert) or hidden
+/// at the wish of the panel in front. Found at "Canvas/SafeArea/HomeBaseUI/HomeHeader".
+class FrontendHeader : public GameComponent {
+public:
+    static constexpr const char* Path = "Canvas/SafeArea/HomeBaseUI/HomeHeader";
+    static void Describe(engine::TypeInfo<FrontendHeader>& type);
+    bool SingleInstance() const override { return true; }
+
+    engine::Ref<DynamicUI> MyUI;
+    std::vector<engine::Ref<engine::Node>> InteractiveVisuals;
+    std::vector<engine::Ref<engine::Selectable>> InteractiveControls;
+    std::shared_ptr<engine::Template> refillEnergyDialog;
+
+    /// The scene's header, or empty; the static operations do nothing without one.
+    static engine::Ref<FrontendHeader> Instance();
+    static void ApplyState(UIDisplayState state);
+    static void Show();
+    static void Hide();
+    static void InstantShow();
+    static void InstantHide();
+
+    virtual void ApplyDisplayState(UIDisplayState state);
+    void BuyEnergy();
+    UIDisplayState State() const { return state; }
+
+protected:
+    void InternalAwake() override;
+    void InternalDestroy() override;
+
+private:
+    UIDisplayState state = UIDisplayState::Visible;
+};
+
+}  // namespace game

@@ -1,0 +1,148 @@
+// The results of a run: what a won and a lost run show and pay, once a showing, and the end wheel.
+#include "frontend/end_game/end_game_panel.h"
+#include "account/account.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/currency.h"
+#include "core/data/data_manager.h"
+#include "core/data/worlds.h"
+#include "engine/gui/selectable.h"
+#include "engine/gui/text.h"
+#include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/play_session.h"
+#include "flow/session/session_tracker.h"
+#include "frontend/end_game/fortune_wheel.h"
+#include "frontend/front_end_fixture.h"
+#include "frontend/main_panel.h"
+#include "services/outside_services.h"
+#include "ui/panels/tab_switcher.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class EndGamePanelTest : public test::FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        OutsideServices::Reset();
+        Instantiate("ui/frontend/home_base");
+        Frames(3);
+        panel = TabSwitcher::Instance()->Switcher()->GetPanel<EndGamePanel>();
+        ASSERT_TRUE(panel);
+        world = DataManager::Instance().AllWorlds().At("realistic-warped").get();
+    }
+    void TearDown() override {
+        OutsideServices::Reset();
+        FrontEndTest::TearDown();
+    }
+    /// A finished run of the first world, won or lost, shown on the panel.
+    void Finish(bool won) {
+        run = std::make_shared<PlaySession>(world->Tag, DifficultyScaling::Normal(), 100, false, 7,
+                                            Account::MyAccount(), nullptr, false, "frag-grenade");
+        run->WorldDukats = 140;
+        run->WorldKills = 33;
+        tracker = SessionTracker::Start(*run);
+        tracker->IsDone = true;
+        if (!won)
+            tracker->NotifyPlayerDied();
+        else
+            tracker->LastCompletedStage = world->StageCount() - 1;
+        panel->Setup(Account::MyAccount(), tracker);
+        TabSwitcher::Switch<EndGamePanel>(0);
+        Seconds(0.5);
+    }
+    int Wallet(const Currency& currency) { return (*Account::MyAccount().Wallet)[currency]; }
+    engine::Ref<EndGamePanel> panel;
+    const WorldDescriptor* world = nullptr;
+    std::shared_ptr<PlaySession> run;
+    std::shared_ptr<SessionTracker> tracker;
+};
+
+TEST_F(EndGamePanelTest, ALostRunPaysItsDeathRewardOnceHoweverOftenContinueIsPressed) {
+    Finish(false);
+    ASSERT_FALSE(panel->HasWon());
+    EXPECT_TRUE(panel->GameLoseUI->ActiveSelf());
+    EXPECT_FALSE(panel->GameWinUI->ActiveSelf());
+    EXPECT_EQ(panel->DukatText->text, "140");
+    const MoneyAmount reward = world->AdditionalDieReward;
+    const int before = Wallet(reward.GetCurrency());
+    panel->OnClickToContinue(false);
+    panel->OnClickToContinue(false);
+    Frames(2);
+    panel->OnClickToContinue(false);
+    EXPECT_EQ(Wallet(reward.GetCurrency()), before + reward.Amount());
+    Seconds(1);
+    EXPECT_TRUE(TabSwitcher::Instance()->Switcher()->ActivePanel().As<MainPanel>());
+}
+
+TEST_F(EndGamePanelTest, AWonRunLeadsToTheWheelAndNoThanksPaysThePlainBonusOnce) {
+    Finish(true);
+    ASSERT_TRUE(panel->HasWon());
+    ASSERT_GT(panel->Gems(), 0);
+    EXPECT_EQ(panel->GemText->text, std::to_string(panel->Gems()));
+    panel->OnClickToContinue(true);
+    EXPECT_TRUE(panel->SpinWheelUI->GetNode()->ActiveSelf());
+    EXPECT_FALSE(panel->NoThanksButton->GetNode()->ActiveSelf()) << "no thanks shows after 2 s";
+    Seconds(2.1);
+    ASSERT_TRUE(panel->NoThanksButton->GetNode()->ActiveSelf());
+    const int gems = Wallet(Currency::Gem());
+    panel->OnClickNoThanksFromSpinMenu();
+    panel->OnClickNoThanksFromSpinMenu();
+    EXPECT_EQ(Wallet(Currency::Gem()), gems + panel->Gems());
+    EXPECT_TRUE(run->HasConvertedDukatsToGems);
+}
+
+TEST_F(EndGamePanelTest, TheWheelPaysTheBonusTimesThePieceItLandsOn) {
+    Finish(true);
+    panel->OnClickToContinue(true);
+    auto wheel = panel->Wheel;
+    ASSERT_EQ(wheel->Pieces().size(), 8u);
+    const int gems = Wallet(Currency::Gem());
+    wheel->TurnWheel();
+    Seconds(FortuneWheelManager::SpinSeconds + 0.2);
+    EXPECT_FALSE(wheel->IsSpinning());
+    const int multiplier = wheel->PiecesOfWheel[static_cast<std::size_t>(wheel->RewardIndex())].rewardAmount;
+    EXPECT_EQ(Wallet(Currency::Gem()), gems + panel->Gems() * multiplier);
+    EXPECT_EQ(wheel->CurrentRewardAmount(), multiplier) << "the ticker shows the piece under the pointer";
+}
+
+TEST_F(EndGamePanelTest, TheResultsOfARunStayReadableAfterTheRunHasBeenReplaced) {
+    Finish(false);
+    // Back in the home base the run is no longer the current session: its tracker keeps it.
+    std::weak_ptr<PlaySession> ended = run;
+    run.reset();
+    GameManager::SetSession(GameManager::MakeHomeBaseSession(), false);
+    ASSERT_FALSE(ended.expired());
+    TabSwitcher::Switch<MainPanel>(0);
+    Frames(2);
+    TabSwitcher::Switch<EndGamePanel>(0);
+    Frames(2);
+    EXPECT_EQ(panel->DukatText->text, "140");
+    EXPECT_EQ(panel->StatsContainer->Child(2)
+                  ->Child(panel->StatsContainer->Child(2)->ChildCount() - 1)
+                  ->GetComponent<engine::UiText>()
+                  ->text,
+              "33");
+}
+
+TEST(FortuneWheel, EveryRestingAngleHasItsPieceAndOrdinalsTheirSuffix) {
+    const std::pair<int, int> angles[] = {{0, 6},    {-45, 7},  {-90, 0},  {-135, 1}, {-180, 2},
+                                          {-225, 3}, {-270, 4}, {-315, 5}, {-30, -1}};
+    for (const auto& [angle, piece] : angles)
+        EXPECT_EQ(FortuneWheelManager::EndPieceForAngle(angle), piece) << angle;
+    for (const auto& [angle, piece] : angles)
+        if (piece >= 0)
+            EXPECT_EQ(FortuneWheelManager::TickerPieceForAngle(static_cast<float>(angle)), piece) << angle;
+    const std::pair<int, const char*> suffixes[] = {{1, "st"},   {2, "nd"},  {3, "rd"},  {4, "th"},
+                                                    {11, "th"},  {12, "th"}, {13, "th"}, {21, "st"},
+                                                    {112, "th"}, {113, "th"}};
+    for (const auto& [number, suffix] : suffixes)
+        EXPECT_EQ(EndGamePanel::GetNumberSuffix(number), suffix) << number;
+}
+
+}  // namespace
+}  // namespace game
