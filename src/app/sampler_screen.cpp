@@ -277,7 +277,8 @@ void BuildSamplerScreen(engine::Scene& scene) {
     }
     const engine::Theme& theme = engine::Theme::Current();
 
-    auto canvas = engine::MakeScreenCanvas(scene, "SamplerCanvas", 10);
+    // Over the run's HUD and panels, under the tooltips and dialogs it opens.
+    auto canvas = engine::MakeScreenCanvas(scene, "SamplerCanvas", 650);
     auto safe = canvas->Find("safe");
     auto screen = canvas->AddComponent<SamplerScreen>();
 
