@@ -58,7 +58,10 @@ protected:
         generator = scene.CreateNode("Room Generator")->AddComponent<RoomGenerator>();
         StageInputs inputs;
         inputs.SessionSeed = 7;
+        // A stage without zombies of its own: each test places the ones it shoots at.
         inputs.RootWorld = test::GraveyardWorld();
+        inputs.RootWorld->EnemySpawning = {};
+        inputs.RootWorld->BossSpawning = {};
         EXPECT_TRUE(generator->Generate(inputs));
         start = generator->StartTile ? generator->StartTile->Center : glm::vec3(0);
         // A camera above the start as the game's: the stage shows and updates the tiles it sees.
