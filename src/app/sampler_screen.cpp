@@ -20,6 +20,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/tween.h"
 #include "services/once_callback.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -27,6 +28,7 @@
 #include "ui/lists/scroll_list_item.h"
 #include "ui/money/currency_view.h"
 #include "ui/money/flying_coins.h"
+#include "ui/panels/tab_switcher.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/widgets/glow.h"
 
@@ -221,8 +223,8 @@ void AddDialogButtons(const engine::Ref<engine::Node>& body, const engine::Ref<S
     auto grid = engine::MakeBox(body, "dialogs");
     Box(grid).sizeDelta = {0, theme.touchSize + theme.lip};
     auto layout = grid->AddComponent<engine::GridLayout>();
-    layout->columns = 5;
-    layout->cellSize = {112, theme.touchSize + theme.lip};
+    layout->columns = 6;
+    layout->cellSize = {96, theme.touchSize + theme.lip};
     layout->spacing = {16, 16};
     const auto add = [&](const char* name, const char* caption, std::function<void()> action) {
         auto button = engine::MakeButton(grid, name, engine::ButtonKind::Other, caption);
@@ -251,6 +253,23 @@ void AddDialogButtons(const engine::Ref<engine::Node>& body, const engine::Ref<S
             game::CoinLauncher::LaunchGems(
                 glm::vec3(button->GetComponent<engine::RectTransform>()->WorldCenter(), 0), 60);
         (void)from;
+    });
+    add("tabs", "Tabs", [screen] {
+        // A menu of tabs over the whole screen, below the dialogs; its close button hides it.
+        engine::Scene& scene = screen->GetNode()->GetScene();
+        if (auto menu = scene.FindDeep("SamplerTabs")) {
+            menu->SetActive(true);
+            return;
+        }
+        auto canvas = engine::MakeScreenCanvas(scene, "SamplerTabsCanvas", 800);
+        auto menu =
+            engine::Instantiate(*engine::Content::LoadTemplate("ui/controls/tab_menu"), canvas->Find("safe"));
+        menu->name = "SamplerTabs";
+        // The menu hides its row of tabs when it starts, until the screen that holds it shows them.
+        const engine::Ref<game::TabSwitcher> tabs = menu->GetComponent<game::TabSwitcher>();
+        engine::Tweens::NewSequence(tabs)->AppendCallback([tabs] {
+            if (tabs) tabs->Show();
+        });
     });
     add("ad", "Ad", [screen] {
         game::OutsideServices::Current().rewarded->Show(
