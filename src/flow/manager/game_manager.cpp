@@ -56,6 +56,10 @@
 #include "presentation/weapon_picker.h"
 #include "services/analytics.h"
 #include "services/crash_reporter.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/dialogs/generic_dialog.h"
+#include "ui/tooltips/tooltips.h"
+#include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
 
@@ -129,6 +133,7 @@ void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
     type.Field("sndTimeRampDown", &GameManager::sndTimeRampDown);
     type.Field("sndTimeRampUp", &GameManager::sndTimeRampUp);
     type.Field("rankUpSound", &GameManager::rankUpSound);
+    type.Field("warpRankIcon", &GameManager::warpRankIcon);
     type.Field("dodgeSounds", &GameManager::dodgeSounds);
     type.Field("hudElements", &GameManager::hudElements);
     type.Field("hudOverlays", &GameManager::hudOverlays);
@@ -876,7 +881,7 @@ void GameManager::ResurectWithInjection() {
     NotifyResurrection();
     if (PlaySession* session = Session()) session->DecrementInjections();
     if (auto announcer = MainAnnouncer()) announcer->Show(Localized("ANNOUNCE_INJECTION_USED"), "", "", 2);
-    // TODO(UISounds): the revive sound.
+    UISounds::PlayRevive();
     PlaySession* session = Session();
     AnalyticsManager::Report("Revive", {{"gemPrice", 0},
                                         {"type", "INJECTION"},
@@ -929,7 +934,15 @@ engine::Routine GameManager::RegularLevelStart() {
             }
         }
     }
-    // TODO(WorldDescriptor): the checkpoint question when the next stage is a warp checkpoint.
+    // A warp checkpoint follows this stage: the player may go home and come back to it.
+    session = Session();
+    if (session && session->World && !session->StageForcedCheckpoint && !session->CheckpointStart) {
+        const auto& points = session->World->WarpCheckpoints;
+        const bool next = std::any_of(points.begin(), points.end(), [session](const auto& point) {
+            return point.StageID == session->Stage + 1 && point.Checkpoint && !point.JumpToNextStage;
+        });
+        if (next) co_await CheckpointRoutine();
+    }
     session = Session();
     if (session && session->TookFreeLegendaryWeapon && session->Stage == 0)
         co_await WeaponSwitchRoutine({{3, 5}});
@@ -944,7 +957,7 @@ engine::Routine GameManager::RegularLevelStart() {
             IsInPerkPicker = false;
         }
     }
-    // TODO(AudioSource): play sndTimeRampUp on effectsAudio.
+    PlayEffect(sndTimeRampUp);
     SetPlayerInvulnerable(false);
 }
 
@@ -985,7 +998,7 @@ engine::Routine GameManager::LevelUpRoutine() {
     });
     PlaySession* session = Session();
     if (!session) co_return;
-    // TODO(AudioSource): play sndLevelUp on effectsAudio.
+    PlayEffect(sndLevelUp);
     SetPlayerInvulnerable(true);
     auto picker = GetGameComponent<PerkPicker>();
     if (picker && picker->Show(*session, false)) {
@@ -999,7 +1012,9 @@ engine::Routine GameManager::LevelUpRoutine() {
 }
 
 engine::Routine GameManager::WeaponSwitchRoutine(RarityWeights drops) {
-    // TODO(Tooltip): hide the "AbilityTooltip".
+    auto& app = engine::Application::Current();
+    if (app.ActiveScene().FindDeep("TooltipManager") || app.PersistentScene().FindDeep("TooltipManager"))
+        if (auto tooltip = TooltipManager::Instance().GetTooltip("AbilityTooltip")) tooltip->Hide();
     auto picker = GetGameComponent<WeaponPicker>();
     if (!picker) co_return;
     picker->WeaponOffer(drops);
@@ -1219,8 +1234,21 @@ engine::Routine GameManager::NextStageRoutine() {
     Clapperboard::Close([self] {
         if (!self) return;
         PlaySession* session = Session();
-        // TODO(ImageMessageDialog): the rank-up dialog when the session earned a warp-rank gem reward.
-        (void)session;
+        if (session && session->WarpRankGemReward > 0) {
+            // A new warp rank paid gems: the dialog says so and holds the game until it is answered.
+            self->PlayEffect(self->rankUpSound);
+            auto dialog = DialogManager::ShowImageMessage(
+                Localized("DLG_RANK_UP"),
+                LocMan::Format("DLG_RANK_UP_GEM_REWARD", session->WarpRank() + 2, session->WarpRankGemReward),
+                {self->warpRankIcon, "", 0.8f, false}, true, {},
+                [self](DialogResult, const DialogValue&, const DialogValue&) {
+                    if (self) self->CheckForADBeforeNextLevel();
+                });
+            if (dialog) {
+                self->PauseForDialog(dialog);
+                return;
+            }
+        }
         self->CheckForADBeforeNextLevel();
     });
 }
@@ -1272,8 +1300,27 @@ void GameManager::ClapperboardToNext() {
 }
 
 engine::Routine GameManager::CheckpointRoutine() {
-    // TODO(DialogManager): the positive question "STAGE_ANNOUNCE_CHECKPOINT"; on Yes, save and go home.
-    co_return;
+    // The answer is read from the callback: the dialog is gone once the wait ends.
+    auto answer = std::make_shared<DialogResult>(DialogResult::None);
+    auto dialog = DialogManager::ShowPositiveQuestion(
+        Localized("STAGE_ANNOUNCE_CHECKPOINT"), Localized("CHECKPOINT_GO_TO_BASE_TEXT"), true, {}, {},
+        [answer](DialogResult result, const DialogValue&, const DialogValue&) { *answer = result; });
+    if (!dialog) co_return;
+    StartGameSpeedControl(*dialog);
+    co_await WaitForDialog(dialog);
+    if (*answer != DialogResult::Yes) co_return;
+    // The run's saved form from this stage's start stays: the run resumes here.
+    auto self = engine::Ref<GameManager>(this);
+    Clapperboard::Close([self] {
+        if (!self) return;
+        Account::SaveMyAccount();
+        if (auto tracker = SessionTracker::Current()) tracker->NotifyDone();
+        self->GoToHomeBase();
+    });
+}
+
+void GameManager::PlayEffect(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (effectsAudio && clip) effectsAudio->PlayOneShot(clip);
 }
 
 void GameManager::CheckpointLeave() {

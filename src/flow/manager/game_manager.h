@@ -245,6 +245,8 @@ public:
         StartRoutine(ShopRoutine<Picker, Shop>(engine::Ref<Shop>(&shop)));
     }
     void PauseForDialog(engine::Ref<engine::Component> dialog);
+    /// Plays a clip once on the manager's own source.
+    void PlayEffect(const std::shared_ptr<engine::AudioClip>& clip);
     void ResurectWithInjection();
     void NotifyResurrection();
     /// The objective sweep: drops met objectives and tells whether all are met.
@@ -255,6 +257,8 @@ public:
     bool regularStageClearBlocked = false;
     engine::Ref<engine::AudioSource> effectsAudio;
     std::shared_ptr<engine::AudioClip> sndLevelUp, sndTimeRampDown, sndTimeRampUp, rankUpSound;
+    /// The rank-up dialog's picture.
+    std::string warpRankIcon = "ribbon-medal";
     std::vector<std::shared_ptr<engine::AudioClip>> dodgeSounds;
 
     // Run transitions and scene loads.
