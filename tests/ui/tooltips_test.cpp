@@ -6,6 +6,9 @@
 #include "engine/gui/ui_fixture.h"
 #include "ui/dynamic_ui.h"
 
+#include "engine/scene/input.h"
+#include "ui/tooltips/pointy_pointer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +86,24 @@ TEST(Tooltips, ATitledTooltipTakesAColourForOneShowOnly) {
     EXPECT_TRUE(kind->UI->IsHidden());
     EXPECT_EQ(kind->background->color, own);
     EXPECT_FALSE(ui.manager->GetTooltip("NoSuchKind"));
+}
+
+TEST(PointyPointer, ThePanelFollowsTheFingerAndTurnsWhereThereIsNoRoom) {
+    TooltipFixture ui;
+    auto panel = ui.manager->GetTooltip("BasicTextTooltip");
+    ASSERT_TRUE(panel);
+    panel->GetNode()->AddComponent<game::PointyPointer>();
+    const auto box = panel->GetNode()->GetComponent<engine::RectTransform>();
+    engine::Input::FeedPointer(0, engine::PointerPhase::Move, {360, 400});
+    ui.Step();
+    EXPECT_EQ(panel->Placement(), static_cast<int>(Orientation::Top));
+    const glm::vec2 first = box->WorldCenter();
+    EXPECT_NEAR(first.x, 360, 1);
+    EXPECT_GT(first.y, 400);
+    engine::Input::FeedPointer(0, engine::PointerPhase::Move, {360, 1250});
+    ui.Step();
+    EXPECT_EQ(panel->Placement(), static_cast<int>(Orientation::Bottom)) << "no room above the finger";
+    EXPECT_LT(box->WorldCenter().y, 1250);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/tooltips/pointy_panel.h"
 
 #include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
@@ -152,6 +153,17 @@ void PointyPanel::PointAtPivotOf(const engine::RectTransform& target, Orientatio
         PointAtCenterOf(target, preferred);
     else
         PointAt(target, target.pivot.x, target.pivot.y, preferred);
+}
+
+void PointyPanel::PointAtWorld3D(glm::vec3 worldPosition, Orientation preferred,
+                                 const engine::Camera* camera) {
+    engine::Ref<engine::Camera> main;
+    if (!camera) {
+        main = engine::Camera::Main();
+        camera = main.Get();
+    }
+    if (!camera) return;
+    PointAtScreenPixel(glm::vec2(camera->WorldToScreenPoint(worldPosition)), preferred, true);
 }
 
 }  // namespace game

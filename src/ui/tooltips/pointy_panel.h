@@ -6,6 +6,7 @@
 
 namespace engine {
 class Camera;
+class Camera;
 class Canvas;
 class RectTransform;
 class UiImage;
@@ -37,6 +38,9 @@ public:
 
     void PointAtScreenPixel(glm::vec2 screenPosition, Orientation preferred = Orientation::Top,
                             bool showPointer = true);
+    /// A point of the world as the camera (the main one when none) shows it.
+    void PointAtWorld3D(glm::vec3 worldPosition, Orientation preferred = Orientation::Top,
+                        const engine::Camera* camera = nullptr);
     void PointAtCenterOf(const engine::RectTransform& target, Orientation preferred = Orientation::Top);
     void PointAt(const engine::RectTransform& target, float virtualPivotX = 0.5f, float virtualPivotY = 0.5f,
                  Orientation preferred = Orientation::Top);

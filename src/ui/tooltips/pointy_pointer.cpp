@@ -1,0 +1,26 @@
+#include "ui/tooltips/pointy_pointer.h"
+
+#include "engine/content/type_info.h"
+#include "engine/scene/input.h"
+#include "engine/scene/node.h"
+
+namespace game {
+
+ENGINE_REGISTER(PointyPointer, engine::Component);
+
+void PointyPointer::Describe(engine::TypeInfo<PointyPointer>& type) {
+    type.Requires<PointyPanel>();
+    type.Field("PreferedOrientation", &PointyPointer::PreferedOrientation);
+}
+
+void PointyPointer::OnCreate() {
+    pointyPanel = Owner().GetComponent<PointyPanel>();
+}
+
+void PointyPointer::OnUpdate() {
+    const glm::vec2 at = engine::Input::TouchCount() > 0 ? engine::Input::GetTouch(0).position
+                                                         : engine::Input::MousePosition();
+    pointyPanel->PointAtScreenPixel(at, PreferedOrientation, true);
+}
+
+}  // namespace game
