@@ -12,6 +12,9 @@
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace test {
 
@@ -51,6 +54,22 @@ protected:
             if (auto value = store->Saved(key)) copy->Set(key, *value);
         copy->Save();
         OpenDevice(std::move(copy));
+    }
+    /// Launches on a store that an older version of the game left behind: the account (none for
+    /// a store without one) under its protection, the data version and any other stored keys.
+    void LaunchOn(int version, std::optional<game::Json> account,
+                  std::map<std::string, engine::StoredValue> extra = {}) {
+        auto old = std::make_unique<engine::MemorySettingsStore>();
+        game::DevicePrefsProvider writer(std::make_unique<engine::MemorySettingsStore>());
+        writer.SetKeyProtection("userAccount", true);
+        if (account) writer.SetJSON("userAccount", *account);
+        for (const auto& key : writer.Store().Keys())
+            old->Set(key, *writer.Store().Get(key));
+        old->Set("dataVersion", version);
+        for (const auto& [key, value] : extra)
+            old->Set(key, value);
+        old->Save();
+        OpenDevice(std::move(old));
     }
     game::DevicePrefsProvider& Provider() {
         return static_cast<game::DevicePrefsProvider&>(game::UserData::Provider());

@@ -8,21 +8,6 @@ using game::Json;
 
 class DataUpgrade : public test::AccountTest {
 protected:
-    /// Launches on a store that an older version of the game left behind.
-    void LaunchOn(int version, std::optional<Json> account,
-                  std::map<std::string, engine::StoredValue> extra = {}) {
-        auto old = std::make_unique<engine::MemorySettingsStore>();
-        game::DevicePrefsProvider writer(std::make_unique<engine::MemorySettingsStore>());
-        writer.SetKeyProtection("userAccount", true);
-        if (account) writer.SetJSON("userAccount", *account);
-        for (const auto& key : writer.Store().Keys())
-            old->Set(key, *writer.Store().Get(key));
-        old->Set("dataVersion", version);
-        for (const auto& [key, value] : extra)
-            old->Set(key, value);
-        old->Save();
-        OpenDevice(std::move(old));
-    }
     Json StoredAccount() { return *game::UserData::GetJSON("userAccount"); }
 };
 

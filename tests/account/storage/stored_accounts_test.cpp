@@ -9,7 +9,7 @@
 #include "account/inventories/talents.h"
 #include "account/progress/counters.h"
 #include "account/progress/world_progress.h"
-#include "account/storage/data_upgrader.h"
+#include "account/storage/old_accounts.h"
 #include "account/storage/transient_prefs_provider.h"
 #include "account/wallet.h"
 #include "core/data/data_manager.h"
@@ -79,7 +79,7 @@ protected:
         if (name == "fresh") return game::Account::MyAccount().ToJson();
         if (name == "well-played") return WellPlayed();
         int version = std::stoi(name.substr(std::string("upgraded-from-").size()));
-        LaunchOn(version, OldAccount(version));
+        LaunchOn(version, test::AccountOfVersion(version));
         return game::Account::MyAccount().ToJson();
     }
 
@@ -112,51 +112,6 @@ protected:
         account.GiftInventory.push_back(game::GiftItem(game::GiftItem::Type::Gems, "gem", 25).ToJson());
         game::Account::SaveMyAccount();
         return account.ToJson();
-    }
-
-    /// A version-6 player's account as the game of `version` would have stored it.
-    static Json OldAccount(int version) {
-        if (version <= 5) return Json{{"WeaponsInventory", {{"SelectedWeapon", 1}, {"weapons", {0, 1}}}}};
-        using Step = bool (*)(game::IStorageProvider&);
-        static constexpr Step steps[] = {
-            game::DataUpgrader::Upgrade_6_to_7,   game::DataUpgrader::Upgrade_7_to_8,
-            game::DataUpgrader::Upgrade_8_to_9,   game::DataUpgrader::Upgrade_9_to_10,
-            game::DataUpgrader::Upgrade_10_to_11, game::DataUpgrader::Upgrade_11_to_12,
-            game::DataUpgrader::Upgrade_12_to_13, game::DataUpgrader::Upgrade_13_to_14};
-        game::TransientPrefsProvider scratch;
-        scratch.SetJSON("userAccount",
-                        Json{{"WeaponsInventory",
-                              {{"SelectedWeapon", "shotgun"},
-                               {"weapons", {"pistol", "shotgun"}},
-                               {"weaponShards", {{"uzi", 4}}}}},
-                             {"WorldProgress", {{{"0", 7}, {"1", 3}}, Json::object(), Json::object()}},
-                             {"Wallet", {{"gem", 40}, {"dukat", 900}}},
-                             {"UserAdRule", {{"interstitialOn", true}, {"rewardedOn", true}}},
-                             {"TimedProductManager", {{"offeredProducts", Json::array()}}},
-                             {"UserHistory",
-                              {{"firstStartTime", "2020-01-01T10:00:00"},
-                               {"lastSessionEndTime", "2020-05-01T10:00:00"},
-                               {"lastKnownSubscriptionPurchases", Json::object()}}},
-                             {"UserEvents", Json::object()},
-                             {"SkipIntro", true},
-                             {"ClaimedAchievements", Json::array()},
-                             {"CompletedQuests", Json::array()},
-                             {"ClaimedNodeRewards", Json::array()}});
-        for (int from = 6; from < version; ++from)
-            steps[from - 6](scratch);
-        return *scratch.GetJSON("userAccount", std::nullopt);
-    }
-
-    void LaunchOn(int version, const Json& account) {
-        auto old = std::make_unique<engine::MemorySettingsStore>();
-        game::DevicePrefsProvider writer(std::make_unique<engine::MemorySettingsStore>());
-        writer.SetKeyProtection("userAccount", true);
-        writer.SetJSON("userAccount", account);
-        for (const auto& key : writer.Store().Keys())
-            old->Set(key, *writer.Store().Get(key));
-        old->Set("dataVersion", version);
-        old->Save();
-        OpenDevice(std::move(old));
     }
 
     std::filesystem::path previousRoot;
