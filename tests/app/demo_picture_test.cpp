@@ -1,9 +1,8 @@
 // The program's graveyard tile, drawn offscreen as a player would see it and compared loosely
 // with the stored picture.
 #include "app/demo_scene.h"
+#include "app/picture_rig.h"
 #include "engine/graphics/image.h"
-#include "engine/scene/application.h"
-#include "platform/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +11,18 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 /// Stored pictures sit beside the tests' sources.
 std::filesystem::path DataFolder() {
     return std::filesystem::path(DEADACRE_TESTS_SOURCE) / "app" / "data";
 }
 
 TEST(DemoPicture, DrawsTheGraveyardLikeTheStoredPicture) {
-    std::string error;
-    auto picture = platform::Picture::Open(540, 960, true, error);
-    ASSERT_TRUE(picture) << error;
-    engine::Application app;
-    app.SetHasPicture(true);
-    double clock = 0;
-    app.SetClock([&clock] { return clock; });
-    app::BuildDemoScene(app.ActiveScene());
+    test::PictureRig rig;
+    ASSERT_TRUE(rig.picture) << rig.error;
+    app::BuildDemoScene(rig.Scene());
     // Long enough for the zombie to walk and the first burst of sparks to fly.
-    for (int i = 0; i < 40; ++i) {
-        picture->PumpEvents(app);
-        clock += kFrame;
-        app.Step(kFrame);
-        picture->Draw(app);
-    }
-    const engine::Image drawn = picture->ReadFrame();
+    rig.Frames(40, true);
+    const engine::Image drawn = rig.picture->ReadFrame();
     ASSERT_EQ(drawn.width, 540);
     ASSERT_EQ(drawn.height, 960);
     const auto out = std::filesystem::path(testing::TempDir()) / "demo_graveyard.png";

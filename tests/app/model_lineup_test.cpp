@@ -1,6 +1,7 @@
 // Every character, weapon and pickup model in one line-up on the moss, drawn offscreen from the
 // game's camera and from the front: each one shows from above, and the pictures are written out
 // to be looked at.
+#include "app/picture_rig.h"
 #include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/image.h"
@@ -26,8 +27,6 @@ namespace {
 
 using engine::Node;
 using engine::Ref;
-
-constexpr double kFrame = 1.0 / 60;
 
 /// The cast where each stands: the zombies behind, Martin, the spitter and the brute in front,
 /// and the boss at the size its template gives it.
@@ -80,49 +79,6 @@ constexpr Pose kZombiePoses[] = {{"models/zombie_walker", "zombie", "Attack", 0.
                                  {"models/actors/zombie_runner", "zombie_runner", "Walk", 0.125f},
                                  {"models/actors/zombie_spitter", "zombie_spitter", "Attack", 0.5f},
                                  {"models/actors/zombie_brute", "zombie", "Dead", 1}};
-
-void SetLight(engine::Scene& scene) {
-    auto& environment = engine::SceneEnvironment();
-    environment.skyLight = {0.56f, 0.64f, 0.82f, 1};
-    environment.groundLight = {0.32f, 0.29f, 0.24f, 1};
-    environment.ambientIntensity = 0.5f;
-    environment.rimColor = {0.66f, 0.78f, 1.0f, 1};
-    environment.fog = true;
-    environment.fogColor = {0.17f, 0.21f, 0.27f, 1};
-    environment.fogStart = 22;
-    environment.fogEnd = 48;
-    environment.sun.shadowDistance = 34;
-    auto sun = scene.CreateNode("Sun");
-    sun->SetLocalRotation(
-        glm::quatLookAtLH(glm::normalize(glm::vec3(0.5f, -1.0f, 0.62f)), glm::vec3(0, 1, 0)));
-    auto light = sun->AddComponent<engine::Light>();
-    light->kind = engine::LightKind::Sun;
-    light->color = {1.0f, 0.9f, 0.76f, 1};
-    light->intensity = 0.8f;
-    light->shadowStrength = 0.62f;
-}
-
-/// Moss in cells of a metre, a shade lighter or darker each.
-void AddGround(engine::Scene& scene) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    for (int x = -12; x < 12; ++x)
-        for (int z = -10; z < 20; ++z) {
-            const float shade = ((x + z) & 1) ? 0.96f : 1.03f;
-            const std::uint32_t color = engine::PackColor({0.31f * shade, 0.42f * shade, 0.27f * shade, 1});
-            const auto fx = static_cast<float>(x), fz = static_cast<float>(z);
-            const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
-            for (glm::vec3 corner : {glm::vec3(fx, 0, fz), glm::vec3(fx, 0, fz + 1),
-                                     glm::vec3(fx + 1, 0, fz + 1), glm::vec3(fx + 1, 0, fz)})
-                mesh->vertices.push_back({corner, {0, 1, 0}, color});
-            for (std::uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
-                mesh->indices.push_back(first + index);
-        }
-    mesh->Changed();
-    auto ground = scene.CreateNode("Ground");
-    auto renderer = ground->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = mesh;
-    renderer->castShadows = false;
-}
 
 Ref<engine::Model> Place(engine::Scene& scene, const std::string& path, glm::vec3 at, float yaw = 0,
                          float scale = 1) {
@@ -197,21 +153,15 @@ struct View {
 
 /// Looking north and 55 degrees down at `focus`, from `distance` away.
 View GameView(const char* name, glm::vec3 focus, float distance) {
-    const float pitch = glm::radians(55.0f);
-    return {name, focus + glm::vec3(0, distance * std::sin(pitch), -distance * std::cos(pitch)), focus};
+    return {name, test::GameCameraEye(focus, distance), focus};
 }
 
 TEST(ModelLineup, EveryModelShowsFromTheGameCameraAndFromTheFront) {
-    std::string error;
-    auto picture = platform::Picture::Open(540, 960, true, error);
-    ASSERT_TRUE(picture) << error;
-    engine::Application app;
-    app.SetHasPicture(true);
-    double clock = 0;
-    app.SetClock([&clock] { return clock; });
-    engine::Scene& scene = app.ActiveScene();
-    SetLight(scene);
-    AddGround(scene);
+    test::PictureRig rig;
+    ASSERT_TRUE(rig.picture) << rig.error;
+    engine::Scene& scene = rig.Scene();
+    test::LightTheGraveyard(scene, true);
+    test::AddMoss(scene, {-12, -10}, {12, 20});
 
     // Four groups, each on its own patch of ground: the cast, Martin armed, the weapons (at 1.4
     // times their size, pointing right, so that their shapes read) and the loot. Actors face the
@@ -264,18 +214,11 @@ TEST(ModelLineup, EveryModelShowsFromTheGameCameraAndFromTheFront) {
     cameraNode->tag = "MainCamera";
     auto camera = cameraNode->AddComponent<engine::Camera>();
     auto draw = [&](const View& view) {
-        cameraNode->SetLocalPose(view.eye,
-                                 glm::quatLookAtLH(glm::normalize(view.target - view.eye), {0, 1, 0}));
-        for (int i = 0; i < 2; ++i) {
-            picture->PumpEvents(app);
-            clock += kFrame;
-            app.Step(kFrame);
-            picture->Draw(app);
-        }
-        return picture->ReadFrame();
+        test::Aim(*cameraNode, view.eye, view.target);
+        rig.Frames(2, true);
+        return rig.picture->ReadFrame();
     };
-    for (int i = 0; i < 30; ++i)  // the armed poses blend in
-        app.Step(kFrame);
+    rig.Frames(30);  // the armed poses blend in
 
     const auto folder = std::filesystem::path(testing::TempDir());
     auto save = [&](const engine::Image& image, const std::string& name) {
@@ -295,8 +238,7 @@ TEST(ModelLineup, EveryModelShowsFromTheGameCameraAndFromTheFront) {
                    group.centre + glm::vec3(0, 0.7f, 0)}),
              std::string(group.name) + "_front");
         // From above, each model covers the ground where it stands.
-        cameraNode->SetLocalPose(close.eye,
-                                 glm::quatLookAtLH(glm::normalize(close.target - close.eye), {0, 1, 0}));
+        test::Aim(*cameraNode, close.eye, close.target);
         std::vector<glm::vec3> screen;
         for (const auto& model : group.models)
             screen.push_back(camera->WorldToScreenPoint(Centre(*model)));
