@@ -123,52 +123,69 @@ glm::vec2 Player::ToPixels(glm::vec2 reference) const {
     return reference / kReference * glm::vec2(engine::Input::ScreenSize());
 }
 
-engine::Node* Player::FindVisible(const std::string& target) const {
+std::vector<engine::Node*> Player::FindAllVisible(const std::string& target) const {
     auto& ui = engine::UiSystem::Get();
     ui.LayOut();
-    engine::Node* named = nullptr;
+    std::vector<engine::Node*> shown, named;
     for (const auto& entry : ui.Entries()) {
         if (!ui.IsVisible(entry) || entry.world) continue;
         engine::Node* node = entry.rect->GetNode().Get();
-        if (auto text = entry.graphic.As<engine::UiText>(); text && text->text == target) return node;
-        if (!named)
-            for (engine::Node* at = node; at; at = at->Parent().Get())
-                if (at->name == target) {
-                    named = at;
-                    break;
-                }
+        if (auto text = entry.graphic.As<engine::UiText>(); text && text->text == target)
+            shown.push_back(node);
+        for (engine::Node* at = node; at; at = at->Parent().Get())
+            if (at->name == target) {
+                if (std::find(named.begin(), named.end(), at) == named.end()) named.push_back(at);
+                break;
+            }
     }
-    return named;
+    shown.insert(shown.end(), named.begin(), named.end());
+    return shown;
+}
+
+engine::Node* Player::FindVisible(const std::string& target) const {
+    const auto found = FindAllVisible(target);
+    return found.empty() ? nullptr : found.front();
 }
 
 void Player::Tap(const std::string& target) {
-    engine::Node* node = FindVisible(target);
-    if (!node) throw Unmet("nothing visible shows or is named \"" + target + "\"");
-    auto rect = node->GetComponent<engine::RectTransform>();
-    // The middle of what can be seen of it, inside any mask that hides part of it.
+    // What shows that text, or bears that name, and is not covered by something else: a player
+    // taps what they see. Texts come before names.
+    const auto candidates = FindAllVisible(target);
+    if (candidates.empty()) throw Unmet("nothing visible shows or is named \"" + target + "\"");
     auto& ui = engine::UiSystem::Get();
-    engine::UiRect box{rect->WorldCenter(), {0, 0}};
-    for (const auto& entry : ui.Entries())
-        if (entry.rect == rect) {
-            box = entry.clip ? entry.screenBounds.Intersect(*entry.clip) : entry.screenBounds;
-            break;
+    std::string covered;
+    for (engine::Node* node : candidates) {
+        auto rect = node->GetComponent<engine::RectTransform>();
+        // The middle of what can be seen of it, inside any mask that hides part of it.
+        engine::UiRect box{rect->WorldCenter(), {0, 0}};
+        for (const auto& entry : ui.Entries())
+            if (entry.rect == rect) {
+                box = entry.clip ? entry.screenBounds.Intersect(*entry.clip) : entry.screenBounds;
+                break;
+            }
+        const glm::vec2 point = box.size == glm::vec2(0) ? rect->WorldCenter() : box.Center();
+        const engine::Ref<engine::Node> held(node);
+        const auto control = [&] {
+            auto found = engine::FindUiHandler(held, engine::kUiPointerClick);
+            return found ? found : engine::FindUiHandler(held, engine::kUiPointerDown);
+        }();
+        const engine::Ref<engine::Node> hit = ui.Raycast(point);
+        if (control) {
+            const auto reached = engine::FindUiHandler(hit, engine::kUiPointerClick);
+            if (reached != control && engine::FindUiHandler(hit, engine::kUiPointerDown) != control) {
+                if (covered.empty())
+                    covered =
+                        "\"" + target + "\" is covered by " + (hit ? hit->Path() : std::string("nothing"));
+                continue;
+            }
         }
-    const glm::vec2 point = box.size == glm::vec2(0) ? rect->WorldCenter() : box.Center();
-    const engine::Ref<engine::Node> held(node);
-    const auto control = [&] {
-        auto found = engine::FindUiHandler(held, engine::kUiPointerClick);
-        return found ? found : engine::FindUiHandler(held, engine::kUiPointerDown);
-    }();
-    const engine::Ref<engine::Node> hit = ui.Raycast(point);
-    if (control) {
-        const auto reached = engine::FindUiHandler(hit, engine::kUiPointerClick);
-        if (reached != control && engine::FindUiHandler(hit, engine::kUiPointerDown) != control)
-            throw Unmet("\"" + target + "\" is covered by " + (hit ? hit->Path() : std::string("nothing")));
+        engine::Input::FeedPointer(0, engine::PointerPhase::Down, point);
+        Frames(1);
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, point);
+        Frames(1);
+        return;
     }
-    engine::Input::FeedPointer(0, engine::PointerPhase::Down, point);
-    Frames(1);
-    engine::Input::FeedPointer(0, engine::PointerPhase::Up, point);
-    Frames(1);
+    throw Unmet(covered);
 }
 
 void Player::Drag(glm::vec2 from, glm::vec2 to, double seconds) {

@@ -73,6 +73,7 @@ private:
 
     /// The visible node that shows this text or has this name, or none.
     engine::Node* FindVisible(const std::string& target) const;
+    std::vector<engine::Node*> FindAllVisible(const std::string& target) const;
     glm::vec2 ToPixels(glm::vec2 reference) const;
     std::uint64_t StateHash() const;
 
