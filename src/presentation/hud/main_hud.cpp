@@ -21,6 +21,7 @@
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "frontend/game_menu.h"
 #include "presentation/hud/announcer.h"
 #include "presentation/perk_picker.h"
 #include "services/analytics.h"
@@ -229,9 +230,7 @@ void MainHUD::OnToggleTimePanel() {
 void MainHUD::OnMenu() {
     UISounds::PlayClick();
     if (!GMgr) return;
-    // TODO(GameMenu): call the menu's own Show once it is on main.
-    if (auto menu = GMgr->GetGameComponentByName("GameMenu"))
-        if (IUIElement* ui = menu->UI()) ui->Show(false);
+    if (auto menu = GMgr->GetGameComponent<GameMenu>()) menu->Show();
 }
 
 void MainHUD::DBG_OnSkipLevel() {
