@@ -9,6 +9,7 @@
 #include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "engine/base/date_time.h"
 #include "engine/base/log.h"
 #include "engine/gui/events.h"
 #include "engine/gui/rect_transform.h"
@@ -30,6 +31,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -77,7 +80,10 @@ Player::Player(app::Options optionsIn, std::string outFolderIn, std::uint32_t se
       drawEveryFrame(drawEveryFrameIn),
       random(seed) {
     options.seed = seed;
+    // PLAYTEST_LOG=1 echoes every line the game logs on standard error.
+    static const bool echo = std::getenv("PLAYTEST_LOG") != nullptr;
     listening = engine::Log::Listen([this](engine::LogLevel level, std::string_view message) {
+        if (echo) std::fprintf(stderr, "log: %.*s\n", static_cast<int>(message.size()), message.data());
         if (level != engine::LogLevel::Error) return;
         std::lock_guard lock(errorMutex);
         ++errorCount;
@@ -90,6 +96,7 @@ Player::Player(app::Options optionsIn, std::string outFolderIn, std::uint32_t se
 Player::~Player() {
     bot.reset();
     game.reset();
+    engine::DateTime::SetClock({});
 }
 
 void Player::Start() {
@@ -240,7 +247,19 @@ void Player::Set(const std::string& key, const std::string& value) {
         engine::Time::SetScale(std::stof(value));
         return;
     }
-    throw Unmet("no setting '" + key + "' (known: time-scale)");
+    if (key == "days-ahead") {
+        // From here the calendar runs that many days ahead, and on with the script's steps.
+        engine::DateTime::SetClock({});
+        const std::int64_t base = engine::DateTime::UtcNow().Ticks();
+        const double from = clock;
+        const auto ahead = static_cast<std::int64_t>(std::stod(value) * engine::TimeSpan::TicksPerDay);
+        engine::DateTime::SetClock([this, base, from, ahead] {
+            return base + ahead +
+                   static_cast<std::int64_t>((clock - from) * engine::TimeSpan::TicksPerSecond);
+        });
+        return;
+    }
+    throw Unmet("no setting '" + key + "' (known: time-scale, days-ahead)");
 }
 
 void Player::Execute(const Command& command) {
@@ -279,6 +298,8 @@ void Player::Execute(const Command& command) {
         StartRun(command);
     } else if (name == "immortal") {
         immortal = true;
+    } else if (name == "remember") {
+        remembered[Word(command, 1)] = Measure(Word(command, 1));
     } else if (name == "expect") {
         Expect(command);
     } else if (name == "autoplay") {
@@ -295,6 +316,12 @@ engine::Ref<game::GameManager> ReadyManager() {
     auto manager = game::GameManager::GetInstance();
     if (!manager || (!manager->AreVitalsInitialized() && manager->VitalInitCountdown() > 0)) return {};
     return manager;
+}
+
+/// Whether the run that is being played has just cleared the last stage of its world.
+bool WorldCompleted() {
+    auto tracker = game::SessionTracker::Current();
+    return tracker && tracker->State() == game::SessionTracker::SessionState::EndedByCompletion;
 }
 
 /// A difficulty by its name ("Nightmare", in any case) or its number.
@@ -355,6 +382,9 @@ void Player::StartRun(const Command& command) {
     auto session = std::make_shared<game::PlaySession>(world.Tag, difficulty, stage, 100, false, seed,
                                                        game::Account::MyAccount(), nullptr, world.IntroWorld,
                                                        game::GameConstants::StartingPowerup);
+    // A run that begins past its first stage carries the health of one that played up to there,
+    // so that it can be resumed as such a run can.
+    if (stage > 0) session->RememberedHealth = 100;
     game::SessionTracker::Start(*session);
     game::Lifecycle::SetSessionTracker(game::SessionTracker::Current());
     game::GameManager::SetSession(session, false);
@@ -407,12 +437,22 @@ double Player::Measure(const std::string& what) const {
 }
 
 void Player::Expect(const Command& command) {
-    const std::string& what = Word(command, 1);
-    const std::string& op = Word(command, 2);
-    const double number = Number(command, 3);
-    const double value = Measure(what);
+    // "expect gained WHAT OP NUMBER" compares the change since "remember WHAT".
+    const bool gained = Word(command, 1) == "gained";
+    const std::size_t first = gained ? 2 : 1;
+    const std::string& what = Word(command, first);
+    const std::string& op = Word(command, first + 1);
+    const double number = Number(command, first + 2);
+    double value = Measure(what);
+    if (gained) {
+        const auto found = remembered.find(what);
+        if (found == remembered.end())
+            throw Unmet("expect gained " + what + " wants a 'remember " + what + "' first");
+        value -= found->second;
+    }
     if (!Compare(value, op, number))
-        throw Unmet(fmt::format("expected {} {} {}, but it is {}", what, op, number, value));
+        throw Unmet(fmt::format("expected {}{} {} {}, but it is {}", gained ? "gained " : "", what, op,
+                                number, value));
 }
 
 void Player::Autoplay(const Command& command) {
@@ -470,6 +510,14 @@ void Player::Autoplay(const Command& command) {
         }
         auto manager = game::GameManager::GetInstance();
         if (manager && manager->IsStageCleared()) cleared = true;
+        // The world is done once its last stage is left: the bot stops in front of the results.
+        if (goal == "world" && cleared && WorldCompleted()) {
+            ++stagesCleared;
+            std::fprintf(stderr,
+                         "playtest: cleared the world at stage %d at %.0f s of play, %d kills, level %d\n",
+                         run.stage, clock - started, run.kills, run.level);
+            break;
+        }
         const bool dead = bot->PlayerDied();
         if (dead && goal == "death") break;
         if (dead && goal != "death")

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -38,8 +39,10 @@ public:
 ///     tap "TEXT or NODE NAME"           drag X Y X Y SECONDS (720 x 1280 units)   key NAME SECONDS
 ///     autoplay stages N | world | death (a bot plays; fails after 120 s without progress)
 ///     monkey N                          shot NAME               allow-error "TEXT"   relaunch
-///     expect stage|level|kills|wallet.KEY|counter.TAG >=|>|<=|<|==|!= NUMBER
-///     set time-scale VALUE              start-run WORLD [STAGE [DIFFICULTY]]     immortal
+///     expect [gained] stage|level|kills|wallet.KEY|counter.TAG >=|>|<=|<|==|!= NUMBER
+///     remember WHAT (for "expect gained WHAT": the change since then)
+///     set time-scale VALUE | set days-ahead DAYS (the calendar)
+///     start-run WORLD [STAGE [DIFFICULTY]]     immortal
 class Player {
 public:
     Player(app::Options options, std::string outFolder, std::uint32_t seed, bool drawEveryFrame);
@@ -91,7 +94,8 @@ private:
     double clock = 0;
     std::int64_t frames = 0;
     std::vector<std::string> allowed;
-    std::vector<std::string> errors;  ///< logged and not allowed
+    std::map<std::string, double> remembered;  ///< by "remember", for "expect gained"
+    std::vector<std::string> errors;           ///< logged and not allowed
     int errorCount = 0;
     engine::Log::Listening listening;
 };
