@@ -2,23 +2,12 @@
 
 #include "account/storage/user_data.h"
 #include "core/util_time.h"
-#include "engine/base/log.h"
 #include "engine/content/type_info.h"
+#include "frontend/store_review.h"
 #include "ui/dynamic_ui.h"
 #include "ui/widgets/ui_sounds.h"
 
-#include <memory>
-
 namespace game {
-
-namespace {
-
-RateUsPanel::ReviewFlow& Flow() {
-    static RateUsPanel::ReviewFlow flow;
-    return flow;
-}
-
-}  // namespace
 
 void RateUsPanel::Describe(engine::TypeInfo<RateUsPanel>& type) {
     type.Field("panel", &RateUsPanel::panel).Required();
@@ -26,12 +15,8 @@ void RateUsPanel::Describe(engine::TypeInfo<RateUsPanel>& type) {
     type.Handler("OnNoThanks", &RateUsPanel::OnNoThanks);
 }
 
-void RateUsPanel::SetReviewFlow(ReviewFlow flow) {
-    Flow() = std::move(flow);
-}
-
 void RateUsPanel::Show() {
-    Answered = false;
+    Answered = reviewing = false;
     UserData::SetLong("account.lastRatingQuestion", Util::UTCTime().ToFileTimeUtc());
     UserData::Save();
     panel->Show();
@@ -47,7 +32,9 @@ void RateUsPanel::OnNoThanks() {
 }
 
 void RateUsPanel::OnRateUs() {
-    if (Answered) return;
+    // A second tap while the store's review runs starts no second one.
+    if (Answered || reviewing) return;
+    reviewing = true;
     UISounds::PlayClick();
     UserData::SetBool("account.userWentToRate", true);
     UserData::Save();
@@ -55,17 +42,11 @@ void RateUsPanel::OnRateUs() {
 }
 
 engine::Routine RateUsPanel::RateRoutine() {
-    auto ended = std::make_shared<bool>(false);
-    if (Flow()) {
-        Flow()([ended] { *ended = true; });
-    } else {
-        engine::LogInfo("[REVIEW] This platform has no review flow; thanks for the thought.");
-        *ended = true;
-    }
-    co_await engine::Until([ended] { return *ended; });
+    co_await StoreReview();
     co_await engine::NextFrame();
     panel->Hide();
     Answered = true;
+    reviewing = false;
 }
 
 ENGINE_REGISTER(RateUsPanel, GameComponent);

@@ -2,24 +2,18 @@
 #include "engine/scene/routine.h"
 #include "flow/manager/game_component.h"
 
-#include <functional>
-
 namespace game {
 
 class DynamicUI;
 
 /// The in-run rating prompt: a panel over the held game that asks for a rating. `Show` notes
 /// the time of the question under "account.lastRatingQuestion"; either answer sets
-/// "account.userWentToRate", after which it is never asked again, and then `Answered`.
+/// "account.userWentToRate", after which it is never asked again, and then `Answered`; agreeing
+/// runs the store's review first.
 class RateUsPanel : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<RateUsPanel>& type);
     bool SingleInstance() const override { return true; }
-
-    /// The platform's review flow; it calls back once it has ended (the platform does not say
-    /// whether the player rated). The desktop's ends at once.
-    using ReviewFlow = std::function<void(std::function<void()> ended)>;
-    static void SetReviewFlow(ReviewFlow flow);
 
     engine::Ref<DynamicUI> panel;
     bool Answered = false;
@@ -30,6 +24,7 @@ public:
 
 private:
     engine::Routine RateRoutine();
+    bool reviewing = false;
 };
 
 }  // namespace game

@@ -25,9 +25,12 @@ bool IPlatformExtras::ScheduleNotification(const std::string& id, const std::str
     return false;
 }
 
-bool IPlatformExtras::RequestReview() {
-    engine::LogInfo("[REVIEW] Store reviews are unavailable here");
-    return false;
+void IPlatformExtras::RequestReviewFlow(OnceCallback<ReviewAnswer> done) {
+    done({"", "no store here"});
+}
+
+void IPlatformExtras::LaunchReviewFlow(const std::string&, OnceCallback<ReviewAnswer> done) {
+    done({"", "nothing shown"});
 }
 
 bool IPlatformExtras::OpenPage(const std::string& address) {

@@ -94,13 +94,25 @@ public:
     static constexpr const char* UnavailableLine = "Satoshi rewards are not available in this version.";
 };
 
+/// What one step of the store's in-app review answered: the error code's name when it failed,
+/// else the text form of what the store handed back.
+struct ReviewAnswer {
+    std::string error;
+    std::string text;
+    bool Failed() const { return !error.empty(); }
+};
+
 /// Push messages, local notifications, attribution, store reviews and opening a page: accepted,
 /// and answered as unavailable.
 class IPlatformExtras {
 public:
     virtual ~IPlatformExtras() = default;
     virtual bool ScheduleNotification(const std::string& id, const std::string& text, double secondsFromNow);
-    virtual bool RequestReview();
+    /// The store's in-app review, in two steps: the request, then the launch with what the request
+    /// handed back. The store never says whether the player rated. Without a store the request
+    /// is granted at once and the launch shows nothing.
+    virtual void RequestReviewFlow(OnceCallback<ReviewAnswer> done);
+    virtual void LaunchReviewFlow(const std::string& info, OnceCallback<ReviewAnswer> done);
     virtual bool OpenPage(const std::string& address);
     virtual bool RegisterForPush();
 };

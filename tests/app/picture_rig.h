@@ -92,8 +92,8 @@ inline void AddMoss(engine::Scene& scene, glm::ivec2 from, glm::ivec2 to) {
             const std::uint32_t color = engine::PackColor({0.31f * shade, 0.42f * shade, 0.27f * shade, 1});
             const auto fx = static_cast<float>(x), fz = static_cast<float>(z);
             const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
-            for (glm::vec3 corner : {glm::vec3(fx, 0, fz), glm::vec3(fx, 0, fz + 1), glm::vec3(fx + 1, 0, fz + 1),
-                                     glm::vec3(fx + 1, 0, fz)})
+            for (glm::vec3 corner : {glm::vec3(fx, 0, fz), glm::vec3(fx, 0, fz + 1),
+                                     glm::vec3(fx + 1, 0, fz + 1), glm::vec3(fx + 1, 0, fz)})
                 mesh->vertices.push_back({corner, {0, 1, 0}, color});
             for (std::uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
                 mesh->indices.push_back(first + index);

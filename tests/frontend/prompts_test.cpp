@@ -7,6 +7,8 @@
 #include "frontend/dialogs/prompt_dialogs.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/rate_us_panel.h"
+#include "services/outside_services.h"
+#include "support/log_guard.h"
 #include "ui/dynamic_ui.h"
 #include "ui/widgets/fill_bar.h"
 
@@ -16,6 +18,21 @@ namespace game {
 namespace {
 
 class PromptsTest : public test::FrontEndTest {};
+
+/// A store whose review steps answer when the test says so.
+struct HeldReview : IPlatformExtras {
+    void RequestReviewFlow(OnceCallback<ReviewAnswer> done) override {
+        ++requests;
+        request = std::move(done);
+    }
+    void LaunchReviewFlow(const std::string& info, OnceCallback<ReviewAnswer> done) override {
+        launchedWith = info;
+        launch = std::move(done);
+    }
+    int requests = 0;
+    std::string launchedWith;
+    OnceCallback<ReviewAnswer> request, launch;
+};
 
 TEST_F(PromptsTest, EitherConsentAnswerIsStoredAndRaisesTheAnsweredEvent) {
     for (bool agree : {false, true}) {
@@ -50,21 +67,38 @@ TEST_F(PromptsTest, TheRatingQuestionNotesItsTimeAndEitherAnswerEndsItForGood) {
     EXPECT_TRUE(panel->Answered);
     EXPECT_TRUE(UserData::GetBool("account.userWentToRate", false));
 
-    // Agreeing waits for the review flow before it counts as answered.
-    std::function<void()> endReview;
-    RateUsPanel::SetReviewFlow([&](std::function<void()> ended) { endReview = std::move(ended); });
+    // Agreeing waits for the store's review, in its two steps, before it counts as answered; a
+    // second tap meanwhile asks for no second review.
+    auto review = std::make_shared<HeldReview>();
+    OutsideServices::Current().extras = review;
     UserData::SetBool("account.userWentToRate", false);
     panel->Show();
     Seconds(0.5);
     Tap(panel->GetNode()->FindDeep("rate"));
+    Tap(panel->GetNode()->FindDeep("rate"));
     EXPECT_TRUE(UserData::GetBool("account.userWentToRate", false));
     Frames(5);
+    EXPECT_EQ(review->requests, 1);
     EXPECT_FALSE(panel->Answered);
-    ASSERT_TRUE(endReview);
-    endReview();
+    review->request({"", "info"});
     Frames(3);
+    EXPECT_EQ(review->launchedWith, "info");
+    EXPECT_FALSE(panel->Answered);
+    review->launch({"", "done"});
+    Frames(8);
     EXPECT_TRUE(panel->Answered);
-    RateUsPanel::SetReviewFlow({});
+
+    // A failed request is logged, and the prompt still closes as answered.
+    test::ExpectLoggedError failed("[REVIEW] Android review request failed because: ServiceUnavailable");
+    panel->Show();
+    Seconds(0.5);
+    Tap(panel->GetNode()->FindDeep("rate"));
+    Frames(2);
+    review->request({"ServiceUnavailable", ""});
+    Frames(8);
+    EXPECT_TRUE(panel->Answered);
+    EXPECT_EQ(failed.Count(), 1);
+    OutsideServices::Reset();
 }
 
 TEST_F(PromptsTest, ASurveyQuestionShowsItsPlaceAndEveryAnswerClosesWithYes) {

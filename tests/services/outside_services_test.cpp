@@ -115,7 +115,6 @@ TEST_F(PlatformServices, AcceptTheCallsAndSayTheyAreUnavailable) {
     EXPECT_FALSE(notifications.IsAuthorized());
     EXPECT_FALSE(notifications.Schedule("energy", "Your energy is full", 60));
     auto& extras = *game::OutsideServices::Current().extras;
-    EXPECT_FALSE(extras.RequestReview());
     EXPECT_FALSE(extras.OpenPage("https://example.org"));
 
     game::Account::Release();
