@@ -211,6 +211,8 @@ private:
     void PerformedFixedStepUpdate(std::int64_t steps);
     void DailyReset();
     void CheckSeason();
+    /// Claims the gifts of every daily update reward that the account may have, without expiry.
+    void CheckDailyRewards();
     void CheckSubDailyRewards();
     void MakeAchievements();
 

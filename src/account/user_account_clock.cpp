@@ -3,10 +3,15 @@
 #include "account/account.h"
 #include "account/monetisation/ad_rules.h"
 #include "account/user_account.h"
+#include "core/data/data_manager.h"
+#include "core/data/gift_item.h"
+#include "core/data/shop_indices.h"
 #include "core/util.h"
 #include "engine/base/log.h"
 #include "services/analytics.h"
 #include "services/outside_services.h"
+
+#include <boost/describe/enum_to_string.hpp>
 
 namespace game {
 namespace {
@@ -71,6 +76,7 @@ void UserAccount::CheckForUpdates() {
         LastDailyCounterCheckpoint = localNow;
         DailyChestAvailableCount = 3;
         dailyCounters->Clear();
+        CheckDailyRewards();
         CheckSubDailyRewards();
         SubscriptionOfferAvailabe = true;
         if (SeasonActive()) engine::LogInfo("[PCHECK] Season day: {}", SeasonDay());
@@ -93,8 +99,18 @@ void UserAccount::CheckForUpdates() {
     CheckSeason();
 }
 
-// TODO(DailyUpdateRewardsIndex): CheckDailyRewards, which claims the available daily update rewards
-// at the first check and at each daily reset, once the data manager has their index.
+void UserAccount::CheckDailyRewards() {
+    for (const auto& reward : DataManager::Instance().DailyUpdateRewards().ItemList) {
+        if (!reward || !reward->IsAvailable(*this)) continue;
+        for (const auto& gift : reward->dailyGifts) {
+            const auto status = gift.ClaimWithNoExpiration(*this);
+            engine::LogInfo("Daily update reward {} of type {} was {}", reward->uniqueTag,
+                            boost::describe::enum_to_string(gift.GiftType, "?"),
+                            boost::describe::enum_to_string(status, "?"));
+        }
+    }
+}
+
 void UserAccount::CheckSubDailyRewards() {
     if (OutsideServices::Current().store->IsSubscribed(SubscriptionProduct))
         SubscriptionDailyRewardReady = true;
@@ -102,6 +118,7 @@ void UserAccount::CheckSubDailyRewards() {
 
 void UserAccount::DailyReset() {
     dailyCounters->Clear();
+    CheckDailyRewards();
     CheckSubDailyRewards();
     if (SeasonActive()) {
         DailyQuests();

@@ -307,6 +307,20 @@ TEST_F(AccountRecord, ANewDayKeepsItsSubscriptionOfferAfterLoading) {
     EXPECT_EQ(loaded.Counters().GetCounter("meta.account.dailyLogins")->IntValue(), 2);
 }
 
+TEST_F(AccountRecord, UpdateGiftsComeAtTheFirstCheckAndOnEachNewDayOnlyToThoseTheyAreFor) {
+    // The shipped gifts: 25 gems for everyone, 10 more for the owners of the first dukat pack.
+    const auto gems = [] { return (*game::Account::MyAccount().Wallet)[game::Currency::Gem()]; };
+    const int first = gems();
+    EXPECT_EQ(first, 25) << "a fresh account has no gems but the day's gift";
+    ASSERT_TRUE(game::Account::SaveMyAccount());
+    Relaunch();
+    EXPECT_EQ(gems(), first) << "the same day gives nothing more";
+    ASSERT_TRUE(game::Account::SaveMyAccount());
+    Advance(engine::TimeSpan(1, 0, 0, 0));
+    Relaunch();
+    EXPECT_EQ(gems(), first + 25);
+}
+
 TEST_F(AccountRecord, WorldTotalsFollowTheAccountsOnboardingVariant) {
     // The first world has 5 stages and its boss in variant 0, 3 and its boss in variant 1.
     game::DataManager::Instance().AllWorlds().At("realistic-warped")->BaseStageCount = {5, 3};

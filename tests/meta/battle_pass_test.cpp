@@ -80,7 +80,7 @@ TEST_F(SeasonPass, NodesFollowThePoints) {
 
 TEST_F(SeasonPass, ANodeIsBoughtForOneHundredGems) {
     auto& account = Player();
-    account.Wallet->AddAmount(game::Currency::Gem(), 99, "test");
+    account.Wallet->UpdateAmount(game::Currency::Gem(), 99, false);
     account.SeasonPoints = 30;
     EXPECT_FALSE(account.PurchaseSeasonNode());
     EXPECT_EQ(account.SeasonPoints, 30);

@@ -22,7 +22,7 @@ TEST_F(GiftDisplay, EveryKindOfGiftHasAPictureAndAName) {
 
 TEST_F(GiftDisplay, QuantitiesShowWhatIsHeldBefore) {
     auto& account = game::Account::MyAccount();
-    account.Wallet->AddAmount(game::Currency::Gem(), 40, "test");
+    account.Wallet->UpdateAmount(game::Currency::Gem(), 40, false);
     auto gems = GiftClaimerButton::GetDataForGift(account, GiftItem(GiftItem::Type::Gems, "", 5), true);
     EXPECT_EQ(gems.previousQuantity, 40);
     EXPECT_TRUE(gems.background.empty()) << "gems are not important enough for a background";

@@ -40,6 +40,7 @@ public:
                                BeltSlot, MetaChest, EquipmentCard, SpecialToken, AdRule, Currency,
                                TimedProduct, SeasonPass, CharacterShard, CharacterItem)
     enum class ClaimStatus { OK = 0, Error = 1, Expired = 2, AlreadyOwned = 3, NoRoom = 4 };
+    BOOST_DESCRIBE_NESTED_ENUM(ClaimStatus, OK, Error, Expired, AlreadyOwned, NoRoom)
     static constexpr const char* ChestTypeNames[] = {"Common", "Rare", "Epic", "Legendary"};
 
     /// A gift of nothing, for lists that are filled in place.

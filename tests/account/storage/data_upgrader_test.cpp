@@ -202,7 +202,7 @@ TEST_F(DataUpgrade, AVersion6SaveBecomesAPlayableAccount) {
     EXPECT_TRUE(loaded.IsWorldCompleted(0, "realistic-warped"));
     EXPECT_EQ(loaded.WorldProgress[0]->GetProgress("desert"), 2);
     EXPECT_EQ((*loaded.Wallet)[game::Currency::Energy()], 50);
-    EXPECT_EQ((*loaded.Wallet)[game::Currency::Gem()], 5);
+    EXPECT_EQ((*loaded.Wallet)[game::Currency::Gem()], 5 + 25) << "with the day's update gift";
     EXPECT_EQ(loaded.UserAdRule["interstitialBlockers"], Json::array({"dukat_pack1"}));
     EXPECT_EQ(loaded.TimedProductManager["offeredProducts"][0]["id"], "dukat_pack1");
     EXPECT_FALSE(loaded.UserHistory->GameSessionTracker);

@@ -30,7 +30,8 @@ TEST_F(ShippedUpgrade, EveryVersionFrom6KeepsProgressWeaponsAndWallet) {
         EXPECT_EQ(account.EquipmentInventory->Equipped(game::EquipmentSlotType::MainWeapon),
                   (*account.EquipmentInventory)["shotgun"])
             << version;
-        EXPECT_EQ((*account.Wallet)[game::Currency::Gem()], 40) << version;
+        EXPECT_EQ((*account.Wallet)[game::Currency::Gem()], 40 + 25)
+            << "with the day's update gift, " << version;
         EXPECT_GE((*account.Wallet)[game::Currency::Dukat()], 900) << version;
     }
 }
