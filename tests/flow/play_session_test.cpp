@@ -1,11 +1,14 @@
 #include "flow/session/play_session.h"
 #include "account/account.h"
+#include "account/progress/user_history.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
+#include "core/data/worlds.h"
 #include "flow/flow_fixture.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/session_tracker.h"
 #include "presentation/hud/announcer.h"
+#include "services/analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,34 @@ TEST_F(PlaySessionTest, TheSavedRunGoesThroughTheSavedGameRecordWithItsTracker) 
     auto loadedTracker = SessionTracker::Load(record->Tracker);
     ASSERT_TRUE(loadedTracker);
     EXPECT_EQ(loadedTracker->SerializeToJSON(), tracker->SerializeToJSON());
+}
+
+TEST_F(PlaySessionTest, TheHomeBaseArrivalSaysWhetherTheSavedRunWaitsOnAWarpCheckpoint) {
+    // The warp world stops at its checkpoints before stages 4 and 7.
+    const_cast<WorldDescriptor&>(*DataManager::Instance().AllWorlds().At("warp")).WarpExperimental = true;
+    struct Case {
+        const char* world;
+        int completed, health;
+        bool checkpointStart, active;
+    } cases[] = {{"warp", 2, 60, false, true},
+                 {"warp", 3, 60, false, false},
+                 {"warp", 2, 0, false, false},
+                 {"warp", 2, 60, true, false},
+                 {"realistic-warped", 2, 60, false, false}};
+    for (const Case& each : cases) {
+        auto run = NewRun(each.world);
+        run->RememberedHealth = each.health;
+        run->CheckpointStart = each.checkpointStart;
+        auto tracker = SessionTracker::Start(*run);
+        tracker->NotifyStageCompleted(each.completed);
+        SavedGame::Save(run->SerializeToJSON(), tracker->SerializeToJSON(), SavedGame::DefaultKey);
+        AnalyticsManager::Clear();
+        Account::MyAccount().UserHistory->HomeBaseEntered();
+        const auto reports = AnalyticsManager::RecentReports();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back()["active_checkpoint"], each.active)
+            << each.world << " after stage " << each.completed << " with health " << each.health;
+    }
 }
 
 TEST_F(PlaySessionTest, MissingOptionalKeysTakeTheirDefaults) {

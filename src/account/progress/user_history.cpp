@@ -1,5 +1,6 @@
 #include "account/progress/user_history.h"
 
+#include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "core/json_dates.h"
@@ -117,8 +118,11 @@ void UserHistory::SessionEnd() {
 void UserHistory::HomeBaseEntered() {
     HomeBaseArrivalTime = engine::DateTime::UtcNow();
     if (userAccount) userAccount->BrandNew = false;
-    // TODO(SavedGame, WorldIndex): the active warp checkpoint of a saved run.
-    AnalyticsManager::Report("homebase_arrival", {{"active_checkpoint", false}});
+    bool activeCheckpoint = false;
+    if (UserData::HasKey(SavedGame::DefaultKey))
+        if (auto saved = SavedGame::Load(UserData::GetJSON(SavedGame::DefaultKey)))
+            activeCheckpoint = saved->IsOnActiveWarpCheckpoint();
+    AnalyticsManager::Report("homebase_arrival", {{"active_checkpoint", activeCheckpoint}});
 }
 
 bool UserHistory::CanClaimDailyCinema() {

@@ -26,6 +26,10 @@ public:
     static std::shared_ptr<SavedGame> SaveRun(const PlaySession& session, const SessionTracker* tracker,
                                               const std::string& dataKey = DefaultKey);
     static std::shared_ptr<SavedGame> Load(const std::optional<Json>& json);
+    /// Whether the saved run waits on a warp checkpoint: the player lives, the run did not start
+    /// at a checkpoint, and its world is a warp world with a checkpoint at the next stage.
+    /// Defined by the game flow.
+    bool IsOnActiveWarpCheckpoint() const;
     /// Forgets the saved run. The tracker of the run in progress, when there is one, stays in the
     /// account's history; without one the history keeps the tracker it holds.
     static void ClearDefaultSession(const std::optional<Json>& currentTracker = std::nullopt);

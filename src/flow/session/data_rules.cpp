@@ -5,6 +5,7 @@
 #include "account/user_account.h"
 #include "core/data/items.h"
 #include "core/data/perks.h"
+#include "core/data/worlds.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
@@ -41,6 +42,22 @@ bool UserEventCollection::TickInRun(const SpecialEventTemplate& item, SpecialEve
 std::shared_ptr<SavedGame> SavedGame::SaveRun(const PlaySession& session, const SessionTracker* tracker,
                                               const std::string& dataKey) {
     return Save(session.SerializeToJSON(), tracker ? tracker->SerializeToJSON() : Json(nullptr), dataKey);
+}
+
+bool SavedGame::IsOnActiveWarpCheckpoint() const {
+    if (!Session.is_object()) return false;
+    const auto health = Session.find("stageEndHealth");
+    const auto checkpointStart = Session.find("checkpointStart");
+    if (health == Session.end() || !health->is_number_integer() || health->get<int>() < 1) return false;
+    if (checkpointStart != Session.end() && checkpointStart->is_boolean() && checkpointStart->get<bool>())
+        return false;
+    auto tracker = SessionTracker::Load(Tracker);
+    if (!tracker || !tracker->World || !tracker->World->WarpExperimental) return false;
+    const int next = tracker->LastAdvancedStage() + 1;
+    const auto& points = tracker->World->WarpCheckpoints;
+    const auto point =
+        std::find_if(points.begin(), points.end(), [next](const auto& at) { return at.StageID == next; });
+    return point != points.end() && point->Checkpoint;
 }
 
 }  // namespace game
