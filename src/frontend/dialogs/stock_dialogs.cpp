@@ -2,6 +2,8 @@
 
 #include "core/localization/loc_man.h"
 #include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/scroll_rect.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/time.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/widgets/ui_sounds.h"
 
 namespace game {
 
@@ -22,6 +25,7 @@ ENGINE_REGISTER(CustomMessageDialog, GenericDialog);
 ENGINE_REGISTER(ResetMessageDialog, GenericDialog);
 ENGINE_REGISTER(RerollDialog, GenericDialog);
 ENGINE_REGISTER(NotEnoughSatsDialog, GenericDialog);
+ENGINE_REGISTER(RatingDialog, GenericDialog);
 
 namespace {
 
@@ -205,6 +209,58 @@ void NotEnoughSatsDialog::Describe(engine::TypeInfo<NotEnoughSatsDialog>& type) 
 
 void NotEnoughSatsDialog::OnOk() {
     Answer(*this, DialogResult::Close);
+}
+
+void RatingDialog::Describe(engine::TypeInfo<RatingDialog>& type) {
+    type.Field("laterText", &RatingDialog::laterText).Required();
+    type.Handler("OnRate", &RatingDialog::OnRate);
+    type.Handler("OnLater", &RatingDialog::OnLater);
+    type.Handler("OnNoThanks", &RatingDialog::OnNoThanks);
+}
+
+engine::Ref<GenericDialog> RatingDialog::Ask(std::function<void(RatingAnswer)> answered,
+                                             DialogCallback callback) {
+    const std::string name = LocMan::Get("GAME_NAME");
+    auto dialog = DialogManager::ShowDialog(
+        *engine::Content::LoadTemplate(TemplateName), LocMan::Format("RATE_US_DIALOG_TITLE", name),
+        LocMan::Format("RATE_US_DIALOG_TEXT", name), false, {}, {}, std::move(callback));
+    if (auto rating = dialog ? dialog->Owner().GetComponent<RatingDialog>() : engine::Ref<RatingDialog>())
+        rating->answered = std::move(answered);
+    return dialog;
+}
+
+void RatingDialog::SetData(const std::string& title, const std::string& text, bool, DialogValue custom,
+                           DialogValue forward, DialogCallback callback) {
+    GenericDialog::SetData(title, text, false, std::move(custom), std::move(forward), std::move(callback));
+    SetLabel(yesText, LocMan::Get("RATE_BTN"));
+    SetLabel(laterText, LocMan::Get("REMIND_ME_LATER_BTN"));
+    SetLabel(noText, LocMan::Get("NO_THANKS_BTN"));
+}
+
+void RatingDialog::OnRate() {
+    Give(RatingAnswer::Yes);
+}
+
+void RatingDialog::OnLater() {
+    Give(RatingAnswer::Later);
+}
+
+void RatingDialog::OnNoThanks() {
+    Give(RatingAnswer::No);
+}
+
+void RatingDialog::Give(RatingAnswer given) {
+    // A second press while the dialog hides is no second answer.
+    if (answer) return;
+    answer = given;
+    static constexpr const char* names[] = {"NO", "LATER", "YES"};
+    engine::LogInfo("[REVIEW] Answer is <{}>", names[static_cast<int>(given)]);
+    UISounds::PlayClick();
+    if (auto heard = std::move(answered)) heard(given);
+    Result = given == RatingAnswer::Yes  ? DialogResult::Yes
+             : given == RatingAnswer::No ? DialogResult::No
+                                         : DialogResult::Close;
+    Close(true);
 }
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #pragma once
 #include "ui/dialogs/generic_dialog.h"
 
+#include <functional>
+#include <optional>
+
 namespace engine {
 class InputField;
 class Mask;
@@ -101,6 +104,36 @@ class NotEnoughSatsDialog : public GenericDialog {
 public:
     static void Describe(engine::TypeInfo<NotEnoughSatsDialog>& type);
     void OnOk();
+};
+
+/// How the player answered the rating question.
+enum class RatingAnswer { No, Later, Yes };
+
+/// The game's own rating question, with three answers: rate it now, remind me later, no thanks.
+/// Its result is `Yes`, `Close` (later) or `No`; it stores nothing itself, so the caller decides
+/// what each answer means for the next question.
+class RatingDialog : public GenericDialog {
+public:
+    static constexpr const char* TemplateName = "ui/dialogs/rating";
+    static void Describe(engine::TypeInfo<RatingDialog>& type);
+
+    engine::Ref<engine::UiText> laterText;
+    std::function<void(RatingAnswer)> answered;
+
+    /// Opens the question, titled and worded with the game's name; `answered` hears the answer
+    /// once, before the dialog's own callback.
+    static engine::Ref<GenericDialog> Ask(std::function<void(RatingAnswer)> answered,
+                                          DialogCallback callback = {});
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    void OnRate();
+    void OnLater();
+    void OnNoThanks();
+    std::optional<RatingAnswer> Answer() const { return answer; }
+
+private:
+    void Give(RatingAnswer given);
+    std::optional<RatingAnswer> answer;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The stock dialogs fill their labels from what the opener passes and answer by their buttons.
 #include "frontend/dialogs/stock_dialogs.h"
+#include "engine/base/log.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/scroll_rect.h"
 #include "engine/gui/selectable.h"
@@ -9,6 +10,8 @@
 #include "ui/dynamic_ui.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,3 +110,44 @@ TEST(StockDialogs, AnImageMessageShowsItsLayersScaledAndMaskedAsAsked) {
 }
 
 }  // namespace
+
+TEST(StockDialogs, TheRatingQuestionAnswersEachButtonOnceAndStaysUntilAnswered) {
+    test::DialogFixture fixture;
+    const struct {
+        const char* button;
+        game::RatingAnswer answer;
+        DialogResult result;
+        const char* logged;
+    } cases[] = {{"body/rate", game::RatingAnswer::Yes, DialogResult::Yes, "[REVIEW] Answer is <YES>"},
+                 {"body/later", game::RatingAnswer::Later, DialogResult::Close, "[REVIEW] Answer is <LATER>"},
+                 {"body/no", game::RatingAnswer::No, DialogResult::No, "[REVIEW] Answer is <NO>"}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.button);
+        std::vector<game::RatingAnswer> answers;
+        test::Answers results;
+        std::vector<std::string> lines;
+        auto listening =
+            engine::Log::Listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        auto dialog = game::RatingDialog::Ask([&](game::RatingAnswer answer) { answers.push_back(answer); },
+                                              results.Callback());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->titleText->text, "Enjoying Deadacre?");
+        EXPECT_NE(dialog->messageText->text.find("Deadacre"), std::string::npos);
+        EXPECT_EQ(dialog->yesText->text, "Rate it");
+        EXPECT_EQ(dialog.As<game::RatingDialog>()->laterText->text, "Later");
+        EXPECT_EQ(dialog->noText->text, "No, thanks");
+        // Only an answer closes it.
+        EXPECT_FALSE(dialog->Close(false));
+        fixture.Seconds(0.3);
+        auto button = dialog->GetNode()->Find(entry.button);
+        fixture.Tap(button);
+        fixture.Tap(button);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], entry.answer);
+        ASSERT_EQ(results.heard.size(), 1u);
+        EXPECT_EQ(results.heard[0].result, entry.result);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), entry.logged), lines.end());
+        fixture.Seconds(0.6);
+        EXPECT_FALSE(dialog);
+    }
+}
