@@ -85,6 +85,7 @@ bool ItemInventory::AddItem(const GameItem& item, int amount, bool fillIfError) 
         items.emplace_back(item.id, amount);
     }
     LastAddedItem = item.id;
+    OnAdded.Raise(item);
     return true;
 }
 
@@ -95,6 +96,7 @@ void ItemInventory::RemoveItem(const GameItem& item, int amount) {
         else
             Erase(items, item.id);
     }
+    OnRemove.Raise(item);
 }
 
 bool ItemInventory::EquipItem(const GameItem& item, bool userInitiated, int amount) {
@@ -106,6 +108,7 @@ bool ItemInventory::EquipItem(const GameItem& item, bool userInitiated, int amou
         equipedItems.emplace_back(item.id, amount);
     usedSlots += Slots(item, belt + amount) - Slots(item, belt);
     if (userInitiated) Count("meta.items.equip." + item.id, amount);
+    OnEquip.Raise(item);
     return true;
 }
 
@@ -121,6 +124,7 @@ bool ItemInventory::UnequipItem(const GameItem& item, int amount) {
         *count = belt - amount;
         usedSlots += Slots(item, belt - amount) - Slots(item, belt);
     }
+    OnUneqip.Raise(item);
     return true;
 }
 
@@ -130,13 +134,30 @@ ItemIndex::Item ItemInventory::Known(std::string_view id) {
 }
 
 bool ItemInventory::UnequipAllItems() {
-    for (const auto& [id, count] : equipedItems) {
+    while (!equipedItems.empty()) {
+        auto [id, count] = equipedItems.front();
+        equipedItems.erase(equipedItems.begin());
         auto item = Known(id);
-        usedSlots -= item ? Slots(*item, count) : 1;
+        usedSlots = std::max(0, usedSlots - (item ? Slots(*item, count) : 1));
+        if (item) OnUneqip.Raise(*item);
     }
-    equipedItems.clear();
-    usedSlots = std::max(usedSlots, 0);
     return true;
+}
+
+std::vector<ItemIndex::Item> ItemInventory::EquipedItems() const {
+    std::vector<ItemIndex::Item> known;
+    for (const auto& [id, count] : equipedItems)
+        if (auto item = Known(id)) known.push_back(std::move(item));
+    return known;
+}
+
+std::vector<ItemIndex::Item> ItemInventory::UnequipedItems() const {
+    std::vector<ItemIndex::Item> known;
+    for (const auto& [id, count] : items) {
+        auto item = Known(id);
+        if (item && UnequipedItemAmount(*item) > 0) known.push_back(std::move(item));
+    }
+    return known;
 }
 
 void ItemInventory::DiscardBeltItem(const GameItem& item) {
@@ -158,6 +179,7 @@ void ItemInventory::DiscardBeltItem(const GameItem& item) {
 void ItemInventory::IncreaseSlots() {
     if (UnlockedSlots > MAX_BELT_SLOTS - 1) return;
     ++UnlockedSlots;
+    OnSlotIncrease.Raise();
 }
 
 void ItemInventory::OnUse(const GameItem& item, bool userInitiated) {

@@ -22,6 +22,11 @@ public:
     int GetItemCount(const GameItem& item) const { return Count(items, item); }
     int EquipedItemAmount(const GameItem& item) const { return Count(equipedItems, item); }
     int UnequipedItemAmount(const GameItem& item) const;
+    int ItemAmount(const GameItem& item) const { return UnequipedItemAmount(item) + EquipedItemAmount(item); }
+    /// The belt's items in the order they went in, and the owned ones with units outside the belt;
+    /// ids the game's data no longer knows are left out.
+    std::vector<ItemIndex::Item> EquipedItems() const;
+    std::vector<ItemIndex::Item> UnequipedItems() const;
     bool Owns(const GameItem& item) const {
         return std::any_of(items.begin(), items.end(),
                            [&](const auto& entry) { return entry.first == item.id; });
@@ -59,6 +64,11 @@ public:
 
     int UnlockedSlots = 3;
     std::string LastAddedItem;
+    /// Raised after units of an item went into the belt, or out of it (also when it is emptied;
+    /// not by a discard), after units were added to the stock or taken from it, and after one
+    /// more belt slot was unlocked.
+    engine::Event<const GameItem&> OnEquip, OnUneqip, OnAdded, OnRemove;
+    engine::Event<> OnSlotIncrease;
     /// Where user-initiated changes are counted; set by the account.
     game::Counters* counters = nullptr;
 

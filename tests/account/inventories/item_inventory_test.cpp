@@ -124,3 +124,42 @@ TEST_F(Items, UseAndEquipCountForThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Items, ChangesToTheBeltAndTheStockAreToldOncePerChange) {
+    ItemInventory inventory;
+    std::vector<std::string> heard;
+    engine::Subscriptions listening;
+    const auto hear = [&](const char* what) {
+        return [&heard, what](const GameItem& item) { heard.push_back(std::string(what) + " " + item.id); };
+    };
+    listening += inventory.OnEquip.Subscribe(hear("equip"));
+    listening += inventory.OnUneqip.Subscribe(hear("unequip"));
+    listening += inventory.OnAdded.Subscribe(hear("added"));
+    listening += inventory.OnRemove.Subscribe(hear("removed"));
+    listening += inventory.OnSlotIncrease.Subscribe([&] { heard.push_back("slot"); });
+
+    inventory.AddItem(*medkit, 5);
+    inventory.AddItem(*medkit, 1000);  // over the limit: refused, and not told
+    EXPECT_FALSE(inventory.EquipItem(*grenade, true));
+    inventory.EquipItem(*medkit, true, 4);
+    inventory.UnequipItem(*grenade);  // not in the belt: nothing to tell
+    inventory.UnequipItem(*medkit, 1);
+    inventory.DiscardBeltItem(*medkit);  // the stock is told, the belt is not
+    inventory.AddItem(*grenade, 1);
+    inventory.EquipItem(*grenade, true);
+    inventory.UnequipAllItems();
+    inventory.IncreaseSlots();
+    inventory.IncreaseSlots();
+    inventory.IncreaseSlots();  // past five slots: nothing opens
+    EXPECT_EQ(heard, (std::vector<std::string>{"added medkit", "equip medkit", "unequip medkit",
+                                               "removed medkit", "added grenade", "equip grenade",
+                                               "unequip grenade", "slot", "slot"}));
+    EXPECT_EQ(inventory.EquipedItems().size(), 0u);
+    ASSERT_EQ(inventory.UnequipedItems().size(), 2u);
+    EXPECT_EQ(inventory.UnequipedItems()[0]->id, "medkit");
+    EXPECT_EQ(inventory.GetItemCount(*medkit), 2);
+}
+
+}  // namespace
