@@ -13,6 +13,7 @@ namespace game {
 
 ENGINE_REGISTER(SimpleGrid, engine::Component);
 ENGINE_REGISTER(SimpleRow, engine::Component);
+ENGINE_REGISTER(Simple3x3Grid, engine::Component);
 
 namespace {
 
@@ -167,6 +168,42 @@ void SimpleRow::Clear() {
 void SimpleRow::SetCellContent(int cellIndex, const engine::Ref<engine::RectTransform>& content) {
     if (cellIndex < 0 || cellIndex >= static_cast<int>(cells.size()) || !content) return;
     FillCell(*cells[static_cast<std::size_t>(cellIndex)], *content);
+}
+
+namespace {
+
+/// Parents content to a cell without stretching it: it keeps its anchors, and its offsets go.
+void PlaceInCell(engine::RectTransform& cell, engine::RectTransform& content) {
+    content.Owner().SetParent(cell.GetNode(), false);
+    content.SetOffsetMin({0, 0});
+    content.SetOffsetMax({0, 0});
+    content.Owner().SetLocalScale({1, 1, 1});
+}
+
+}  // namespace
+
+void Simple3x3Grid::Describe(engine::TypeInfo<Simple3x3Grid>& type) {
+    type.Field("CellContainer", &Simple3x3Grid::CellContainer).Required();
+    type.Field("CellsContent", &Simple3x3Grid::CellsContent);
+}
+
+void Simple3x3Grid::OnCreate() {
+    for (std::size_t i = 0; i < CellContainer->ChildCount(); ++i) {
+        auto child = CellContainer->Child(i);
+        if (!child->ActiveSelf()) continue;
+        auto rect = child->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const std::size_t index = cells.size();
+        cells.push_back(rect);
+        if (index < CellsContent.size() && CellsContent[index]) PlaceInCell(*rect, *CellsContent[index]);
+    }
+}
+
+void Simple3x3Grid::SetCellContent(int cellIndex, const engine::Ref<engine::RectTransform>& content) {
+    if (cellIndex < 0 || static_cast<std::size_t>(cellIndex) >= cells.size() || !content) return;
+    PlaceInCell(*cells[static_cast<std::size_t>(cellIndex)], *content);
+    const auto at = std::min(CellsContent.size(), static_cast<std::size_t>(cellIndex));
+    CellsContent.insert(CellsContent.begin() + static_cast<std::ptrdiff_t>(at), content);
 }
 
 }  // namespace game

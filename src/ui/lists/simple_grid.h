@@ -78,4 +78,25 @@ private:
     bool initialized = false;
 };
 
+/// Cells that already stand in the scene (the active children of `CellContainer` with a rect
+/// transform, in sibling order), each filled with the prepared content of the same place.
+class Simple3x3Grid : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<Simple3x3Grid>& type);
+
+    engine::Ref<engine::Node> CellContainer;
+    std::vector<engine::Ref<engine::RectTransform>> CellsContent;
+
+    /// Puts content into a cell (and its place in `CellsContent`); an index past the cells is
+    /// ignored.
+    void SetCellContent(int cellIndex, const engine::Ref<engine::RectTransform>& content);
+    const std::vector<engine::Ref<engine::RectTransform>>& Cells() const { return cells; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    std::vector<engine::Ref<engine::RectTransform>> cells;
+};
+
 }  // namespace game

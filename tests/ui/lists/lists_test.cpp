@@ -123,4 +123,40 @@ TEST(SimpleRow, CellsTakeTheRowsHeightWhenItIsTooLow) {
     EXPECT_FLOAT_EQ(single->Cells()[0]->anchorMin.x, 0);
 }
 
+TEST(Simple3x3Grid, PutsEachPreparedContentIntoTheCellOfItsPlace) {
+    test::UiFixture ui;
+    auto holder = ui.Box(ui.safe, "holder", {0, 0}, {300, 300});
+    auto cells = ui.Box(holder, "cells", {0, 0}, {300, 300});
+    for (int i = 0; i < 9; ++i)
+        ui.Box(cells, "c" + std::to_string(i), {0, 0}, {100, 100});
+    // An inactive child is no cell.
+    ui.Box(cells, "off", {0, 0}, {10, 10})->SetActive(false);
+    std::vector<engine::Ref<engine::RectTransform>> contents;
+    for (int i = 0; i < 3; ++i) {
+        auto content = ui.Box(holder, "content" + std::to_string(i), {0, 0}, {40, 40});
+        content->GetComponent<engine::RectTransform>()->SetOffsetMin({5, 5});
+        contents.push_back(content->GetComponent<engine::RectTransform>());
+    }
+    holder->SetActive(false);
+    auto grid = holder->AddComponent<game::Simple3x3Grid>();
+    grid->CellContainer = cells;
+    grid->CellsContent = contents;
+    holder->SetActive(true);
+    ASSERT_EQ(grid->Cells().size(), 9u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(contents[i]->Owner().Parent(), cells->Child(static_cast<std::size_t>(i)));
+        EXPECT_EQ(contents[i]->OffsetMin(), glm::vec2(0, 0));
+    }
+    for (std::size_t i = 3; i < 9; ++i)
+        EXPECT_EQ(cells->Child(i)->ChildCount(), 0u);
+    EXPECT_EQ(grid->CellsContent.size(), 3u);
+    // Later content goes into its cell and its place; an index past the cells is ignored.
+    auto late = ui.Box(holder, "late", {0, 0}, {40, 40})->GetComponent<engine::RectTransform>();
+    grid->SetCellContent(9, late);
+    EXPECT_EQ(late->Owner().Parent(), holder);
+    grid->SetCellContent(4, late);
+    EXPECT_EQ(late->Owner().Parent(), cells->Child(4));
+    EXPECT_EQ(grid->CellsContent.size(), 4u);
+}
+
 }  // namespace
