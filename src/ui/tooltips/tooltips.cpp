@@ -242,6 +242,38 @@ engine::Ref<CustomTooltip> TooltipManager::ShowIngameTooltip(const engine::RectT
         ->Show(parentRect, {}, text, alignment, {}, autoDismiss, false);
 }
 
+engine::Ref<CustomTooltip> TooltipManager::ShowEquipedItemDialog(const engine::RectTransform& parentRect,
+                                                                 const std::shared_ptr<GameItem>& item,
+                                                                 PointyPanel::Orientation alignment,
+                                                                 bool darkBackground, bool forceCenter) {
+    auto shown = Instance()
+                     .Kind("EquipedItemDialog", darkBackground)
+                     ->Show(parentRect, std::any(item), "", alignment, {}, true, forceCenter);
+    if (!shown) Instance().HideDarkBackground();
+    return shown;
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowUnequipedItemDialog(const engine::RectTransform& parentRect,
+                                                                   const std::shared_ptr<GameItem>& item,
+                                                                   PointyPanel::Orientation alignment,
+                                                                   bool darkBackground, bool forceCenter) {
+    auto shown = Instance()
+                     .Kind("UnequipedItemDialog", darkBackground)
+                     ->Show(parentRect, std::any(item), "", alignment, {}, true, forceCenter);
+    if (!shown) Instance().HideDarkBackground();
+    return shown;
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowAbilityTooltip(const engine::RectTransform& parentRect,
+                                                              const std::string& text, bool showHand,
+                                                              PointyPanel::Orientation alignment,
+                                                              bool darkBackground, bool autoDismiss,
+                                                              bool forceCenter) {
+    return Instance()
+        .Kind("AbilityTooltip", darkBackground)
+        ->Show(parentRect, showHand, text, alignment, {}, autoDismiss, forceCenter);
+}
+
 void TooltipButton::Describe(engine::TypeInfo<TooltipButton>& type) {
     type.Field("tooltipTitle", &TooltipButton::tooltipTitle);
     type.Field("tooltipText", &TooltipButton::tooltipText);

@@ -5,6 +5,7 @@
 #include "ui/tooltips/pointy_panel.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class UiText;
 namespace game {
 
 class DynamicUI;
+class GameItem;
 
 /// A speech-bubble panel that points at a thing on screen, shows a text and hides on the next
 /// tap outside it (or anywhere, unless it takes taps itself). One panel serves every show of its
@@ -108,6 +110,22 @@ public:
         const engine::RectTransform& parentRect, const std::string& text,
         PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
         bool autoDismiss = true);
+
+    /// A belt item's tooltips, of the kinds "EquipedItemDialog" and "UnequipedItemDialog"; the
+    /// item goes as the custom data. None when it does not open (no units of the item there).
+    static engine::Ref<CustomTooltip> ShowEquipedItemDialog(
+        const engine::RectTransform& parentRect, const std::shared_ptr<GameItem>& item,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
+        bool forceCenter = false);
+    static engine::Ref<CustomTooltip> ShowUnequipedItemDialog(
+        const engine::RectTransform& parentRect, const std::shared_ptr<GameItem>& item,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
+        bool forceCenter = false);
+    /// Explains the player's ability, with a hand that points at its control when asked.
+    static engine::Ref<CustomTooltip> ShowAbilityTooltip(
+        const engine::RectTransform& parentRect, const std::string& text, bool showHand,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
+        bool autoDismiss = true, bool forceCenter = false);
 
 protected:
     void OnCreate() override;
