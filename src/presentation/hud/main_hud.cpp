@@ -26,6 +26,7 @@
 #include "presentation/perk_picker.h"
 #include "services/analytics.h"
 #include "ui/dynamic_ui.h"
+#include "ui/items/item_panel.h"
 #include "ui/widgets/fill_bar.h"
 #include "ui/widgets/glow.h"
 #include "ui/widgets/ui_sounds.h"
@@ -312,8 +313,7 @@ void LevelUpNotification::Describe(engine::TypeInfo<LevelUpNotification>& type) 
 }
 
 bool LevelUpNotification::BeltOpen() const {
-    // TODO(ItemPanel): the belt panel's `OpenBelt`, and hiding it for the moment when the button shows.
-    return false;
+    return itemPanel && itemPanel->OpenBelt;
 }
 
 void LevelUpNotification::Blink() {
@@ -321,11 +321,13 @@ void LevelUpNotification::Blink() {
 }
 
 void LevelUpNotification::InternalAwake() {
-    if (GMgr) picker = GMgr->GetGameComponent<PerkPicker>();
+    if (GMgr) {
+        picker = GMgr->GetGameComponent<PerkPicker>();
+        itemPanel = GMgr->GetGameComponent<ItemPanel>();
+    }
     PlaySession* session = GameManager::Session();
     // The belt must be there and closed for the button to show at once.
-    const bool shown = false;
-    (void)session;
+    const bool shown = GMgr && session && itemPanel && !itemPanel->OpenBelt && WantsToShow(*session);
     lastState = shown;
     if (IUIElement* ui = UI()) shown ? ui->Show(true) : ui->Hide(true);
 }
@@ -348,6 +350,7 @@ void LevelUpNotification::InternalUpdate() {
     }
     const bool shown = WantsToShow(*session);
     if (shown != lastState) {
+        if (shown && BeltOpen()) itemPanel->TemporaryHideInventory(false);
         lastState = shown;
         if (ui) shown ? ui->Show(false) : ui->Hide(false);
         auto* dynamic = dynamic_cast<DynamicUI*>(ui);

@@ -21,6 +21,7 @@ class DynamicUI;
 class FillBar;
 class GlowBlink;
 class PerkPicker;
+class ItemPanel;
 class PlaySession;
 
 /// The run's heads-up display: health with the healing and poison still to come, experience and
@@ -128,6 +129,7 @@ private:
     float blinkCountdown = 0;
     bool lastState = false;
     engine::Ref<PerkPicker> picker;
+    engine::Ref<ItemPanel> itemPanel;
 };
 
 }  // namespace game
