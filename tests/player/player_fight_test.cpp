@@ -146,3 +146,20 @@ TEST_F(PlayerFight, TheBatHurtsAZombieWithinReachOnItsSwing) {
 
 }  // namespace
 }  // namespace game::player_test
+
+namespace game::player_test {
+namespace {
+
+// A zombie pressed against Martin holds his shotgun's muzzle inside its body: the shots still hit.
+TEST_F(PlayerFight, AWalkerAtArmsLengthFallsToMartinsShotgun) {
+    SpawnPlayer("shotgun");
+    auto node = engine::Instantiate(*engine::Content::LoadTemplate("templates/actors/zombie_walker"));
+    node->SetWorldPosition(start + glm::vec3(0, 0, 0.9f));
+    engine::Ref<Actor> walker = node->GetComponent<Actor>();
+    walker->UpdateTiling(true);
+    Run(4);
+    EXPECT_FALSE(walker && walker->Alive());
+}
+
+}  // namespace
+}  // namespace game::player_test

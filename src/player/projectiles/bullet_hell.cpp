@@ -285,9 +285,22 @@ bool BulletHell::Fire(Actor* shooter, DamageOrigin damageOrigin, const std::stri
     if (updateFirstFrame) {
         const float dt = engine::Time::Delta();
         bullet.Position += bullet.Direction * dt;
+        glm::vec3 from = bullet.Position - bullet.NormalizedDirection * 0.5f;
+        float length = bullet.Speed * dt * 1.2f + 0.5f;
+        // A zombie pressed against the shooter holds the muzzle inside its body, where a ray that
+        // starts does not meet it: the ray starts level with the shooter's middle instead, so that
+        // a shot at arm's length hits in the frame it is fired.
+        if (shooter && shooter->OwnerOrNull()) {
+            glm::vec3 middle = shooter->Owner().WorldPosition();
+            middle.y = origin.y;
+            const float behind = glm::dot(from - middle, bullet.NormalizedDirection);
+            if (behind > 0) {
+                from -= bullet.NormalizedDirection * behind;
+                length += behind;
+            }
+        }
         const std::size_t count = engine::Physics::RaycastAll(
-            bullet.Position - bullet.NormalizedDirection * 0.5f, bullet.NormalizedDirection,
-            bullet.Speed * dt * 1.2f + 0.5f, hitResults, RuntimeConstants::Layers().ProjectileCheck);
+            from, bullet.NormalizedDirection, length, hitResults, RuntimeConstants::Layers().ProjectileCheck);
         if (count > 0) ProcessHits(bullet, slot, count, dt);
     }
 
