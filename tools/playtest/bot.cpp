@@ -19,6 +19,7 @@
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
+#include "player/input/touch_joystick.h"
 #include "ui/dialogs/dialog_manager.h"
 
 #include <fmt/format.h>
@@ -38,15 +39,15 @@ namespace {
 
 constexpr int kGatherEvery = 60;      ///< frames between two gatherings of what the scene holds
 constexpr int kLookEvery = 3;         ///< frames between two looks: a person does not react faster
-constexpr float kCloseIn = 6.5f;      ///< farther zombies are walked toward
-constexpr float kTooClose = 3.0f;     ///< nearer ones are backed away from
+constexpr float kCloseIn = 7.5f;      ///< farther zombies are walked toward
+constexpr float kTooClose = 4.5f;     ///< nearer ones are backed away from
 constexpr float kLootReach = 9.0f;    ///< loot this near is walked over to
 constexpr float kStepLength = 1.2f;   ///< how far ahead the way must be free
 constexpr float kBodyRadius = 0.35f;  ///< the character's width, for what blocks its way
 constexpr int kStuckFrames = 45;      ///< wanting to move without moving for this long is stuck
 constexpr int kDetourFrames = 40;
 constexpr int kTapEvery = 30;    ///< frames between two taps on a dialog
-constexpr int kLiftEvery = 240;  ///< frames between two lifts of the finger for the ability
+constexpr int kLiftEvery = 200;  ///< frames between two lifts of the finger for the ability
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -100,11 +101,13 @@ int Appeal(const std::string& text) {
 }  // namespace
 
 struct Bot::Sight {
-    bool playing = false;  ///< a stage with a live character under control
-    bool paused = false;   ///< the game stands still for a dialog or picker
-    bool cleared = false;  ///< the stage is cleared: its exit is open
-    bool stick = false;    ///< a movement stick is on screen
+    bool playing = false;           ///< a stage with a live character under control
+    bool paused = false;            ///< the game stands still for a dialog or picker
+    bool cleared = false;           ///< the stage is cleared: its exit is open
+    bool stick = false;             ///< a movement stick is on screen
+    bool stickUnderFinger = false;  ///< the stick shows under the finger
     glm::vec3 me{0};
+    int health = 0;
     engine::View view;
     glm::vec2 screen{0};
     std::vector<glm::vec3> zombies;  ///< in view, nearest first
@@ -138,8 +141,15 @@ Bot::~Bot() {
 bool Bot::PlayerDied() const {
     auto manager = game::GameManager::GetInstance();
     if (!manager) return false;
+    // A character on a stage still being made has not been brought to life yet: only one seen
+    // alive can die.
     auto actor = manager->PlayerCharacter<game::Actor>();
-    return actor && !actor->Alive();
+    if (!actor) return false;
+    if (actor->Alive()) {
+        seenAlive = actor;
+        return false;
+    }
+    return actor == seenAlive;
 }
 
 void Bot::Gather() {
@@ -185,6 +195,7 @@ Bot::Sight Bot::Look() {
     if (!player || !player->Alive()) return sight;
     sight.body = player->GetNode();
     sight.me = player->GroundPosition();
+    sight.health = player->Health;
     sight.playing = manager->IsStageActive() && !manager->CutscenePlaying();
 
     // What the scene holds is gathered once a second (zombies come and go, pooled loot waits
@@ -192,6 +203,8 @@ Bot::Sight Bot::Look() {
     if (frame >= nextGather) Gather();
     sight.map = scene.map;
     sight.stick = static_cast<bool>(scene.stick) && scene.stick->IsActiveAndEnabled();
+    if (auto* stick = dynamic_cast<game::TouchJoystick*>(scene.stick.Get()))
+        sight.stickUnderFinger = sight.stick && stick->IsDragging();
     for (const auto& actor : scene.actors)
         if (actor && actor != player && actor->IsActiveAndEnabled() && actor->Alive() &&
             actor->GetTeam() == game::Team::Bad && sight.InView(actor->GroundPosition()))
@@ -236,8 +249,37 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             return zombie;
         }
         if (distance < kTooClose) {
+            // Away from all those near, not only the nearest: backing from one into another is
+            // how a crowd corners a player.
+            glm::vec3 away(0);
+            for (const glm::vec3& other : sight.zombies) {
+                const float near = FlatDistance(other, sight.me);
+                if (near < kCloseIn) away -= Flat(other - sight.me) / std::max(near, 0.5f);
+            }
+            away = Flat(away);
+            if (away == glm::vec3(0)) away = -toward;
             doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
-            return sight.me - toward * 3.0f;
+            // Into open ground it has walked before, when that lies away from them: a crowd
+            // drives a player who backs straight off into a corner.
+            if (sight.map) {
+                const glm::ivec2 here = sight.Cell(sight.me);
+                std::optional<glm::vec3> best;
+                float bestScore = 0.2f;
+                for (const auto& [side, step] : kSides) {
+                    const glm::ivec2 next = here + step;
+                    if (!visitedCells.count({next.x, next.y}) || !sight.Open(next) ||
+                        sight.Walled(here, side))
+                        continue;
+                    const glm::vec3 centre = sight.map->GetTile(next).Center;
+                    const float score = glm::dot(Flat(centre - sight.me), away);
+                    if (score > bestScore) {
+                        bestScore = score;
+                        best = centre;
+                    }
+                }
+                if (best && FlatDistance(*best, sight.me) > 2) return *best;
+            }
+            return sight.me + away * 3.0f;
         }
         // At shooting distance: circle round it, changing the way every few seconds.
         const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
@@ -376,6 +418,14 @@ void Bot::Stick(glm::vec3 worldDirection, const Sight& sight) {
         fingerOrigin = {sight.screen.x * 0.5f, sight.screen.y * 0.22f};
         engine::Input::FeedPointer(0, engine::PointerPhase::Down, fingerOrigin);
         fingerDown = true;
+        fingerFrames = 0;
+        return;
+    }
+    // A press the stick did not take (it came up a frame later) shows no stick under the finger:
+    // lift it and press again.
+    if ((fingerFrames += kLookEvery) > 4 * kLookEvery && !sight.stickUnderFinger) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
+        fingerDown = false;
         return;
     }
     engine::Input::FeedPointer(0, engine::PointerPhase::Move, fingerOrigin + onScreen * reach);
@@ -474,7 +524,9 @@ void Bot::Act() {
     int close = 0;
     for (const glm::vec3& zombie : sight.zombies)
         close += FlatDistance(zombie, sight.me) < 5 ? 1 : 0;
-    if (close >= 2 && liftCooldown == 0 && fingerDown) {
+    const bool cornered = !sight.zombies.empty() && FlatDistance(sight.zombies.front(), sight.me) < 2;
+    if ((close >= 2 || cornered) && liftCooldown == 0 && fingerDown && sight.stickUnderFinger &&
+        doing.starts_with("backing away")) {
         engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
         fingerDown = false;
         liftCooldown = kLiftEvery / kLookEvery;
@@ -509,9 +561,9 @@ void Bot::Act() {
     if (trace && frame % 60 == 0)
         std::fprintf(
             stderr,
-            "playtest: bot at (%.1f, %.1f), %zu places seen, %zu stood on, %zu zombies and %zu loot in "
+            "playtest: bot at (%.1f, %.1f) hp %d, %zu places seen, %zu stood on, %zu zombies and %zu loot in "
             "view, %s, stick (%.2f, %.2f): %s\n",
-            sight.me.x, sight.me.z, seenCells.size(), visitedCells.size(), sight.zombies.size(),
+            sight.me.x, sight.me.z, sight.health, seenCells.size(), visitedCells.size(), sight.zombies.size(),
             sight.loot.size(),
             sight.cleared ? (exitSeen ? "exit open and seen" : "exit open") : "not cleared", direction.x,
             direction.z, doing.c_str());

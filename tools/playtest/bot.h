@@ -75,7 +75,8 @@ private:
     std::string doing = "starting";
     // The finger on the stick, and the keys held.
     bool fingerDown = false;
-    bool tapUp = false;  ///< a tap went down last frame
+    int fingerFrames = 0;  ///< since the finger went down
+    bool tapUp = false;    ///< a tap went down last frame
     glm::vec2 fingerOrigin{0};
     std::set<std::string> keysHeld;
     int tapCooldown = 0;
@@ -86,6 +87,8 @@ private:
     std::set<std::pair<int, int>> seenCells, visitedCells;
     std::optional<glm::vec3> exitSeen;
     int placesReached = 0;
+    /// The last character seen alive: only that one can have died.
+    mutable engine::Ref<game::Actor> seenAlive;
     // Getting unstuck.
     glm::vec3 lastPosition{0};
     int stillFrames = 0;

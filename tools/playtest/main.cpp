@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     options.contentDir = app::FindContentDir();
     options.dataDir = dataDir;
     options.sampler = sampler;
+    // PLAYTEST_LOG=1 writes the game's log to standard error and into the data folder.
+    options.development = std::getenv("PLAYTEST_LOG") != nullptr;
     if (std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
         options.height <= 0) {
         std::fprintf(stderr, "playtest: --size wants WIDTHxHEIGHT, not %s\n", size.c_str());

@@ -490,9 +490,15 @@ void Player::Autoplay(const Command& command) {
     double lastProgress = clock;
     bool cleared = false;  // the stage being played was cleared
     int stagesCleared = 0;
+    // PLAYTEST_FILM=N draws every Nth frame of the bot's play into the --out folder, to watch it.
+    static const char* film = std::getenv("PLAYTEST_FILM");
+    int filmFrame = 0;
     for (;;) {
         bot->Act();
         Frames(1);
+        if (film && ++filmFrame % std::atoi(film) == 0)
+            game->SaveFrame(
+                (std::filesystem::path(outFolder) / fmt::format("film_{:05d}.png", filmFrame)).string());
         const Mark now = mark();
         if (now != last) {
             lastProgress = clock;
@@ -523,9 +529,15 @@ void Player::Autoplay(const Command& command) {
         if (dead && goal != "death")
             throw Unmet(
                 fmt::format("the player died at stage {} after clearing {}", run.stage, stagesCleared));
-        if (clock - lastProgress > kStallLimit)
+        if (clock - lastProgress > kStallLimit) {
+            // What the screen showed when the bot gave up, to see where it stood.
+            if (!outFolder.empty()) {
+                std::filesystem::create_directories(outFolder);
+                game->SaveFrame((std::filesystem::path(outFolder) / "stalled.png").string());
+            }
             throw Unmet(fmt::format("no progress for {} s after clearing {} stages; the bot was {}",
                                     kStallLimit, stagesCleared, bot->Doing()));
+        }
     }
     bot->Release();
     Frames(1);
