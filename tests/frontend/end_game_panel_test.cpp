@@ -68,6 +68,7 @@ TEST_F(EndGamePanelTest, ALostRunPaysItsDeathRewardOnceHoweverOftenContinueIsPre
     EXPECT_TRUE(panel->GameLoseUI->ActiveSelf());
     EXPECT_FALSE(panel->GameWinUI->ActiveSelf());
     EXPECT_EQ(panel->DukatText->text, "140");
+    EXPECT_FALSE(panel->GemBlock->ActiveSelf()) << "a lost run shows no end bonus, since it pays none";
     const MoneyAmount reward = world->AdditionalDieReward;
     const int before = Wallet(reward.GetCurrency());
     panel->OnClickToContinue(false);
@@ -84,6 +85,7 @@ TEST_F(EndGamePanelTest, AWonRunLeadsToTheWheelAndNoThanksPaysThePlainBonusOnce)
     ASSERT_TRUE(panel->HasWon());
     ASSERT_GT(panel->Gems(), 0);
     EXPECT_EQ(panel->GemText->text, std::to_string(panel->Gems()));
+    EXPECT_TRUE(panel->GemBlock->ActiveSelf());
     panel->OnClickToContinue(true);
     EXPECT_TRUE(panel->SpinWheelUI->GetNode()->ActiveSelf());
     EXPECT_FALSE(panel->NoThanksButton->GetNode()->ActiveSelf()) << "no thanks shows after 2 s";

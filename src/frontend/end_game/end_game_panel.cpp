@@ -53,6 +53,7 @@ void EndGamePanel::Describe(engine::TypeInfo<EndGamePanel>& type) {
     type.Field("WheelReward", &EndGamePanel::WheelReward);
     type.Field("DukatText", &EndGamePanel::DukatText).Required();
     type.Field("GemText", &EndGamePanel::GemText).Required();
+    type.Field("GemBlock", &EndGamePanel::GemBlock);
     type.Field("PlayerLevel", &EndGamePanel::PlayerLevel);
     type.Field("LevelNameWinScreen", &EndGamePanel::LevelNameWinScreen);
     type.Field("LevelNameLoseScreen", &EndGamePanel::LevelNameLoseScreen);
@@ -150,6 +151,7 @@ void EndGamePanel::BuildScreen() {
     SpinWheelUI->alpha = 0;
     SetText(DukatText, std::to_string(run ? run->WorldDukats : 0));
     SetText(GemText, std::to_string(gems));
+    SetActive(GemBlock, won);
     const std::string worldName = world ? world->Name : "";
     if (!won) {
         SetText(LevelNameLoseScreen, worldName);

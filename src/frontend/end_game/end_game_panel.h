@@ -34,6 +34,8 @@ public:
         WinTime;
     engine::Ref<engine::Node> GameLoseUI, GameWinUI;
     engine::Ref<engine::Node> WinBonusBlock, DieBonusBlock;
+    /// The end bonus beside the dukats: a won run's only, since a lost one pays none.
+    engine::Ref<engine::Node> GemBlock;
     engine::Ref<engine::UiText> WinBonusDisplay, DieBonusDisplay, WinContinueText, LoseContinueText;
     engine::Ref<engine::Node> StatsContainer;
     engine::Ref<engine::CanvasGroup> SpinWheelUI;
