@@ -3,8 +3,11 @@
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "core/util_time.h"
+#include "engine/base/date_time.h"
 #include "engine/gui/text.h"
 #include "frontend/dialogs/prompt_dialogs.h"
+#include "frontend/dialogs/stock_dialogs.h"
+#include "frontend/events/prompt_events.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/rate_us_panel.h"
 #include "services/outside_services.h"
@@ -99,6 +102,63 @@ TEST_F(PromptsTest, TheRatingQuestionNotesItsTimeAndEitherAnswerEndsItForGood) {
     EXPECT_TRUE(panel->Answered);
     EXPECT_EQ(failed.Count(), 1);
     OutsideServices::Reset();
+}
+
+TEST_F(PromptsTest, TheHomeBasesRatingQuestionComesEachHalfDayUntilItIsRefusedOrRated) {
+    std::int64_t now = engine::DateTime(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc).Ticks();
+    engine::DateTime::SetClock([&now] { return now; });
+    UserData::ClearKey("account.lastRatingQuestion");
+    UserData::ClearKey("account.userWentToRate");
+    // The game reads the clock once a frame.
+    const auto hours = [&](int count) {
+        now += count * engine::TimeSpan::TicksPerHour;
+        Frames();
+    };
+    Instantiate("ui/frontend/home_base");
+    Frames(3);
+    auto review = std::make_shared<HeldReview>();
+    OutsideServices::Current().extras = review;
+    auto event = std::make_shared<RatingEvent>();
+    UserAccount& account = Account::MyAccount();
+    const auto ask = [&](const char* button) {
+        ASSERT_TRUE(event->InternalCheck(account, nullptr));
+        event->Execute(account, nullptr);
+        Seconds(0.3);
+        EXPECT_FALSE(TopDialog()) << "the question waits a moment after the screens settle";
+        Seconds(0.8);
+        auto dialog = TopDialog().As<RatingDialog>();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(UserData::GetLong("account.lastRatingQuestion", 0), Util::UTCTime().ToFileTimeUtc());
+        Tap(dialog->GetNode()->FindDeep(button));
+        Seconds(0.5);
+    };
+
+    // Never asked: the first chance asks. "Later" stores nothing but the time of asking.
+    ask("later");
+    EXPECT_FALSE(UserData::GetBool("account.userWentToRate", false));
+    hours(11);
+    EXPECT_FALSE(event->InternalCheck(account, nullptr)) << "not again within half a day";
+    hours(2);
+    // "Rate it" ends the questions and runs the store's review.
+    ask("rate");
+    EXPECT_TRUE(UserData::GetBool("account.userWentToRate", false));
+    EXPECT_EQ(review->requests, 1);
+    review->request({"", "info"});
+    Frames(5);
+    review->launch({"", "done"});
+    Frames(5);
+    hours(24 * 30);
+    EXPECT_FALSE(event->InternalCheck(account, nullptr)) << "rated: never again";
+
+    // "No thanks" ends them too, without a review.
+    UserData::SetBool("account.userWentToRate", false);
+    ask("no");
+    EXPECT_TRUE(UserData::GetBool("account.userWentToRate", false));
+    EXPECT_EQ(review->requests, 1);
+    hours(24 * 30);
+    EXPECT_FALSE(event->InternalCheck(account, nullptr));
+    OutsideServices::Reset();
+    engine::DateTime::SetClock({});
 }
 
 TEST_F(PromptsTest, ASurveyQuestionShowsItsPlaceAndEveryAnswerClosesWithYes) {
