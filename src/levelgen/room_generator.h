@@ -29,6 +29,7 @@ class Light;
 
 namespace game {
 
+class AStageEvent;
 class KitDescriptor;
 class ScriptedGenerator;
 class WorldDescriptor;
@@ -74,6 +75,9 @@ public:
 
     /// What the current run asks of this stage.
     static StageInputs InputsFromSession(const PlaySession& session);
+
+    /// The stage event running in the level, set and cleared by the event; none when none runs.
+    engine::Ref<AStageEvent> ActiveStageEvent;
 
     // Generation.
 

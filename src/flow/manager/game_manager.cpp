@@ -2,6 +2,7 @@
 #include "effects/pickups/pickup_pools.h"
 #include "effects/powerups/powerup.h"
 #include "effects/powerups/powerup_pickup.h"
+#include "presentation/indicators/oos_indicator.h"
 
 #include "account/account.h"
 #include "account/storage/saved_game.h"
@@ -150,6 +151,7 @@ void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
     type.Field("QuestPickupPool", &GameManager::QuestPickupPool);
     type.Field("CardPool", &GameManager::CardPool);
     type.Field("PowerupPool", &GameManager::PowerupPool);
+    type.Field("OOSIndicatorsPool", &GameManager::OOSIndicatorsPool);
 }
 
 namespace {

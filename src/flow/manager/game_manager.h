@@ -49,6 +49,7 @@ class GemPickupPool;
 class GiftPickupPool;
 class HealthPickupPool;
 class ItemPickupPool;
+class OutOfScreenIndicators;
 class PowerupPickupPool;
 class QuestPickupPool;
 class ShardPickupPool;
@@ -198,6 +199,8 @@ public:
     engine::Ref<QuestPickupPool> QuestPickupPool;
     engine::Ref<CardPickupPool> CardPool;
     engine::Ref<PowerupPickupPool> PowerupPool;
+    /// The arrows at the screen's edge toward things out of view.
+    engine::Ref<OutOfScreenIndicators> OOSIndicatorsPool;
 
     // Frame loop, game speed and visibility bounds.
     void StartGameSpeedControl(IGameSpeedControl& controller);
