@@ -11,7 +11,12 @@
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "engine/scene/tween.h"
 #include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
+#include "flow/session/session_weapon.h"
+#include "player/player_controller.h"
+#include "player/weapons/weapon_controller.h"
 #include "presentation/camera/camera_follower.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -32,6 +37,8 @@ std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
 }
+
+constexpr const char* kReloadTween = "reloadSlider";
 
 bool Named(ActorType type) {
     return type == ActorType::RareEnemy || type == ActorType::BossEnemy || type == ActorType::UniqueEnemy;
@@ -74,6 +81,9 @@ void HealthBar::PoolStart() {
 }
 
 void HealthBar::PoolStop() {
+    subscriptions.Clear();
+    heldWeapon = {};
+    reloading = false;
     if (actor && actor->AttachedHealthBar == engine::Ref<HealthBar>(this)) actor->AttachedHealthBar = {};
     actor = {};
     hadActor = false;
@@ -119,10 +129,12 @@ void HealthBar::SetUp(Actor& shown) {
         }
         if (rect) rect->anchoredPosition.y = iconBaseY - (shown.healthBarMultiplier == 0 ? 25.0f : 0.0f);
     }
-    // TODO(WeaponController): show the magazine slider when the actor holds a weapon that uses
-    // ammunition, and refresh it.
-    if (reloadSlider) reloadSlider->GetNode()->SetActive(false);
-    if (ammoLeft) ammoLeft->GetNode()->SetActive(false);
+    const bool magazine = shown.Weapon() && shown.Weapon()->HasAmmo();
+    if (reloadSlider) reloadSlider->GetNode()->SetActive(magazine);
+    if (ammoLeft) ammoLeft->GetNode()->SetActive(magazine);
+    Subscribe(shown);
+    heldWeapon = shown.Weapon();
+    if (magazine) UpdateReloadUI();
     // TODO(ChargeOnStillList): the actor's charge-on-still effects.
 }
 
@@ -138,9 +150,31 @@ bool HealthBar::Step(bool mayReturn) {
         lastHealth += (fraction - lastHealth) * engine::Time::Delta();
         SetWidth(greenBar, width * fraction);
         SetWidth(redBar, width * lastHealth);
-        // TODO(WeaponController): the player's reload progress on the magazine slider.
-        if (actor->GetActorType() != ActorType::Player && reloadSlider)
+        if (actor->GetActorType() == ActorType::Player) {
+            const auto weapon = actor->Weapon();
+            if (weapon != heldWeapon) {
+                // Another weapon in hand: its magazine, or none.
+                heldWeapon = weapon;
+                const bool magazine = weapon && weapon->HasAmmo();
+                if (reloadSlider) reloadSlider->GetNode()->SetActive(magazine);
+                if (ammoLeft) ammoLeft->GetNode()->SetActive(magazine);
+                if (magazine) UpdateReloadUI();
+            }
+            if (weapon && weapon->ReloadPhase() > 0 && reloadSlider) {
+                engine::Tweens::Kill(kReloadTween);
+                reloadSlider->GetNode()->SetActive(true);
+                if (ammoLeft) ammoLeft->text.clear();
+                reloadSlider->minValue = 0;
+                reloadSlider->maxValue = 1;
+                reloadSlider->SetValue(1 - std::clamp(weapon->ReloadPhase(), 0.0f, 1.0f), false);
+                reloading = true;
+            } else if (reloading) {
+                reloading = false;
+                UpdateReloadUI();
+            }
+        } else if (reloadSlider) {
             reloadSlider->GetNode()->SetActive(false);
+        }
         const bool poisoned = actor->IsPoisoned();
         if (mainBarImage) {
             if (poisoned) {
@@ -207,10 +241,36 @@ void HealthBar::OnLateUpdate() {
     if (Active()) Place();
 }
 
+void HealthBar::Subscribe(Actor& shown) {
+    subscriptions.Clear();
+    auto* player = dynamic_cast<PlayerController*>(&shown);
+    if (!player) return;
+    engine::Ref<HealthBar> self(this);
+    auto refresh = [self] {
+        if (self) self->UpdateReloadUI();
+    };
+    subscriptions += player->OnShoot.Subscribe(refresh);
+    subscriptions += player->OnReloadEvent.Subscribe(refresh);
+}
+
 void HealthBar::UpdateReloadUI() {
-    // TODO(WeaponController): the run's record of the held weapon (`PlaySession::GetSessionWeapon`),
-    // the slider from 0 to the magazine size tweened to the rounds in it under "reloadSlider" in
-    // 0.1 s of real time, and the rounds as text; only for the player's bar, while not reloading.
+    if (!actor || actor->GetActorType() != ActorType::Player || !reloadSlider || !ammoLeft) return;
+    const auto weapon = actor->Weapon();
+    if (!weapon || !weapon->HasAmmo() || weapon->IsReloading()) return;
+    PlaySession* session = GameManager::Session();
+    const SessionWeapon* record = session ? session->GetSessionWeapon(weapon->uniqueTag) : nullptr;
+    if (!record) return;
+    reloadSlider->minValue = 0;
+    reloadSlider->maxValue = static_cast<float>(std::max(1, record->MagazineSize));
+    engine::Tweens::Kill(kReloadTween);
+    engine::Ref<engine::Slider> slider = reloadSlider;
+    engine::Tweens::Value(slider->Value(), static_cast<float>(weapon->CurrentMagazineAmmoCount()), 0.1f,
+                          [slider](float value) {
+                              if (slider) slider->SetValue(value, false);
+                          })
+        ->SetId(kReloadTween)
+        ->SetUnscaled();
+    ammoLeft->text = std::to_string(weapon->CurrentMagazineAmmoCount());
 }
 
 ENGINE_REGISTER(HealthBar, PoolableComponent);

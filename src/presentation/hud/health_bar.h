@@ -19,6 +19,7 @@ class UiText;
 namespace game {
 
 class Actor;
+class WeaponController;
 
 /// The small bar that follows the point above an actor's head: green health with a red trail that
 /// catches up after a hit, a frame coloured by rank, the name and badge of rare, boss and unique
@@ -62,6 +63,8 @@ private:
     /// False when the bar went back to its pool.
     bool Step(bool mayReturn);
     void SetUp(Actor& shown);
+    /// The player's shots and reloads refresh the magazine.
+    void Subscribe(Actor& shown);
     void Place();
     glm::vec4 RankColor() const;
 
@@ -71,6 +74,9 @@ private:
     bool wasPoisoned = false;
     float iconBaseY = 0;
     bool iconBaseKnown = false;
+    engine::Ref<WeaponController> heldWeapon;
+    bool reloading = false;
+    engine::Subscriptions subscriptions;
 };
 
 /// The pool of health bars that the crowd attaches to actors as they register or come into view.
