@@ -86,7 +86,7 @@ PlayerController* PowerupPanel::Player() const {
 }
 
 void PowerupPanel::InternalAwake() {
-    session = GameManager::Session();
+    PlaySession* session = GameManager::Session();
     if (glowImage) {
         glowColor = glowImage->color;
         glowImage->SetEnabled(false);
@@ -106,6 +106,7 @@ void PowerupPanel::InternalAwake() {
 }
 
 void PowerupPanel::SetEmpty() {
+    PlaySession* session = GameManager::Session();
     ShowPart(namePanel, false);
     ShowPart(iconPanel, false);
     const bool picks = session && session->HasAnyPowerupPicks();
@@ -116,6 +117,8 @@ void PowerupPanel::SetEmpty() {
 }
 
 void PowerupPanel::InternalUpdate() {
+    // The run is looked up each time: a new run replaces the old one under the same scene.
+    PlaySession* session = GameManager::Session();
     if (engine::Time::Scale() == 1 && engine::Input::GetKeyDown("space")) OnButtonPress();
     PlayerController* player = Player();
     const float dt = engine::Time::Delta();
@@ -182,6 +185,7 @@ void PowerupPanel::InternalUpdate() {
 }
 
 void PowerupPanel::OnButtonPress() {
+    PlaySession* session = GameManager::Session();
     PlayerController* player = Player();
     if (!player || !player->Alive()) return;
     // The powerup may drop itself inside its own activation: hold it for the call.
@@ -202,6 +206,7 @@ void PowerupPanel::OnButtonPress() {
 }
 
 void PowerupPanel::OnAdPick() {
+    PlaySession* session = GameManager::Session();
     if (!session || !session->HasAnyPowerupPicks()) {
         UISounds::PlayError();
         return;
@@ -233,6 +238,7 @@ void PowerupPanel::OnAdPick() {
 }
 
 void PowerupPanel::ShowSpinDialog() {
+    PlaySession* session = GameManager::Session();
     if (!session) return;
     if (!spinDialog) {
         // Without a roulette the prize is drawn at once.
@@ -246,6 +252,7 @@ void PowerupPanel::ShowSpinDialog() {
 }
 
 void PowerupPanel::OnTooltipClick() {
+    PlaySession* session = GameManager::Session();
     if (adTooltip) adTooltip->Hide();
     tooltipChecked = true;
     if (session) lastTooltipDismiss = session->Stage;

@@ -74,7 +74,6 @@ private:
     std::shared_ptr<Powerup> currentPowerup;
     glm::vec4 flareColor{1}, glowColor{1};
     bool hasPowerup = false, powerupUIUpdated = false, tooltipChecked = false;
-    PlaySession* session = nullptr;
     float timeSinceActivation = 0;
 };
 
