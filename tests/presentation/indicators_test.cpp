@@ -149,15 +149,19 @@ TEST_F(IndicatorsTest, TheGroundArrowPointsTheWayOnOnceThePlayerStopsShooting) {
     ASSERT_TRUE(directions->IsActive(DirectionsAura::NEXT));
     EXPECT_GT(directions->Alpha(DirectionsAura::NEXT), 0.5f);
     EXPECT_NEAR(aura->WorldPosition().y, martin->GroundPosition().y + 0.2f, 1e-3f);
-    // The arrow's tip, seen from above, lies toward the target.
+    // The arrow's tip, seen from above, lies toward the target, and the arrow lies on that side.
     const glm::vec3 target = directions->Target(DirectionsAura::NEXT);
     const auto arrow = directions->indicators[DirectionsAura::NEXT]->GetNode();
-    glm::vec3 tip = arrow->WorldRotation() * glm::vec3(0, 1, 0);
+    glm::vec3 tip = arrow->WorldRotation() * glm::vec3(0, -1, 0);  // its picture points down
     tip.y = 0;
     glm::vec3 way = target - aura->WorldPosition();
     way.y = 0;
     ASSERT_GT(glm::length(way), 0.1f);
     EXPECT_GT(glm::dot(glm::normalize(tip), glm::normalize(way)), 0.99f);
+    const glm::vec2 middle = arrow->GetComponent<engine::RectTransform>()->Rect().Center();
+    glm::vec3 place = glm::vec3(arrow->WorldMatrix() * glm::vec4(middle, 0, 1)) - aura->WorldPosition();
+    place.y = 0;
+    EXPECT_GT(glm::dot(glm::normalize(place), glm::normalize(way)), 0.99f);
     EXPECT_FALSE(directions->IsActive(DirectionsAura::BEHIND));
     EXPECT_FALSE(directions->IsActive(DirectionsAura::BASE));
     EXPECT_FALSE(directions->indicators[DirectionsAura::BEHIND]->Enabled());

@@ -93,6 +93,7 @@ TEST_F(PowerupPanelTest, APickedUpPowerupShowsAfterHalfASecondAndTheSpaceBarFire
 
 TEST_F(PowerupPanelTest, WithNothingInHandTheRunsAdvertisementPickGivesAPowerup) {
     run->PowerupAdPicks = 1;
+    engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
     Open();
     EXPECT_TRUE(Shown("button/ad"));
     EXPECT_FALSE(Shown("button/empty"));
@@ -104,9 +105,12 @@ TEST_F(PowerupPanelTest, WithNothingInHandTheRunsAdvertisementPickGivesAPowerup)
 
     ads->results.push_back(AdResult::Completed);
     panel->OnAdPick();
-    ASSERT_TRUE(martin->HasPowerup()) << "without a roulette the prize comes at once";
+    EXPECT_FALSE(martin->HasPowerup()) << "the roulette flips through the powerups first";
+    for (int frame = 0; frame < 900 && !martin->HasPowerup(); ++frame)
+        Step();
+    ASSERT_TRUE(martin->HasPowerup()) << "the roulette gives the one it stops on";
     EXPECT_EQ(run->PowerupAdPicks, 0);
-    Run(0.6f);
+    Run(1.5f);
     EXPECT_TRUE(Shown("button/full"));
     EXPECT_FALSE(Shown("button/ad"));
 

@@ -65,7 +65,8 @@ void DirectionsAura::PointAt(int index) {
     const glm::vec3 here = Owner().WorldPosition();
     const glm::vec3 target = targets[static_cast<size_t>(index)];
     const float heading = glm::degrees(std::atan2(target.z - here.z, target.x - here.x));
-    eulerAngles[static_cast<size_t>(index)].z = -heading - 90;
+    // The arrows' pictures point down (their tip at the bottom), hence the half turn.
+    eulerAngles[static_cast<size_t>(index)].z = -heading - 90 + 180;
 }
 
 void DirectionsAura::SetTarget(int index, const glm::vec3& target, bool smooth, float dt) {
