@@ -40,5 +40,22 @@ TEST_F(WeaponTraits, AnUnlimitedReserveReadsAsInfinityAndTheTopLevelHasNoArrow) 
         EXPECT_EQ(row->MainLabel().find("→"), std::string::npos) << row->MainLabel();
 }
 
+TEST_F(WeaponTraits, ADronePetShowsItsBaseDamageAndRateAndFromLevelOneTheGainOverThem) {
+    auto base = Rows("drone-companion", 0);
+    ASSERT_EQ(base.size(), 2u);
+    EXPECT_EQ(base[0]->TooltipTitle(), "Pet damage");
+    EXPECT_EQ(base[0]->MainLabel(), "4-6");
+    EXPECT_EQ(base[0]->TooltipText(), "Base damage of your pet.\n(Piercing)");
+    EXPECT_FALSE(base[0]->CurrentLevelLabel());
+    EXPECT_EQ(base[1]->MainLabel(), "2.0 APS");
+    EXPECT_EQ(base[1]->Badge(), "icons/delivery-drone");
+    const auto third = Rows("drone-companion", 3);
+    ASSERT_EQ(third.size(), 2u);
+    EXPECT_EQ(third[0]->MainLabel(), "4-6 <color=#00ff00ff>+3.0</color>");
+    EXPECT_EQ(third[1]->MainLabel(), "2.0 <color=#00ff00ff>+0.3</color> APS");
+    // A companion that is no drone has no rows.
+    EXPECT_TRUE(Rows("guard-dog", 3).empty());
+}
+
 }  // namespace
 }  // namespace game

@@ -178,14 +178,9 @@ bool PetEquipment::Unequip(engine::Object* player) {
     return true;
 }
 
-void PetEquipment::GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) {
-    // TODO(GunDroneProp): a PetDamageTrait and a PetFireRateTrait when the companion is a drone.
-    (void)traits;
-    (void)level;
-}
-
 // WeaponEquipment::Equip, Unequip and GatherCustomTraits read the weapon templates: they are in
-// player/weapons/weapon_equipment.cpp.
+// player/weapons/weapon_equipment.cpp; PetEquipment::GatherCustomTraits reads the drone's, in
+// player/props/gun_drone_prop.cpp.
 
 void EquipmentItemIndex::InitializeData() {
     itemsPerSlot.assign(6, {});

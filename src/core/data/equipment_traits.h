@@ -10,6 +10,7 @@
 namespace game {
 
 class EquipmentItem;
+class GunDroneProp;
 class PerkDescriptor;
 class WeaponController;
 struct WeaponStats;
@@ -176,6 +177,45 @@ public:
     std::optional<std::string> CurrentLevelLabel() const override;
     std::string TooltipTitle() const override { return "Reload speed"; }
     std::string TooltipText() const override { return "Base reload speed of this weapon"; }
+    std::string MainIcon() const override;
+};
+
+/// The rows of a pet item whose companion is a gun drone, read from the drone template's stats:
+/// the base values, and from level 1 on the gain of the row's level over them. The item's icon
+/// sits on each row as a badge.
+class PetTrait : public EquipmentTrait {
+public:
+    using EquipmentTrait::EquipmentTrait;
+    /// The source item's companion when it is a gun drone, else null.
+    const GunDroneProp* Drone() const;
+    std::string Badge() const override;
+    float BadgeScale() const override;
+
+protected:
+    /// The drone's base stats leveled to `level`.
+    WeaponStats StatsAt(int32_t level) const;
+};
+
+/// The drone's base damage range, with the gain of the row's level in its mean.
+class PetDamageTrait : public PetTrait {
+public:
+    using PetTrait::PetTrait;
+    std::string MainLabel() const override;
+    std::string TooltipTitle() const override { return "Pet damage"; }
+    std::string TooltipText() const override;
+    std::string MainIcon() const override;
+    bool MainIconShadow() const override { return false; }
+};
+
+/// The drone's attacks per second.
+class PetFireRateTrait : public PetTrait {
+public:
+    using PetTrait::PetTrait;
+    std::string MainLabel() const override;
+    std::string TooltipTitle() const override { return "Pet fire rate"; }
+    std::string TooltipText() const override {
+        return "Base fire rate of your pet, in attacks per second (APS)";
+    }
     std::string MainIcon() const override;
 };
 
