@@ -20,6 +20,7 @@
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
+#include "player/weapons/weapon_controller.h"
 #include "presentation/effects/ground_effects.h"
 #include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/sound/sound_effect_manager.h"
@@ -287,9 +288,9 @@ void ZombieController::UpdateNavRays(glm::vec3 target) {
 }
 
 void ZombieController::UpdateTargetClearance() {
-    // TODO(WeaponController): also for a held throwable or conventional weapon.
-    const bool shoots = hasNativeRangedAttack;
-    if (!shoots) return;
+    const WeaponController* held = weapon.Get();
+    const bool shootingWeapon = held && (held->throwable || held->ConventionalWeapon());
+    if (!hasNativeRangedAttack && !shootingWeapon) return;
     auto clearTowards = [this](const Actor& other) {
         glm::vec3 from = TargetingCenter, to = other.TargetingCenter;
         from.y = std::max(from.y, 1.1f);
@@ -302,6 +303,8 @@ void ZombieController::UpdateTargetClearance() {
                                             engine::QueryTriggers::Ignore);
     };
     if (Actor* target = CurrentTarget.Get()) hasClearShot = clearTowards(*target);
+    if (Actor* secondary = SecondaryTarget.Get(); secondary && shootingWeapon)
+        hasSecondaryClearShot = clearTowards(*secondary);
 }
 
 // Hits, attacks and animation.
@@ -330,10 +333,8 @@ void ZombieController::HandleHit(glm::vec3 position, glm::vec3 direction, Actor*
         auto player = GMgr->PlayerCharacter<Actor>();
         PlaySession* session = RunSession();
         // A player who holds no weapon (any more) has no weapon to count the damage for.
-        if (player && player.Get() == shooter && session && shooter->HasWeapon()) {
-            // TODO(WeaponController): the held weapon's tag.
-            session->DamageDealt(damage, std::string());
-        }
+        if (player && player.Get() == shooter && session && shooter->HasWeapon())
+            session->DamageDealt(damage, shooter->Weapon()->uniqueTag);
     }
     if (ai) ai->NotifyHit(position, shooter, damage);
 }
@@ -350,8 +351,12 @@ bool ZombieController::SpecialPriorityAttack(bool userInitiated, bool considerCl
 
 void ZombieController::UpdateAnimatorStats() {
     Actor::UpdateAnimatorStats();
-    // TODO(WeaponController): with a held melee or throwable weapon, the attack-speed parameter is
-    // the attack speed times the weapon's base average fire rate.
+    // A swung or thrown weapon sets the pace of the attack clip.
+    const WeaponController* held = weapon.Get();
+    if (!modelAnimator || !animHasAttackSpeed || !validParameters.contains(apAttackSpeed) || !held ||
+        !(held->melee || held->throwable) || !CurrentStats)
+        return;
+    modelAnimator->SetFloat(apAttackSpeed, CurrentStats->attackSpeedMultiplier * held->BaseAvgFireRate());
 }
 
 bool ZombieController::CanBeInterrupted() const {
