@@ -68,6 +68,22 @@ namespace game {
 
 namespace {
 
+/// Closes the loading curtain, then runs `andThen`. A scene without a curtain has nothing to hide
+/// the switch behind, so the step follows at once.
+void CloseCurtain(Clapperboard::CallbackAction andThen) {
+    if (Clapperboard::Exists())
+        Clapperboard::Close(std::move(andThen));
+    else if (andThen)
+        andThen();
+}
+
+void OpenCurtain(Clapperboard::CallbackAction andThen) {
+    if (Clapperboard::Exists())
+        Clapperboard::Open(std::move(andThen));
+    else if (andThen)
+        andThen();
+}
+
 /// What outlives the scene: the current manager, the current run and the pre-start flag.
 struct FlowStatics {
     engine::Ref<GameManager> instance;
@@ -1233,7 +1249,7 @@ engine::Routine GameManager::NextStageRoutine() {
         return anySpeedControls;
     });
     auto self = engine::Ref<GameManager>(this);
-    Clapperboard::Close([self] {
+    CloseCurtain([self] {
         if (!self) return;
         PlaySession* session = Session();
         if (session && session->WarpRankGemReward > 0) {
@@ -1263,7 +1279,7 @@ void GameManager::CheckForADBeforeNextLevel() {
 void GameManager::ClapperboardToNext() {
     if (Clapperboard::IsClosing()) return;
     auto self = engine::Ref<GameManager>(this);
-    Clapperboard::Close([self] {
+    CloseCurtain([self] {
         if (!self) return;
         PlaySession* session = Session();
         if (!session) return;
@@ -1294,7 +1310,7 @@ void GameManager::ClapperboardToNext() {
                                                1);
         Account::SaveMyAccount();
         Lifecycle::SetSessionTracker(tracker);
-        Clapperboard::Open([self] {
+        OpenCurtain([self] {
             if (!self) return;
             if (auto overlay = self->GetGameComponent<GameOverOverlay>()) overlay->Show();
         });
