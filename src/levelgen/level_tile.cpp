@@ -4,7 +4,9 @@
 #include "enemies/crowd_control.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "flow/level/tile_barriers.h"
 #include "levelgen/room_generator.h"
+#include "levelgen/sg_util.h"
 #include "levelgen/tile_descriptor.h"
 
 #include <algorithm>
@@ -113,9 +115,24 @@ void LevelTile::LowerBarriersForConnectedHub() {
 }
 
 void LevelTile::SetBarriers(bool raised, bool onlyTowardsNonHub) {
-    // TODO(TileBarrier): raise or lower the descriptor's barrier on each unwalled side.
-    (void)raised;
-    (void)onlyTowardsNonHub;
+    auto generic = GenTileObject();
+    if (!generic) return;
+    const engine::Ref<engine::Node> sides[4] = {generic->barrierNorth, generic->barrierSouth,
+                                                generic->barrierWest, generic->barrierEast};
+    for (int dir = 0; dir < 4; ++dir) {
+        if (Walls[static_cast<size_t>(dir)] || !sides[dir]) continue;
+        if (onlyTowardsNonHub && rgen) {
+            const LevelTile& other =
+                rgen->GetTile(TileX() + SGUtil::DirectionX[dir], TileY() + SGUtil::DirectionY[dir]);
+            if (HubRoot && other.HubRoot == HubRoot) continue;
+        }
+        auto barrier = sides[dir]->GetComponentInChildren<TileBarrier>(true);
+        if (!barrier) continue;
+        if (raised)
+            barrier->Raise();
+        else
+            barrier->Lower();
+    }
 }
 
 }  // namespace game
