@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/scene/node.h"
+#include "flow/level/interactables/loot_chest.h"
 #include "levelgen/fillers.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/room_generator.h"
@@ -254,7 +255,12 @@ bool PathFiller::FillTile(RoomGenerator& gen, FastRandom& rnd, int x, int y, boo
         gen.EnemyFillQueue.push_back(&tile);
         if (tile.InflowDirection == SGUtil::NORTH) gen.VisibleEnemyFillQueue.push_back(&tile);
     }
-    // TODO(LootChest): the tile's chests, med cabinets and crates join the generator's lists.
+    auto append = [](auto& list, const auto& more) { list.insert(list.end(), more.begin(), more.end()); };
+    append(gen.Chests, placed->chests);
+    append(gen.MedCabinets, placed->medCabinets);
+    append(gen.PowerUpChests, placed->powerUpChests);
+    append(gen.WeaponChests, placed->weaponChests);
+    append(gen.AmmoChests, placed->ammoChests);
     if (filter) filter->GeneratedTile = &tile;
     return true;
 }

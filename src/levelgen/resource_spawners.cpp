@@ -10,6 +10,9 @@
 #include "enemies/stage_director.h"
 #include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "flow/level/interactables/interactable_object.h"
+#include "flow/level/interactables/loot_chest.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
@@ -177,6 +180,115 @@ void EnemyResourceDropsGenerator::Perform(RoomGenerator& gen) {
     engine::LogInfo("Total zbd: {}", totalZbd);
     engine::LogInfo("Total gems: {}", totalGems);
     engine::LogInfo("Total powerups: {}", dealtPowerups);
+}
+
+namespace {
+
+template <typename T>
+void SetActive(const engine::Ref<T>& container, bool active) {
+    if (container && container->OwnerOrNull()) container->Owner().SetActive(active);
+}
+
+/// The pattern of the container steps: `count` of the shuffled containers stand, and the first
+/// `adCount` places ask for an advertisement, whether their container stands or not.
+template <typename T>
+void SpreadContainers(RoomGenerator& gen, std::vector<engine::Ref<T>>& containers, int32_t count,
+                      std::optional<int32_t> adCount) {
+    const auto size = static_cast<int32_t>(containers.size());
+    count = std::min(count, size);
+    if (count == 0) {
+        for (const auto& container : containers)
+            SetActive(container, false);
+        return;
+    }
+    Util::Shuffle(containers, *gen.Randomizer);
+    const int32_t ads = adCount ? std::min(*adCount, size) : 0;
+    for (int32_t i = 0; i < size; ++i) {
+        const auto& container = containers[static_cast<size_t>(i)];
+        SetActive(container, i < count);
+        if (adCount && container) container->SetWatchAdToUse(i < ads);
+        if (!adCount) engine::LogInfo("powerup_chest ? {} active {}", i, i < count);
+    }
+    if (!adCount) engine::LogInfo("powerup_chest ? {} gen.PowerUpChest.Count {}", count, size);
+}
+
+}  // namespace
+
+void MedCabinetGenerator::Perform(RoomGenerator& gen) {
+    // The first two reads only take their draws; the stage uses the second pair.
+    gen.GetStageGraphValue("med_cabinet_ads_count");
+    gen.GetStageGraphValue("med_cabinet_count");
+    const int32_t count = gen.GetStageGraphValue("med_cabinet_count");
+    const int32_t ads = gen.GetStageGraphValue("med_cabinet_ads_count");
+    SpreadContainers(gen, gen.MedCabinets, count, ads);
+}
+
+void PowerUpChestGenerator::Perform(RoomGenerator& gen) {
+    SpreadContainers(gen, gen.PowerUpChests, gen.GetStageGraphValue("powerup_chest"), std::nullopt);
+}
+
+void WeaponCrateGenerator::Perform(RoomGenerator& gen) {
+    const int32_t count = gen.GetWeaponGraphValue("weapon_chest");
+    const int32_t ads = gen.GetWeaponGraphValue("weapon_chest_ad");
+    SpreadContainers(gen, gen.WeaponChests, count, ads);
+}
+
+void AmmoChestGenerator::Perform(RoomGenerator& gen) {
+    const int32_t count = gen.GetWeaponGraphValue("ammo_chest");
+    const int32_t ads = gen.GetWeaponGraphValue("ammo_chest_ad");
+    SpreadContainers(gen, gen.AmmoChests, count, ads);
+}
+
+void LootGenerator::Perform(RoomGenerator& gen) {
+    auto& chests = gen.Chests;
+    const int32_t chestCount = gen.GetLootGraphValue("chest_count");
+    const int32_t common = gen.GetLootGraphValue("common_count");
+    const int32_t rare = gen.GetLootGraphValue("rare_count");
+    const int32_t legendary = gen.GetLootGraphValue("legendary_count");
+    const int32_t count = std::min(chestCount, static_cast<int32_t>(chests.size()));
+    if (count <= 0) {
+        for (const auto& chest : chests)
+            SetActive(chest, false);
+        return;
+    }
+    engine::LogInfo("Chest count: {}, common = {}, rare = {}, legendary = {}", count, common, rare,
+                    legendary);
+    FastRandom& rnd = *gen.Randomizer;
+    Util::Shuffle(chests, rnd);
+    struct Counters {
+        int32_t common = 0, rare = 0, legendary = 0;
+    };
+    std::vector<Counters> dealt(static_cast<size_t>(count));
+    for (int32_t i = 0; i < common; ++i)
+        ++dealt[static_cast<size_t>(rnd.Next(count))].common;
+    for (int32_t i = 0; i < rare; ++i)
+        ++dealt[static_cast<size_t>(rnd.Next(count))].rare;
+    for (int32_t i = 0; i < legendary; ++i)
+        ++dealt[static_cast<size_t>(rnd.Next(count))].legendary;
+
+    const DifficultyScaling& difficulty = *FactsOf(gen).difficulty;
+    auto director = DirectorOf();
+    const auto size = static_cast<int32_t>(chests.size());
+    for (int32_t i = 0; i < size; ++i) {
+        const auto& chest = chests[static_cast<size_t>(i)];
+        if (i >= count) {
+            SetActive(chest, false);
+            continue;
+        }
+        SetActive(chest, true);
+        const int32_t dukats = rnd.Range(difficulty.ChestDukatsMin, difficulty.ChestDukatsMax);
+        const int32_t gems = rnd.Range(difficulty.ChestGemsMin, difficulty.ChestGemsMax);
+        const int32_t heals = rnd.Range(difficulty.ChestHealsMin, difficulty.ChestHealsMax);
+        std::vector<ItemIndex::Item> items;
+        const Counters& mine = dealt[static_cast<size_t>(i)];
+        const std::pair<int32_t, ItemRarity> draws[] = {{mine.common, ItemRarity::Common},
+                                                        {mine.rare, ItemRarity::Rare},
+                                                        {mine.legendary, ItemRarity::Legendary}};
+        for (const auto& [times, rarity] : draws)
+            for (int32_t n = 0; n < times && director; ++n)
+                if (auto item = director->GetLootFor(chest, rarity, &rnd, i, size)) items.push_back(item);
+        if (chest) chest->SetDrops(&items, nullptr, dukats, gems, heals);
+    }
 }
 
 }  // namespace game

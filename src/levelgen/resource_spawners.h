@@ -16,3 +16,49 @@ public:
 };
 
 }  // namespace game
+
+namespace game {
+
+/// Switches on the stage's med cabinets, as many as the stage graph asks for, and marks the
+/// first ones as opened by an advertisement.
+class MedCabinetGenerator : public ILootSpawner {
+public:
+    int32_t Priority() const override { return 0; }
+    std::string Name() const override { return "Med Cabinet Generator"; }
+    void Perform(RoomGenerator& gen) override;
+};
+
+/// Switches on the stage's powerup chests, as many as the stage graph asks for.
+class PowerUpChestGenerator : public ILootSpawner {
+public:
+    int32_t Priority() const override { return 0; }
+    std::string Name() const override { return "Powerup Chests Generator"; }
+    void Perform(RoomGenerator& gen) override;
+};
+
+/// Switches on the stage's weapon crates, as many as the weapon graph asks for.
+class WeaponCrateGenerator : public ILootSpawner {
+public:
+    int32_t Priority() const override { return 0; }
+    std::string Name() const override { return "Weapon Crates Generator"; }
+    void Perform(RoomGenerator& gen) override;
+};
+
+/// Switches on the stage's ammo crates, as many as the weapon graph asks for.
+class AmmoChestGenerator : public ILootSpawner {
+public:
+    int32_t Priority() const override { return 0; }
+    std::string Name() const override { return "Ammo Crates Generator"; }
+    void Perform(RoomGenerator& gen) override;
+};
+
+/// Switches on the stage's loot chests and fills them: dukats, gems and health from the
+/// difficulty's ranges, and the loot graph's common, rare and legendary items dealt among them.
+class LootGenerator : public ILootSpawner {
+public:
+    int32_t Priority() const override { return 0; }
+    std::string Name() const override { return "Loot generator"; }
+    void Perform(RoomGenerator& gen) override;
+};
+
+}  // namespace game

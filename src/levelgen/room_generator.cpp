@@ -6,7 +6,10 @@
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "enemies/boss_effects.h"
 #include "enemies/enemy_spawner_task.h"
+#include "enemies/spawning/spawner_filler_task.h"
+#include "enemies/stage_director.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
@@ -153,7 +156,9 @@ bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
             if (tile->allowRegularSelection) regular.push_back(tile);
     tilePool = std::make_unique<BalancingRandomPool<engine::Ref<GenTileDescriptor>>>(regular, 1.0f, 0.5f,
                                                                                      Randomizer);
-    // TODO(BossEffectIndex): ShuffleWith(Randomizer, true) here: the first draws of every stage.
+    // The boss effects are reshuffled first, so that the bosses of a seed do not depend on the stages
+    // played before it.
+    BossEffectIndex::Instance().ShuffleWith(*Randomizer, true);
 
     if (!kit)
         engine::LogError("THERE IS NO KIT!");
@@ -316,9 +321,11 @@ void RoomGenerator::FinishGeneration() {
     BakeAllTiles();
     isRoomGenerated = true;
     if (OwnerOrNull()) Owner().AddComponent<RoomComponent>();
-    // TODO(GameManager): ProcessSpecials files the special objects queued during generation.
+    auto manager = GameManager::GetInstance();
+    if (manager) manager->ProcessSpecials();
     DoPostProcess();
-    // TODO(StageDirector): Director.PrepareStage().
+    if (auto director = manager ? manager->Director<StageDirector>() : engine::Ref<StageDirector>())
+        director->PrepareStage();
 }
 
 void RoomGenerator::RequestTile(std::shared_ptr<TileFilter> filter, int32_t quantity,
@@ -461,7 +468,12 @@ engine::Ref<engine::Node> RoomGenerator::SetUpRoom() {
     CreateMap();
     PowerupVendors = GetStageGraphValue("powerup_vendors", true, 0.65f);
     SafeTiles = GetStageGraphValue("safe_tiles", true, 0.5f);
-    // TODO(StageDirector): copy the director of the stage into the scene, Initialize and PreGeneration.
+    // The playing scene holds the stage's director; the kits bring none of their own yet.
+    if (auto manager = GameManager::GetInstance())
+        if (auto director = manager->Director<StageDirector>()) {
+            director->Initialize(*this);
+            director->PreGeneration();
+        }
     // TODO(SessionDesigner): the world's designer adds its enrichers through StageGenerationHook.
     engine::Scene& scene = OwnerOrNull() ? Owner().GetScene() : engine::Application::Current().ActiveScene();
     if (kit && kit->customRoom) {
@@ -524,18 +536,23 @@ void RoomGenerator::PrepareTasks() {
     PushTask(std::make_unique<ConnectivityPostprocessor>());
     PushTask(std::make_unique<TileComponentSwitcher>());
     PushTask(std::make_unique<CollisionMatricesCalculation>());
-    // TODO(LootChest): MedCabinetGenerator, PowerUpChestGenerator, WeaponCrateGenerator and
-    // AmmoChestGenerator outside the home base.
+    if (!homeBase) {
+        PushTask(std::make_unique<MedCabinetGenerator>());
+        PushTask(std::make_unique<PowerUpChestGenerator>());
+        PushTask(std::make_unique<WeaponCrateGenerator>());
+        PushTask(std::make_unique<AmmoChestGenerator>());
+    }
     if (scripted) PushTask(std::make_unique<SpawningScriptExecutor>());
     if (!stageScript.value("disableSpawning", false)) {
-        // TODO(BossSpawnerTask), TODO(SpawnerFillerTask).
+        // TODO(BossSpawnerTask): the stage's boss comes first.
         PushTask(std::make_unique<EnemySpawnerTask>());
+        PushTask(std::make_unique<SpawnerFillerTask>());
     }
     if (scripted) PushTask(std::make_unique<ResourceScriptExecutor>());
     if (!stageScript.value("disableResources", false)) {
         PushTask(std::make_unique<EnemyResourceDropsGenerator>());
-        // TODO(LootChest): LootGenerator. TODO(PlaySession): MetaChestGenerator, once the run makes
-        // the stage's meta chests.
+        PushTask(std::make_unique<LootGenerator>());
+        // TODO(PlaySession): MetaChestGenerator, once the run makes the stage's meta chests.
     }
     // TODO(UserEventCollection): the ongoing special events of the world add their tasks.
 }
@@ -663,8 +680,7 @@ bool TileFilter::Fits(const GenTileDescriptor& tile, bool checkSpecificTag) cons
     if (checkSpecificTag && !SpecificTag.empty() && SpecificTag != tile.UniqueTag()) return false;
     for (const auto& trait : Traits)
         if (std::find(tile.traits.begin(), tile.traits.end(), trait) == tile.traits.end()) return false;
-    // TODO(LootChest): ChestNeeded asks for a tile that offers chest places.
-    if (ChestNeeded) return false;
+    if (ChestNeeded && tile.chests.empty()) return false;
     return TernaryUtils::Check(SafeTile, tile.safeTile);
 }
 

@@ -30,7 +30,12 @@ class Light;
 namespace game {
 
 class AStageEvent;
+class AmmoChest;
+class HealingTerminal;
 class KitDescriptor;
+class LootChest;
+class PowerUpChest;
+class WeaponChest;
 class ScriptedGenerator;
 class WorldDescriptor;
 class ZombieController;
@@ -244,8 +249,12 @@ public:
     ByteCoord InsideBoxMax{-128, -128};
     std::set<int32_t> ShopTiles;
     std::set<int32_t> VendingMachineTiles;
-    // TODO(LootChest): Chests, MedCabinets, PowerUpChest, WeaponChests and AmmoChests, the chest
-    // objects of the placed tiles in placement order.
+    /// The containers of the placed tiles, in placement order; the loot steps shuffle them.
+    std::vector<engine::Ref<LootChest>> Chests;
+    std::vector<engine::Ref<HealingTerminal>> MedCabinets;
+    std::vector<engine::Ref<PowerUpChest>> PowerUpChests;
+    std::vector<engine::Ref<WeaponChest>> WeaponChests;
+    std::vector<engine::Ref<AmmoChest>> AmmoChests;
     std::vector<LevelTile*> EnemyFillQueue;
     std::vector<LevelTile*> VisibleEnemyFillQueue;
     std::vector<engine::Ref<ZombieController>> GeneratedZombies;

@@ -2,6 +2,7 @@
 
 #include "core/physics_layers.h"
 #include "core/random/util_random.h"
+#include "enemies/spawning/generic_spawner.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/material.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/level/interactables/loot_chest.h"
 #include "flow/level/position_slider.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
@@ -32,6 +34,7 @@ void ATileDescriptor::Describe(engine::TypeInfo<ATileDescriptor>& type) {
     type.Field("content", &ATileDescriptor::content);
     type.Field("groundRenderer", &ATileDescriptor::groundRenderer);
     type.Field("traits", &ATileDescriptor::traits);
+    type.Field("spawners", &ATileDescriptor::spawners);
     type.Field("objectivePropLocations", &ATileDescriptor::objectivePropLocations);
     type.Field("staticRoot", &ATileDescriptor::staticRoot);
     type.Field("zombieCap", &ATileDescriptor::zombieCap);
@@ -99,6 +102,11 @@ void GenTileDescriptor::Describe(engine::TypeInfo<GenTileDescriptor>& type) {
     type.Field("endingLight", &GenTileDescriptor::endingLight);
     type.Field("checkpointObj", &GenTileDescriptor::checkpointObj);
     type.Field("endingAnimations", &GenTileDescriptor::endingAnimations);
+    type.Field("chests", &GenTileDescriptor::chests);
+    type.Field("medCabinets", &GenTileDescriptor::medCabinets);
+    type.Field("powerUpChests", &GenTileDescriptor::powerUpChests);
+    type.Field("weaponChests", &GenTileDescriptor::weaponChests);
+    type.Field("ammoChests", &GenTileDescriptor::ammoChests);
     type.Field("powerupVendor", &GenTileDescriptor::powerupVendor);
     type.Field("injectionVendor", &GenTileDescriptor::injectionVendor);
     type.Field("exchangeVendor", &GenTileDescriptor::exchangeVendor);

@@ -21,8 +21,14 @@ class Material;
 namespace game {
 
 class LevelTile;
+class AmmoChest;
+class GenericSpawner;
+class HealingTerminal;
+class LootChest;
 class PositionSlider;
+class PowerUpChest;
 class RoomGenerator;
+class WeaponChest;
 
 /// What a kit offers for one map cell. It sits on the root of a tile template and tells the
 /// fillers where the tile may stand and how it may be turned, tells the wall passes which wall,
@@ -90,7 +96,8 @@ public:
     engine::Ref<engine::Node> content;
     engine::Ref<engine::Node> groundRenderer;
     std::vector<std::string> traits;
-    // TODO(Spawner): the tile's enemy spawners.
+    /// The triggered spawners that the stage's spawner filler hands their zombies.
+    std::vector<engine::Ref<GenericSpawner>> spawners;
     std::vector<engine::Ref<engine::Node>> objectivePropLocations;
     engine::Ref<engine::Node> staticRoot;
     int32_t zombieCap = 0;
@@ -151,8 +158,13 @@ public:
     engine::Ref<engine::Node> exchangeVendor;
     /// The exit's doors, which move to their "Open" pose when the stage is cleared.
     std::vector<engine::Ref<PositionSlider>> endingAnimations;
-    // TODO(LootChest): chests, medCabinets, powerUpChests, weaponChests and ammoChests, registered
-    // with the generator when the tile is placed.
+    /// The tile's containers, which join the generator's lists when the tile is placed; the stage's
+    /// loot steps then choose which of them stand.
+    std::vector<engine::Ref<LootChest>> chests;
+    std::vector<engine::Ref<HealingTerminal>> medCabinets;
+    std::vector<engine::Ref<PowerUpChest>> powerUpChests;
+    std::vector<engine::Ref<WeaponChest>> weaponChests;
+    std::vector<engine::Ref<AmmoChest>> ammoChests;
     engine::Ref<engine::Node> dynamicRoot;
     engine::Ref<engine::Node> staticContent;
     engine::Ref<engine::Node> dynamicContent;

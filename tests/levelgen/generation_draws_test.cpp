@@ -1,5 +1,6 @@
 // The order of random draws is part of a stage: each step of generation must take its draws in
 // turn, so that one seed always gives the same stage.
+#include "enemies/boss_effects.h"
 #include "levelgen/generation_task.h"
 #include "levelgen/stage_fixture.h"
 
@@ -15,18 +16,29 @@ struct DrawRecorder {
     std::vector<std::pair<std::string, int>> steps;
 
     explicit DrawRecorder(int32_t levelSeed) : replay(levelSeed) {}
-    void Note(const FastRandom& stage, const IStageGenerationTask* task) {
+    int Catch(const FastRandom& stage) {
         int taken = 0;
         for (; replay.GetState() != stage.GetState() && taken < 1000000; ++taken)
             replay.NextUInt();
-        steps.emplace_back(task ? task->Name() : "set-up", taken);
+        return taken;
+    }
+    void Note(const FastRandom& stage, const IStageGenerationTask* task) {
+        steps.emplace_back(task ? task->Name() : "set-up", Catch(stage));
     }
 };
 
+/// How many draws the reshuffle of the boss effects takes from a fresh generator.
+int BossShuffleDraws(int32_t levelSeed) {
+    FastRandom shuffled(levelSeed);
+    BossEffectIndex::Instance().ShuffleWith(shuffled, true);
+    return DrawRecorder(levelSeed).Catch(shuffled);
+}
+
 /// A short stage with nothing but its path: the values the graph would draw are fixed.
-std::vector<std::pair<std::string, int>> RecordDraws(int32_t seed) {
+std::vector<std::pair<std::string, int>> RecordDraws(int32_t seed, int* bossDraws = nullptr) {
     engine::Application app;
     InstallCoreHooks();
+    if (bossDraws) *bossDraws = BossShuffleDraws(seed);
     auto gen = app.ActiveScene().CreateNode("Room Generator")->AddComponent<RoomGenerator>();
     StageInputs inputs;
     inputs.SessionSeed = seed;
@@ -40,12 +52,15 @@ std::vector<std::pair<std::string, int>> RecordDraws(int32_t seed) {
 }
 
 TEST(GenerationDraws, EachStepTakesItsDrawsInTurn) {
-    const auto steps = RecordDraws(31337);
+    int bossDraws = 0;
+    const auto steps = RecordDraws(31337, &bossDraws);
     ASSERT_GE(steps.size(), 8u);
+    EXPECT_GT(bossDraws, 0);
     const std::vector<std::pair<std::string, int>> first(steps.begin(), steps.begin() + 7);
-    // The set-up draws the powerup vendors and the safe tiles; the path draws whether it may turn
-    // back and then one order of directions for each of its three steps; the rest is fixed.
-    EXPECT_EQ(first, (std::vector<std::pair<std::string, int>>{{"set-up", 2},
+    // The set-up reshuffles the boss effects first, then draws the powerup vendors and the safe
+    // tiles; the path draws whether it may turn back and then one order of directions for each of
+    // its three steps; the rest is fixed.
+    EXPECT_EQ(first, (std::vector<std::pair<std::string, int>>{{"set-up", bossDraws + 2},
                                                                {"Main path generation", 4},
                                                                {"Block hubs generator", 0},
                                                                {"Side rooms generator", 0},

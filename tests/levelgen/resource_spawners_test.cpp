@@ -3,6 +3,9 @@
 #include "enemies/crowd_fixture.h"
 #include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "flow/level/interactables/interactable_object.h"
+#include "flow/level/interactables/loot_chest.h"
 #include "levelgen/room_generator.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +74,84 @@ TEST_F(ResourceDropsTest, AStageWithoutZombiesDrawsNothing) {
     FastRandom before = *generator->Randomizer;
     EXPECT_TRUE(Distribute().empty());
     EXPECT_EQ(before.Next(), generator->Randomizer->Next());
+}
+
+/// Containers standing on the stage's second path tile, as a tile would bring them.
+class ContainersTest : public test::CrowdTest {
+protected:
+    template <typename T>
+    std::vector<engine::Ref<T>> Place(int count) {
+        std::vector<engine::Ref<T>> made;
+        for (int i = 0; i < count; ++i) {
+            auto node = app->ActiveScene().CreateNode("container");
+            node->SetWorldPosition(CenterOf(*Path()[1]));
+            made.push_back(node->AddComponent<T>());
+        }
+        return made;
+    }
+    template <typename T>
+    static int Active(const std::vector<engine::Ref<T>>& list) {
+        int active = 0;
+        for (const auto& container : list)
+            active += container->Owner().ActiveSelf() ? 1 : 0;
+        return active;
+    }
+};
+
+TEST_F(ContainersTest, TheCabinetsTheGraphAsksForStandAndTheFirstPlacesAskForAnAdvertisement) {
+    generator->MedCabinets = Place<HealingTerminal>(3);
+    const auto all = generator->MedCabinets;
+    generator->PutStageGraphOverride("med_cabinet_count", 2);
+    generator->PutStageGraphOverride("med_cabinet_ads_count", 3);
+    MedCabinetGenerator().Perform(*generator);
+    EXPECT_EQ(Active(all), 2);
+    for (const auto& cabinet : all)
+        EXPECT_TRUE(cabinet->WatchAdToUse());
+}
+
+TEST_F(ContainersTest, NoCountPutsAwayEveryContainerWithoutDrawing) {
+    generator->MedCabinets = Place<HealingTerminal>(2);
+    generator->PowerUpChests = Place<PowerUpChest>(2);
+    generator->PutStageGraphOverride("med_cabinet_count", 0);
+    generator->PutStageGraphOverride("med_cabinet_ads_count", 0);
+    generator->PutStageGraphOverride("powerup_chest", 5);
+    FastRandom before = *generator->Randomizer;
+    MedCabinetGenerator().Perform(*generator);
+    EXPECT_EQ(before.Next(), FastRandom(*generator->Randomizer).Next());
+    EXPECT_EQ(Active(generator->MedCabinets), 0);
+    // More powerup chests asked for than stand on the stage: all of them, none for an advertisement.
+    PowerUpChestGenerator().Perform(*generator);
+    EXPECT_EQ(Active(generator->PowerUpChests), 2);
+    for (const auto& chest : generator->PowerUpChests)
+        EXPECT_FALSE(chest->WatchAdToUse());
+}
+
+TEST_F(ContainersTest, LootChestsThatStandGetTheirMoneyAndHealthFromTheDifficulty) {
+    generator->Chests = Place<LootChest>(4);
+    std::vector<std::string> lines;
+    {
+        auto listening = engine::Log::Listen(
+            [&](engine::LogLevel, std::string_view message) { lines.emplace_back(message); });
+        LootGenerator().Perform(*generator);
+    }
+    const DifficultyScaling& normal = DifficultyScaling::Normal();
+    int standing = 0;
+    for (const auto& chest : generator->Chests) {
+        if (!chest->Owner().ActiveSelf()) {
+            EXPECT_FALSE(chest->ManualDrops());
+            continue;
+        }
+        ++standing;
+        EXPECT_TRUE(chest->ManualDrops());
+        EXPECT_GE(chest->DropDukats(), normal.ChestDukatsMin);
+        EXPECT_LT(chest->DropDukats(), normal.ChestDukatsMax);
+        EXPECT_GE(chest->DropHealth(), normal.ChestHealsMin);
+        EXPECT_LT(chest->DropHealth(), normal.ChestHealsMax);
+    }
+    int logged = -1;
+    for (const auto& line : lines)
+        if (line.rfind("Chest count: ", 0) == 0) logged = std::stoi(line.substr(13));
+    EXPECT_EQ(logged, standing > 0 ? standing : -1);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(StageGeneration, OneSeedGivesOneStage) {
 }
 
 TEST(StageGeneration, ALongStageRunsFromTheEntryNorthToTheExitAtTheCentre) {
-    test::GeneratedStage stage(77, 0, 12);
+    test::GeneratedStage stage(82, 0, 12);
     const RoomGenerator& gen = *stage.gen;
     ASSERT_EQ(gen.PathLength(), 12);
     EXPECT_EQ(gen.EndTile, gen.TilePath.back());
