@@ -98,6 +98,8 @@ TEST(StageGeneration, EverySeedGivesAWalledStageWhoseExitCanBeReached) {
         ASSERT_TRUE(gen.IsRoomGenerated());
         ASSERT_GE(gen.PathLength(), 2) << "seed " << sessionSeed << " in " << kit;
         EXPECT_GE(WalkFromStartToExit(gen), 1) << "seed " << sessionSeed << " in " << kit;
+        // Every kit's tiles take zombies: a stage without any never opens its exit.
+        EXPECT_FALSE(gen.GeneratedZombies.empty()) << "seed " << sessionSeed << " in " << kit;
         EXPECT_EQ(OpenEdgesToTheVoid(gen), std::vector<std::string>())
             << "seed " << sessionSeed << " in " << kit;
         EXPECT_EQ(gen.EndTile->DistanceFromStart, gen.StartTile->DistanceFromEnd);
