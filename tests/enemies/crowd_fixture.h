@@ -75,10 +75,9 @@ protected:
         inputs.StageGraphOverrides["stage_length"] = 8;
         inputs.StageGraphOverrides["stage_width"] = 4;
         ASSERT_TRUE(generator->Generate(inputs));
-        // The player's character stands at the entry, as on a played stage, and not in the exit's
-        // way out at the centre of the map, which would end the stage once it is clear.
-        if (auto player = manager->PlayerCharacter<game::Actor>())
-            player->TeleportTo(generator->StartTile->Center);
+        // The player's character sits this out: the tests bring their own bodies, and where it
+        // stands, at the map's centre, is the exit's way out, which ends the stage once it is clear.
+        if (auto player = manager->PlayerCharacter<game::Actor>()) player->Owner().SetActive(false);
         // The tests bring their own zombies: the stage's own leave before the crowd gathers.
         for (const auto& zombie : generator->GeneratedZombies) {
             if (!zombie) continue;
