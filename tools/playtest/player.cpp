@@ -6,6 +6,7 @@
 #include "account/wallet.h"
 #include "actors/core/actor.h"
 #include "app/game_app.h"
+#include "data_folder.h"
 #include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
@@ -292,6 +293,10 @@ void Player::Execute(const Command& command) {
     } else if (name == "relaunch") {
         game.reset();
         Start();
+    } else if (name == "restart") {
+        Restart(command.words.size() > 1 ? static_cast<std::uint32_t>(Number(command, 1)) : options.seed);
+    } else if (name == "remember-hash") {
+        hashes[Word(command, 1)] = StateHash();
     } else if (name == "set") {
         Set(Word(command, 1), Word(command, 2));
     } else if (name == "start-run") {
@@ -399,6 +404,20 @@ void Player::StartRun(const Command& command) {
         "the run's first stage");
 }
 
+void Player::Restart(std::uint32_t seed) {
+    bot.reset();
+    game.reset();
+    if (!EmptyDataFolder(options.dataDir, true)) throw Unmet("could not empty the data folder for a fresh start");
+    // As a new play of the script: the tool's clock, its random and the game's seed start again.
+    options.seed = seed;
+    random.seed(seed);
+    clock = 0;
+    immortal = false;
+    run = {};
+    Start();
+    Frames(1);
+}
+
 void Player::KeepImmortal() {
     if (!immortal || !engine::Application::Exists()) return;
     auto manager = game::GameManager::GetInstance();
@@ -437,6 +456,18 @@ double Player::Measure(const std::string& what) const {
 }
 
 void Player::Expect(const Command& command) {
+    if (Word(command, 1) == "hash") {
+        const std::string& op = Word(command, 2);
+        const std::string& name = Word(command, 3);
+        const auto found = hashes.find(name);
+        if (found == hashes.end()) throw Unmet("no hash was remembered as '" + name + "'");
+        if (op != "==" && op != "!=") throw Unmet("expect hash compares with == or !=, not '" + op + "'");
+        const std::uint64_t now = StateHash();
+        if ((now == found->second) != (op == "=="))
+            throw Unmet(fmt::format("expected hash {} {} ({:016x}), but it is {:016x}", op, name, found->second,
+                                    now));
+        return;
+    }
     // "expect gained WHAT OP NUMBER" compares the change since "remember WHAT".
     const bool gained = Word(command, 1) == "gained";
     const std::size_t first = gained ? 2 : 1;
@@ -458,11 +489,15 @@ void Player::Expect(const Command& command) {
 void Player::Autoplay(const Command& command) {
     const std::string& goal = Word(command, 1);
     int stagesWanted = 0;
+    double secondsWanted = 0;
     if (goal == "stages") {
         stagesWanted = static_cast<int>(Number(command, 2));
         if (stagesWanted < 1) throw Unmet("autoplay stages wants a count of 1 or more");
+    } else if (goal == "seconds") {
+        secondsWanted = Number(command, 2);
+        if (!(secondsWanted > 0)) throw Unmet("autoplay seconds wants a time above 0");
     } else if (goal != "world" && goal != "death") {
-        throw Unmet("autoplay plays 'stages N', 'world' or 'death', not '" + goal + "'");
+        throw Unmet("autoplay plays 'stages N', 'seconds N', 'world' or 'death', not '" + goal + "'");
     }
     if (goal == "death" && immortal) throw Unmet("autoplay death cannot end while immortal holds");
     bot = std::make_unique<Bot>(random);
@@ -493,7 +528,9 @@ void Player::Autoplay(const Command& command) {
     // PLAYTEST_FILM=N draws every Nth frame of the bot's play into the --out folder, to watch it.
     static const char* film = std::getenv("PLAYTEST_FILM");
     int filmFrame = 0;
-    for (;;) {
+    const int framesWanted = static_cast<int>(std::lround(secondsWanted / kStep));
+    for (int played = 0;; ++played) {
+        if (framesWanted > 0 && played >= framesWanted) break;
         bot->Act();
         Frames(1);
         if (film && ++filmFrame % std::atoi(film) == 0)

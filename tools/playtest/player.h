@@ -43,6 +43,9 @@ public:
 ///     remember WHAT (for "expect gained WHAT": the change since then)
 ///     set time-scale VALUE | set days-ahead DAYS (the calendar)
 ///     start-run WORLD [STAGE [DIFFICULTY]]     immortal
+///     autoplay seconds N (the bot plays for N seconds)
+///     remember-hash NAME                expect hash ==|!= NAME (the state hash now, against NAME's)
+///     restart [SEED] (a fresh game on an emptied data folder, as if the script began again)
 class Player {
 public:
     Player(app::Options options, std::string outFolder, std::uint32_t seed, bool drawEveryFrame);
@@ -66,6 +69,8 @@ private:
     void Set(const std::string& key, const std::string& value);
     void StartRun(const Command& command);
     void Expect(const Command& command);
+    /// Starts a new game on an emptied data folder with this seed, as a new play of the script.
+    void Restart(std::uint32_t seed);
     void Autoplay(const Command& command);
     /// Keeps the player's character unharmed while `immortal` holds.
     void KeepImmortal();
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<app::GameApp> game;
     double clock = 0;
     std::int64_t frames = 0;
+    std::map<std::string, std::uint64_t> hashes;  ///< remembered by `remember-hash`
     std::vector<std::string> allowed;
     std::map<std::string, double> remembered;  ///< by "remember", for "expect gained"
     std::vector<std::string> errors;           ///< logged and not allowed
