@@ -50,8 +50,6 @@ void CatchSignals() {
         std::signal(signal, OnSignal);
 }
 
-constexpr double framesPerSecond = 60;
-
 /// The log of a development run, in the data folder, and the one of the run before it.
 constexpr const char* logFile = "deadacre.log";
 constexpr const char* lastLogFile = "deadacre.last.log";
@@ -145,6 +143,7 @@ bool GameApp::Open() {
     }
     parts->app = std::make_unique<engine::Application>();
     parts->app->SetHasPicture(true);
+    parts->app->SetScreenRefreshRate(parts->picture->RefreshRate());
     parts->app->GetRandom().Seed(options.seed ? *options.seed : ClockSeed());
     game::InstallCoreHooks();
     parts->interface = std::make_unique<platform::Interface>(options.contentDir);
@@ -228,11 +227,13 @@ engine::Application& GameApp::App() {
 int GameApp::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const auto frame = std::chrono::duration<double>(1.0 / framesPerSecond);
     while (!QuitRequested()) {
         auto now = Clock::now();
         Step(std::chrono::duration<double>(now - last).count());
         last = now;
+        // The game sets its pace (the screen's rate, or half of it): the loop waits out the rest of
+        // the frame. The display's own sync stays off, so that a frame's cost shows in the timings.
+        const auto frame = std::chrono::duration<double>(1.0 / parts->app->Pacing().targetFrameRate);
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
     }
     return 0;

@@ -17,6 +17,7 @@
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "flow/startup/frame_pacing.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/world_choice/world_rules.h"
@@ -225,6 +226,7 @@ void GameMenu::OnToggleFX(const std::string&, bool) {
 void GameMenu::OnToggleFPS(const std::string&, bool) {
     const bool half = UserData::GetBool("settings.gfx.halfRate", false);
     engine::LogInfo("[SETTINGS] frame rate {}", half ? "halved" : "full");
+    ApplyFramePacing();
     RefreshSwitches();
     Selection();
 }

@@ -67,6 +67,10 @@ void Picture::Fit() {
     engine::Input::SetScreenSize(box.z, box.w);
 }
 
+int Picture::RefreshRate() const {
+    return window->RefreshRate();
+}
+
 glm::ivec2 Picture::GameSize() const {
     return {box.z, box.w};
 }

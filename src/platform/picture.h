@@ -46,6 +46,8 @@ public:
     engine::Image ReadFrame();
     /// The game's picture in pixels: the letterboxed part of the window.
     glm::ivec2 GameSize() const;
+    /// The screen's refresh rate in hertz; 0 when it does not tell.
+    int RefreshRate() const;
 
     /// Draws after the 3D pass, lowest order first, with the game's framebuffer bound and the
     /// viewport set, until the subscription ends. The matrix is the main camera's.

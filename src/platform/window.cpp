@@ -94,6 +94,13 @@ void Window::SetSize(glm::ivec2 points) {
     SDL_SetWindowSize(window, points.x, points.y);
 }
 
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 void Window::Swap() {
     SDL_GL_SwapWindow(window);
 }

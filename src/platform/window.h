@@ -31,6 +31,8 @@ public:
     /// The window's size in points, which pointer positions come in.
     glm::ivec2 PointSize() const;
     void SetSize(glm::ivec2 points);
+    /// The refresh rate of the screen the window is on, in hertz; 0 when the screen does not tell.
+    int RefreshRate() const;
     void Swap();
     SDL_Window* Handle() const { return window; }
 

@@ -1,5 +1,9 @@
 #include "flow/startup/fps_meter.h"
 
+#include "account/storage/user_data.h"
+#include "flow/flow_fixture.h"
+#include "flow/startup/frame_pacing.h"
+
 #include <gtest/gtest.h>
 
 namespace game {
@@ -36,9 +40,26 @@ TEST(FPSMeter, ASlowStartBetweenOneAndThreeSecondsIsASlowTrend) {
     EXPECT_FALSE(fast.IsSlowTrend());
 }
 
-TEST(FPSMeter, AHalfRateTargetIsSlowBelowTwentyEight) {
-    int saved = FPSMeter::TargetFrameRate;
-    FPSMeter::TargetFrameRate = 30;
+class FramePacingTest : public test::FlowTest {};
+
+TEST_F(FramePacingTest, HalfRateHalvesTheScreensRateAndTheMeterMeasuresAgainstIt) {
+    struct Case {
+        int refresh;
+        bool halfRate;
+        int target, syncCount;
+    };
+    const Case cases[] = {{60, false, 60, 1}, {60, true, 30, 2}, {59, true, 29, 2}, {0, false, 60, 1}};
+    for (const Case& each : cases) {
+        app->SetScreenRefreshRate(each.refresh);
+        UserData::SetBool("settings.gfx.halfRate", each.halfRate);
+        ApplyFramePacing();
+        EXPECT_EQ(app->Pacing().targetFrameRate, each.target) << each.refresh << " Hz, half " << each.halfRate;
+        EXPECT_EQ(app->Pacing().vSyncCount, each.syncCount) << each.refresh << " Hz, half " << each.halfRate;
+    }
+    // At half of 60 a frame rate of 28 is not slow, 27 is.
+    app->SetScreenRefreshRate(60);
+    UserData::SetBool("settings.gfx.halfRate", true);
+    ApplyFramePacing();
     FPSMeter meter;
     for (int i = 0; i < 5; ++i)
         meter.Measure(1.0f / 28, 0);
@@ -46,7 +67,6 @@ TEST(FPSMeter, AHalfRateTargetIsSlowBelowTwentyEight) {
     for (int i = 0; i < 5; ++i)
         meter.Measure(1.0f / 27, 0);
     EXPECT_TRUE(meter.IsSlow());
-    FPSMeter::TargetFrameRate = saved;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/scene/tween.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine {
@@ -67,6 +68,14 @@ Application& Application::Current() {
 
 bool Application::Exists() {
     return current != nullptr;
+}
+
+void Application::SetFramePacing(int targetFrameRate, int vSyncCount) {
+    pacing = {std::max(1, targetFrameRate), std::max(0, vSyncCount)};
+}
+
+void Application::SetScreenRefreshRate(int hertz) {
+    refreshRate = hertz > 0 ? hertz : 60;
 }
 
 void Application::SetClock(std::function<double()> newClock) {

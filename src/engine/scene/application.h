@@ -68,6 +68,20 @@ public:
     void SetHasPicture(bool picture) { hasPicture = picture; }
     static constexpr double maxStep = 0.1;
 
+    /// How the frame loop paces frames: the frames a second it aims at, and after how many of the
+    /// screen's refreshes a frame is shown (0: at once).
+    struct FramePacing {
+        int targetFrameRate = 60;
+        int vSyncCount = 1;
+    };
+    const FramePacing& Pacing() const { return pacing; }
+    /// A rate below 1 counts as 1; a negative sync count as 0.
+    void SetFramePacing(int targetFrameRate, int vSyncCount);
+    /// The screen's refresh rate in hertz, as the platform tells it; 60 without a screen.
+    int ScreenRefreshRate() const { return refreshRate; }
+    /// A rate the platform cannot tell (0 or less) counts as 60.
+    void SetScreenRefreshRate(int hertz);
+
     // Time as the frame sees it.
     float delta = 0, unscaledDelta = 0, timeScale = 1;
     double now = 0, unscaledNow = 0;
@@ -146,6 +160,8 @@ private:
     std::function<double()> clock;
     double clockStart = 0;
     bool hasPicture = false;
+    FramePacing pacing;
+    int refreshRate = 60;
     bool quitRequested = false;
     Random random;
     std::unique_ptr<Scene> persistent;

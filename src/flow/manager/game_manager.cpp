@@ -37,6 +37,7 @@
 #include "flow/session/session_tracker.h"
 #include "flow/startup/clapperboard.h"
 #include "flow/startup/fps_meter.h"
+#include "flow/startup/frame_pacing.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/rate_us_panel.h"
@@ -228,7 +229,7 @@ void GameManager::OnCreate() {
     Statics().instance = engine::Ref<GameManager>(this);
     CheckInit();
     beautyShotMode = UserData::GetBool("cheat.beautyShot", false);
-    // Frame pacing ("settings.gfx.halfRate") is the app's frame loop: it runs at the screen's rate.
+    ApplyFramePacing();
     if (Clapperboard::Exists()) Clapperboard::FullClose();
 }
 

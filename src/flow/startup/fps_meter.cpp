@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
+#include "flow/startup/frame_pacing.h"
 
 #include <cmath>
 #include <numeric>
@@ -64,7 +65,7 @@ void FPSMeter::Measure(float unscaledDelta, float stageTime) {
 
 bool FPSMeter::IsSlow() const {
     if (history.empty() || counted < static_cast<int>(history.size())) return false;
-    return fps < static_cast<int>(std::nearbyint(static_cast<float>(TargetFrameRate) * SlowThreshold));
+    return fps < static_cast<int>(std::nearbyint(static_cast<float>(TargetFrameRate()) * SlowThreshold));
 }
 
 bool FPSMeter::IsSlowTrend() const {

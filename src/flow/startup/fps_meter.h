@@ -16,8 +16,6 @@ class FPSMeter : public GameComponent, public ISettingsListener {
 public:
     static void Describe(engine::TypeInfo<FPSMeter>& type);
     static constexpr float SlowThreshold = 0.95f;
-    /// The frame rate the program aims at (the app's frame loop).
-    static inline int TargetFrameRate = 60;
 
     bool SingleInstance() const override { return true; }
     void ReloadSettings() override;

@@ -1,4 +1,5 @@
 #include "flow/startup/game_loader.h"
+#include "flow/startup/frame_pacing.h"
 
 #include "account/account.h"
 #include "account/storage/saved_game.h"
@@ -154,7 +155,7 @@ const GameLoader::RewardSettings& GameLoader::Rewards() {
 
 void GameLoader::OnCreate() {
     engine::LogInfo("GameLoader created");
-    // Frame pacing with "settings.gfx.halfRate" is the app's frame loop, which runs at the screen's rate.
+    ApplyFramePacing();
     if (Clapperboard::Exists()) Clapperboard::FullOpen();
 }
 
