@@ -1,5 +1,6 @@
 #include "flow/session/play_session.h"
 #include "account/account.h"
+#include "account/inventories/equipment_inventory.h"
 #include "account/progress/user_history.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
@@ -7,6 +8,7 @@
 #include "flow/flow_fixture.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/session_tracker.h"
+#include "player/weapons/weapon_controller.h"
 #include "presentation/hud/announcer.h"
 #include "services/analytics.h"
 
@@ -167,6 +169,37 @@ TEST_F(PlaySessionTest, ALimitedReserveStopsAtZeroAndAnUnlimitedOneStaysUnlimite
     run->RefillAmmo();
     EXPECT_EQ(run->GetSessionWeapon("rifle")->TotalAmmoCount, 0);
     EXPECT_EQ(run->GetSessionWeapon("minigun")->TotalAmmoCount, -1);
+}
+
+TEST_F(PlaySessionTest, AResizedMagazineTakesOnlyWhatTheReserveHoldsAndKeepsAnUnlimitedOneUnlimited) {
+    // The shotgun's magazine at the account's level; the run remembers it at another size.
+    const auto stats =
+        WeaponStatsFor("shotgun", Account::MyAccount().EquipmentInventory->GetEquipmentLevel("shotgun"));
+    ASSERT_TRUE(stats);
+    const int size = stats->magazineSize;
+    ASSERT_GE(size, 3);
+    struct Case {
+        const char* what;
+        int magazineSize, magazine, reserve;
+        int expectedMagazine, expectedReserve;
+    };
+    const Case cases[] = {
+        {"a full magazine grows from the reserve", size - 2, size - 2, 50, size, 48},
+        {"a small reserve gives what it holds and stops at 0", size - 2, size - 2, 1, size - 1, 0},
+        {"an unlimited reserve stays unlimited", size - 2, size - 2, -1, size, -1},
+        {"a magazine that was not full keeps its rounds", size - 2, 1, 50, 1, 50},
+        {"a full magazine that shrinks gives its rounds back", size + 3, size + 3, 5, size, 8},
+    };
+    for (const Case& each : cases) {
+        auto run = NewRun();
+        run->UpdatePickedWeapon(SessionWeapon{"shotgun", each.magazineSize, each.magazine, 60, each.reserve});
+        run->SetCheckpointStart();
+        const SessionWeapon* weapon = run->GetSessionWeapon("shotgun");
+        ASSERT_TRUE(weapon) << each.what;
+        EXPECT_EQ(weapon->MagazineSize, size) << each.what;
+        EXPECT_EQ(weapon->MagAmmoCount, each.expectedMagazine) << each.what;
+        EXPECT_EQ(weapon->TotalAmmoCount, each.expectedReserve) << each.what;
+    }
 }
 
 TEST_F(PlaySessionTest, APickUpKeepsTheDefaultWeaponAndTheNewest) {
