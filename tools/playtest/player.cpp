@@ -6,10 +6,10 @@
 #include "account/wallet.h"
 #include "actors/core/actor.h"
 #include "app/game_app.h"
-#include "data_folder.h"
 #include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "data_folder.h"
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
 #include "engine/gui/events.h"
@@ -294,7 +294,8 @@ void Player::Execute(const Command& command) {
         game.reset();
         Start();
     } else if (name == "restart") {
-        Restart(command.words.size() > 1 ? static_cast<std::uint32_t>(Number(command, 1)) : options.seed);
+        Restart(command.words.size() > 1 ? static_cast<std::uint32_t>(Number(command, 1))
+                                         : options.seed.value_or(1));
     } else if (name == "remember-hash") {
         hashes[Word(command, 1)] = StateHash();
     } else if (name == "set") {
@@ -407,7 +408,8 @@ void Player::StartRun(const Command& command) {
 void Player::Restart(std::uint32_t seed) {
     bot.reset();
     game.reset();
-    if (!EmptyDataFolder(options.dataDir, true)) throw Unmet("could not empty the data folder for a fresh start");
+    if (!EmptyDataFolder(options.dataDir, true))
+        throw Unmet("could not empty the data folder for a fresh start");
     // As a new play of the script: the tool's clock, its random and the game's seed start again.
     options.seed = seed;
     random.seed(seed);
