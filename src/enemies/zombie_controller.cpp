@@ -13,6 +13,7 @@
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
@@ -49,14 +50,26 @@ const std::array<glm::vec3, 5> ZombieController::RayLocalAngles = {
     glm::vec3(0, 0, 1), glm::vec3(-0.5f, 0, 0.866f), glm::vec3(0.5f, 0, 0.866f), glm::vec3(0.866f, 0, 0.5f),
     glm::vec3(-0.866f, 0, 0.5f)};
 
+namespace {
+/// When the crowd last growled and last made a powerup: they start again with the application, so
+/// that a relaunched game plays as the first one did.
+struct CrowdMoments {
+    float lastGrowl = 0;
+    double lastGeneratedPowerup = -1000;
+};
+CrowdMoments& Moments() {
+    if (engine::Application::Exists()) return engine::AppStatic<CrowdMoments>();
+    static CrowdMoments outside;
+    return outside;
+}
+}  // namespace
+
 float& ZombieController::LastGrowl() {
-    static float lastGrowl = 0;
-    return lastGrowl;
+    return Moments().lastGrowl;
 }
 
 double& ZombieController::LastGeneratedPowerup() {
-    static double last = -1000;
-    return last;
+    return Moments().lastGeneratedPowerup;
 }
 
 void ZombieController::Describe(engine::TypeInfo<ZombieController>& type) {

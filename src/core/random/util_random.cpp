@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace game {
 namespace {
@@ -29,12 +30,34 @@ engine::Random& Util::EngineRandom() {
     return fallback;
 }
 
+namespace {
+
+/// A generator that lives as long as the application, seeded from the application's random source
+/// when it is first used (without drawing from it): a game seeded from the clock never repeats it,
+/// and one started with a seed replays it.
+template <int Kind>
+struct AppGenerator {
+    std::optional<FastRandom> random;
+    FastRandom& Get() {
+        if (!random) {
+            const engine::Random::State state = engine::Application::Current().GetRandom().GetState();
+            random.emplace(static_cast<int32_t>((state.s0 ^ state.s1 * 31u ^ state.s2 * 131u ^ state.s3) +
+                                                static_cast<std::uint32_t>(Kind)));
+        }
+        return *random;
+    }
+};
+
+}  // namespace
+
 FastRandom& Util::SharedRandom() {
+    if (engine::Application::Exists()) return engine::AppStatic<AppGenerator<0>>().Get();
     static FastRandom shared(TickCount());
     return shared;
 }
 
 FastRandom& Util::SystemRandom() {
+    if (engine::Application::Exists()) return engine::AppStatic<AppGenerator<1>>().Get();
     static FastRandom system(
         static_cast<int32_t>(std::chrono::system_clock::now().time_since_epoch().count() & 0x7FFFFFFF));
     return system;
