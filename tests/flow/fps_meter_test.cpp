@@ -53,7 +53,8 @@ TEST_F(FramePacingTest, HalfRateHalvesTheScreensRateAndTheMeterMeasuresAgainstIt
         app->SetScreenRefreshRate(each.refresh);
         UserData::SetBool("settings.gfx.halfRate", each.halfRate);
         ApplyFramePacing();
-        EXPECT_EQ(app->Pacing().targetFrameRate, each.target) << each.refresh << " Hz, half " << each.halfRate;
+        EXPECT_EQ(app->Pacing().targetFrameRate, each.target)
+            << each.refresh << " Hz, half " << each.halfRate;
         EXPECT_EQ(app->Pacing().vSyncCount, each.syncCount) << each.refresh << " Hz, half " << each.halfRate;
     }
     // At half of 60 a frame rate of 28 is not slow, 27 is.

@@ -172,9 +172,9 @@ TEST_F(PlaySessionTest, ALimitedReserveStopsAtZeroAndAnUnlimitedOneStaysUnlimite
 }
 
 TEST_F(PlaySessionTest, AResizedMagazineTakesOnlyWhatTheReserveHoldsAndKeepsAnUnlimitedOneUnlimited) {
-    // The shotgun's magazine at the account's level; the run remembers it at another size.
-    const auto stats =
-        WeaponStatsFor("shotgun", Account::MyAccount().EquipmentInventory->GetEquipmentLevel("shotgun"));
+    // The machine gun's magazine at the account's level (the shotgun is the default weapon, which stays).
+    const auto stats = WeaponStatsFor(
+        "machineGun", Account::MyAccount().EquipmentInventory->GetEquipmentLevel("machineGun"));
     ASSERT_TRUE(stats);
     const int size = stats->magazineSize;
     ASSERT_GE(size, 3);
@@ -192,9 +192,10 @@ TEST_F(PlaySessionTest, AResizedMagazineTakesOnlyWhatTheReserveHoldsAndKeepsAnUn
     };
     for (const Case& each : cases) {
         auto run = NewRun();
-        run->UpdatePickedWeapon(SessionWeapon{"shotgun", each.magazineSize, each.magazine, 60, each.reserve});
+        run->UpdatePickedWeapon(
+            SessionWeapon{"machineGun", each.magazineSize, each.magazine, 60, each.reserve});
         run->SetCheckpointStart();
-        const SessionWeapon* weapon = run->GetSessionWeapon("shotgun");
+        const SessionWeapon* weapon = run->GetSessionWeapon("machineGun");
         ASSERT_TRUE(weapon) << each.what;
         EXPECT_EQ(weapon->MagazineSize, size) << each.what;
         EXPECT_EQ(weapon->MagAmmoCount, each.expectedMagazine) << each.what;

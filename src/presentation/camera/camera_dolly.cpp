@@ -47,7 +47,8 @@ void CameraDolly::StartFlight() {
     auto canvasNode = node.GetScene().Find("Canvas");
     mainCanvas = canvasNode ? canvasNode->GetComponent<engine::Canvas>() : engine::Ref<engine::Canvas>();
     mainAudioListener = cameraMount->GetComponent<engine::AudioListener>();
-    if (!mainAudioListener) mainAudioListener = cameraMount->GetComponentInChildren<engine::AudioListener>(true);
+    if (!mainAudioListener)
+        mainAudioListener = cameraMount->GetComponentInChildren<engine::AudioListener>(true);
     if (!mainAudioListener)
         if (auto parent = cameraMount->Parent())
             mainAudioListener = parent->GetComponentInChildren<engine::AudioListener>(true);
