@@ -9,6 +9,8 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "presentation/camera/camera_follower.h"
 
 #include <algorithm>
 
@@ -202,7 +204,8 @@ void ActorMeleeUnarmedAttack::OnAnimationCusp() {
             performer->Crowd->Explosion(impact, radius, damageCache, DamageOrigin::Melee, performer->BaseTag,
                                         0, 1, performer->team, performer, direct ? target : nullptr, true,
                                         false, nullptr);
-        // TODO(CameraFollower): a shake of GetShake().
+        if (const float shake = GetShake(*performer); shake > 0 && GMgr)
+            if (auto camera = GMgr->CameraController()) camera->Shake(shake);
     }
     if (strike >= StrikeCount() - 1) attackInProgress = false;
 }

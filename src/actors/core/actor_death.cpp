@@ -15,6 +15,7 @@
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/sound/sound_effect_manager.h"
 
@@ -53,8 +54,8 @@ void Actor::InternalKill(Actor* shooter, DamageOrigin origin, DamageSource sourc
     }
     if (type != ActorType::Player) {
         Unregister();
-    } else {
-        // TODO(PlaySession): the run's player records KilledBy = damageTag.
+    } else if (auto* player = dynamic_cast<PlayerController*>(this)) {
+        player->KilledBy = damageTag;
     }
     Depart(source);
     if (!hasExploded)

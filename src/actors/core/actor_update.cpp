@@ -8,6 +8,7 @@
 #include "engine/animation/animator.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/particles.h"
 #include "engine/physics/character_controller.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/hud/health_bar.h"
@@ -59,8 +61,8 @@ void Actor::InternalUpdate() {
             tooltipDelay = 0;
         }
     }
-    // TODO(GameManager): for an actor whose AlwaysUpdate is set, the silhouette test with the
-    // game camera's position.
+    if (AlwaysUpdate && GMgr && GMgr->MainCamera)
+        UpdateSilhouetteVisibility(GMgr->MainCamera->Owner().WorldPosition());
     TargetSpacing = CurrentTarget ? SpacingBetween(*CurrentTarget) : std::numeric_limits<float>::max();
     SecondaryTargetSpacing =
         SecondaryTarget ? SpacingBetween(*SecondaryTarget) : std::numeric_limits<float>::max();

@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -159,8 +160,7 @@ void Actor::Say(const std::string& message, float length) {
 }
 
 bool Actor::UpdateVisibility() {
-    // TODO(GameManager): whether the camera's ground view holds the ground point plus targetingCenterPoint.
-    visibleOnScreen = true;
+    visibleOnScreen = !GMgr || GMgr->IsPointVisible(GroundPosition() + targetingCenterPoint);
     return visibleOnScreen;
 }
 
@@ -179,8 +179,8 @@ void Actor::UpdateRim(float dt) {
         special = true;
     } else if (invulnerable && timedInvulnerability > 0 && !invisibleInvulnerability) {
         rimColor = {1, 1, 1, 1};
-        // TODO(GameManager): pulse with the stage time rather than the actor's lifetime.
-        rimFactor = 0.25f + 0.25f * std::sin(8 * glm::pi<float>() * Lifetime);
+        const float time = GMgr ? GMgr->StageTime() : Lifetime;
+        rimFactor = 0.25f + 0.25f * std::sin(8 * glm::pi<float>() * time);
         special = true;
     }
     rimAlpha = engine::Clamp01(rimAlpha + (special && Alive() ? 10 : -10) * dt);
