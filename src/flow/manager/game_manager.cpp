@@ -8,6 +8,7 @@
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "account/wallet.h"
 #include "actors/core/actor.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
@@ -1301,10 +1302,19 @@ void GameManager::ClapperboardToNext() {
                                                : std::nullopt);
         AnalyticsManager::Report("GameSessionEnd", {{"signature", session->Signature()}});
         if (session->IntroMode()) {
+            // A newcomer leaves the introduction with enough to buy something at the base.
             auto& random = engine::Application::Current().GetRandom();
-            // TODO(Wallet): the onboarding top-up to 220 dukats and 0 gems plus 1 to 4,
-            // "intro_fill_to_min_amount".
-            (void)random;
+            const std::pair<const Currency*, std::int32_t> minimums[] = {{&Currency::Dukat(), 220},
+                                                                         {&Currency::Gem(), 0}};
+            for (const auto& [currency, minimum] : minimums) {
+                const std::int32_t held = (*account.Wallet)[*currency];
+                if (held >= minimum) continue;
+                const std::int32_t extra = random.Range(1, 5);
+                const std::int32_t amount = minimum - held + extra;
+                engine::LogInfo("[UDATA] Compensating {} {} for onboarding", amount,
+                                currency == &Currency::Dukat() ? "dukats" : "gems");
+                account.Wallet->AddAmount(*currency, amount, "intro_fill_to_min_amount");
+            }
             account.SkipIntro = true;
         }
         account.Counters().IncrementIntCounter("world." + difficulty + "." + session->WorldTag + ".completed",
@@ -1493,12 +1503,16 @@ void GameManager::ShowOverlays() {
 
 void GameManager::EnableBeautyEnv() {
     beautyShotMode = true;
-    // TODO(RoomGenerator, CameraFollower): beauty mode and the sky-box clear.
+    // TODO(RoomGenerator): the level's beauty mode (sky, hills, lens flare, far view).
+    if (auto camera = CameraController(); camera && camera->cameraComponent)
+        camera->cameraComponent->clear = engine::CameraClear::Sky;
 }
 
 void GameManager::DisableBeautyEnv() {
     beautyShotMode = false;
-    // TODO(RoomGenerator, CameraFollower): beauty mode off and a solid-colour clear.
+    // TODO(RoomGenerator): the level's beauty mode off.
+    if (auto camera = CameraController(); camera && camera->cameraComponent)
+        camera->cameraComponent->clear = engine::CameraClear::Color;
 }
 
 void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool isHq) {
