@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "platform/picture.h"
+#include "presentation/camera/camera_dolly.h"
 #include "presentation/camera/camera_follower.h"
 #include "presentation/presentation_fixture.h"
 
@@ -115,6 +116,38 @@ TEST(CameraPicture, FollowsShakesAndSpinsAtDeathWhileTheGameStandsStill) {
     EXPECT_NEAR(scene.follower->SpinAngle(), 180, 2);
     EXPECT_GT(engine::ImageDifference(spin1, spin2, 24), 0.05f) << "the camera circles the body";
     EXPECT_GT(engine::ImageDifference(shaken, spin1, 24), 0.05f);
+}
+
+TEST(CameraPicture, TheDollyFliesPastTheWalkerAndGivesTheViewBack) {
+    CameraScene scene;
+    std::string error;
+    ASSERT_TRUE(scene.Open(error)) << error;
+    scene.Run(0.5);
+    const engine::Image following = scene.Shot("camera_dolly_before.png");
+    // A fly-by low past the walker, from its right round to its left.
+    const glm::vec3 at = scene.walker->WorldPosition();
+    auto path = scene.app.ActiveScene().CreateNode("Dolly");
+    const std::pair<glm::vec3, glm::vec3> points[] = {
+        {{8, 6, -10}, {20, -40, 0}}, {{2, 3, -8}, {15, 0, 0}}, {{-8, 6, -10}, {20, 40, 0}}};
+    for (const auto& [offset, angles] : points) {
+        auto waypoint = path->AddChild("waypoint");
+        waypoint->SetWorldPosition(at + offset);
+        waypoint->SetWorldRotation(glm::quat(glm::radians(angles)));
+    }
+    auto mount = path->AddChild("mount");
+    mount->AddComponent<engine::Camera>()->fieldOfView = 45;
+    mount->SetActive(false);
+    auto dolly = path->AddComponent<game::CameraDolly>();
+    dolly->totalTime = 4;
+    dolly->StartFlight();
+    scene.Run(2);
+    ASSERT_TRUE(dolly->Running());
+    const engine::Image flying = scene.Shot("camera_dolly_flight.png");
+    EXPECT_GT(engine::ImageDifference(following, flying, 24), 0.05f) << "the dolly's camera draws";
+    scene.Run(2.2);
+    EXPECT_FALSE(dolly->Running());
+    EXPECT_TRUE(scene.app.ActiveScene().FindDeep("Main Camera")->ActiveSelf());
+    scene.Shot("camera_dolly_after.png");
 }
 
 }  // namespace
