@@ -1502,17 +1502,20 @@ void GameManager::ShowOverlays() {
 }
 
 void GameManager::EnableBeautyEnv() {
-    beautyShotMode = true;
     // TODO(RoomGenerator): the level's beauty mode (sky, hills, lens flare, far view).
-    if (auto camera = CameraController(); camera && camera->cameraComponent)
+    if (auto camera = CameraController(); camera && camera->cameraComponent) {
+        if (!beautyShotMode) usualCameraClear = camera->cameraComponent->clear;
         camera->cameraComponent->clear = engine::CameraClear::Sky;
+    }
+    beautyShotMode = true;
 }
 
 void GameManager::DisableBeautyEnv() {
-    beautyShotMode = false;
     // TODO(RoomGenerator): the level's beauty mode off.
+    // The camera clears as it did before the showcase: our sky is the stage's own backdrop.
     if (auto camera = CameraController(); camera && camera->cameraComponent)
-        camera->cameraComponent->clear = engine::CameraClear::Color;
+        camera->cameraComponent->clear = usualCameraClear;
+    beautyShotMode = false;
 }
 
 void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool isHq) {

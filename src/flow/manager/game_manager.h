@@ -24,6 +24,7 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class Camera;
+enum class CameraClear;
 class Node;
 struct PostProfile;
 class PostVolume;
@@ -317,6 +318,8 @@ public:
     void Cheat_SkipStage();
     bool HUDVisible = true;
     bool beautyShotMode = false;
+    /// How the camera cleared before the beauty environment, to clear so again after it.
+    engine::CameraClear usualCameraClear{};
     /// The HUD's animated elements (`IUIElement`s) and overlay nodes, set on the scene object.
     std::vector<engine::Ref<engine::Component>> hudElements;
     std::vector<engine::Ref<engine::Node>> hudOverlays;
