@@ -14,6 +14,14 @@
 
 int main(int argc, char** argv) {
     CLI::App cli{"Plays Deadacre from a script at 60 steps a second, offscreen, through pointer and keys."};
+    cli.footer(
+        "Script commands, one a line (docs/playtest.md):\n"
+        "  wait SECONDS | wait-for scene NAME | wait-for text \"TEXT\" | tap \"TEXT or NODE\"\n"
+        "  drag X Y X Y SECONDS | key NAME SECONDS | monkey N | shot NAME | allow-error \"TEXT\"\n"
+        "  autoplay stages N | autoplay world | autoplay death | autoplay seconds N\n"
+        "  expect [gained] stage|level|kills|wallet.KEY|counter.TAG OP NUMBER | remember WHAT\n"
+        "  remember-hash NAME | expect hash ==|!= NAME | restart [SEED] | relaunch\n"
+        "  set time-scale VALUE | set days-ahead DAYS | start-run WORLD [STAGE [DIFFICULTY]] | immortal");
     std::uint32_t seed = 1;
     std::string dataDir = (std::filesystem::current_path() / "playtest-data").string();
     std::string outDir = std::filesystem::current_path().string();

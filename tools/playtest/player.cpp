@@ -466,8 +466,8 @@ void Player::Expect(const Command& command) {
         if (op != "==" && op != "!=") throw Unmet("expect hash compares with == or !=, not '" + op + "'");
         const std::uint64_t now = StateHash();
         if ((now == found->second) != (op == "=="))
-            throw Unmet(fmt::format("expected hash {} {} ({:016x}), but it is {:016x}", op, name, found->second,
-                                    now));
+            throw Unmet(fmt::format("expected hash {} {} ({:016x}), but it is {:016x}", op, name,
+                                    found->second, now));
         return;
     }
     // "expect gained WHAT OP NUMBER" compares the change since "remember WHAT".
