@@ -30,6 +30,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "engine/scene/tween.h"
 #include "flow/level/interactables/level_triggers.h"
 #include "flow/level/position_slider.h"
 #include "flow/manager/game_component.h"
@@ -1469,13 +1470,42 @@ void GameManager::SetProcessProfile(std::shared_ptr<engine::PostProfile> profile
     }
 }
 
-void GameManager::ApplyProcessProfile(std::shared_ptr<engine::PostProfile>) {
+void GameManager::ApplyProcessProfile(std::shared_ptr<engine::PostProfile> profile) {
     engine::LogInfo("DoPostProcess");
     if (!postProcessComponent) {
         engine::LogInfo("postProcessComponent : NULL");
         return;
     }
-    // TODO(PostVolume): blend the override volume in or out over PostProcessBlendTime in real time.
+    // The override volume is the first child's: a profile blends it in over the stage's own, none
+    // blends back to the stage's profile.
+    const engine::Ref<engine::PostVolume> main = postProcessComponent;
+    engine::Ref<engine::PostVolume> override;
+    if (main->Owner().ChildCount() > 0) override = main->Owner().Child(0)->GetComponent<engine::PostVolume>();
+    engine::Tweens::Kill("PSTween1");
+    engine::Tweens::Kill("PSTween2");
+    const auto blend = [this](const engine::Ref<engine::PostVolume>& volume, float weight, const char* id) {
+        if (!volume) return;
+        engine::Tweens::To<float>([volume] { return volume ? volume->weight : 0.0f; },
+                                  [volume](const float& value) {
+                                      if (volume) volume->weight = value;
+                                  },
+                                  weight, PostProcessBlendTime)
+            ->SetUnscaled()
+            ->SetId(id)
+            ->SetTarget(engine::Ref<engine::Object>(volume));
+    };
+    if (profile) {
+        if (override) {
+            override->profile = *profile;
+            override->weight = 0;
+        }
+        blend(override, 1, "PSTween1");
+        blend(main, 0, "PSTween2");
+    } else {
+        if (stagePostProcess) main->profile = *stagePostProcess;
+        blend(override, 0, "PSTween1");
+        blend(main, 1, "PSTween2");
+    }
 }
 
 void GameManager::HideHUD(bool instant) {
@@ -1543,8 +1573,9 @@ void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool is
         player->touchJoystick = stick;
         player->shootableJoystick = shootable;
         if (!isHq) player->ReadStats(true, false);
+        if (!isHq && !(Session() && Session()->IsHomeBase()))
+            if (auto switcher = GetGameComponent<WeaponSwitcher>()) switcher->ResetListeners();
     }
-    // TODO(WeaponSwitcher): the switcher listens to the new character.
 }
 
 void GameManager::Cheat_SkipStage() {
