@@ -225,9 +225,11 @@ bool Actor::CheckForDodge(DamageSource source, glm::vec3 point) {
     const float chance = CurrentStats->dodgeChance + (1 - HealthFraction()) * CurrentStats->agility;
     if (chance <= 0) return false;
     if (actor_detail::SharedRandom().Value() > chance) return false;
-    if (GameManager* manager = GMgr.Get())
+    if (GameManager* manager = GMgr.Get()) {
         if (auto popups = manager->Popups()) popups->ShowDodge(point);
-    // TODO(SoundEffectManager): one of the dodge sounds at the point.
+        if (auto sfx = manager->SFX(); sfx && !manager->dodgeSounds.empty())
+            sfx->Play(manager->dodgeSounds, point, 1);
+    }
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
+#include "presentation/effects/ground_effects.h"
 #include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
@@ -95,7 +96,16 @@ void Actor::Depart(DamageSource source) {
     }
     if (destroyable &&
         static_cast<float>(damageAccumulator) >= explodeThreshold * static_cast<float>(MaxHealth())) {
-        // TODO(HitSplatterEffect): the blood burst with gibs and the ground stain.
+        // A body blown apart: a burst of blood, with gibs, along the blow, and a stain below it.
+        const float height = ActorSizeUtils::HeightScale(sizeClass);
+        const glm::vec3 flat(damageVector.x, 0, damageVector.z);
+        const glm::vec3 direction = glm::dot(flat, flat) > 1 ? glm::normalize(flat) : glm::vec3(0);
+        if (GMgr) {
+            if (auto splatter = GMgr->SplatterEffect())
+                splatter->Explosion(TargetingCenter, gibsOnExplode, direction, height * 2);
+            if (auto stain = GMgr->StainEffect())
+                stain->Hit(TargetingCenter, (height + (1 - height) * 0.5f) * 2);
+        }
         RemoveBody();
         return;
     }
