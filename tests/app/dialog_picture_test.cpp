@@ -4,8 +4,10 @@
 // one shows something on the shade.
 #include "account/account.h"
 #include "account/account_fixture.h"
+#include "account/inventories/item_inventory.h"
 #include "account/wallet.h"
 #include "core/core_hooks.h"
+#include "core/data/data_manager.h"
 #include "core/localization/loc_man.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
@@ -16,13 +18,16 @@
 #include "engine/gui/widgets.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "frontend/dialogs/stock_dialogs.h"
 #include "frontend/house_ad_card.h"
 #include "platform/gui/interface.h"
 #include "platform/picture.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/items/item_views.h"
 #include "ui/money/amount_views.h"
 #include "ui/money/currency_view.h"
+#include "ui/tooltips/tooltips.h"
 #include "ui/widgets/settings_controls.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +144,8 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
             DialogManager::ShowInput("Third of three", "Name your survivor.", true, std::string("Deadacre"));
         });
         CloseAll(screen);
+        Shoot(screen, "rating", [] { game::RatingDialog::Ask([](game::RatingAnswer) {}); });
+        CloseAll(screen);
         Shoot(screen, "house_ad", [] {
             game::OutsideServices::Current().rewarded->Show(
                 "pictures",
@@ -175,6 +182,39 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
             add("ui/controls/mini_tabs");
             add("ui/controls/shop_switch_button");
             add("ui/controls/chooser_button");
+        });
+
+        // The belt in the home base: the owned items in their grid, the belt's slots, and an
+        // owned item's tooltip over them.
+        auto& items = *game::Account::MyAccount().ItemInventory;
+        const auto& index = game::DataManager::Instance().Items();
+        if (!items.Owns(*index.GetItem("medkit", false))) {
+            for (const char* id : {"medkit", "bandage", "molotov", "energy-drink"})
+                items.AddItem(*index.GetItem(id, false), 6);
+            items.EquipItem(*index.GetItem("medkit", false), true, 4);
+            items.EquipItem(*index.GetItem("bandage", false), true, 2);
+        }
+        engine::Ref<game::ItemsGrid> grid;
+        Shoot(screen, "belt", [&] {
+            screen.safe->Find("column")->SetActive(false);
+            engine::Instantiate(*engine::Content::LoadTemplate("ui/tooltips"));
+            auto column = engine::MakeBox(screen.safe, "belt");
+            column->GetComponent<engine::RectTransform>()->Stretch();
+            auto layout = column->AddComponent<engine::ColumnLayout>();
+            layout->spacing = 24;
+            layout->controlChildWidth = true;
+            engine::Instantiate(*engine::Content::LoadTemplate("ui/items/utility_belt"), column)
+                ->GetComponent<game::UtilityBelt>()
+                ->SetInfo({});
+            grid = engine::Instantiate(*engine::Content::LoadTemplate("ui/items/items_grid"), column)
+                       ->GetComponent<game::ItemsGrid>();
+            engine::RebuildLayout();
+            grid->Init(game::ItemView::ItemViewType::Unequiped, {});
+        });
+        Shoot(screen, "belt_tooltip", [&] {
+            auto view = grid->ItemViews()[1];
+            game::TooltipManager::ShowUnequipedItemDialog(
+                *view->GetNode()->GetComponent<engine::RectTransform>(), view->Item);
         });
     }
 }

@@ -2,10 +2,12 @@
 // picker while it spins and once it stopped, the revive offer and the statistics.
 // DEADACRE_HUD_PICTURES names the folder the pictures go to.
 #include "account/inventories/equipment_inventory.h"
+#include "account/inventories/item_inventory.h"
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
+#include "core/data/items.h"
 #include "engine/content/content_root.h"
 #include "engine/graphics/image.h"
 #include "engine/scene/node.h"
@@ -15,6 +17,7 @@
 #include "presentation/hud_fixture.h"
 #include "presentation/perk_picker.h"
 #include "presentation/weapon_picker.h"
+#include "ui/items/item_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,11 @@ TEST_F(HudPicture, DrawsTheRunsScreens) {
     run.ActivePerks = {"regen_1", "regen_2"};
     account().Wallet->UpdateAmount(game::Currency::Dukat(), 1250, false);
     account().Wallet->UpdateAmount(game::Currency::Gem(), 38, false);
+    for (const char* id : {"medkit", "molotov"}) {
+        const auto& item = *game::DataManager::Instance().Items().GetItem(id, false);
+        account().ItemInventory->AddItem(item, 4);
+        account().ItemInventory->EquipItem(item, true, 4);
+    }
     Copy("templates/presentation/hud");
     auto pickers = Copy("templates/presentation/pickers");
     Step();
@@ -66,6 +74,13 @@ TEST_F(HudPicture, DrawsTheRunsScreens) {
     Step(60);
     shoot("hud.png");
     shoot("hud_large.png", {1080, 1920});
+    auto belt = manager->GetGameComponent<game::ItemPanel>();
+    belt->OnClick();
+    Step(30);
+    shoot("belt.png");
+    shoot("belt_large.png", {1080, 1920});
+    belt->OnClick();
+    Step(30);
 
     auto picker = pickers->Find("PerkPicker")->GetComponent<game::PerkPicker>();
     run.AwardPerkPick(1);

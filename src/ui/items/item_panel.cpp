@@ -50,6 +50,7 @@ void InGameItemView::Describe(engine::TypeInfo<InGameItemView>& type) {
     type.Field("labelName", &InGameItemView::labelName);
     type.Field("defaultIcon", &InGameItemView::defaultIcon);
     type.Field("selectionBorder", &InGameItemView::selectionBorder);
+    type.Field("discardObject", &InGameItemView::discardObject);
     type.Field("itemsInUseList", &InGameItemView::itemsInUseList);
     type.Handler("OnClick", &InGameItemView::OnClick);
     type.Handler("OnDiscardSelectedItem", &InGameItemView::OnDiscardSelectedItem);
@@ -65,6 +66,7 @@ void InGameItemView::SetInfo(ItemIndex::Item shown, ItemViewType type) {
     // The run's cells show the bare amount; a free slot is barely there.
     item = ShowBeltCell(shown, amount, defaultIcon, image, labelAmount, labelName,
                         BeltCellLook{glm::vec4(0, 0, 0, 0.1f), false});
+    if (discardObject) discardObject->SetActive(IsRealItem(item));
 }
 
 void InGameItemView::OnClick() {

@@ -37,6 +37,8 @@ public:
     engine::Ref<engine::UiText> labelAmount, labelName;
     std::string defaultIcon;
     engine::Ref<engine::Node> selectionBorder;
+    /// The discard control, shown only on a slot that holds an item.
+    engine::Ref<engine::Node> discardObject;
     engine::Ref<ItemInUseList> itemsInUseList;
 
     ItemIndex::Item GetItem() const override { return item; }

@@ -14,6 +14,8 @@
 #include "engine/gui/layout.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
+#include "engine/gui/theme.h"
+#include "engine/gui/theme_style.h"
 #include "engine/scene/node.h"
 #include "ui/lists/simple_grid.h"
 #include "ui/tooltips/tooltips.h"
@@ -49,6 +51,20 @@ std::string Upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+/// The theme's plate of a rarity; the unique items share the legendary plate.
+std::string PlateRole(ItemRarity rarity) {
+    switch (rarity) {
+        case ItemRarity::Common:
+            return "plate.common";
+        case ItemRarity::Rare:
+            return "plate.rare";
+        case ItemRarity::Epic:
+            return "plate.epic";
+        default:
+            return "plate.legendary";
+    }
 }
 
 const ItemIndex::Item& EmptyItem() {
@@ -107,6 +123,7 @@ void ItemView::Describe(engine::TypeInfo<ItemView>& type) {
     type.Field("image", &ItemView::image).Required();
     type.Field("labelAmount", &ItemView::labelAmount);
     type.Field("labelName", &ItemView::labelName);
+    type.Field("plate", &ItemView::plate);
     type.Field("defaultIcon", &ItemView::defaultIcon);
     type.Field("defaultNameLabel", &ItemView::defaultNameLabel);
     type.Field("ViewType", &ItemView::ViewType);
@@ -167,9 +184,11 @@ void ItemView::SetInfo(ItemIndex::Item item, ItemViewType type, Callback newCall
         }
         SetText(labelAmount, "");
         SetText(labelName, defaultNameLabel);
+        if (plate) engine::ApplyThemeRole(plate->Owner(), "inset", engine::Theme::Current());
         return;
     }
     ShowIcon(image, Item->icon, glm::vec4(1), Item->iconScale);
+    if (plate) engine::ApplyThemeRole(plate->Owner(), PlateRole(Item->rarity), engine::Theme::Current());
     const bool belt = type == ItemViewType::EquipedMax || type == ItemViewType::EquipedMin;
     SetText(labelAmount,
             belt ? fmt::format("{}/{}", Amount, Item->maxEquipedAmount) : std::to_string(Amount));
@@ -199,6 +218,8 @@ void ItemView::OnClick() {
 }
 
 void ItemView::Refresh(const GameItem& changed) {
+    // A view on its way out (a grid rebuilt by the same change) hears the change too.
+    if (IsDestroying()) return;
     if (ViewType != ItemViewType::EquipedMax && ViewType != ItemViewType::EquipedMin &&
         ViewType != ItemViewType::Unequiped)
         return;
@@ -258,7 +279,9 @@ void EquipedItemView::Describe(engine::TypeInfo<EquipedItemView>& type) {
 void EquipedItemView::OnStart() {
     ItemInventory* inventory = AccountItems();
     if (!inventory) return;
-    auto refresh = [this](const GameItem&) { SetInfo(item, ViewType); };
+    auto refresh = [this](const GameItem&) {
+        if (!IsDestroying()) SetInfo(item, ViewType);
+    };
     inventoryEvents += inventory->OnEquip.Subscribe(refresh);
     inventoryEvents += inventory->OnUneqip.Subscribe(refresh);
 }
@@ -356,7 +379,7 @@ IEquipedItemView* UtilityBelt::View(const engine::Ref<engine::Component>& cell) 
 }
 
 void UtilityBelt::OnEquip(const GameItem& changed) {
-    if (!laidOut) return;
+    if (!laidOut || IsDestroying()) return;
     const ItemInventory* inventory = AccountItems();
     if (!inventory) return;
     const int slots = inventory->SlotsInUse(changed);
@@ -380,7 +403,7 @@ void UtilityBelt::OnEquip(const GameItem& changed) {
 }
 
 void UtilityBelt::OnUnequip(const GameItem& changed) {
-    if (!laidOut) return;
+    if (!laidOut || IsDestroying()) return;
     const ItemInventory* inventory = AccountItems();
     if (!inventory) return;
     const int slots = inventory->SlotsInUse(changed);
@@ -399,7 +422,7 @@ void UtilityBelt::OnUnequip(const GameItem& changed) {
 }
 
 void UtilityBelt::OnSlotIncrease() {
-    if (closedItemViews.empty()) return;
+    if (closedItemViews.empty() || IsDestroying()) return;
     auto first = closedItemViews.front();
     closedItemViews.erase(closedItemViews.begin());
     if (!first) return;
@@ -440,10 +463,10 @@ void ItemsGrid::OnStart() {
     ItemInventory* inventory = AccountItems();
     if (!inventory) return;
     inventoryEvents += inventory->OnEquip.Subscribe([this](const GameItem& item) {
-        if (!ShopGrid() && itemsSet && Shows(item)) ShowUnequiped();
+        if (!IsDestroying() && !ShopGrid() && itemsSet && Shows(item)) ShowUnequiped();
     });
     inventoryEvents += inventory->OnUneqip.Subscribe([this](const GameItem& item) {
-        if (!ShopGrid() && itemsSet && !Shows(item)) ShowUnequiped();
+        if (!IsDestroying() && !ShopGrid() && itemsSet && !Shows(item)) ShowUnequiped();
     });
 }
 

@@ -51,6 +51,9 @@ public:
 
     engine::Ref<engine::UiImage> image;
     engine::Ref<engine::UiText> labelAmount, labelName;
+    /// The plate under the icon, in the theme's colour of the item's rarity (a sunken socket when
+    /// the view is empty).
+    engine::Ref<engine::UiImage> plate;
     std::string defaultIcon;
     std::string defaultNameLabel;
     Callback callback;
