@@ -1,9 +1,12 @@
 #include "app/sampler_screen.h"
 
 #include "account/account.h"
+#include "account/inventories/item_inventory.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "core/currency.h"
+#include "core/data/data_manager.h"
+#include "core/data/items.h"
 #include "engine/base/errors.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
@@ -24,6 +27,7 @@
 #include "services/once_callback.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/items/item_views.h"
 #include "ui/lists/scroll_list_container.h"
 #include "ui/lists/scroll_list_item.h"
 #include "ui/money/currency_view.h"
@@ -255,13 +259,21 @@ void AddDialogButtons(const engine::Ref<engine::Node>& body, const engine::Ref<S
         (void)from;
     });
     add("tabs", "Tabs", [screen] {
-        // A menu of tabs over the whole screen, below the dialogs; its close button hides it.
+        // A menu of tabs over the whole screen, below the tooltips and dialogs; its close button
+        // hides it.
         engine::Scene& scene = screen->GetNode()->GetScene();
+        // A few belt items for its belt page, for a player who has none.
+        if (game::ItemInventory* items = game::AccountItems();
+            items && items->UnequipedItems().empty() && items->EquipedItems().empty()) {
+            const auto& index = game::DataManager::Instance().Items();
+            for (const auto& [id, count] : {std::pair{"medkit", 6}, {"bandage", 3}, {"molotov", 2}})
+                if (auto item = index.GetItem(id, false)) items->AddItem(*item, count);
+        }
         if (auto menu = scene.FindDeep("SamplerTabs")) {
             menu->SetActive(true);
             return;
         }
-        auto canvas = engine::MakeScreenCanvas(scene, "SamplerTabsCanvas", 800);
+        auto canvas = engine::MakeScreenCanvas(scene, "SamplerTabsCanvas", 780);
         auto menu =
             engine::Instantiate(*engine::Content::LoadTemplate("ui/controls/tab_menu"), canvas->Find("safe"));
         menu->name = "SamplerTabs";

@@ -32,6 +32,7 @@ ENGINE_REGISTER(EquipedItemView, engine::Component);
 ENGINE_REGISTER(UtilityBelt, engine::Component);
 ENGINE_REGISTER(ItemsGrid, engine::Component);
 ENGINE_REGISTER(GameItemView, engine::Component);
+ENGINE_REGISTER(BeltPage, APanel);
 
 namespace {
 
@@ -533,6 +534,22 @@ void ItemsGrid::SetGrid() {
         itemViews.push_back(view);
         simpleGrid->SetCellContent(static_cast<int>(k), node->GetComponent<engine::RectTransform>());
     }
+}
+
+// --- BeltPage ---
+
+void BeltPage::Describe(engine::TypeInfo<BeltPage>& type) {
+    type.Field("belt", &BeltPage::belt).Required();
+    type.Field("grid", &BeltPage::grid).Required();
+}
+
+void BeltPage::BeforeActivation(const engine::Ref<APanel>&, PanelSwitchMode) {
+    // The cells follow from the page's size, which only a page in the scene has; the slide puts
+    // it on the screen right after.
+    Owner().SetActive(true);
+    engine::RebuildLayout();
+    belt->SetInfo({});
+    grid->Init(ItemView::ItemViewType::Unequiped, {});
 }
 
 // --- GameItemView ---

@@ -3,6 +3,7 @@
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
 #include "ui/lists/scroll_list_item.h"
+#include "ui/panels/panel_switcher.h"
 
 #include <boost/describe/enum.hpp>
 
@@ -223,6 +224,16 @@ private:
     std::vector<engine::Ref<ItemView>> itemViews;
     ItemView::Callback callback;
     engine::Subscriptions inventoryEvents;
+};
+
+/// A page of a tab menu with the belt over the owned items beside it, both laid out afresh each
+/// time the page comes in.
+class BeltPage : public DefaultPanel {
+public:
+    static void Describe(engine::TypeInfo<BeltPage>& type);
+    engine::Ref<UtilityBelt> belt;
+    engine::Ref<ItemsGrid> grid;
+    void BeforeActivation(const engine::Ref<APanel>& oldPanel, PanelSwitchMode mode) override;
 };
 
 /// An item of a scrolling list: its icon, name and description.
