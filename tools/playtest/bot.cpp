@@ -20,6 +20,7 @@
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
 #include "player/input/touch_joystick.h"
+#include "presentation/indicators/directions_aura.h"
 #include "ui/dialogs/dialog_manager.h"
 
 #include <fmt/format.h>
@@ -113,6 +114,8 @@ struct Bot::Sight {
     std::vector<glm::vec3> zombies;  ///< in view, nearest first
     std::vector<glm::vec3> loot;     ///< in view, nearest first
     std::vector<glm::vec3> exits;    ///< in view
+    /// A step the way on, as the arrow on the ground under the character points.
+    std::optional<glm::vec3> wayOn;
     engine::Ref<game::RoomGenerator> map;
     engine::Ref<engine::Node> body;
 
@@ -176,6 +179,8 @@ void Bot::Gather() {
                 if (tile->endingLight) scene.lights.push_back(tile->endingLight);
             } else if (IsKind(*component, joystick)) {
                 scene.stick = component;
+            } else if (auto aura = component.As<game::DirectionsAura>()) {
+                scene.arrows = aura;
             }
         }
     }
@@ -218,6 +223,12 @@ Bot::Sight Bot::Look() {
     for (const auto& light : scene.lights)
         if (light && light->ActiveInHierarchy() && sight.InView(light->WorldPosition()))
             sight.exits.push_back(light->WorldPosition());
+    if (const auto& arrows = scene.arrows; arrows && arrows->IsActiveAndEnabled() &&
+                                           arrows->IsActive(game::DirectionsAura::NEXT) &&
+                                           arrows->Alpha(game::DirectionsAura::NEXT) > 0.1f) {
+        const glm::vec3 way = Flat(arrows->Target(game::DirectionsAura::NEXT) - sight.me);
+        if (glm::length(way) > 0.5f) sight.wayOn = sight.me + glm::normalize(way) * 4.0f;
+    }
     const auto nearest = [&](const glm::vec3& a, const glm::vec3& b) {
         return FlatDistance(a, sight.me) < FlatDistance(b, sight.me);
     };
@@ -317,6 +328,11 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
                 open.push_back(next);
             }
         }
+    }
+    // Everything in view is walked: the arrow on the ground shows the way on.
+    if (sight.wayOn) {
+        doing = "following the arrow";
+        return sight.wayOn;
     }
     // Nothing new in reach: wander to somewhere in view.
     if (!wanderGoal || FlatDistance(*wanderGoal, sight.me) < 1.5f || frame % 600 == 0) {

@@ -17,6 +17,7 @@ class Node;
 }  // namespace engine
 namespace game {
 class Actor;
+class DirectionsAura;
 class RoomGenerator;
 }  // namespace game
 
@@ -71,6 +72,7 @@ private:
         std::vector<engine::Ref<engine::Node>> lights;
         engine::Ref<engine::Component> stick;
         engine::Ref<game::RoomGenerator> map;
+        engine::Ref<game::DirectionsAura> arrows;
     } scene;
     std::string doing = "starting";
     // The finger on the stick, and the keys held.
