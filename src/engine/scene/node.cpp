@@ -67,6 +67,11 @@ void Node::SetLocalPose(const glm::vec3& position, const glm::quat& rotation) {
 }
 
 void Node::PoseChanged() {
+    // A stale world matrix means that nobody has looked at this pose since it last changed, nor
+    // at any pose below it (a child's matrix brings its parent's up to date first, and reading
+    // the version reads the matrix): the whole subtree is marked already. So an animator that
+    // sets every bone of a skeleton walks it once, not once per bone.
+    if (worldDirty) return;
     worldDirty = true;
     ++poseVersion;
     for (const auto& child : children)

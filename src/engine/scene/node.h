@@ -51,7 +51,10 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     /// Changes whenever the world pose changes, also through a parent.
-    std::uint64_t PoseVersion() const { return poseVersion; }
+    std::uint64_t PoseVersion() const {
+        WorldMatrix();
+        return poseVersion;
+    }
 
     // The hierarchy.
     Ref<Node> Parent() const { return Ref<Node>(parent); }
