@@ -24,14 +24,38 @@ public:
     };
     void Remove(std::uint64_t id) override {
         for (auto it = entries.begin(); it != entries.end(); ++it)
-            if ((*it)->id == id) {
+            if ((*it)->id == id && !(*it)->removed) {
                 (*it)->removed = true;
-                entries.erase(it);
+                // While the event is raised the list keeps its places; the raise drops it after.
+                if (raising > 0)
+                    ++removedCount;
+                else
+                    entries.erase(it);
                 return;
             }
     }
+    void RemoveAll() {
+        for (auto& entry : entries)
+            entry->removed = true;
+        if (raising > 0)
+            removedCount = entries.size();
+        else
+            entries.clear();
+    }
+    /// Ends a raise; the outermost one takes out the handlers removed meanwhile.
+    void EndRaise() {
+        if (--raising > 0 || removedCount == 0) return;
+        std::erase_if(entries, [](const std::shared_ptr<Entry>& entry) { return entry->removed; });
+        removedCount = 0;
+    }
+    std::size_t Count() const { return entries.size() - removedCount; }
+
     std::vector<std::shared_ptr<Entry>> entries;
     std::uint64_t nextId = 1;
+    /// How many raises of this event are running (a handler may raise it again).
+    int raising = 0;
+    /// Removed handlers still in `entries` until the raise ends.
+    std::size_t removedCount = 0;
 };
 }  // namespace detail
 
@@ -106,27 +130,32 @@ public:
     void SubscribeForever(Handler handler) { AddEntry(std::move(handler)); }
 
     void Raise(Args... args) {
-        if (slots->entries.empty()) return;
+        if (slots->Count() == 0) return;
         auto keep = slots;  // a handler may destroy the event's owner
-        auto snapshot = keep->entries;
-        for (const auto& entry : snapshot) {
-            if (entry->removed) continue;
-            auto handler = entry->handler;  // a handler may remove itself while it runs
-            handler(args...);
+        // Nothing is copied: removals wait until the raise ends, and the handlers added meanwhile
+        // sit past `count`.
+        const std::size_t count = keep->entries.size();
+        ++keep->raising;
+        struct EndRaise {
+            detail::EventSlots<Args...>& slots;
+            ~EndRaise() { slots.EndRaise(); }
+        } end{*keep};
+        for (std::size_t i = 0; i < count; ++i) {
+            // Held, so that a handler that removes itself while it runs lives to its end.
+            const std::shared_ptr<Entry> entry = keep->entries[i];
+            if (!entry->removed) entry->handler(args...);
         }
     }
     void operator()(Args... args) { Raise(args...); }
-    std::size_t HandlerCount() const { return slots->entries.size(); }
-    bool Empty() const { return slots->entries.empty(); }
-    void Clear() {
-        for (auto& entry : slots->entries)
-            entry->removed = true;
-        slots->entries.clear();
-    }
+    std::size_t HandlerCount() const { return slots->Count(); }
+    bool Empty() const { return slots->Count() == 0; }
+    void Clear() { slots->RemoveAll(); }
 
 private:
+    using Entry = typename detail::EventSlots<Args...>::Entry;
+
     std::uint64_t AddEntry(Handler handler) {
-        auto entry = std::make_shared<typename detail::EventSlots<Args...>::Entry>();
+        auto entry = std::make_shared<Entry>();
         entry->id = slots->nextId++;
         entry->handler = std::move(handler);
         slots->entries.push_back(entry);
