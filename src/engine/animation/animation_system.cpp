@@ -41,10 +41,11 @@ void AnimationSystem::Add(BoneAim& aim) {
 
 void AnimationSystem::Run() {
     auto& state = State();
-    // Copies: a handler may create or destroy animators; newcomers start next frame.
-    const auto animators = state.animators;
-    for (const auto& ref : animators) {
-        Animator* animator = ref.Get();
+    // A handler may create or destroy animators: newcomers join the lists' ends and start next
+    // frame; the lists lose their dead only after both passes.
+    const std::size_t animatorCount = state.animators.size();
+    for (std::size_t i = 0; i < animatorCount; ++i) {
+        Animator* animator = state.animators[i].Get();
         if (!animator || !animator->IsActiveAndEnabled()) continue;
         try {
             animator->Update(animator->unscaledTime ? Time::UnscaledDelta() : Time::Delta());
@@ -52,9 +53,9 @@ void AnimationSystem::Run() {
             LogException(error, "the animator of " + animator->Owner().Path());
         }
     }
-    const auto aims = state.aims;
-    for (const auto& ref : aims) {
-        BoneAim* aim = ref.Get();
+    const std::size_t aimCount = state.aims.size();
+    for (std::size_t i = 0; i < aimCount; ++i) {
+        BoneAim* aim = state.aims[i].Get();
         if (!aim || !aim->IsActiveAndEnabled()) continue;
         try {
             aim->Apply();

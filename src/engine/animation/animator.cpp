@@ -49,6 +49,11 @@ Animator::~Animator() = default;
 
 void Animator::OnCreate() {
     AnimationSystem::Add(*this);
+    // Room for a busy frame's reports (a cross-fade, a state's end, a few clip events) and for
+    // the node's components, so that playing allocates nothing once the animator exists.
+    pending.reserve(8);
+    delivering.reserve(8);
+    receivers.reserve(8);
     if (!shared && !controller.empty()) SetController(AnimatorController::Load(controller));
 }
 

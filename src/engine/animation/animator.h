@@ -213,6 +213,9 @@ private:
     void Dispatch();
     void Deliver(const Notice& notice, const AnimatorController& playing);
     bool StillListening(const Ref<Animator>& self) const;
+    /// Lends the kept `receivers` list, filled with the node's components, and takes it back.
+    void TakeReceivers(std::vector<Ref<Component>>& list);
+    void ReturnReceivers(std::vector<Ref<Component>>& list);
 
     // Pose (animator_pose.cpp).
     void Bind();
@@ -229,6 +232,10 @@ private:
     std::vector<float> values;  ///< one per parameter
     std::vector<LayerRun> runs;
     std::vector<Notice> pending;
+    /// Emptied lists kept for their room, so that a frame's reports and calls allocate nothing:
+    /// the notices being delivered, and the node's components while they are called.
+    std::vector<Notice> delivering;
+    std::vector<Ref<Component>> receivers;
     std::unique_ptr<Binding> binding;
     std::uint64_t nextInstance = 1;
     std::uint64_t resets = 0;

@@ -16,7 +16,24 @@ void Guarded(std::string_view what, const Node& node, Call&& call) {
     }
 }
 
+/// The node's components as they are now, into `list` (a handler may add or remove some).
+void TakeComponents(const Node& node, std::vector<Ref<Component>>& list) {
+    list.clear();
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i)
+        list.push_back(node.ComponentAt(i));
+}
+
 }  // namespace
+
+void Animator::TakeReceivers(std::vector<Ref<Component>>& list) {
+    list = std::move(receivers);
+    TakeComponents(Owner(), list);
+}
+
+void Animator::ReturnReceivers(std::vector<Ref<Component>>& list) {
+    list.clear();
+    receivers = std::move(list);
+}
 
 bool Animator::StillListening(const Ref<Animator>& self) const {
     return self && IsActiveAndEnabled();
@@ -26,7 +43,9 @@ void Animator::Dispatch() {
     if (pending.empty()) return;
     const Ref<Animator> self(this);
     const auto playing = shared;  // the clips' names stay readable if a handler swaps the controller
-    const auto notices = std::move(pending);
+    // The two lists trade places, so that both keep their room from frame to frame.
+    std::vector<Notice> notices = std::move(pending);
+    pending = std::move(delivering);
     pending.clear();
     const std::uint64_t resetsAtStart = resets;
     for (const Notice& notice : notices) {
@@ -34,6 +53,10 @@ void Animator::Dispatch() {
         if (!StillListening(self) || resets != resetsAtStart) return;
         if (notice.kind == Notice::Kind::Event && !Plays(notice.layer, notice.instance)) continue;
         Deliver(notice, *playing);
+    }
+    if (self) {
+        notices.clear();
+        delivering = std::move(notices);
     }
 }
 
@@ -62,25 +85,32 @@ void Animator::Deliver(const Notice& notice, const AnimatorController& playing) 
     }
     const AnimationEvent event{
         .name = notice.event->name, .layer = notice.layer, .state = state.name, .time = notice.event->time};
-    const std::string context = fmt::format("animation event '{}'", event.name);
-    std::vector<Ref<Component>> receivers;
-    for (std::size_t i = 0; i < node.ComponentCount(); ++i)
-        receivers.push_back(node.ComponentAt(i));
-    for (const auto& receiver : receivers) {
+    // The context is written only when a handler fails.
+    const auto guarded = [&](auto&& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            LogException(error, fmt::format("animation event '{}' on {}", event.name, node.Path()));
+        }
+    };
+    std::vector<Ref<Component>> components;
+    TakeReceivers(components);
+    for (const auto& receiver : components) {
         Component* component = receiver.Get();
         if (!component || !component->IsActiveAndEnabled()) continue;
         if (const TypeRecord* type = Types::Of(*component))
             if (const auto* handler = type->FindHandler(event.name)) {
-                Guarded(context, node, [&] { (*handler)(*component); });
+                guarded([&] { (*handler)(*component); });
                 if (!listening()) return;
             }
         if (receiver.Get() && component->IsActiveAndEnabled())
             if (auto* listener = dynamic_cast<AnimationEventReceiver*>(component)) {
-                Guarded(context, node, [&] { listener->OnAnimationEvent(*this, event); });
+                guarded([&] { listener->OnAnimationEvent(*this, event); });
                 if (!listening()) return;
             }
     }
-    Guarded(context, node, [&] { onEvent.Raise(event); });
+    ReturnReceivers(components);
+    guarded([&] { onEvent.Raise(event); });
 }
 
 }  // namespace engine

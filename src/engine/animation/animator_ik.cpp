@@ -24,12 +24,11 @@ void Animator::RunIKPass() {
 
     const Ref<Animator> self(this);
     Node& node = Owner();
-    std::vector<Ref<Component>> receivers;
-    for (std::size_t i = 0; i < node.ComponentCount(); ++i)
-        receivers.push_back(node.ComponentAt(i));
+    std::vector<Ref<Component>> components;
+    TakeReceivers(components);
     for (std::size_t layer = 0; layer < shared->layers.size(); ++layer) {
         if (!shared->layers[layer].ikPass) continue;
-        for (const auto& receiver : receivers) {
+        for (const auto& receiver : components) {
             Component* component = receiver.Get();
             if (!component || !component->IsActiveAndEnabled()) continue;
             auto* listener = dynamic_cast<AnimatorIKReceiver*>(component);
@@ -42,6 +41,7 @@ void Animator::RunIKPass() {
             if (!StillListening(self) || !shared) return;
         }
     }
+    ReturnReceivers(components);
     EnsureBound();
     ApplyLookAt();
     ApplyLimb(limbs[0], binding->leftHand);
