@@ -33,8 +33,8 @@ void StandStill(Actor& performer) {
     performer.SetAnimatedMovement(glm::vec3(0));
 }
 
-void PlayAttackAnimation(Actor& performer, const std::string& speedParameter, float mainDuration,
-                         const std::string& state, int32_t layer) {
+void PlayAttackAnimation(Actor& performer, std::string_view speedParameter, float mainDuration,
+                         std::string_view state, int32_t layer) {
     engine::Animator* animator = performer.Animator().Get();
     if (!animator) return;
     if (animator->HasParameter(speedParameter)) animator->SetFloat(speedParameter, 1 / mainDuration);
@@ -89,7 +89,7 @@ const std::vector<std::string>& ActorMeleeUnarmedAttack::Animations(Actor& perfo
     return performer.nativeMeleeAnimations;
 }
 
-std::string ActorMeleeUnarmedAttack::PickAnimation(Actor& performer) {
+const std::string& ActorMeleeUnarmedAttack::PickAnimation(Actor& performer) {
     const auto& list = Animations(performer);
     return list[static_cast<std::size_t>(
         actor_detail::SharedRandom().Range(0, static_cast<int32_t>(list.size())))];
@@ -246,7 +246,7 @@ const std::vector<std::string>& ActorRangedUnarmedAttack::Animations(Actor& perf
     return performer.nativeRangedAnimations;
 }
 
-std::string ActorRangedUnarmedAttack::PickAnimation(Actor& performer) {
+const std::string& ActorRangedUnarmedAttack::PickAnimation(Actor& performer) {
     const auto& list = Animations(performer);
     return list[static_cast<std::size_t>(
         actor_detail::SharedRandom().Range(0, static_cast<int32_t>(list.size())))];

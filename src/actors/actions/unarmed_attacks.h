@@ -38,7 +38,7 @@ protected:
     virtual bool CheckForAnimations(Actor& performer);
     virtual int32_t StrikeCount() { return 1; }
     virtual const std::vector<std::string>& Animations(Actor& performer);
-    std::string PickAnimation(Actor& performer);
+    const std::string& PickAnimation(Actor& performer);
     virtual bool IsStationary(Actor& performer);
     virtual glm::vec3 GetImpactPoint(Actor& performer, Actor& target);
     virtual DamageBlock& GetBaseDamage(Actor& performer);
@@ -79,7 +79,7 @@ protected:
     virtual bool CheckCapabilityAndRange(Actor& performer);
     virtual bool CheckForAnimations(Actor& performer);
     virtual const std::vector<std::string>& Animations(Actor& performer);
-    std::string PickAnimation(Actor& performer);
+    const std::string& PickAnimation(Actor& performer);
     virtual bool IsStationary(Actor& performer);
     virtual glm::vec3 GetShootPoint(Actor& performer);
     virtual DamageBlock& GetBaseDamage(Actor& performer);

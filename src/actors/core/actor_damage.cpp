@@ -18,6 +18,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
 
 namespace game {
 namespace {
@@ -55,10 +58,25 @@ bool Actor::Damage(glm::vec3 point, glm::vec3 direction, Actor* shooter, Actor* 
                    const DamageBlock& damage, bool isCritical, DamageSource source, DamageOrigin origin,
                    const std::string& damageTag, float pushForce) {
     if (!PassesDamageGate(shooter, damageTeam, source, point)) return false;
-    // The block may belong to a shooter that this hit destroys; read it from a copy.
-    const DamageBlock incoming = damage;
+    // The block may belong to a shooter that this hit destroys; read it from a copy: its numbers
+    // on the stack, and the whole block only when the hit may be reflected.
+    const bool mayReflect = source == DamageSource::Melee && shooter && CurrentStats->damageReflection > 0;
+    std::optional<DamageBlock> incoming;
+    if (mayReflect) incoming = damage;
+    std::array<DamageStat, DamageBlock::DamageTypesCount> fewStats;
+    std::vector<DamageStat> manyStats;
+    std::span<DamageStat> stats(fewStats.data(), damage.Damages.size());
+    if (damage.Damages.size() > fewStats.size()) {
+        manyStats.resize(damage.Damages.size());
+        stats = manyStats;
+    }
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        stats[i].Type = damage.Damages[i].Type;
+        stats[i].Min = damage.Damages[i].Min;
+        stats[i].Max = damage.Damages[i].Max;
+    }
     int32_t sum = 0;
-    for (const DamageStat& stat : incoming.Damages) {
+    for (const DamageStat& stat : stats) {
         if (stat.Max < 1) continue;
         const int32_t rolled = stat.Roll();
         sum += ApplyDamageType(point, direction, shooter, target, damageTeam, rolled, false, stat.Type,
@@ -69,8 +87,8 @@ bool Actor::Damage(glm::vec3 point, glm::vec3 direction, Actor* shooter, Actor* 
     if (CurrentAction && !CurrentAction->CanBeInterruptedByDamage() && dealt >= Health) dealt = Health - 1;
     if (dealt < 1) return false;
     RecordHit(point, direction, dealt, pushForce);
-    if (source == DamageSource::Melee && shooter && CurrentStats->damageReflection > 0) {
-        DamageBlock copy = incoming;
+    if (incoming && source == DamageSource::Melee && shooter && CurrentStats->damageReflection > 0) {
+        DamageBlock copy = *incoming;
         reflectionBlock.CopyFrom(copy, CurrentStats->damageReflection);
         if (reflectionBlock.MaxDamage() >= 1) {
             const DamageBlock reflected = reflectionBlock;

@@ -399,7 +399,7 @@ void GameManager::FileWellKnown(GameComponent& component) {
         }
 }
 
-engine::Ref<GameComponent> GameManager::WellKnown(const std::string& kind) const {
+engine::Ref<GameComponent> GameManager::WellKnown(std::string_view kind) const {
     auto found = wellKnown.find(kind);
     return found == wellKnown.end() ? engine::Ref<GameComponent>() : found->second;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -184,7 +185,7 @@ public:
     GAME_WELL_KNOWN(PreStartPanel, PreStart)
 #undef GAME_WELL_KNOWN
     /// The well-known component of a kind (its class name in the table), untyped.
-    engine::Ref<GameComponent> WellKnown(const std::string& kind) const;
+    engine::Ref<GameComponent> WellKnown(std::string_view kind) const;
     /// Sets a well-known slot by hand (the player character after a replacement).
     void SetWellKnown(const std::string& kind, engine::Ref<GameComponent> component);
     engine::Ref<engine::Camera> MainCamera;
@@ -399,7 +400,7 @@ private:
     std::vector<engine::Ref<engine::Component>> eventHelpers;
     std::unordered_map<std::type_index, engine::Ref<GameComponent>> singleInstances;
     std::vector<engine::Ref<GameComponent>> singleInstanceOrder;
-    std::map<std::string, engine::Ref<GameComponent>> wellKnown;
+    std::map<std::string, engine::Ref<GameComponent>, std::less<>> wellKnown;
     std::vector<std::string> vitalComponents;
     std::vector<VitalWait> vitalInits;
     std::vector<std::string> initializedComponents;
