@@ -85,12 +85,16 @@ struct Fight {
         const auto walker = engine::Content::LoadTemplate("templates/actors/zombie_walker");
         engine::Random random(7);
         for (int i = 0; i < count; ++i) {
-            const float angle = random.Range(0.0f, 6.2832f);
-            const float distance = random.Range(2.0f, 9.0f);
+            // On the stage: a zombie left outside it for long gives up and dies.
+            glm::vec3 at;
+            do {
+                const float angle = random.Range(0.0f, 6.2832f);
+                const float distance = random.Range(2.0f, 9.0f);
+                at = centre + glm::vec3(std::cos(angle) * distance, 0, std::sin(angle) * distance);
+            } while (generator->GetTile(at).Type == game::TileType::Void);
             app.HoldCreation();
             auto node = engine::Instantiate(*walker);
-            node->SetWorldPosition(centre +
-                                   glm::vec3(std::cos(angle) * distance, 0, std::sin(angle) * distance));
+            node->SetWorldPosition(at);
             auto zombie = node->GetComponent<game::ZombieController>();
             zombie->baseStats.maxHealth = 1 << 30;
             zombie->targetNoticeRange = 12;
