@@ -1,6 +1,10 @@
 #include "ui/money/flying_coins.h"
 
 #include "core/currency.h"
+#include "core/data/data_manager.h"
+#include "core/data/gift_item.h"
+#include "core/data/items.h"
+#include "effects/powerups/powerup.h"
 #include "engine/base/random.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/canvas.h"
@@ -9,6 +13,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "player/weapons/weapon_controller.h"
 #include "ui/widgets/glow.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -28,6 +33,8 @@ struct LauncherSlot {
 };
 
 constexpr float StandardFlight = 1;
+constexpr int AmmoRounds = 20;
+constexpr float AmmoScale = 2.5f;
 
 /// The scatter is for show: it draws from its own generator, never from the game's.
 struct CoinDice {
@@ -166,18 +173,33 @@ void FlyingCoinsPool::OnUpdate() {
 void CoinLauncher::Describe(engine::TypeInfo<CoinLauncher>& type) {
     type.Field("maxParticleCount", &CoinLauncher::maxParticleCount);
     type.Field("explosionRadius", &CoinLauncher::explosionRadius);
-    // The counters that coins fly to belong to the screens, which set them.
+    // The counters that icons fly to belong to the screens, which set them.
     type.Field("gemDestination", &CoinLauncher::gemDestination);
     type.Field("dukatDestination", &CoinLauncher::dukatDestination);
     type.Field("energyDestination", &CoinLauncher::energyDestination);
+    type.Field("medalDestination", &CoinLauncher::medalDestination);
+    type.Field("itemDestination", &CoinLauncher::itemDestination);
+    type.Field("weaponDestination", &CoinLauncher::weaponDestination);
+    type.Field("powerupDestination", &CoinLauncher::powerupDestination);
     type.Field("gemPool", &CoinLauncher::gemPool).Required();
     type.Field("dukatPool", &CoinLauncher::dukatPool).Required();
     type.Field("energyPool", &CoinLauncher::energyPool).Required();
+    type.Field("zbdPool", &CoinLauncher::zbdPool).Required();
+    type.Field("medalPool", &CoinLauncher::medalPool).Required();
+    type.Field("itemPool", &CoinLauncher::itemPool).Required();
+    type.Field("ammoPool", &CoinLauncher::ammoPool).Required();
+    type.Field("powerupPool", &CoinLauncher::powerupPool).Required();
     type.Field("gemBlink", &CoinLauncher::gemBlink);
     type.Field("dukatBlink", &CoinLauncher::dukatBlink);
     type.Field("energyBlink", &CoinLauncher::energyBlink);
+    type.Field("medalBlink", &CoinLauncher::medalBlink);
+    type.Field("itemBlink", &CoinLauncher::itemBlink);
+    type.Field("weaponBlink", &CoinLauncher::weaponBlink);
+    type.Field("powerupBlink", &CoinLauncher::powerupBlink);
     type.Field("dukatSlideTime", &CoinLauncher::dukatSlideTime).NonZero();
     type.Field("dukatExplodeTime", &CoinLauncher::dukatExplodeTime).NonZero();
+    type.Field("powerupSlideTime", &CoinLauncher::powerupSlideTime).NonZero();
+    type.Field("powerupExplodeTime", &CoinLauncher::powerupExplodeTime).NonZero();
 }
 
 void CoinLauncher::OnCreate() {
@@ -192,11 +214,12 @@ float CoinLauncher::ScaledRadius() const {
     return explosionRadius;
 }
 
-void CoinLauncher::Burst(FlyingCoinsPool& pool, int count, const engine::Ref<GlowBlink>& blink,
-                         glm::vec3 start, glm::vec3 end, float explodeTime, float slideTime) const {
-    if (count <= 0 || end == glm::vec3(0)) return;
-    pool.StartTransfer(std::min(count, maxParticleCount), blink, "", start, end, ScaledRadius(), explodeTime,
-                       slideTime, 1);
+void CoinLauncher::Burst(const engine::Ref<FlyingCoinsPool>& pool, int count,
+                         const engine::Ref<GlowBlink>& blink, glm::vec3 start, glm::vec3 end,
+                         float explodeTime, float slideTime, const std::string& icon, float scale) const {
+    if (!pool || count <= 0 || end == glm::vec3(0)) return;
+    pool->StartTransfer(std::min(count, maxParticleCount), blink, icon, start, end, ScaledRadius(),
+                        explodeTime, slideTime, scale);
 }
 
 void CoinLauncher::LaunchDukats(glm::vec3 start, int count) {
@@ -205,20 +228,61 @@ void CoinLauncher::LaunchDukats(glm::vec3 start, int count) {
 
 void CoinLauncher::LaunchDukats(glm::vec3 start, glm::vec3 end, int count) {
     if (CoinLauncher* launcher = Instance())
-        launcher->Burst(*launcher->dukatPool, count, launcher->dukatBlink, start, end,
+        launcher->Burst(launcher->dukatPool, count, launcher->dukatBlink, start, end,
                         launcher->dukatExplodeTime, launcher->dukatSlideTime);
 }
 
 void CoinLauncher::LaunchGems(glm::vec3 start, int count) {
     if (CoinLauncher* launcher = Instance())
-        launcher->Burst(*launcher->gemPool, count, launcher->gemBlink, start,
+        launcher->Burst(launcher->gemPool, count, launcher->gemBlink, start,
                         WorldOf(launcher->gemDestination), StandardFlight, StandardFlight);
 }
 
 void CoinLauncher::LaunchEnergy(glm::vec3 start, int count) {
     if (CoinLauncher* launcher = Instance())
-        launcher->Burst(*launcher->energyPool, count, launcher->energyBlink, start,
+        launcher->Burst(launcher->energyPool, count, launcher->energyBlink, start,
                         WorldOf(launcher->energyDestination), StandardFlight, StandardFlight);
+}
+
+void CoinLauncher::LaunchZBD(glm::vec3 start, glm::vec3 end, int count) {
+    if (CoinLauncher* launcher = Instance())
+        launcher->Burst(launcher->zbdPool, count, {}, start, end, StandardFlight, StandardFlight);
+}
+
+void CoinLauncher::LaunchMedals(glm::vec3 start, int count) {
+    if (CoinLauncher* launcher = Instance())
+        launcher->Burst(launcher->medalPool, count, launcher->medalBlink, start,
+                        WorldOf(launcher->medalDestination), StandardFlight, StandardFlight);
+}
+
+void CoinLauncher::LaunchItems(const GameItem& item, glm::vec3 start, int count) {
+    if (CoinLauncher* launcher = Instance())
+        launcher->Burst(launcher->itemPool, count, launcher->itemBlink, start,
+                        WorldOf(launcher->itemDestination), StandardFlight, StandardFlight, item.icon,
+                        item.iconScale + 2);
+}
+
+void CoinLauncher::LaunchWeapon(const WeaponController& weapon, glm::vec3 start) {
+    if (CoinLauncher* launcher = Instance())
+        launcher->Burst(launcher->itemPool, 1, launcher->weaponBlink, start,
+                        WorldOf(launcher->weaponDestination), StandardFlight, StandardFlight, weapon.shopIcon,
+                        weapon.iconScale * 2.5f);
+}
+
+void CoinLauncher::LaunchAmmo(glm::vec3 start, glm::vec3 end) {
+    if (CoinLauncher* launcher = Instance()) {
+        // Every round of the crate flies, however few icons other bursts may take.
+        if (!launcher->ammoPool || end == glm::vec3(0)) return;
+        launcher->ammoPool->StartTransfer(AmmoRounds, {}, "", start, end, launcher->ScaledRadius(),
+                                          StandardFlight, StandardFlight, AmmoScale);
+    }
+}
+
+void CoinLauncher::LaunchPowerup(const Powerup& powerup, glm::vec3 start) {
+    if (CoinLauncher* launcher = Instance())
+        launcher->Burst(launcher->powerupPool, 1, launcher->powerupBlink, start,
+                        WorldOf(launcher->powerupDestination), launcher->powerupExplodeTime,
+                        launcher->powerupSlideTime, powerup.icon, 1);
 }
 
 void CoinLauncher::Launch(glm::vec3 start, const Currency& currency, int count) {
@@ -229,6 +293,27 @@ void CoinLauncher::Launch(glm::vec3 start, const Currency& currency, int count) 
             return LaunchGems(start, count);
         case CurrencyID::Energy:
             return LaunchEnergy(start, count);
+        default:
+            return;
+    }
+}
+
+void CoinLauncher::Launch(glm::vec3 start, const MoneyAmount& amount) {
+    Launch(start, amount.GetCurrency(), amount.Amount());
+}
+
+void CoinLauncher::LaunchGift(const GiftItem& gift, glm::vec3 start) {
+    switch (gift.GiftType) {
+        case GiftItem::Type::Gems:
+            return LaunchGems(start, gift.Quantity);
+        case GiftItem::Type::Item:
+            if (auto item = DataManager::Instance().Items().GetItem(gift.TagData, false))
+                LaunchItems(*item, start, gift.Quantity);
+            return;
+        case GiftItem::Type::Currency:
+            if (const Currency* currency = Currency::GetByKey(gift.TagData))
+                Launch(start, *currency, gift.Quantity);
+            return;
         default:
             return;
     }

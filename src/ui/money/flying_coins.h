@@ -13,7 +13,12 @@ class UiImage;
 namespace game {
 
 class Currency;
+class GameItem;
+class GiftItem;
 class GlowBlink;
+class MoneyAmount;
+class Powerup;
+class WeaponController;
 
 /// One icon of a burst: it grows while it scatters from the launch point, then slides into its
 /// target, shrinking at the end, and flashes the target as it lands. Real time throughout.
@@ -67,26 +72,44 @@ public:
 
     int maxParticleCount = 16;
     float explosionRadius = 100;
-    engine::Ref<engine::RectTransform> gemDestination, dukatDestination, energyDestination;
-    engine::Ref<FlyingCoinsPool> gemPool, dukatPool, energyPool;
-    engine::Ref<GlowBlink> gemBlink, dukatBlink, energyBlink;
+    engine::Ref<engine::RectTransform> gemDestination, dukatDestination, energyDestination, medalDestination,
+        itemDestination, weaponDestination, powerupDestination;
+    engine::Ref<FlyingCoinsPool> gemPool, dukatPool, energyPool, zbdPool, medalPool, itemPool, ammoPool,
+        powerupPool;
+    engine::Ref<GlowBlink> gemBlink, dukatBlink, energyBlink, medalBlink, itemBlink, weaponBlink,
+        powerupBlink;
     float dukatSlideTime = 1;
     float dukatExplodeTime = 1;
+    float powerupSlideTime = 1;
+    float powerupExplodeTime = 1;
 
     static CoinLauncher* Instance();
     static void LaunchDukats(glm::vec3 start, int count);
     static void LaunchDukats(glm::vec3 start, glm::vec3 end, int count);
     static void LaunchGems(glm::vec3 start, int count);
     static void LaunchEnergy(glm::vec3 start, int count);
+    static void LaunchZBD(glm::vec3 start, glm::vec3 end, int count);
+    static void LaunchMedals(glm::vec3 start, int count);
+    /// Icons of the item fly to the belt's counter.
+    static void LaunchItems(const GameItem& item, glm::vec3 start, int count);
+    /// One icon of the weapon, from the item pool, flies to the weapons' counter.
+    static void LaunchWeapon(const WeaponController& weapon, glm::vec3 start);
+    /// Twenty rounds fly from a crate to where the caller says.
+    static void LaunchAmmo(glm::vec3 start, glm::vec3 end);
+    static void LaunchPowerup(const Powerup& powerup, glm::vec3 start);
     /// By the currency: dukats, gems and energy fly; other currencies show nothing.
     static void Launch(glm::vec3 start, const Currency& currency, int count);
+    static void Launch(glm::vec3 start, const MoneyAmount& amount);
+    /// Gems, belt items and currencies fly; other gifts show nothing.
+    static void LaunchGift(const GiftItem& gift, glm::vec3 start);
 
 protected:
     void OnCreate() override;
 
 private:
-    void Burst(FlyingCoinsPool& pool, int count, const engine::Ref<GlowBlink>& blink, glm::vec3 start,
-               glm::vec3 end, float explodeTime, float slideTime) const;
+    void Burst(const engine::Ref<FlyingCoinsPool>& pool, int count, const engine::Ref<GlowBlink>& blink,
+               glm::vec3 start, glm::vec3 end, float explodeTime, float slideTime,
+               const std::string& icon = "", float scale = 1) const;
     float ScaledRadius() const;
 };
 
