@@ -26,6 +26,8 @@ ENGINE_REGISTER(ResetMessageDialog, GenericDialog);
 ENGINE_REGISTER(RerollDialog, GenericDialog);
 ENGINE_REGISTER(NotEnoughSatsDialog, GenericDialog);
 ENGINE_REGISTER(RatingDialog, GenericDialog);
+ENGINE_REGISTER(NotEnoughDukatsDialog, GenericDialog);
+ENGINE_REGISTER(NotEnoughGemsDialog, GenericDialog);
 
 namespace {
 
@@ -209,6 +211,28 @@ void NotEnoughSatsDialog::Describe(engine::TypeInfo<NotEnoughSatsDialog>& type) 
 
 void NotEnoughSatsDialog::OnOk() {
     Answer(*this, DialogResult::Close);
+}
+
+void NotEnoughDukatsDialog::Describe(engine::TypeInfo<NotEnoughDukatsDialog>& type) {
+    type.Handler("OnToDukats", &NotEnoughDukatsDialog::OnToDukats);
+    type.Handler("OnClose", &NotEnoughDukatsDialog::OnClose);
+}
+
+void NotEnoughDukatsDialog::OnToDukats() {
+    // TODO(ShopPanel): open the shop at its dukats (GoToDukats) and switch the tabs to it, once the
+    // home base has a shop.
+    Close(true);
+}
+
+void NotEnoughGemsDialog::Describe(engine::TypeInfo<NotEnoughGemsDialog>& type) {
+    type.Handler("OnToGems", &NotEnoughGemsDialog::OnToGems);
+    type.Handler("OnClose", &NotEnoughGemsDialog::OnClose);
+}
+
+void NotEnoughGemsDialog::OnToGems() {
+    // TODO(ShopPanel): open the shop at its gems (ForceSwitchToGems with the gems' title) and switch
+    // the tabs to it, once the home base has a shop.
+    Close(true);
 }
 
 void RatingDialog::Describe(engine::TypeInfo<RatingDialog>& type) {

@@ -106,6 +106,24 @@ public:
     void OnOk();
 };
 
+/// Says that the dukats do not suffice and offers the shop's dukats.
+class NotEnoughDukatsDialog : public GenericDialog {
+public:
+    static constexpr const char* TemplateName = "ui/dialogs/not_enough_dukats";
+    static void Describe(engine::TypeInfo<NotEnoughDukatsDialog>& type);
+    void OnToDukats();
+    void OnClose() { Close(true); }
+};
+
+/// Says that the gems do not suffice and offers the shop's gems.
+class NotEnoughGemsDialog : public GenericDialog {
+public:
+    static constexpr const char* TemplateName = "ui/dialogs/not_enough_gems";
+    static void Describe(engine::TypeInfo<NotEnoughGemsDialog>& type);
+    void OnToGems();
+    void OnClose() { Close(true); }
+};
+
 /// How the player answered the rating question.
 enum class RatingAnswer { No, Later, Yes };
 

@@ -151,3 +151,29 @@ TEST(StockDialogs, TheRatingQuestionAnswersEachButtonOnceAndStaysUntilAnswered) 
         EXPECT_FALSE(dialog);
     }
 }
+
+namespace {
+
+TEST(StockDialogs, TheNotEnoughDialogsCloseByEitherButtonAndNotByTheShade) {
+    test::DialogFixture fixture;
+    for (const char* path :
+         {game::NotEnoughDukatsDialog::TemplateName, game::NotEnoughGemsDialog::TemplateName}) {
+        for (bool toShop : {true, false}) {
+            test::Answers answers;
+            auto dialog = DialogManager::ShowDialog(*engine::Content::LoadTemplate(path), "", "", true, {},
+                                                    {}, answers.Callback());
+            // The template's own flag counts: a dismissal does not close it.
+            EXPECT_FALSE(dialog->Close(false)) << path;
+            fixture.Seconds(0.4);
+            auto button = dialog->Owner().FindDeep(toShop ? "shop" : "close");
+            ASSERT_TRUE(button) << path;
+            fixture.Tap(button);
+            ASSERT_EQ(answers.heard.size(), 1u) << path << toShop;
+            EXPECT_EQ(answers.heard[0].result, DialogResult::Close);
+            fixture.Seconds(0.5);
+            EXPECT_TRUE(DialogManager::Instance().Stack().empty());
+        }
+    }
+}
+
+}  // namespace
