@@ -22,6 +22,7 @@
 #include "frontend/house_ad_card.h"
 #include "platform/gui/interface.h"
 #include "platform/picture.h"
+#include "player/weapons/weapon_controller.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/items/item_views.h"
@@ -146,6 +147,13 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
         CloseAll(screen);
         Shoot(screen, "rating", [] { game::RatingDialog::Ask([](game::RatingAnswer) {}); });
         CloseAll(screen);
+        for (const char* path :
+             {game::NotEnoughDukatsDialog::TemplateName, game::NotEnoughGemsDialog::TemplateName}) {
+            Shoot(screen, std::filesystem::path(path).filename().string(), [path] {
+                DialogManager::ShowDialog(*engine::Content::LoadTemplate(path), "", "", false, {}, {}, {});
+            });
+            CloseAll(screen);
+        }
         Shoot(screen, "house_ad", [] {
             game::OutsideServices::Current().rewarded->Show(
                 "pictures",
@@ -215,6 +223,26 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
             auto view = grid->ItemViews()[1];
             game::TooltipManager::ShowUnequipedItemDialog(
                 *view->GetNode()->GetComponent<engine::RectTransform>(), view->Item);
+        });
+        const auto hideTooltips = [&](const char* kind) {
+            game::TooltipManager::Instance().GetTooltip(kind)->Hide();
+            Run(screen, 30);
+        };
+        hideTooltips("UnequipedItemDialog");
+        Shoot(screen, "weapon_tooltip", [&] {
+            auto cell = grid->ItemViews()[2]->GetNode()->GetComponent<engine::RectTransform>();
+            game::TooltipManager::ShowWeaponDialog(*cell, game::WeaponTemplateFor("machineGun"));
+        });
+        hideTooltips("WeaponDialog");
+        Shoot(screen, "belt_slot_tooltip", [&] {
+            auto cell = grid->ItemViews()[0]->GetNode()->GetComponent<engine::RectTransform>();
+            game::TooltipManager::ShowBuySlotTooltip(*cell, items.UnlockedSlots + 1);
+        });
+        hideTooltips("BuySlotTooltip");
+        Shoot(screen, "equipment_tooltip", [&] {
+            auto view = grid->ItemViews()[3];
+            game::TooltipManager::ShowEquipmentTooltip(
+                *view->GetNode()->GetComponent<engine::RectTransform>(), *view->Item, [] {}, [] {});
         });
     }
 }

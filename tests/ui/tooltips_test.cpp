@@ -1,6 +1,7 @@
 // Tooltips stand beside what they point at, where they fit, and hide on the next tap outside.
 #include "ui/tooltips/tooltips.h"
 #include "engine/content/content.h"
+#include "engine/graphics/camera.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_fixture.h"
@@ -86,6 +87,35 @@ TEST(Tooltips, ATitledTooltipTakesAColourForOneShowOnly) {
     EXPECT_TRUE(kind->UI->IsHidden());
     EXPECT_EQ(kind->background->color, own);
     EXPECT_FALSE(ui.manager->GetTooltip("NoSuchKind"));
+}
+
+TEST(Tooltips, AnInWorldBubbleFollowsItsThingUntilItHidesForThatThing) {
+    TooltipFixture ui;
+    auto lens = ui.app.ActiveScene().CreateNode("Main Camera");
+    lens->tag = "MainCamera";
+    auto camera = lens->AddComponent<engine::Camera>();
+    // Whichever side the camera looks to, the thing stands ten metres in front of it.
+    glm::vec3 ahead(0, 0, -10);
+    if (camera->WorldToScreenPoint(ahead).z < 0) ahead = -ahead;
+    auto thing = ui.app.ActiveScene().CreateNode("zombie");
+    thing->SetLocalPosition(ahead);
+    auto other = ui.app.ActiveScene().CreateNode("other");
+    ui.Step();
+
+    auto bubble = game::TooltipManager::ShowIngameTooltip(*thing, {0, 2, 0}, "Braaains");
+    EXPECT_EQ(bubble->mainText->text, "Braaains");
+    EXPECT_EQ(bubble->LastTargetObject(), thing);
+    auto box = bubble->GetNode()->GetComponent<engine::RectTransform>();
+    ui.Step(3);
+    const glm::vec2 first = box->WorldCenter();
+    thing->SetLocalPosition(ahead + glm::vec3(2, 0, 0));
+    ui.Step(3);
+    EXPECT_GT(glm::distance(box->WorldCenter(), first), 10.0f);
+    // Another thing's end leaves the bubble be; its own hides it.
+    game::TooltipManager::HideIngameTooltipOn(*other);
+    EXPECT_FALSE(bubble->UI->IsHiding());
+    game::TooltipManager::HideIngameTooltipOn(*thing);
+    EXPECT_TRUE(bubble->UI->IsHiding());
 }
 
 TEST(PointyPointer, ThePanelFollowsTheFingerAndTurnsWhereThereIsNoRoom) {

@@ -24,6 +24,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <fmt/format.h>
 
@@ -312,6 +313,7 @@ void Actor::InternalDestroy() {
 
 void Actor::OnDisable() {
     WorldComponent::OnDisable();
+    if (!speech.empty()) TooltipManager::HideIngameTooltipOn(Owner());
     speech.clear();
     tooltipDelay = 0;
 }

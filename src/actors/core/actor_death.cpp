@@ -19,6 +19,7 @@
 #include "player/weapons/weapon_controller.h"
 #include "presentation/effects/ground_effects.h"
 #include "presentation/sound/sound_effect_manager.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <algorithm>
 
@@ -153,6 +154,7 @@ void Actor::AnimatorDeath() {
 
 void Actor::HandleDeath() {
     ClearHealthQueues();
+    if (!speech.empty()) TooltipManager::HideIngameTooltipOn(Owner());
     speech.clear();
     tooltipDelay = 0;
     previouslyVisible = true;

@@ -21,6 +21,7 @@
 #include "flow/session/play_session.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/hud/health_bar.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -57,6 +58,7 @@ void Actor::InternalUpdate() {
     if (!speech.empty() && tooltipDelay > 0) {
         tooltipDelay -= dt;
         if (tooltipDelay <= 0) {
+            TooltipManager::HideIngameTooltipOn(Owner());
             speech.clear();
             tooltipDelay = 0;
         }

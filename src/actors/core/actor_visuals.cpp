@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -156,7 +157,8 @@ void Actor::Say(const std::string& message, float length) {
     if (length <= 0 || message.empty()) return;
     tooltipDelay = length;
     speech = message;
-    // TODO(TooltipManager): show the bubble on the actor, from the ground point to the health bar.
+    if (TooltipManager::Find())
+        TooltipManager::ShowIngameTooltip(Owner(), worldSpaceHealthBar - worldSpaceGroundPosition, message);
 }
 
 bool Actor::UpdateVisibility() {

@@ -287,6 +287,9 @@ protected:
     bool awoken = false;
 };
 
+/// The weapon of the template of that tag, which shops and cards read; none when no template has
+/// that tag.
+engine::Ref<WeaponController> WeaponTemplateFor(const std::string& weaponTag);
 /// The stats of the weapon of that tag at a level, from its template; none when no template has
 /// that tag.
 std::optional<WeaponStats> WeaponStatsFor(const std::string& weaponTag, int32_t level);

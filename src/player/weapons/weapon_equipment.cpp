@@ -46,14 +46,18 @@ std::string WithGain(const std::string& current, const std::string& next, bool h
 
 }  // namespace
 
-std::optional<WeaponStats> WeaponStatsFor(const std::string& weaponTag, int32_t level) {
-    if (!engine::Application::Exists()) return std::nullopt;
+engine::Ref<WeaponController> WeaponTemplateFor(const std::string& weaponTag) {
+    if (!engine::Application::Exists()) return {};
     std::string path = "templates/weapons/" + weaponTag;
     if (auto entry = DataManager::Instance().Weapons().Get(weaponTag);
         entry && !entry->weaponTemplate.empty())
         path = "templates/" + entry->weaponTemplate;
-    if (!engine::Content::Exists(path)) return std::nullopt;
-    auto* weapon = engine::Content::LoadTemplate(path)->root->GetComponent<WeaponController>().Get();
+    if (!engine::Content::Exists(path)) return {};
+    return engine::Content::LoadTemplate(path)->root->GetComponent<WeaponController>();
+}
+
+std::optional<WeaponStats> WeaponStatsFor(const std::string& weaponTag, int32_t level) {
+    auto* weapon = WeaponTemplateFor(weaponTag).Get();
     if (!weapon) return std::nullopt;
     WeaponStats stats;
     weapon->GetStatsForLevel(level).CopyTo(stats);

@@ -14,6 +14,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "ui/dynamic_ui.h"
+#include "ui/tooltips/item_tooltips.h"
+#include "ui/tooltips/shop_tooltips.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -68,6 +70,8 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::RectTransform& pare
     BeginShow(text, alignment, std::move(onHideCallback));
     targetRect = engine::Ref<engine::RectTransform>(&parentRect);
     lastExactPosition = {0, 0};
+    lastOffset = glm::vec3(0);
+    lastTargetObject = {};
     autoDismiss = dismiss;
     UI->Show();
     timeFromShowing = 0;
@@ -82,12 +86,38 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(glm::vec2 position, const DialogV
     BeginShow(text, alignment, std::move(onHideCallback));
     targetRect = {};
     lastExactPosition = position;
+    lastOffset = glm::vec3(0);
+    lastTargetObject = {};
     autoDismiss = true;
     UI->Show();
     timeFromShowing = 0;
     engine::RebuildLayout();
     PointAtScreenPixel(position, alignment);
     return engine::Ref<CustomTooltip>(this);
+}
+
+engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::Node& targetObject, glm::vec3 offset,
+                                               const DialogValue&, const std::string& text,
+                                               Orientation alignment, std::function<void()> onHideCallback,
+                                               bool dismiss) {
+    BeginShow(text, alignment, std::move(onHideCallback));
+    targetRect = {};
+    lastOffset = offset;
+    lastTargetObject = engine::Ref<engine::Node>(&targetObject);
+    autoDismiss = dismiss;
+    UI->Show();
+    timeFromShowing = 0;
+    engine::RebuildLayout();
+    PointAtWorld3D(targetObject.WorldPosition() + offset, alignment);
+    return engine::Ref<CustomTooltip>(this);
+}
+
+void CustomTooltip::SetPositionFrom(const engine::RectTransform& parentRect) {
+    PointAtPivotOf(parentRect, preferedOrientation, false);
+}
+
+void CustomTooltip::SetPosition3D(glm::vec3 position) {
+    PointAtWorld3D(position, preferedOrientation);
 }
 
 void CustomTooltip::Hide() {
@@ -132,9 +162,10 @@ void CustomTooltip::OnUpdate() {
         lastSafeArea = safe;
         if (targetRect)
             PointAtPivotOf(*targetRect, preferedOrientation, false);
-        else
+        else if (!lastTargetObject)
             PointAtScreenPixel(lastExactPosition, preferedOrientation);
     }
+    if (lastTargetObject) PointAtWorld3D(lastTargetObject->WorldPosition() + lastOffset, preferedOrientation);
 }
 
 void TitleTooltip::Describe(engine::TypeInfo<TitleTooltip>& type) {
@@ -169,16 +200,21 @@ void TooltipManager::OnCreate() {
     HideDarkBackground();
 }
 
-TooltipManager& TooltipManager::Instance() {
+TooltipManager* TooltipManager::Find() {
     auto& slot = engine::AppStatic<TooltipSlot>();
-    if (!slot.instance) {
+    if (!slot.instance && engine::Application::Exists()) {
         auto& app = engine::Application::Current();
         auto node = app.ActiveScene().FindDeep("TooltipManager");
         if (!node) node = app.PersistentScene().FindDeep("TooltipManager");
         if (node) slot.instance = node->GetComponent<TooltipManager>();
     }
-    if (!slot.instance) throw engine::Error("the scene has no TooltipManager");
-    return *slot.instance;
+    return slot.instance.Get();
+}
+
+TooltipManager& TooltipManager::Instance() {
+    TooltipManager* found = Find();
+    if (!found) throw engine::Error("the scene has no TooltipManager");
+    return *found;
 }
 
 engine::Ref<CustomTooltip> TooltipManager::GetTooltip(const std::string& name) const {
@@ -186,6 +222,14 @@ engine::Ref<CustomTooltip> TooltipManager::GetTooltip(const std::string& name) c
     for (const auto& tooltip : tooltips)
         if (tooltip && Lower(tooltip->Owner().name) == wanted) return tooltip;
     return {};
+}
+
+void TooltipManager::HideIngameTooltipOn(const engine::Node& targetObject) {
+    TooltipManager* manager = Find();
+    auto bubble = manager ? manager->GetTooltip("IngameTooltip") : engine::Ref<CustomTooltip>();
+    if (bubble && bubble->LastTargetObject().Get() == &targetObject && bubble->UI->IsVisible() &&
+        !bubble->UI->IsHiding())
+        bubble->Hide();
 }
 
 void TooltipManager::HideDarkBackground() {
@@ -240,6 +284,42 @@ engine::Ref<CustomTooltip> TooltipManager::ShowIngameTooltip(const engine::RectT
     return Instance()
         .Kind("IngameTooltip", darkBackground)
         ->Show(parentRect, {}, text, alignment, {}, autoDismiss, false);
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowIngameTooltip(const engine::Node& targetObject,
+                                                             glm::vec3 offset, const std::string& text,
+                                                             PointyPanel::Orientation alignment,
+                                                             bool darkBackground, bool autoDismiss) {
+    return Instance()
+        .Kind("IngameTooltip", darkBackground)
+        ->Show(targetObject, offset, {}, text, alignment, {}, autoDismiss);
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowEquipmentTooltip(
+    const engine::RectTransform& parentRect, GameItem& item, std::function<void()> useAction,
+    std::function<void()> discardAction, PointyPanel::Orientation alignment, bool darkBackground,
+    std::function<void()> onHideCallback, bool forceCenter) {
+    auto kind = Instance().Kind("EquipmentTooltip", darkBackground).As<EquipmentTooltip>();
+    if (!kind) throw engine::KeyError("the tooltip 'EquipmentTooltip' is no EquipmentTooltip");
+    return kind->Show(parentRect, item, std::move(useAction), std::move(discardAction), alignment,
+                      std::move(onHideCallback), forceCenter);
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowWeaponDialog(const engine::RectTransform& parentRect,
+                                                            const engine::Ref<WeaponController>& weapon,
+                                                            PointyPanel::Orientation alignment,
+                                                            bool darkBackground) {
+    auto kind = Instance().Kind("WeaponDialog", darkBackground).As<WeaponDialog>();
+    if (!kind) throw engine::KeyError("the tooltip 'WeaponDialog' is no WeaponDialog");
+    return kind->Show(parentRect, weapon, alignment);
+}
+
+engine::Ref<CustomTooltip> TooltipManager::ShowBuySlotTooltip(const engine::RectTransform& parentRect,
+                                                              int index, PointyPanel::Orientation alignment,
+                                                              bool darkBackground, bool forceCenter) {
+    return Instance()
+        .Kind("BuySlotTooltip", darkBackground)
+        ->Show(parentRect, static_cast<std::int32_t>(index), "", alignment, {}, true, forceCenter);
 }
 
 engine::Ref<CustomTooltip> TooltipManager::ShowEquipedItemDialog(const engine::RectTransform& parentRect,

@@ -18,6 +18,7 @@ namespace game {
 
 class DynamicUI;
 class GameItem;
+class WeaponController;
 
 /// A speech-bubble panel that points at a thing on screen, shows a text and hides on the next
 /// tap outside it (or anywhere, unless it takes taps itself). One panel serves every show of its
@@ -43,7 +44,17 @@ public:
     virtual engine::Ref<CustomTooltip> Show(glm::vec2 position, const DialogValue& customData,
                                             const std::string& text, Orientation alignment,
                                             std::function<void()> onHideCallback);
+    /// Follows a thing of the world: points at its position plus the offset every frame.
+    virtual engine::Ref<CustomTooltip> Show(const engine::Node& targetObject, glm::vec3 offset,
+                                            const DialogValue& customData, const std::string& text,
+                                            Orientation alignment, std::function<void()> onHideCallback,
+                                            bool autoDismiss = true);
     virtual void Hide();
+    /// Points the shown panel again, the way it was last shown.
+    void SetPositionFrom(const engine::RectTransform& parentRect);
+    void SetPosition3D(glm::vec3 position);
+    /// The thing of the world it follows, none when it points elsewhere.
+    const engine::Ref<engine::Node>& LastTargetObject() const { return lastTargetObject; }
     void SetBackgroundColor(glm::vec4 color);
     void Reset();
     bool AutoDismiss() const { return autoDismiss; }
@@ -58,6 +69,8 @@ private:
     glm::vec4 originalBackgroundColor{0};
     engine::Ref<engine::RectTransform> targetRect;
     glm::vec2 lastExactPosition{0};
+    glm::vec3 lastOffset{0};
+    engine::Ref<engine::Node> lastTargetObject;
     engine::UiRect lastSafeArea;
     Orientation preferedOrientation = Orientation::Top;
     engine::Subscription resetOnHide;
@@ -87,9 +100,13 @@ public:
     engine::Ref<engine::Node> darkBackgroundObj;
 
     static TooltipManager& Instance();
+    /// The scene's manager, or nullptr when the scene has none.
+    static TooltipManager* Find();
     /// The kind whose node has this name, compared without case; none when no panel has it.
     engine::Ref<CustomTooltip> GetTooltip(const std::string& name) const;
     void HideDarkBackground();
+    /// Hides the in-world bubble when it still follows that thing.
+    static void HideIngameTooltipOn(const engine::Node& targetObject);
 
     static engine::Ref<CustomTooltip> ShowTextTooltip(
         const engine::RectTransform& parentRect, const std::string& text,
@@ -110,6 +127,26 @@ public:
         const engine::RectTransform& parentRect, const std::string& text,
         PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
         bool autoDismiss = true);
+    /// A bubble that follows a thing of the world, at an offset from its position.
+    static engine::Ref<CustomTooltip> ShowIngameTooltip(
+        const engine::Node& targetObject, glm::vec3 offset, const std::string& text,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
+        bool autoDismiss = true);
+    /// A weapon of the shop with its buy and equip buttons.
+    static engine::Ref<CustomTooltip> ShowWeaponDialog(
+        const engine::RectTransform& parentRect, const engine::Ref<WeaponController>& weapon,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false);
+    /// An item with a use and a discard button.
+    static engine::Ref<CustomTooltip> ShowEquipmentTooltip(
+        const engine::RectTransform& parentRect, GameItem& item, std::function<void()> useAction,
+        std::function<void()> discardAction,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
+        std::function<void()> onHideCallback = {}, bool forceCenter = false);
+    /// The offer of a locked belt slot; `index` is the slot's position, counted from 1.
+    static engine::Ref<CustomTooltip> ShowBuySlotTooltip(
+        const engine::RectTransform& parentRect, int index,
+        PointyPanel::Orientation alignment = PointyPanel::Orientation::Top, bool darkBackground = false,
+        bool forceCenter = false);
 
     /// A belt item's tooltips, of the kinds "EquipedItemDialog" and "UnequipedItemDialog"; the
     /// item goes as the custom data. None when it does not open (no units of the item there).
