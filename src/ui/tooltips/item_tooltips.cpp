@@ -19,8 +19,9 @@
 
 namespace game {
 
-ENGINE_REGISTER(EquipedItemDialog, CustomTooltip);
-ENGINE_REGISTER(UnequipedItemDialog, CustomTooltip);
+ENGINE_REGISTER(BeltItemTooltip, CustomTooltip);
+ENGINE_REGISTER(EquipedItemDialog, BeltItemTooltip);
+ENGINE_REGISTER(UnequipedItemDialog, BeltItemTooltip);
 ENGINE_REGISTER(EquipmentTooltip, TitleTooltip);
 ENGINE_REGISTER(AbilityTooltip, CustomTooltip);
 
@@ -45,11 +46,25 @@ void PlayItemSound(const std::string& path) {
 
 }  // namespace
 
+void BeltItemTooltip::Describe(engine::TypeInfo<BeltItemTooltip>& type) {
+    type.Field("itemView", &BeltItemTooltip::itemView).Required();
+    type.Field("description", &BeltItemTooltip::description).Required();
+    type.Field("rarity", &BeltItemTooltip::rarity).Required();
+    type.Field("arrowUI", &BeltItemTooltip::arrowUI);
+}
+
+bool BeltItemTooltip::TakeItem(const DialogValue& customData, bool equiped) {
+    item = ItemOf(customData);
+    const ItemInventory* inventory = AccountItems();
+    if (!item || !inventory ||
+        (equiped ? inventory->EquipedItemAmount(*item) : inventory->UnequipedItemAmount(*item)) <= 0)
+        return false;
+    description->text = item->Loc().Description();
+    rarity->text = RarityName(item->rarity, true);
+    return true;
+}
+
 void EquipedItemDialog::Describe(engine::TypeInfo<EquipedItemDialog>& type) {
-    type.Field("itemView", &EquipedItemDialog::itemView).Required();
-    type.Field("description", &EquipedItemDialog::description).Required();
-    type.Field("rarity", &EquipedItemDialog::rarity).Required();
-    type.Field("arrowUI", &EquipedItemDialog::arrowUI);
     type.Handler("OnUnequip", &EquipedItemDialog::OnUnequip);
 }
 
@@ -58,13 +73,9 @@ engine::Ref<CustomTooltip> EquipedItemDialog::Show(const engine::RectTransform& 
                                                    Orientation alignment,
                                                    std::function<void()> onHideCallback, bool dismiss,
                                                    bool forceCenter) {
-    item = ItemOf(customData);
-    const ItemInventory* inventory = AccountItems();
-    if (!item || !inventory || inventory->EquipedItemAmount(*item) <= 0) return {};
+    if (!TakeItem(customData, true)) return {};
     itemView->SetInfo(item, itemView->ViewType, {});
-    description->text = item->Loc().Description();
-    rarity->text = RarityName(item->rarity, true);
-    currentSlotsUsed = inventory->SlotsInUse(*item);
+    currentSlotsUsed = AccountItems()->SlotsInUse(*item);
     return CustomTooltip::Show(parentRect, customData, text, alignment, std::move(onHideCallback), dismiss,
                                forceCenter);
 }
@@ -83,11 +94,7 @@ void EquipedItemDialog::OnUnequip() {
 }
 
 void UnequipedItemDialog::Describe(engine::TypeInfo<UnequipedItemDialog>& type) {
-    type.Field("itemView", &UnequipedItemDialog::itemView).Required();
-    type.Field("description", &UnequipedItemDialog::description).Required();
-    type.Field("rarity", &UnequipedItemDialog::rarity).Required();
     type.Field("equipButton", &UnequipedItemDialog::equipButton).Required();
-    type.Field("arrowUI", &UnequipedItemDialog::arrowUI);
     type.Handler("OnEquip", &UnequipedItemDialog::OnEquip);
 }
 
@@ -96,12 +103,8 @@ engine::Ref<CustomTooltip> UnequipedItemDialog::Show(const engine::RectTransform
                                                      Orientation alignment,
                                                      std::function<void()> onHideCallback, bool dismiss,
                                                      bool forceCenter) {
-    item = ItemOf(customData);
-    const ItemInventory* inventory = AccountItems();
-    if (!item || !inventory || inventory->UnequipedItemAmount(*item) <= 0) return {};
+    if (!TakeItem(customData, false)) return {};
     Refresh();
-    rarity->text = RarityName(item->rarity, true);
-    description->text = item->Loc().Description();
     return CustomTooltip::Show(parentRect, customData, text, alignment, std::move(onHideCallback), dismiss,
                                forceCenter);
 }

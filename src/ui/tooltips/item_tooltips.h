@@ -13,51 +13,58 @@ namespace game {
 
 class ItemView;
 
-/// The tooltip of an item in the belt: its view, rarity and description, and a button that takes
-/// one slot's worth out of the belt. It does not open for an item with no units in the belt.
-class EquipedItemDialog : public CustomTooltip {
+/// What the two belt item tooltips share: the item's view, rarity and description, and the arrow
+/// that tells where a unit went. Neither opens for an item with no units on its side of the belt.
+class BeltItemTooltip : public CustomTooltip {
 public:
-    static void Describe(engine::TypeInfo<EquipedItemDialog>& type);
+    static void Describe(engine::TypeInfo<BeltItemTooltip>& type);
     using CustomTooltip::Show;
 
     engine::Ref<ItemView> itemView;
     engine::Ref<engine::UiText> description, rarity;
     engine::Ref<DynamicUI> arrowUI;
+
+    const ItemIndex::Item& ShownItem() const { return item; }
+
+protected:
+    /// Takes the item of the custom data and writes its texts; false, showing nothing, when it has
+    /// no units on the tooltip's side of the belt.
+    bool TakeItem(const DialogValue& customData, bool equiped);
+    ItemIndex::Item item;
+};
+
+/// The tooltip of an item in the belt, with a button that takes one slot's worth out of it.
+class EquipedItemDialog : public BeltItemTooltip {
+public:
+    static void Describe(engine::TypeInfo<EquipedItemDialog>& type);
+    using CustomTooltip::Show;
 
     engine::Ref<CustomTooltip> Show(const engine::RectTransform& parentRect, const DialogValue& customData,
                                     const std::string& text, Orientation alignment,
                                     std::function<void()> onHideCallback, bool autoDismiss = true,
                                     bool forceCenter = false) override;
     void OnUnequip();
-    const ItemIndex::Item& ShownItem() const { return item; }
 
 private:
-    ItemIndex::Item item;
     int currentSlotsUsed = -1;
 };
 
-/// The tooltip of an owned item outside the belt: its view, rarity and description, and a button
-/// that puts one unit into the belt. It does not open for an item with no units outside the belt.
-class UnequipedItemDialog : public CustomTooltip {
+/// The tooltip of an owned item outside the belt, with a button that puts one unit into it.
+class UnequipedItemDialog : public BeltItemTooltip {
 public:
     static void Describe(engine::TypeInfo<UnequipedItemDialog>& type);
     using CustomTooltip::Show;
 
-    engine::Ref<ItemView> itemView;
-    engine::Ref<engine::UiText> description, rarity;
     engine::Ref<engine::Button> equipButton;
-    engine::Ref<DynamicUI> arrowUI;
 
     engine::Ref<CustomTooltip> Show(const engine::RectTransform& parentRect, const DialogValue& customData,
                                     const std::string& text, Orientation alignment,
                                     std::function<void()> onHideCallback, bool autoDismiss = true,
                                     bool forceCenter = false) override;
     void OnEquip();
-    const ItemIndex::Item& ShownItem() const { return item; }
 
 private:
     void Refresh();
-    ItemIndex::Item item;
 };
 
 /// A titled tooltip for an item with a use and a discard button; a failing action is logged and
