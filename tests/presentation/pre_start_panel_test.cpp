@@ -7,11 +7,15 @@
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "core/data/worlds.h"
+#include "engine/content/content.h"
 #include "engine/gui/text.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "frontend/dialogs/service_dialogs.h"
+#include "frontend/dialogs/stock_dialogs.h"
+#include "ui/dialogs/dialog_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,33 @@ TEST_F(PreStartPanelTest, ABrandNewAccountPlaysForFreeAndTheSubscriptionRewardIs
     EXPECT_FALSE(account().SubscriptionDailyRewardReady);
     panel->OnPlay();
     EXPECT_FALSE(fresh.FreshStart);
+}
+
+TEST_F(PreStartPanelTest, AFreshStartAsksLegendaryOrNormalAndRefusalsAreShownAsMessages) {
+    engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
+    panel->freshStartDialog = engine::Content::LoadTemplate("ui/frontend/fresh_start");
+    PlaySession& fresh = Run(true);
+    const MoneyAmount price = fresh.World->EntryPrice;
+    wallet().UpdateAmount(price, false);
+    wallet().UpdateAmount(MoneyAmount(5, Currency::Gem()), false);
+    panel->Show();
+    const auto& stack = DialogManager::Instance().Stack();
+    // Too few gems for the legendary start: a message says so and nothing is paid.
+    panel->OnFreshStart();
+    ASSERT_EQ(stack.size(), 1u);
+    auto choice = stack.back().As<FreshStartDialog>();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->entryPriceView->text, std::to_string(price.Amount()));
+    choice->OnLegendary();
+    EXPECT_EQ(panel->LastMessage(), "Not enough gems!");
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_TRUE(stack.back().As<MessageDialog>());
+    EXPECT_EQ(wallet()[Currency::Gem()], 5);
+    // The normal start pays the entry price.
+    panel->OnFreshStart();
+    stack.back().As<FreshStartDialog>()->OnNormal();
+    EXPECT_EQ(wallet()[price.GetCurrency()], 0);
+    EXPECT_EQ(wallet()[Currency::Gem()], 5);
 }
 
 }  // namespace

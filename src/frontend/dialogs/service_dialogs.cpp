@@ -156,12 +156,12 @@ void FreshStartDialog::SetData(const std::string& title, const std::string& text
 }
 
 void FreshStartDialog::OnNormal() {
-    Result = DialogResult::Yes;
+    Result = DialogResult::No;
     Close(true);
 }
 
 void FreshStartDialog::OnLegendary() {
-    Result = DialogResult::No;
+    Result = DialogResult::Yes;
     Close(true);
 }
 

@@ -43,6 +43,7 @@ private:
 
 /// The choice between a normal fresh start, for the world's entry price, and a legendary one for
 /// 10 gems. The custom data is the entry price (a `MoneyAmount`).
+/// It answers `Yes` for the legendary start and `No` for the normal one.
 class FreshStartDialog : public GenericDialog {
 public:
     static void Describe(engine::TypeInfo<FreshStartDialog>& type);

@@ -10,6 +10,7 @@
 #include "engine/audio/haptics.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
@@ -18,6 +19,8 @@
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
 #include "services/analytics.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/widgets/ui_sounds.h"
 
 namespace game {
 
@@ -131,9 +134,9 @@ bool PreStartPanel::PayGems(int amount, const std::string& reason) {
 }
 
 void PreStartPanel::ShowMessage(const std::string& text) {
-    // TODO(MessageDialog): the stock message with an empty title.
     lastMessage = text;
     engine::LogInfo("{}", text);
+    if (DialogManager::Exists()) DialogManager::ShowMessage("", text);
 }
 
 void PreStartPanel::OnPlay() {
@@ -167,8 +170,16 @@ void PreStartPanel::BuyEnergy() {
 }
 
 void PreStartPanel::OnFreshStart() {
-    // TODO(GenericDialog): hand the dialog the world's entry price; its answer calls OnFreshStartAnswer.
-    ShowDialog(freshStartDialog);
+    PlaySession* session = Session();
+    if (!freshStartDialog || !session || !DialogManager::Exists()) return;
+    UISounds::PlayClick();
+    const MoneyAmount price =
+        session->World ? session->World->EntryPrice : MoneyAmount(0, Currency::Energy());
+    const engine::Ref<PreStartPanel> self(this);
+    DialogManager::ShowDialog(*freshStartDialog, "", "", false, std::any(price), {},
+                              [self](DialogResult result, const DialogValue&, const DialogValue&) {
+                                  if (self) self->OnFreshStartAnswer(result == DialogResult::Yes);
+                              });
 }
 
 void PreStartPanel::OnFreshStartAnswer(bool legendary) {

@@ -2,11 +2,13 @@
 #include "engine/base/event.h"
 #include "flow/manager/game_component.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Node;
+class Template;
 class UiText;
 }  // namespace engine
 
@@ -40,7 +42,8 @@ public:
     engine::Ref<engine::Component> refillEnergyDialog;
     engine::Ref<engine::UiText> PlayButtonPrice;
     engine::Ref<engine::UiText> legendaryStartPriceView;
-    engine::Ref<engine::Component> freshStartDialog;
+    /// Asks for a legendary or a normal fresh start, with the world's entry price.
+    std::shared_ptr<engine::Template> freshStartDialog;
     engine::Ref<engine::Component> subDailyRewardDialog;
     engine::Ref<engine::Node> regularContent;
     engine::Ref<engine::Node> firstTimeContent;
