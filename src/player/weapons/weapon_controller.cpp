@@ -1,6 +1,9 @@
 #include "player/weapons/weapon_controller.h"
 
+#include "account/inventories/equipment_inventory.h"
+#include "account/user_account.h"
 #include "actors/core/actor.h"
+#include "core/data/worlds.h"
 #include "core/random/util_random.h"
 #include "effects/actor_effect.h"
 #include "engine/animation/animator.h"
@@ -652,9 +655,17 @@ int32_t WeaponController::GetLevelRequirements(int32_t level) const {
         std::clamp(level, 0, static_cast<int32_t>(requirements.size()) - 1))];
 }
 
-WeaponState WeaponController::GetWeaponState(const UserAccount&) const {
-    // TODO(EquipmentInventory): IN_USE, IN_POSESSION or the world lock from the account's inventory.
-    return WeaponState::NOT_BOUGHT;
+WeaponState WeaponController::GetWeaponState(const UserAccount& account) const {
+    if (const EquipmentInventory* inventory = account.EquipmentInventory.get();
+        inventory && inventory->IsOwned(uniqueTag)) {
+        const auto held = inventory->Equipped(EquipmentSlotType::MainWeapon);
+        return held && held->definition && held->definition->uniqueTag == uniqueTag
+                   ? WeaponState::IN_USE
+                   : WeaponState::IN_POSESSION;
+    }
+    const auto latest = account.GetLatestUnlockedWorld(0);
+    return latest && latest->ProgressionIndex < unlockAtWorld ? WeaponState::LOCKED_SILHOUETTE
+                                                              : WeaponState::NOT_BOUGHT;
 }
 
 std::vector<std::shared_ptr<PerkDescriptor>> WeaponController::GetWeaponPerks(int32_t) const {
