@@ -127,6 +127,12 @@ void PointyPanel::PointAtScreenPixel(glm::vec2 screen, Orientation preferred, bo
         const glm::quat turn = glm::angleAxis(glm::radians(look.angle + 45), glm::vec3(0, 0, 1));
         for (const auto& image : {PointerImage, PointerShadow}) {
             if (!image) continue;
+            // Layout places the arrow by its anchors, which meet at the panel's middle, while `at`
+            // counts from the panel's pivot.
+            if (auto arrow = image->Owner().GetComponent<engine::RectTransform>()) {
+                arrow->anchorMin = arrow->anchorMax = glm::vec2(0.5f);
+                arrow->anchoredPosition = at + (look.pivot - glm::vec2(0.5f)) * size;
+            }
             image->Owner().SetLocalPose({at, 0}, turn);
             image->SetEnabled(showPointer);
         }
