@@ -6,8 +6,12 @@
 #include "account/account_fixture.h"
 #include "account/inventories/item_inventory.h"
 #include "account/wallet.h"
+#include "actors/core/damage.h"
 #include "core/core_hooks.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/equipment_traits.h"
+#include "core/data/perks.h"
 #include "core/localization/loc_man.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
@@ -29,6 +33,7 @@
 #include "ui/money/amount_views.h"
 #include "ui/money/currency_view.h"
 #include "ui/tooltips/tooltips.h"
+#include "ui/weapons/weapon_views.h"
 #include "ui/widgets/settings_controls.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +248,45 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
             auto view = grid->ItemViews()[3];
             game::TooltipManager::ShowEquipmentTooltip(
                 *view->GetNode()->GetComponent<engine::RectTransform>(), *view->Item, [] {}, [] {});
+        });
+        hideTooltips("EquipmentTooltip");
+
+        // The weapon screen's parts: cards in a grid (one held, one locked place), the damage and
+        // fire-rate ranges, a damage entry, a trait, a weapon's own perk and the talent upgrade.
+        Shoot(screen, "weapons", [&] {
+            screen.safe->Find("belt")->SetActive(false);
+            auto column = engine::MakeBox(screen.safe, "weapons");
+            column->GetComponent<engine::RectTransform>()->Stretch();
+            auto layout = column->AddComponent<engine::ColumnLayout>();
+            layout->spacing = 16;
+            layout->controlChildWidth = true;
+            const auto add = [&](const char* path) {
+                return engine::Instantiate(*engine::Content::LoadTemplate(path), column);
+            };
+            auto weaponGrid = add("ui/weapons/weapon_grid")->GetComponent<game::WeaponGrid>();
+            engine::RebuildLayout();
+            std::vector<engine::Ref<game::WeaponController>> weapons;
+            for (const char* tag : {"shotgun", "pistol", "machineGun", "bat", "grenade"})
+                weapons.push_back(game::WeaponTemplateFor(tag));
+            weaponGrid->Init(weapons, 3, 1, 12);
+            add("ui/weapons/stat_view")->GetComponent<game::StatView>()->SetInfo(7, 12);
+            auto rate = add("ui/weapons/stat_view")->GetComponent<game::StatView>();
+            rate->damageStat = false;
+            rate->SetInfo(1.4f, 2.1f);
+            add("ui/weapons/damage_stat")
+                ->GetComponent<game::DamageStatView>()
+                ->Set(game::DamageStat(game::DamageType::Fire, 3, 5));
+            const game::LevelOf<std::shared_ptr<game::EquipmentItem>> source{
+                game::DataManager::Instance().Equipment().GetWeaponForTag("shotgun"), 0};
+            add("ui/weapons/trait_row")
+                ->GetComponent<game::EquipmentTraitDisplay>()
+                ->SetMyItem(std::make_shared<game::CustomTrait>(
+                    source, "Sets zombies alight for 3 s", "Burning", "Fire spreads to the ones nearby.",
+                    game::CustomTrait::Look{"fire", 1, {1, 0.55f, 0.2f, 1}}));
+            add("ui/weapons/unique_perk")
+                ->GetComponent<game::UniquePerkView>()
+                ->SetView(game::DataManager::Instance().Perks().perks.front());
+            add("ui/weapons/upgrade_button");
         });
     }
 }

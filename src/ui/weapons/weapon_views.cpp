@@ -23,6 +23,8 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
+#include "engine/gui/theme.h"
+#include "engine/gui/theme_style.h"
 #include "engine/scene/node.h"
 #include "player/weapons/weapon_controller.h"
 #include "ui/lists/simple_grid.h"
@@ -169,8 +171,10 @@ void WeaponView::Init(const std::shared_ptr<EquipmentItem>& item) {
         Show(lockedObj, false);
         return;
     }
-    // The card is a plate in the rarity's colour, under the tint of the card's state.
-    const glm::vec4 plate = GeneralRarityUtil::GetColor(item->rarity);
+    // The card is a plate of the rarity, as every item's, under the tint of the card's state.
+    engine::ApplyThemeRole(background->Owner(), "plate." + Lower(GeneralRarityUtil::Name(item->rarity)),
+                           engine::Theme::Current());
+    const glm::vec4 plate = background->color;
     Show(weaponObject, true);
     Show(buyMoreObject, false);
     SetItem(item);
@@ -186,7 +190,8 @@ void WeaponView::Init(const std::shared_ptr<EquipmentItem>& item) {
     icon->color = tint;
     Tint(nameLabel, tint);
     Tint(rarityLabel, tint);
-    Show(engine::Ref<engine::Node>(&levelLabel->Owner()), owned);
+    // The level stands on a pill of its own inside the plate.
+    Show(engine::Ref<engine::Node>(levelLabel->Owner().Parent()), owned);
     Show(lockedObj, !owned);
     if (!initialized && inventory) {
         const engine::Ref<WeaponView> self(this);

@@ -53,7 +53,7 @@ TEST_F(WeaponViewsTest, ACardShowsTheLockUntilOwnedAndTheGlowFollowsTheHand) {
     EXPECT_FLOAT_EQ(heldCard->canvasGroup->alpha, 1);
     // Not owned: the lock, a grey tint, alpha 0.7 and no level, but still its card progress.
     EXPECT_TRUE(otherCard->lockedObj->ActiveSelf());
-    EXPECT_FALSE(otherCard->levelLabel->Owner().ActiveSelf());
+    EXPECT_FALSE(otherCard->levelLabel->Owner().Parent()->ActiveSelf());
     EXPECT_FLOAT_EQ(otherCard->canvasGroup->alpha, 0.7f);
     EXPECT_EQ(otherCard->nameLabel->color, otherCard->inactiveBackgroundColor);
     EXPECT_EQ(otherCard->progressLabel->text, "0/" + std::to_string(Weapon(other)->GetCardsRequiredFor(0)));
