@@ -152,31 +152,6 @@ private:
     float waited = 0;
 };
 
-void SetLight(engine::Scene& scene) {
-    auto& environment = engine::SceneEnvironment();
-    environment.skyLight = {0.56f, 0.64f, 0.82f, 1};
-    environment.groundLight = {0.32f, 0.29f, 0.24f, 1};
-    environment.ambientIntensity = 0.5f;
-    environment.rimColor = {0.66f, 0.78f, 1.0f, 1};
-    environment.fog = true;
-    environment.fogColor = {0.17f, 0.21f, 0.27f, 1};
-    environment.fogStart = 22;
-    environment.fogEnd = 48;
-    environment.skyTop = {0.11f, 0.14f, 0.22f, 1};
-    environment.skyHorizon = {0.23f, 0.27f, 0.35f, 1};
-    environment.sun.shadowDistance = 34;
-
-    auto sun = scene.CreateNode("Sun");
-    // From behind the camera's left shoulder: shadows fall away up the screen, beside things.
-    sun->SetLocalRotation(
-        glm::quatLookAtLH(glm::normalize(glm::vec3(0.5f, -1.0f, 0.62f)), glm::vec3(0, 1, 0)));
-    auto light = sun->AddComponent<engine::Light>();
-    light->kind = engine::LightKind::Sun;
-    light->color = {1.0f, 0.9f, 0.76f, 1};
-    light->intensity = 0.8f;
-    light->shadowStrength = 0.62f;
-}
-
 void AddCamera(engine::Scene& scene) {
     auto focus = Place(scene, "Camera Focus", {0, 0, 3.6f});
     auto rig = scene.CreateNode("Follow Camera");
@@ -315,7 +290,7 @@ void AddZombie(engine::Scene& scene) {
 }  // namespace
 
 void BuildDemoScene(engine::Scene& scene) {
-    SetLight(scene);
+    LightTheGraveyard(scene, true);
     auto ground = scene.CreateNode("Ground");
     auto renderer = ground->AddComponent<engine::MeshRenderer>();
     renderer->mesh = GroundMesh();
@@ -340,6 +315,33 @@ void BuildDemoScene(engine::Scene& scene) {
     AddScatter(scene);
     AddZombie(scene);
     AddCamera(scene);
+}
+
+void LightTheGraveyard(engine::Scene& scene, bool fog) {
+    auto& environment = engine::SceneEnvironment();
+    environment.skyLight = {0.56f, 0.64f, 0.82f, 1};
+    environment.groundLight = {0.32f, 0.29f, 0.24f, 1};
+    environment.ambientIntensity = 0.5f;
+    environment.rimColor = {0.66f, 0.78f, 1.0f, 1};
+    if (fog) {
+        environment.skyTop = {0.11f, 0.14f, 0.22f, 1};
+        environment.skyHorizon = {0.23f, 0.27f, 0.35f, 1};
+        environment.fog = true;
+        environment.fogColor = {0.17f, 0.21f, 0.27f, 1};
+        environment.fogStart = 22;
+        environment.fogEnd = 48;
+        environment.sun.shadowDistance = 34;
+    }
+
+    auto sun = scene.CreateNode("Sun");
+    // From behind the camera's left shoulder: shadows fall away up the screen, beside things.
+    sun->SetLocalRotation(
+        glm::quatLookAtLH(glm::normalize(glm::vec3(0.5f, -1.0f, 0.62f)), glm::vec3(0, 1, 0)));
+    auto light = sun->AddComponent<engine::Light>();
+    light->kind = engine::LightKind::Sun;
+    light->color = {1.0f, 0.9f, 0.76f, 1};
+    light->intensity = 0.8f;
+    light->shadowStrength = 0.62f;
 }
 
 }  // namespace app

@@ -12,4 +12,8 @@ namespace app {
 /// tests and the render benchmark.
 void BuildDemoScene(engine::Scene& scene);
 
+/// The graveyard's evening: a cool sky, warm ground light and a low sun from behind the camera's
+/// left shoulder, whose shadows fall away up the screen; with `fog`, the distance fades.
+void LightTheGraveyard(engine::Scene& scene, bool fog);
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // What the picture tests share: an offscreen picture with an application stepped on a clock of
 // its own at 60 frames a second, the evening light of the graveyard and a floor of moss.
+#include "app/demo_scene.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -58,30 +59,7 @@ public:
     double clock = 0;
 };
 
-/// The graveyard's evening: a cool sky, warm ground light and a low sun from behind the camera's
-/// left shoulder, whose shadows fall away up the screen; with `fog`, the distance fades.
-inline void LightTheGraveyard(engine::Scene& scene, bool fog) {
-    auto& environment = engine::SceneEnvironment();
-    environment.skyLight = {0.56f, 0.64f, 0.82f, 1};
-    environment.groundLight = {0.32f, 0.29f, 0.24f, 1};
-    environment.ambientIntensity = 0.5f;
-    environment.rimColor = {0.66f, 0.78f, 1.0f, 1};
-    if (fog) {
-        environment.fog = true;
-        environment.fogColor = {0.17f, 0.21f, 0.27f, 1};
-        environment.fogStart = 22;
-        environment.fogEnd = 48;
-        environment.sun.shadowDistance = 34;
-    }
-    auto sun = scene.CreateNode("Sun");
-    sun->SetLocalRotation(
-        glm::quatLookAtLH(glm::normalize(glm::vec3(0.5f, -1.0f, 0.62f)), glm::vec3(0, 1, 0)));
-    auto light = sun->AddComponent<engine::Light>();
-    light->kind = engine::LightKind::Sun;
-    light->color = {1.0f, 0.9f, 0.76f, 1};
-    light->intensity = 0.8f;
-    light->shadowStrength = 0.62f;
-}
+using app::LightTheGraveyard;
 
 /// Moss in cells of a metre from `from` up to `to` (exclusive), a shade lighter or darker each.
 inline void AddMoss(engine::Scene& scene, glm::ivec2 from, glm::ivec2 to) {
