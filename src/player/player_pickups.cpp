@@ -18,6 +18,7 @@
 #include "player/player_controller.h"
 #include "presentation/popups/popup_spawner.h"
 #include "presentation/sound/sound_effect_manager.h"
+#include "ui/items/item_panel.h"
 
 namespace game {
 
@@ -111,6 +112,8 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             account->ItemInventory->EquipItem(*itemPickup->item, true, pickup.amount);
             play(itemPickupSound);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
+            if (GMgr)
+                if (auto belt = GMgr->GetGameComponent<ItemPanel>()) belt->SignalPickup(false);
             if (session && account)
                 account->Counters().IncrementIntCounter(session->CounterItemPickup + itemPickup->item->id,
                                                         pickup.amount);

@@ -6,7 +6,6 @@
 #include "core/data/content_codecs.h"
 #include "core/util.h"
 #include "engine/base/errors.h"
-#include "engine/base/log.h"
 #include "engine/base/number_format.h"
 #include "engine/base/numeric.h"
 
@@ -67,23 +66,6 @@ MoneyAmount GameItem::ShopPrice(int32_t difficulty, int32_t world, int32_t stage
     f = f * static_cast<float>(price.Amount());
     f = f * (discounted ? 0.5f : 1.0f);
     return MoneyAmount(engine::ToInt32(f), price.GetCurrency());
-}
-
-void GameItem::Activate(PlayerController* player,
-                        const std::function<void(const std::vector<std::string>&)>& callback) {
-    // TODO(Actor): perform each of itemActions through Actor::PerformAction; a refused action with
-    // actionPriority set plays UISounds::PlayError and ends the use here.
-    // TODO(ActorEffect): apply each of itemEffects through Actor::ApplyEffect and collect the copies.
-    std::vector<std::string> applied;
-    (void)player;
-    // TODO(UISounds): play useSound once.
-    try {
-        OnUse.Raise(*this, true, applied);
-    } catch (const std::exception& error) {
-        engine::LogError("Item.OnUse handler exception: {}\n", error.what());
-    }
-    CountUseInRun();
-    if (callback) callback(applied);
 }
 
 const std::vector<std::string>& GameItem::ColumnTitles() {

@@ -17,6 +17,7 @@
 
 namespace game {
 
+class ActorEffect;
 class PlayerController;
 class PlaySession;
 
@@ -29,6 +30,9 @@ BOOST_DESCRIBE_ENUM(ItemRarity, Common, Rare, Epic, Legendary, Unique)
 /// turrets and drones are deployed.
 class GameItem : public IFrequency, public IUniqueTag, public LocalizedData {
 public:
+    /// The effect copies that one use started on the player, in the order of `itemEffects`.
+    using AppliedEffects = std::vector<std::shared_ptr<ActorEffect>>;
+
     static void Describe(engine::TypeInfo<GameItem>& type);
     template <typename T>
     static void DescribeFields(engine::TypeInfo<T>& type);
@@ -46,9 +50,11 @@ public:
     /// The in-run shop price: dearer with difficulty, world and every second stage.
     MoneyAmount ShopPrice(int32_t difficulty, int32_t world, int32_t stage, bool discounted) const;
     /// Performs the actions, applies the effects, plays the sound, raises `OnUse`, counts the use
-    /// and reports it. A refused action with `actionPriority` set stops the use.
-    void Activate(PlayerController* player,
-                  const std::function<void(const std::vector<std::string>&)>& callback);
+    /// and reports it, then hands the applied effects to `callback`. A refused action with
+    /// `actionPriority` set plays the error sound and stops the use: the item is not spent. Without
+    /// a player nothing is performed or applied. Defined by the game flow
+    /// (flow/session/data_rules.cpp), where actors and effects are.
+    void Activate(PlayerController* player, const std::function<void(const AppliedEffects&)>& callback);
 
     static const std::vector<std::string>& ColumnTitles();
     std::vector<std::string> DataValues() const;
@@ -63,16 +69,19 @@ public:
     float iconScale = 1;
     ItemType type = ItemType::FOOD;
     bool actionPriority = true;
-    std::vector<std::string> itemActions;  // TODO(ActorAction): action assets by content path
-    std::vector<std::string> itemEffects;  // TODO(ActorEffect): effect assets by content path
+    /// Actions the player performs on use, in order, by content path ("data/actions/...").
+    std::vector<std::string> itemActions;
+    /// Effects applied to the player on use, in order, by content path ("data/effects/...").
+    std::vector<std::string> itemEffects;
     ItemRarity rarity = ItemRarity::Common;
     float relativeFrequency = 1;
     bool showInShop = true;
     MoneyAmount price;
     int32_t maxEquipedAmount = 0;
+    /// The clip played once on use, by content path.
     std::string useSound;
     /// Raised after a use with the item, true and the effects applied.
-    engine::Event<const GameItem&, bool, const std::vector<std::string>&> OnUse;
+    engine::Event<const GameItem&, bool, const AppliedEffects&> OnUse;
 
 private:
     std::string LocTag() const override { return id; }

@@ -16,6 +16,7 @@
 #include "player/player_controller.h"
 #include "presentation/camera/camera_follower.h"
 #include "presentation/popups/popup_spawner.h"
+#include "ui/items/item_panel.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -282,7 +283,7 @@ void ItemPickup::OnReject(PlayerController&) {
     if (auto popups = manager->Popups<PopupSpawner>())
         popups->ShowErrorMessage(Owner().WorldPosition() + glm::vec3(0, 1, 0),
                                  LocMan::Get("POPUP_ERR_BELT_IS_FULL"));
-    // TODO(ItemPanel): the belt panel's full-belt signal.
+    if (auto belt = manager->GetGameComponent<ItemPanel>()) belt->SignalFull();
 }
 
 void QuestItemPickup::Describe(engine::TypeInfo<QuestItemPickup>& type) {}

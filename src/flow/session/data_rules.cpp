@@ -3,19 +3,106 @@
 #include "account/progress/user_events.h"
 #include "account/storage/saved_game.h"
 #include "account/user_account.h"
+#include "actors/actions/actor_action.h"
+#include "core/data/data_manager.h"
 #include "core/data/items.h"
 #include "core/data/perks.h"
 #include "core/data/worlds.h"
+#include "effects/actor_effect.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/base/errors.h"
+#include "engine/base/log.h"
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
+#include "engine/scene/application.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/lifecycle.h"
 #include "player/player_controller.h"
 #include "services/analytics.h"
+#include "ui/widgets/ui_sounds.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
 namespace game {
+namespace {
+
+/// The asset of that kind at a content path, or null when there is none of that kind there.
+template <typename T>
+std::shared_ptr<T> AssetAt(const std::string& path) {
+    if (path.empty() || !engine::Content::Exists(path)) return nullptr;
+    return std::dynamic_pointer_cast<T>(engine::Content::Load(path));
+}
+
+/// Every belt item names actions, effects and a sound that exist and are of their kind.
+void CheckItemAssets(engine::ContentReport& report) {
+    const auto& items = DataManager::Instance().Items().items;
+    size_t plain = 0;
+    size_t turrets = 0;
+    for (const auto& item : items) {
+        const bool turret = dynamic_cast<const TurretItem*>(item.get()) != nullptr;
+        const std::string at =
+            fmt::format("/{}/{}/", turret ? "turrets" : "items", turret ? turrets++ : plain++);
+        auto check = [&](const std::string& path, const std::string& key, bool found, const char* kind) {
+            if (!found) report.Error("data/items.json", at + key, fmt::format("no {} '{}'", kind, path));
+        };
+        try {
+            for (size_t i = 0; i < item->itemActions.size(); ++i)
+                check(item->itemActions[i], fmt::format("itemActions/{}", i),
+                      AssetAt<ActorAction>(item->itemActions[i]) != nullptr, "action");
+            for (size_t i = 0; i < item->itemEffects.size(); ++i)
+                check(item->itemEffects[i], fmt::format("itemEffects/{}", i),
+                      AssetAt<ActorEffect>(item->itemEffects[i]) != nullptr, "effect");
+            if (!item->useSound.empty())
+                check(item->useSound, "useSound", AssetAt<engine::AudioClip>(item->useSound) != nullptr,
+                      "sound");
+        } catch (const engine::ContentError& error) {
+            report.Error(error.file, error.path, error.what());
+        }
+    }
+}
+
+const engine::ContentCheck itemAssetsCheck("belt item assets", CheckItemAssets);
+
+}  // namespace
+
+void GameItem::Activate(PlayerController* player,
+                        const std::function<void(const AppliedEffects&)>& callback) {
+    if (player) {
+        for (const auto& path : itemActions) {
+            const auto action = AssetAt<ActorAction>(path);
+            if (!action) engine::LogError("The item '{}' names '{}', which is no action", id, path);
+            // Actions already performed stay in force when a later one is refused.
+            if (action && player->PerformAction(action, true, true, false, true, 1)) continue;
+            if (!actionPriority) continue;
+            UISounds::PlayError();
+            return;
+        }
+    }
+    AppliedEffects applied;
+    if (player)
+        for (const auto& path : itemEffects) {
+            const auto effect = AssetAt<ActorEffect>(path);
+            if (!effect) {
+                engine::LogError("The item '{}' names '{}', which is no effect", id, path);
+                continue;
+            }
+            if (auto copy = player->ApplyEffect(effect, 0, true, nullptr, glm::vec3(0), 1, 1))
+                applied.push_back(std::move(copy));
+        }
+    if (engine::Application::Exists())
+        if (const auto sound = AssetAt<engine::AudioClip>(useSound)) UISounds::Play(sound);
+    try {
+        OnUse.Raise(*this, true, applied);
+    } catch (const std::exception& error) {
+        engine::LogError("Item.OnUse handler exception: {}\n", error.what());
+    }
+    CountUseInRun();
+    if (callback) callback(applied);
+}
 
 void GameItem::CountUseInRun() const {
     PlaySession* session = GameManager::Session();

@@ -76,9 +76,8 @@ void InGameItemView::OnClick() {
     auto player = GMgr ? GMgr->PlayerCharacter() : engine::Ref<PlayerController>();
     const engine::Ref<InGameItemView> self(this);
     // The use takes the unit out of the belt through the item's use event.
-    used->Activate(player.Get(), [self](const std::vector<std::string>&) {
-        // TODO(ActorEffect): hand the applied effects on once GameItem::Activate applies them.
-        if (self) self->ActivationCallback({});
+    used->Activate(player.Get(), [self](const GameItem::AppliedEffects& effects) {
+        if (self) self->ActivationCallback(effects);
     });
     // The belt may have freed this cell while the unit left it: show what the cell holds now,
     // or a freed cell would take the item back and the belt would show units twice.
