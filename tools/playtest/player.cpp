@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include "account/account.h"
+#include "account/inventories/item_inventory.h"
 #include "account/progress/counters.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
@@ -8,6 +9,7 @@
 #include "app/game_app.h"
 #include "core/currency.h"
 #include "core/data/data_manager.h"
+#include "core/data/items.h"
 #include "core/data/worlds.h"
 #include "data_folder.h"
 #include "engine/base/date_time.h"
@@ -302,6 +304,8 @@ void Player::Execute(const Command& command) {
         Set(Word(command, 1), Word(command, 2));
     } else if (name == "start-run") {
         StartRun(command);
+    } else if (name == "give") {
+        Give(Word(command, 1), command.words.size() > 2 ? static_cast<int>(Number(command, 2)) : 1);
     } else if (name == "immortal") {
         immortal = true;
     } else if (name == "remember") {
@@ -403,6 +407,16 @@ void Player::StartRun(const Command& command) {
             return manager && manager != previous && game::GameManager::Session() == session.get();
         },
         "the run's first stage");
+}
+
+void Player::Give(const std::string& itemTag, int count) {
+    WaitUntil([] { return game::Account::IsAccountInitialized(); }, "the account");
+    const auto item = game::DataManager::Instance().Items().GetItem(itemTag, false);
+    if (!item) throw Unmet("there is no belt item \"" + itemTag + "\"");
+    auto& inventory = *game::Account::MyAccount().ItemInventory;
+    inventory.AddItem(*item, count);
+    if (!inventory.EquipItem(*item, true, count))
+        throw Unmet(fmt::format("the belt has no room for {} x{}", itemTag, count));
 }
 
 void Player::Restart(std::uint32_t seed) {

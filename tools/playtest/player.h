@@ -68,6 +68,7 @@ private:
     void Shot(const std::string& name);
     void Set(const std::string& key, const std::string& value);
     void StartRun(const Command& command);
+    void Give(const std::string& itemTag, int count);
     void Expect(const Command& command);
     /// Starts a new game on an emptied data folder with this seed, as a new play of the script.
     void Restart(std::uint32_t seed);
