@@ -25,6 +25,7 @@
 #include "presentation/camera/camera_follower.h"
 #include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/popups/popup_spawner.h"
+#include "services/analytics.h"
 
 #include <cmath>
 
@@ -83,11 +84,12 @@ Pool* ScenePool(const engine::Ref<Pool>& held, const engine::Node& near) {
     return nullptr;
 }
 
-/// A special drop, for the analytics of the run.
+/// A special drop, for the analytics of the run; runs with cheats report none.
 void ReportDrop(const char* dropType, const std::string& dropID) {
-    // TODO(AnalyticsManager): EV_GameDrop(gameManager, session, dropType, dropID).
-    (void)dropType;
-    (void)dropID;
+    const PlaySession* session = GameManager::Session();
+    if (!session || session->IsCheating) return;
+    AnalyticsManager::Report(
+        "GameDrop", {{"dropType", dropType}, {"dropID", dropID}, {"signature", session->Signature()}});
 }
 
 }  // namespace

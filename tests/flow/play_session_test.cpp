@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -157,6 +161,44 @@ TEST_F(PlaySessionTest, FinishingAStageIsIdempotentAndAddsPicksEveryTenthStage) 
     EXPECT_EQ(run->Stage, 9);
     run->IncrementStage();
     EXPECT_EQ(run->Stage, 9);
+}
+
+TEST_F(PlaySessionTest, AClearedStageReportsItsBossesAndTheLastStageItsWorld) {
+    auto events = [] {
+        std::vector<std::string> names;
+        for (const auto& report : AnalyticsManager::RecentReports())
+            names.push_back(report["event"]);
+        return names;
+    };
+    auto run = NewRun();
+    run->Stage = 1;
+    AnalyticsManager::Clear();
+    run->FinishStage();
+    EXPECT_EQ(events(), std::vector<std::string>{"StageComplete"}) << "no bosses, no boss report";
+
+    auto boss = NewRun();
+    boss->Stage = 1;
+    boss->StageBosses = {"boss_butcher"};
+    AnalyticsManager::Clear();
+    boss->FinishStage();
+    const auto reports = AnalyticsManager::RecentReports();
+    ASSERT_EQ(events(), (std::vector<std::string>{"StageComplete", "BossLevelReport"}));
+    EXPECT_EQ(reports[1]["bosses"], Json::array({"boss_butcher"}));
+
+    auto last = NewRun();
+    last->WorldID = 1;
+    last->Stage = last->StageCount() - 1;
+    AnalyticsManager::Clear();
+    last->FinishStage();
+    const auto names = events();
+    EXPECT_NE(std::find(names.begin(), names.end(), "SecondWorldCompleted"), names.end());
+
+    auto cheat = NewRun();
+    cheat->IsCheating = true;
+    cheat->StageBosses = {"boss_butcher"};
+    AnalyticsManager::Clear();
+    cheat->FinishStage();
+    EXPECT_TRUE(events().empty()) << "a run with cheats reports nothing";
 }
 
 TEST_F(PlaySessionTest, ALimitedReserveStopsAtZeroAndAnUnlimitedOneStaysUnlimited) {

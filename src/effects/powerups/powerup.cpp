@@ -16,6 +16,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
+#include "services/analytics.h"
 
 #include <algorithm>
 
@@ -52,9 +53,11 @@ void Powerup::PickedUpBy(GameManager* gmgr, PlaySession* runSession, Actor* carr
     GMgr = gmgr;
     session = runSession;
     player = carrier;
-    if (activateOnPickup && Activate()) {
-        // TODO(AnalyticsManager): EV_PowerupUse(GMgr, session, uniqueTag, the player's powerup
-        // source, usesRemaining).
+    if (activateOnPickup && Activate() && session && !session->IsCheating) {
+        const auto* holder = dynamic_cast<const PlayerController*>(carrier);
+        AnalyticsManager::Report("PowerupUse", {{"powerup", uniqueTag},
+                                                {"source", holder ? holder->PowerupSource : std::string()},
+                                                {"usesLeft", usesRemaining}});
     }
 }
 

@@ -540,6 +540,10 @@ void PlaySession::FinishStage() {
     try {
         if (!IsCheating)
             AnalyticsManager::Report("StageComplete", {{"signature", Signature()}, {"completed", true}});
+        if (!IsCheating && !StageBosses.empty())
+            AnalyticsManager::Report(
+                "BossLevelReport",
+                {{"signature", Signature()}, {"bosses", StageBosses}, {"killed", StageBossesKilled}});
         for (const auto& shop : shopTrackers) {
             if (!shop) continue;
             if (shop->PurchasedViaAd) HasWatchedRewardedAd = true;
@@ -577,7 +581,11 @@ void PlaySession::FinishStage() {
     }
     if (Stage + 1 == StageCount() && Account) {
         std::string d = Lower(Difficulty.Name);
-        if (WorldID >= 0 && WorldID <= 5) AnalyticsManager::Report("WorldCompleted", {{"worldID", WorldID}});
+        static constexpr const char* WorldCompletions[] = {"FirstWorldCompleted", "SecondWorldCompleted",
+                                                           "ThirdWorldCompleted", "FourthWorldCompleted",
+                                                           "FifthWorldCompleted", "SixthWorldCompleted"};
+        if (WorldID >= 0 && WorldID <= 5)
+            AnalyticsManager::Report(WorldCompletions[WorldID], {{"worldID", WorldID}, {"world", WorldTag}});
         Account->Counters().PutNewTime("worldTime." + d + "." + WorldTag + "." + SelectedWeaponTag,
                                        RealTotalWorldTime);
         Account->Counters().IncrementIntCounter("worldCompletion.difficulty." + d + "." + WorldTag, 1);
