@@ -24,10 +24,12 @@
 #include "engine/content/type_info.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/level/interactables/interactable_object.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_weapon.h"
@@ -700,8 +702,32 @@ void PlayerController::UpdateAbility() {
 }
 
 void PlayerController::UpdateInteractables() {
-    // TODO(InteractableObject): offer the faced interactable within reach its confirmation.
-    CanChargeEffects = true;
+    // The object within reach in front of the character, which it faces (or which can be used
+    // from any side), takes the character's attention: a fight goes first unless it says otherwise.
+    const glm::vec3 forward = Owner().Forward();
+    const std::size_t found = engine::Physics::OverlapSphere(TargetingCenter + forward, 1, interactablesCache,
+                                                             RuntimeConstants::Layers().InteractablesScan,
+                                                             engine::QueryTriggers::Collide);
+    if (found == 0) {
+        CanChargeEffects = true;
+        return;
+    }
+    for (std::size_t i = 0; i < found; ++i) {
+        engine::Collider* collider = interactablesCache[i].Get();
+        auto object = collider ? collider->Owner().GetComponent<InteractableObject>()
+                               : engine::Ref<InteractableObject>{};
+        if (!object || !(object->attackPriority || !CurrentTarget)) continue;
+        if (!object->omnidirectional && glm::dot(forward, object->WorldSpaceForward()) >= -0.5f) continue;
+        object->ContributeConfirm(*this);
+        CanChargeEffects = false;
+        if (CurrentTarget) {
+            targetingDelay = std::max(targetingDelay, 0.25f);
+            SetTarget(nullptr);
+        }
+        break;
+    }
+    for (std::size_t i = 0; i < found; ++i)
+        interactablesCache[i] = {};
 }
 
 void PlayerController::PlaceWeapons() {

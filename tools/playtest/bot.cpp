@@ -14,6 +14,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/level/interactables/loot_chest.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "levelgen/level_tile.h"
@@ -70,6 +71,12 @@ glm::vec3 Turn(glm::vec3 direction, float degrees) {
     const float r = glm::radians(degrees);
     return {direction.x * std::cos(r) - direction.z * std::sin(r), 0,
             direction.x * std::sin(r) + direction.z * std::cos(r)};
+}
+
+/// A chest that was opened already (pickups are never opened).
+bool Opened(const engine::Component& loot) {
+    const auto* chest = dynamic_cast<const game::LootChest*>(&loot);
+    return chest && !chest->CanBeUsed();
 }
 
 /// Whether the object's class is, or derives from, the registered class of that name.
@@ -170,7 +177,8 @@ void Bot::Gather() {
                 scene.actors.push_back(actor);
             } else if (auto generator = component.As<game::RoomGenerator>()) {
                 if (!scene.map) scene.map = generator;
-            } else if (IsKind(*component, pickup)) {
+            } else if (IsKind(*component, pickup) || component.As<game::LootChest>()) {
+                // A closed chest is loot too: standing at it opens it.
                 scene.loot.push_back(component);
             } else if (IsKind(*component, exit)) {
                 scene.exits.push_back(component);
@@ -215,8 +223,13 @@ Bot::Sight Bot::Look() {
             actor->GetTeam() == game::Team::Bad && sight.InView(actor->GroundPosition()))
             sight.zombies.push_back(actor->GroundPosition());
     for (const auto& item : scene.loot)
-        if (item && item->IsActiveAndEnabled() && sight.InView(item->GetNode()->WorldPosition()))
+        if (item && item->IsActiveAndEnabled() && !Opened(*item) &&
+            sight.InView(item->GetNode()->WorldPosition())) {
             sight.loot.push_back(item->GetNode()->WorldPosition());
+            if (dynamic_cast<const game::LootChest*>(item.Get()) &&
+                std::find(chestsSeen.begin(), chestsSeen.end(), item) == chestsSeen.end())
+                chestsSeen.push_back(item);
+        }
     for (const auto& exit : scene.exits)
         if (exit && exit->IsActiveAndEnabled() && sight.InView(exit->GetNode()->WorldPosition()))
             sight.exits.push_back(exit->GetNode()->WorldPosition());
@@ -246,6 +259,7 @@ void Bot::NoteStage() {
     seenCells.clear();
     visitedCells.clear();
     exitSeen.reset();
+    chestsSeen.clear();
     wanderGoal.reset();
     nextGather = frame;
 }
@@ -302,6 +316,14 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             doing = "picking up loot";
             return item;
         }
+    // A chest seen on the way is opened before the stage is left.
+    if (sight.cleared) {
+        std::erase_if(chestsSeen, [](const auto& chest) { return !chest || Opened(*chest); });
+        if (!chestsSeen.empty()) {
+            doing = "walking to a chest";
+            return chestsSeen.front()->GetNode()->WorldPosition();
+        }
+    }
     if (sight.cleared && exitSeen) {
         doing = FlatDistance(*exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
         return *exitSeen;

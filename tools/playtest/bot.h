@@ -88,6 +88,7 @@ private:
     int stageNumber = -1;
     std::set<std::pair<int, int>> seenCells, visitedCells;
     std::optional<glm::vec3> exitSeen;
+    std::vector<engine::Ref<engine::Component>> chestsSeen;  ///< closed ones, to open before leaving
     int placesReached = 0;
     /// The last character seen alive: only that one can have died.
     mutable engine::Ref<game::Actor> seenAlive;

@@ -1,10 +1,14 @@
 #include "core/data/items.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/time.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/level_triggers.h"
+#include "flow/level/interactables/loot_chest.h"
 #include "flow/level/level_ender.h"
 #include "flow/level/position_slider.h"
+#include "flow/session/play_session.h"
 #include "player/player_fixture.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +34,13 @@ public:
     }
 };
 
+/// A chest of the test's own that counts its drops instead of throwing loot.
+class CountingChest : public LootChest {
+public:
+    int drops = 0;
+    void DropItems() override { ++drops; }
+};
+
 class Interactables : public PlayerTest {
 protected:
     void SetUp() override {
@@ -47,6 +58,17 @@ protected:
         auto node = app->ActiveScene().CreateNode(name);
         node->SetWorldPosition(start + glm::vec3(0, 0, 1));
         return *node->template AddComponent<T>();
+    }
+    /// An object with a box body on the interactables' layer at that offset from the player.
+    template <typename T>
+    T& Solid(const char* name, glm::vec3 offset) {
+        auto& object = Place<T>(name);
+        object.Owner().layer = engine::PhysicsLayers::NameToLayer("Interactable");
+        object.Owner().SetWorldPosition(start + offset);
+        auto box = object.Owner().template AddComponent<engine::BoxCollider>();
+        box->SetSize({0.9f, 0.7f, 0.6f});
+        box->SetCenter({0, 0.35f, 0});
+        return object;
     }
     engine::Collider& PlayerBody() { return *player->Owner().GetComponent<engine::CharacterController>(); }
 
@@ -166,6 +188,102 @@ TEST_F(Interactables, TheBasesExitTakesThePlayersControlAway) {
     EXPECT_TRUE(player->IsControlAllowed);
     exit.OnTriggerEnter(PlayerBody());
     EXPECT_FALSE(player->IsControlAllowed);
+}
+
+TEST_F(Interactables, ThePlayerOpensTheChestItFacesAndNotTheOneBehindIt) {
+    auto& ahead = Solid<CountingChest>("ahead", {0, 0, 1.2f});
+    ahead.Owner().SetWorldRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    auto& behind = Solid<CountingChest>("behind", {0, 0, -1.2f});
+    behind.omnidirectional = false;
+    Run(0.5f);
+    EXPECT_TRUE(ahead.IsBeingUsed());
+    EXPECT_FALSE(player->CanChargeEffects) << "a use holds the ability back";
+    Run(1.5f);
+    EXPECT_TRUE(ahead.HasBeenActivated);
+    EXPECT_EQ(ahead.drops, 1);
+    EXPECT_FALSE(behind.HasBeenActivated);
+    EXPECT_EQ(behind.drops, 0);
+    // One that faces away cannot be opened from behind it, unless it opens from any side.
+    auto& away = Solid<CountingChest>("away", {0, 0, 1.2f});
+    ahead.Owner().SetActive(false);
+    Run(2);
+    EXPECT_FALSE(away.HasBeenActivated);
+    away.omnidirectional = true;
+    Run(2);
+    EXPECT_TRUE(away.HasBeenActivated);
+}
+
+TEST_F(Interactables, AFightKeepsThePlayerFromAChestUnlessItComesFirst) {
+    auto& chest = Solid<CountingChest>("chest", {0, 0, 1.2f});
+    chest.omnidirectional = true;
+    SpawnZombie({0, 0, 5}, 100000);
+    Run(0.5f);
+    ASSERT_TRUE(player->HasTarget());
+    EXPECT_FALSE(chest.IsBeingUsed());
+    chest.attackPriority = true;
+    Run(0.1f);
+    EXPECT_TRUE(chest.IsBeingUsed());
+    EXPECT_FALSE(player->HasTarget()) << "the target is dropped while the player opens it";
+}
+
+TEST_F(Interactables, AChestDropsOnceWhenItsOpeningPassesTheDropTime) {
+    struct Case {
+        const char* what;
+        float dropTimeout, openingLength, frame;
+        int drops;
+    };
+    for (const Case& c :
+         {Case{"an ordinary opening", 0.6f, 1, 1.0f / 60, 1},
+          Case{"one long frame past the end", 0.6f, 1, 3, 1},
+          Case{"a drop time at the very end", 1, 1, 1.0f / 60, 1}, Case{"no drop time", 0, 1, 1.0f / 60, 0},
+          Case{"a drop time past the end", 1.5f, 1, 1.0f / 60, 0}}) {
+        SCOPED_TRACE(c.what);
+        auto& chest = Place<CountingChest>("chest");
+        chest.dropTimeout = c.dropTimeout;
+        chest.openingLength = c.openingLength;
+        chest.InternalActivate(*player);
+        for (int i = 0; i < 200; ++i)
+            app->Step(c.frame);
+        EXPECT_EQ(chest.drops, c.drops);
+        chest.Owner().SetActive(false);
+    }
+    auto& still = Place<CountingChest>("unanimated");
+    still.shouldAnimate = false;
+    still.InternalActivate(*player);
+    EXPECT_EQ(still.drops, 1) << "without an opening it drops at once";
+}
+
+TEST_F(Interactables, HandSetLootReplacesOrAddsToWhatAChestHolds) {
+    auto& chest = Place<LootChest>("chest");
+    const std::vector<ItemIndex::Item> items(2);
+    chest.SetDrops(&items, nullptr, 5, 1, 2);
+    chest.AppendDrops(nullptr, nullptr, 3, 0, 0);
+    EXPECT_EQ(chest.DropItemList().size(), 2u) << "appending no list keeps the items";
+    EXPECT_EQ(chest.DropDukats(), 8);
+    chest.SetDrops(nullptr, nullptr, 0, 0, 0);
+    EXPECT_TRUE(chest.DropItemList().empty()) << "setting no list empties them";
+    EXPECT_TRUE(chest.ManualDrops()) << "an emptied chest drops nothing rather than the default loot";
+}
+
+TEST_F(Interactables, AnAmmoChestRefillsTheRunsWeaponAndRefusesAFullOne) {
+    auto run = std::make_shared<PlaySession>("graveyard", DifficultyScaling::Normal(), 100, false, 1234,
+                                             Account::MyAccount(), nullptr, false, "frag-grenade");
+    GameManager::SetSession(run, false);
+    // With a second weapon beside the default one, that is the one refilled.
+    run->UpdatePickedWeapon(SessionWeapon{run->DefaultWeaponTag(), 6, 6, -1, -1});
+    const std::string tag = "machineGun";
+    run->UpdatePickedWeapon(SessionWeapon{tag, 6, 6, 60, 54});
+    auto& chest = Place<AmmoChest>("ammo");
+    chest.shouldAnimate = false;
+    EXPECT_FALSE(chest.CanCurrentlyBeUsed(*player, true)) << "a full weapon needs no ammunition";
+    run->GetSessionWeapon(tag)->UpdateAmmo(10, 2);
+    ASSERT_TRUE(chest.CanCurrentlyBeUsed(*player, true));
+    chest.InternalActivate(*player);
+    const SessionWeapon* refilled = run->GetSessionWeapon(tag);
+    EXPECT_EQ(refilled->MagAmmoCount, 6);
+    EXPECT_EQ(refilled->TotalAmmoCount, 54);
+    EXPECT_TRUE(chest.IsUsed());
+    GameManager::SetSession(nullptr, false);
 }
 
 }  // namespace

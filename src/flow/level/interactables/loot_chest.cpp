@@ -1,16 +1,36 @@
 #include "flow/level/interactables/loot_chest.h"
 
+#include "account/account.h"
+#include "account/inventories/equipment_inventory.h"
+#include "account/user_account.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/general_rarity.h"
 #include "core/data/worlds.h"
 #include "core/random/util_random.h"
 #include "effects/pickups/pickup_pools.h"
 #include "effects/powerups/powerup.h"
 #include "effects/powerups/powerup_pickup.h"
 #include "engine/animation/animator.h"
+#include "engine/base/log.h"
 #include "engine/content/type_info.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/node.h"
+#include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "player/player_controller.h"
+#include "player/weapons/weapon_controller.h"
+#include "presentation/popups/popup_spawner.h"
+#include "presentation/sound/sound_effect_manager.h"
+#include "presentation/weapon_picker.h"
+#include "services/outside_services.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -19,12 +39,50 @@ ENGINE_REGISTER(PowerUpChest, LootChest);
 ENGINE_REGISTER(WeaponChest, LootChest);
 ENGINE_REGISTER(AmmoChest, LootChest);
 
+namespace {
+
+void CountChestOpened(const char* counter) {
+    if (Account::IsAccountInitialized()) Account::MyAccount().Counters().IncrementIntCounter(counter, 1);
+}
+
+EquipmentInventory* Inventory() {
+    if (!Account::IsAccountInitialized()) return nullptr;
+    return Account::MyAccount().EquipmentInventory.get();
+}
+
+engine::Ref<PlayerController> Player() {
+    auto manager = GameManager::GetInstance();
+    return manager ? manager->PlayerCharacter<PlayerController>() : engine::Ref<PlayerController>{};
+}
+
+}  // namespace
+
 void LootChest::Describe(engine::TypeInfo<LootChest>& type) {
-    type.Field("lidAnimator", &LootChest::lidAnimator);
-    type.Field("itemSpawnOrigin", &LootChest::itemSpawnOrigin);
-    type.Field("dropDukats", &LootChest::dropDukats);
-    type.Field("dropGems", &LootChest::dropGems);
-    type.Field("dropHealth", &LootChest::dropHealth);
+    using T = LootChest;
+    type.Field("shouldAnimate", &T::shouldAnimate);
+    type.Field("lidAnimator", &T::lidAnimator);
+    type.Field("lidObject", &T::lidObject);
+    type.Field("glowObject", &T::glowObject);
+    type.Field("glowRenderer", &T::glowRenderer);
+    type.Field("dropTimeout", &T::dropTimeout);
+    type.Field("openingLength", &T::openingLength);
+    type.Field("openingSpeed", &T::openingSpeed);
+    type.Field("indicator", &T::indicator);
+    type.Field("approachPivot", &T::approachPivot);
+    type.Field("approachOscillator", &T::approachOscillator);
+    type.Field("approachMinPosition", &T::approachMinPosition);
+    type.Field("approachMaxPosition", &T::approachMaxPosition);
+    type.Field("collidersToDisable", &T::collidersToDisable);
+    type.Field("lidAngle", &T::lidAngle);
+    type.Field("glowAlpha", &T::glowAlpha);
+    type.Field("glowScale", &T::glowScale);
+    type.Field("lidOpenSound", &T::lidOpenSound);
+    type.Field("itemSpawnSound", &T::itemSpawnSound);
+    type.Field("itemSpawnOrigin", &T::itemSpawnOrigin);
+    type.Field("ToolTipPosition", &T::ToolTipPosition);
+    type.Field("dropDukats", &T::dropDukats);
+    type.Field("dropGems", &T::dropGems);
+    type.Field("dropHealth", &T::dropHealth);
 }
 
 void PowerUpChest::Describe(engine::TypeInfo<PowerUpChest>& type) {
@@ -58,9 +116,150 @@ void LootChest::AppendDrops(const std::vector<ItemIndex::Item>* items,
     dropHealth += health;
 }
 
-void LootChest::InternalActivate(PlayerController&) {
+// Approach and use.
+
+void LootChest::InternalUpdate() {
+    InteractableObject::InternalUpdate();
+    if (!approachOscillator) return;
+    const double now = engine::Time::UnscaledNow();
+    const float factor = std::clamp(0.5f + 0.5f * static_cast<float>(std::sin(5 * now)), 0.0f, 1.0f);
+    approachOscillator->SetLocalPosition(glm::mix(approachMinPosition, approachMaxPosition, factor));
+}
+
+bool LootChest::CanCurrentlyBeUsed(PlayerController&, bool) {
+    return !closing;
+}
+
+void LootChest::OnInteractionStart(PlayerController& player) {
+    InteractableObject::OnInteractionStart(player);
+    if (!CanBeUsed() || !indicator) return;
+    StopAllRoutines();
+    engine::Ref<LootChest> self(this);
+    StartRoutine([](engine::Ref<LootChest> chest) -> engine::Routine {
+        // Both shrink to nothing over half a second of real time.
+        const glm::vec3 indicatorFrom = chest->indicator->LocalScale();
+        const glm::vec3 pivotFrom = chest->approachPivot ? chest->approachPivot->LocalScale() : glm::vec3(0);
+        for (float t = 0; chest && t < 0.5f; t += engine::Time::UnscaledDelta()) {
+            const float left = 1 - t / 0.5f;
+            chest->indicator->SetLocalScale(indicatorFrom * left);
+            if (chest->approachPivot) chest->approachPivot->SetLocalScale(pivotFrom * left);
+            co_await engine::NextFrame();
+        }
+        if (!chest) co_return;
+        chest->indicator->SetLocalScale(glm::vec3(0));
+        if (chest->approachPivot) chest->approachPivot->SetLocalScale(glm::vec3(0));
+    }(self));
+}
+
+void LootChest::OnInteractionStop(PlayerController* player, bool completed) {
+    InteractableObject::OnInteractionStop(player, completed);
+    // An abandoned use leaves the marker where its shrinking stopped.
+    if (CanBeUsed() && indicator && !completed) StopAllRoutines();
+}
+
+void LootChest::InternalActivate(PlayerController& player) {
+    PlaySounds(lidOpenSound);
     if (lidAnimator) lidAnimator->SetBool("Open", true);
-    DropItems();
+    if (shouldAnimate)
+        StartRoutine(AnimateOpen(engine::Ref<PlayerController>(&player)));
+    else
+        DropItems();
+}
+
+void LootChest::PoseLid(float phase) {
+    if (lidObject)
+        lidObject->SetLocalRotation(
+            glm::angleAxis(glm::radians(lidAngle.Evaluate(phase)), glm::vec3(1, 0, 0)));
+    if (glowRenderer)
+        glowRenderer->MaterialInstance().SetColor("color", glm::vec4(1, 1, 1, glowAlpha.Evaluate(phase)));
+    if (glowObject) glowObject->SetLocalScale(glm::vec3(1, 1, glowScale.Evaluate(phase)));
+}
+
+engine::Routine LootChest::AnimateOpen(engine::Ref<PlayerController> player) {
+    engine::Ref<LootChest> self(this);
+    if (!PrepareOpening(player.Get())) co_return;
+    if (glowRenderer) {
+        glowRenderer->SetEnabled(true);
+        glowRenderer->MaterialInstance().SetColor("color", glm::vec4(1));
+    }
+    if (glowObject) glowObject->SetLocalScale(glm::vec3(1));
+    for (auto& collider : collidersToDisable)
+        if (collider) collider->SetEnabled(false);
+    float phase = 0, last = 0;
+    while (self && phase <= openingLength) {
+        PoseLid(phase);
+        if (last < dropTimeout && dropTimeout <= phase) DropAction();
+        last = phase;
+        co_await engine::NextFrame();
+        if (!self) co_return;
+        phase += engine::Time::Delta() * openingSpeed;
+    }
+    if (!self) co_return;
+    // A long frame that jumped past the end still drops, once.
+    if (last < dropTimeout && dropTimeout <= openingLength) DropAction();
+    if (glowRenderer) glowRenderer->SetEnabled(false);
+    if (lidObject) PoseLid(openingLength);
+    EndOpening();
+}
+
+engine::Routine LootChest::CloseChest(float time) {
+    engine::Ref<LootChest> self(this);
+    closing = true;
+    if (glowRenderer) {
+        glowRenderer->SetEnabled(false);
+        glowRenderer->MaterialInstance().SetColor("color", glm::vec4(1));
+    }
+    if (glowObject) glowObject->SetLocalScale(glm::vec3(1));
+    for (auto& collider : collidersToDisable)
+        if (collider) collider->SetEnabled(false);
+    if (lidAnimator) lidAnimator->SetBool("Open", false);
+    for (float phase = time; phase >= 0;) {
+        PoseLid(phase);
+        co_await engine::NextFrame();
+        if (!self) co_return;
+        phase -= engine::Time::Delta() * openingSpeed;
+    }
+    if (lidObject)
+        lidObject->SetLocalRotation(glm::angleAxis(glm::radians(lidAngle.Evaluate(0)), glm::vec3(1, 0, 0)));
+    co_await engine::NextFrame();
+    if (self) closing = false;
+}
+
+void LootChest::OnWatchAd(const char* placement) {
+    engine::LogInfo("WATCHING AND AD");
+    engine::Ref<LootChest> self(this);
+    auto answered = [self](AdResult result) {
+        if (!self) return;
+        if (result == AdResult::Completed) {
+            self->DropItems();
+            if (PlaySession* session = GameManager::Session()) session->RewardedWatched();
+            return;
+        }
+        self->ResetInteractability(true);
+        self->StopAllRoutines();
+        self->StartRoutine(self->CloseChest(0.2f));
+        self->AdRefused();
+    };
+    OutsideServices::Current().rewarded->Show(placement, OnceCallback<AdResult>(answered, AdResult::Failed));
+}
+
+void LootChest::PlaySounds(const SoundGroup& sounds) const {
+    if (sounds.clips.empty() || !GMgr) return;
+    if (auto sfx = GMgr->SFX()) sfx->Play(&sounds, Owner().WorldPosition(), 1);
+}
+
+void LootChest::SetOwnCollider(bool enabled) {
+    if (auto collider = Owner().GetComponent<engine::Collider>()) collider->SetEnabled(enabled);
+}
+
+SessionWeapon* LootChest::RunWeapon() const {
+    PlaySession* session = GameManager::Session();
+    if (!session) return nullptr;
+    const std::string defaultTag = session->DefaultWeaponTag();
+    if (session->SessionWeapons().size() > 1)
+        for (const SessionWeapon& carried : session->SessionWeapons())
+            if (carried.WeaponTag != defaultTag) return session->GetSessionWeapon(carried.WeaponTag);
+    return session->GetSessionWeapon(defaultTag);
 }
 
 glm::vec3 LootChest::SpawnOrigin() const {
@@ -72,9 +271,12 @@ glm::vec3 LootChest::ThrowDirection() const {
     return 1.25f * (itemSpawnOrigin ? itemSpawnOrigin->Forward() : Owner().Forward());
 }
 
+// What the kinds give.
+
 void LootChest::DropItems() {
     GameManager* manager = GMgr.Get();
     if (!manager) return;
+    PlaySounds(itemSpawnSound);
     const PlaySession* session = GameManager::Session();
     const WorldDescriptor* world = session ? session->World : nullptr;
     const bool softCurrency = !world || world->CanDropSoftCurrency;
@@ -105,11 +307,178 @@ void LootChest::DropItems() {
             if (item) manager->QuestPickupPool->SpawnQuestItem(origin, item, 1, direction);
 }
 
+void PowerUpChest::DropAction() {
+    if (watchAdToUse)
+        OnWatchAd("powerup_chest");
+    else
+        DropItems();
+}
+
 void PowerUpChest::DropItems() {
     GameManager* manager = GMgr.Get();
     if (!manager || !manager->PowerupPool) return;
+    PlaySounds(itemSpawnSound);
     std::shared_ptr<Powerup> powerup = forced ? PowerupIndex::Instance().GetPowerup(forcedPowerup) : nullptr;
     manager->PowerupPool->SpawnPowerup(SpawnOrigin(), powerup, 0);
+}
+
+// The weapon chest.
+
+void WeaponChest::SetDrop(std::shared_ptr<EquipmentItem> weaponItem, std::optional<SessionWeapon> ammo) {
+    forcedDrop = std::move(weaponItem);
+    forcedSessionWeapon = std::move(ammo);
+}
+
+std::shared_ptr<EquipmentItem> WeaponChest::HeldWeapon(bool equippedFallback) const {
+    PlaySession* session = GameManager::Session();
+    EquipmentInventory* inventory = Inventory();
+    if (!session || !inventory) return nullptr;
+    const std::string defaultTag = session->DefaultWeaponTag();
+    for (const SessionWeapon& carried : session->SessionWeapons())
+        if (carried.WeaponTag != defaultTag) {
+            if (auto owned = (*inventory)[carried.WeaponTag]) return owned->definition;
+            break;
+        }
+    if (!equippedFallback) return nullptr;
+    auto equipped = inventory->Equipped(EquipmentSlotType::MainWeapon);
+    return equipped ? equipped->definition : nullptr;
+}
+
+bool WeaponChest::PrepareOpening(PlayerController* player) {
+    SetOwnCollider(false);
+    if (isUsed) {
+        // A second use swaps again with what the chest holds now.
+        StartRoutine(WeaponSwitch(HeldWeapon(false), weaponChoice, false));
+        return false;
+    }
+    if (player) player->IsControlAllowed = false;
+    return true;
+}
+
+void WeaponChest::DropAction() {
+    if (watchAdToUse)
+        OnWatchAd("weapon_chest");
+    else
+        DropItems();
+}
+
+void WeaponChest::AdRefused() {
+    if (auto player = Player()) player->IsControlAllowed = true;
+}
+
+void WeaponChest::DropItems() {
+    crateSessionWeapon.reset();
+    PlaySounds(itemSpawnSound);
+    std::shared_ptr<EquipmentItem> offered;
+    if (std::dynamic_pointer_cast<WeaponEquipment>(forcedDrop)) {
+        offered = forcedDrop;
+        crateSessionWeapon = forcedSessionWeapon;
+    } else if (PlaySession* session = GameManager::Session()) {
+        std::vector<const EquipmentItem*> excluded;
+        if (EquipmentInventory* inventory = Inventory())
+            for (const SessionWeapon& carried : session->SessionWeapons())
+                if (auto owned = (*inventory)[carried.WeaponTag]) excluded.push_back(owned->definition.get());
+        const auto offers = session->GetWeaponSwitchOffers(1, excluded, nullptr, true);
+        if (!offers.empty() && dynamic_cast<const WeaponEquipment*>(offers.front()))
+            offered = DataManager::Instance().Equipment().Get(offers.front()->uniqueTag);
+    }
+    StartRoutine(WeaponSwitch(HeldWeapon(true), offered, false));
+    CountChestOpened("meta.chest-open.weapons");
+}
+
+engine::Routine WeaponChest::WeaponSwitch(std::shared_ptr<EquipmentItem> currentWeapon,
+                                          std::shared_ptr<EquipmentItem> choice, bool shouldWait) {
+    engine::Ref<WeaponChest> self(this);
+    if (shouldWait) co_await engine::RealSeconds(2);
+    if (!self) co_return;
+    weaponChoice = choice;
+    PlaySession* session = GameManager::Session();
+    std::optional<SessionWeapon> kept;
+    if (session && currentWeapon)
+        if (const SessionWeapon* carried = session->GetSessionWeapon(currentWeapon->uniqueTag))
+            kept = SessionWeapon::FromJson(carried->ToJson());
+    auto picker = GMgr ? GMgr->GetGameComponent<WeaponPicker>() : engine::Ref<WeaponPicker>{};
+    if (picker) {
+        picker->ShowUI(currentWeapon.get(), weaponChoice.get(), crateSessionWeapon);
+        if (auto* control = dynamic_cast<IGameSpeedControl*>(picker->UI()))
+            GMgr->StartGameSpeedControl(*control);
+        GMgr->IsInWeaponPicker = true;
+        co_await engine::Until([picker] { return !picker || picker->IsPicked(); });
+        if (GMgr) GMgr->IsInWeaponPicker = false;
+    }
+    if (!self) co_return;
+    const EquipmentItem* picked = picker ? picker->PickedItem : nullptr;
+    auto player = Player();
+    const std::string defaultTag = session ? session->DefaultWeaponTag() : std::string();
+    if (currentWeapon && currentWeapon->uniqueTag != defaultTag) {
+        if (player && player->Weapon() && weaponChoice &&
+            player->Weapon()->UniqueTag() == weaponChoice->uniqueTag)
+            crateSessionWeapon = kept;
+        // The chest keeps whichever of the two the player left.
+        weaponChoice = picked == weaponChoice.get() ? currentWeapon : weaponChoice;
+        useVerb = "INTERACTION_SWAP";
+        if (player) player->IsControlAllowed = true;
+        co_await engine::RealSeconds(2);
+        if (self) SetOwnCollider(true);
+        co_return;
+    }
+    if (kept && session) session->UpdatePickedWeapon(*kept);
+    crateSessionWeapon.reset();
+    if (player) player->IsControlAllowed = true;
+}
+
+// The ammunition chest.
+
+bool AmmoChest::CanUseAmmoChest() {
+    SessionWeapon* weapon = RunWeapon();
+    if (!weapon) return false;
+    auto item = DataManager::Instance().Equipment().Get(weapon->WeaponTag);
+    const bool legendary = item && item->rarity == GeneralRarity::Legendary;
+    const bool full = weapon->MaxAmmoCount == weapon->TotalAmmoCount + weapon->MagAmmoCount;
+    if (!full && (!legendary || watchAdToUse)) return true;
+    // The player says why, now and then while standing at it.
+    PlaySession* session = GameManager::Session();
+    const float now = session ? session->RealPlaySessionTime() : 0;
+    if (now > lastHint + 2 && GMgr) {
+        lastHint = now;
+        const glm::vec3 at = ToolTipPosition ? ToolTipPosition->WorldPosition() : Owner().WorldPosition();
+        if (auto popups = GMgr->Popups())
+            popups->ShowErrorMessage(
+                at, legendary ? "This ammo won´t work for my weapon" : "My weapon´s ammo is full");
+    }
+    return false;
+}
+
+bool AmmoChest::CanCurrentlyBeUsed(PlayerController& player, bool attempted) {
+    return LootChest::CanCurrentlyBeUsed(player, attempted) && CanUseAmmoChest();
+}
+
+bool AmmoChest::PrepareOpening(PlayerController*) {
+    SetOwnCollider(false);
+    return true;
+}
+
+void AmmoChest::DropAction() {
+    if (watchAdToUse)
+        OnWatchAd("ammo_chest");
+    else
+        DropItems();
+}
+
+void AmmoChest::DropItems() {
+    PlaySounds(itemSpawnSound);
+    if (SessionWeapon* weapon = RunWeapon()) {
+        weapon->RefreshAmmo();
+        if (auto player = Player()) player->ReloadWeapon();
+        if (auto switcher = GMgr ? GMgr->GetGameComponent<WeaponSwitcher>() : engine::Ref<WeaponSwitcher>{})
+            switcher->UpdateAllWeapons();
+    }
+    isUsed = true;
+    CountChestOpened("meta.chest-open.ammo");
+    StartRoutine([](engine::Ref<AmmoChest> chest) -> engine::Routine {
+        co_await engine::RealSeconds(2);
+        if (chest) chest->SetOwnCollider(true);
+    }(engine::Ref<AmmoChest>(this)));
 }
 
 }  // namespace game

@@ -1,22 +1,35 @@
 #pragma once
 #include "core/data/items.h"
+#include "engine/base/curve.h"
+#include "engine/scene/routine.h"
 #include "flow/level/interactables/interactable_object.h"
+#include "flow/session/session_weapon.h"
+#include "presentation/sound/sound_effect.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
 class Animator;
+class Collider;
+class MeshRenderer;
 class Node;
 }  // namespace engine
 
 namespace game {
 
+class EquipmentItem;
 class Powerup;
 
 /// A chest on a stage tile that the player opens by standing at it. The stage's loot step decides
 /// whether it stands there at all and, by `SetDrops`, what it holds; a chest nobody filled gives a
 /// few dukats and one random item.
+///
+/// Opening runs a phase from 0 to `openingLength` at `openingSpeed` a second: the lid follows
+/// `lidAngle`, the glow `glowAlpha` and `glowScale`, and the loot drops when the phase passes
+/// `dropTimeout` (once, also when a long frame jumps past the end; never for a drop time of 0 or
+/// less, nor for one past the end).
 class LootChest : public InteractableObject {
 public:
     static void Describe(engine::TypeInfo<LootChest>& type);
@@ -29,9 +42,15 @@ public:
     void AppendDrops(const std::vector<ItemIndex::Item>* items,
                      const std::vector<std::shared_ptr<QuestItem>>* questItems, int32_t dukats, int32_t gems,
                      int32_t health);
+
+    bool CanCurrentlyBeUsed(PlayerController& player, bool attempted) override;
+    void OnInteractionStart(PlayerController& player) override;
+    void OnInteractionStop(PlayerController* player, bool completed) override;
     void InternalActivate(PlayerController& player) override;
     /// Throws the loot out of `itemSpawnOrigin` through the scene's pickup pools.
     virtual void DropItems();
+    /// Lets the lid fall back from the phase `time`; the chest takes no use meanwhile.
+    engine::Routine CloseChest(float time);
 
     const std::vector<ItemIndex::Item>& DropItemList() const { return dropItems; }
     const std::vector<std::shared_ptr<QuestItem>>& DropQuestItems() const { return dropQuestItems; }
@@ -39,19 +58,60 @@ public:
     int32_t DropGems() const { return dropGems; }
     int32_t DropHealth() const { return dropHealth; }
     bool ManualDrops() const { return manualDrops; }
+    bool IsClosing() const { return closing; }
+    bool IsUsed() const { return isUsed; }
 
+    bool shouldAnimate = true;
     /// Plays the lid's opening (its bool "Open") when the chest is used.
     engine::Ref<engine::Animator> lidAnimator;
+    /// A lid turned about its own x axis by `lidAngle` (degrees over the phase).
+    engine::Ref<engine::Node> lidObject;
+    engine::Ref<engine::Node> glowObject;
+    engine::Ref<engine::MeshRenderer> glowRenderer;
+    float dropTimeout = 0.6f;
+    float openingLength = 1;
+    float openingSpeed = 1;
+    /// The marker over a closed chest, which shrinks with `approachPivot` once the player starts.
+    engine::Ref<engine::Node> indicator, approachPivot, approachOscillator;
+    glm::vec3 approachMinPosition{0}, approachMaxPosition{0};
+    std::vector<engine::Ref<engine::Collider>> collidersToDisable;
+    engine::Curve lidAngle = engine::Curve::Constant(0);
+    engine::Curve glowAlpha = engine::Curve::Constant(1);
+    engine::Curve glowScale = engine::Curve::Constant(1);
+    SoundGroup lidOpenSound, itemSpawnSound;
     engine::Ref<engine::Node> itemSpawnOrigin;
+    /// Where the chest's own hints show.
+    engine::Ref<engine::Node> ToolTipPosition;
 
 protected:
+    void InternalUpdate() override;
+
+    /// The opening; the kinds change its first step, its drop and its end.
+    engine::Routine AnimateOpen(engine::Ref<PlayerController> player);
+    /// The kind's first step; false ends the opening there.
+    virtual bool PrepareOpening(PlayerController* player) { return true; }
+    virtual void DropAction() { DropItems(); }
+    virtual void EndOpening() {}
+    /// Asks for a rewarded advertisement under `placement`; drops when it was watched, else
+    /// closes and can be used again.
+    void OnWatchAd(const char* placement);
+    virtual void AdRefused() {}
+
     glm::vec3 SpawnOrigin() const;
     glm::vec3 ThrowDirection() const;
+    void PoseLid(float phase);
+    void PlaySounds(const SoundGroup& sounds) const;
+    void SetOwnCollider(bool enabled);
+    /// The run's state of the weapon that chests refill and swap: the default weapon, or with
+    /// more than one the first that is not the default.
+    SessionWeapon* RunWeapon() const;
 
     int32_t dropDukats = 0, dropGems = 0, dropHealth = 0;
     std::vector<ItemIndex::Item> dropItems;
     std::vector<std::shared_ptr<QuestItem>> dropQuestItems;
     bool manualDrops = false;
+    bool closing = false;
+    bool isUsed = false;
 };
 
 /// Drops one powerup: the forced one, or a random one of the index.
@@ -62,20 +122,51 @@ public:
 
     bool forced = false;
     std::string forcedPowerup;
+
+protected:
+    void DropAction() override;
 };
 
-/// Holds a weapon for the player to swap with the one in hand.
-// TODO(WeaponPicker): the offer and the swap; until then it opens like a plain chest.
+/// Holds a weapon for the player to swap with the one in hand, through the weapon picker. After
+/// a swap it holds the weapon the player left and can be used again to swap back.
 class WeaponChest : public LootChest {
 public:
     static void Describe(engine::TypeInfo<WeaponChest>& type);
+    /// Forces the weapon the chest offers, with its ammunition (none: full).
+    void SetDrop(std::shared_ptr<EquipmentItem> weaponItem, std::optional<SessionWeapon> ammo);
+    void DropItems() override;
+    const EquipmentItem* WeaponChoice() const { return weaponChoice.get(); }
+
+protected:
+    bool PrepareOpening(PlayerController* player) override;
+    void DropAction() override;
+    void EndOpening() override { isUsed = true; }
+    void AdRefused() override;
+    engine::Routine WeaponSwitch(std::shared_ptr<EquipmentItem> currentWeapon,
+                                 std::shared_ptr<EquipmentItem> choice, bool shouldWait);
+    /// The weapon the player would hand over: the run's weapon that is not the default, else the
+    /// equipped main weapon.
+    std::shared_ptr<EquipmentItem> HeldWeapon(bool equippedFallback) const;
+
+    std::shared_ptr<EquipmentItem> weaponChoice, forcedDrop;
+    std::optional<SessionWeapon> forcedSessionWeapon, crateSessionWeapon;
 };
 
-/// Refills the ammunition of the weapon in hand.
-// TODO(WeaponController): the refill; until then it opens like a plain chest.
+/// Refills the ammunition of the run's weapon; it refuses, with a word from the player, a weapon
+/// that is full (and a legendary one, unless the chest is paid for with an advertisement).
 class AmmoChest : public LootChest {
 public:
     static void Describe(engine::TypeInfo<AmmoChest>& type);
+    bool CanCurrentlyBeUsed(PlayerController& player, bool attempted) override;
+    bool CanUseAmmoChest();
+    void DropItems() override;
+
+protected:
+    bool PrepareOpening(PlayerController* player) override;
+    void DropAction() override;
+
+private:
+    float lastHint = -1000;
 };
 
 }  // namespace game
