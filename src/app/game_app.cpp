@@ -26,6 +26,7 @@
 #include "platform/picture.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/widgets/ui_sounds.h"
 
 #include <atomic>
 #include <chrono>
@@ -146,6 +147,7 @@ bool GameApp::Open() {
     parts->app->SetScreenRefreshRate(parts->picture->RefreshRate());
     parts->app->GetRandom().Seed(options.seed ? *options.seed : ClockSeed());
     game::InstallCoreHooks();
+    game::InstallInterfaceHooks();
     parts->interface = std::make_unique<platform::Interface>(options.contentDir);
     parts->interface->AttachTo(*parts->picture);
     parts->resumed = parts->app->onPause.Subscribe([](bool paused) {

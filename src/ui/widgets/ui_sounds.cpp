@@ -1,5 +1,6 @@
 #include "ui/widgets/ui_sounds.h"
 
+#include "account/wallet.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
@@ -29,6 +30,10 @@ void UISounds::Describe(engine::TypeInfo<UISounds>& type) {
     type.Field("sndRevive", &UISounds::sndRevive).Required();
     type.Field("sndTutorial", &UISounds::sndTutorial).Required();
     type.Field("sourceCount", &UISounds::sourceCount).NonZero();
+}
+
+void InstallInterfaceHooks() {
+    Wallet::PlaySpentMoney = [] { UISounds::PlaySpentMoney(); };
 }
 
 UISounds& UISounds::Instance() {

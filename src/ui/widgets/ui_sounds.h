@@ -11,6 +11,9 @@ class AudioSource;
 
 namespace game {
 
+/// Lets the lower layers play the interface's sounds: the wallet's spent money.
+void InstallInterfaceHooks();
+
 /// The interface's sounds for the whole application: clicks, errors and jingles, played on a
 /// small ring of sources so that a busy moment drops a sound instead of cutting another. It is
 /// found on the node named "UISounds", or made from its template, and outlives scene loads.

@@ -1,4 +1,6 @@
 // The game's buttons, bars, glows and interface sounds.
+#include "account/wallet.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/haptics.h"
 #include "engine/gui/graphic.h"
@@ -11,6 +13,8 @@
 #include "ui/widgets/ui_sounds.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,6 +157,20 @@ TEST(UISounds, ABusyRingDropsTheSoundAndTheSearchStartsAfterTheLastSource) {
         EXPECT_TRUE(UISounds::Play(sounds.sndError));
     EXPECT_FALSE(UISounds::Play(sounds.sndClick));
     EXPECT_FALSE(UISounds::Play(nullptr));
+}
+
+TEST(UISounds, SpendingMoneySoundsThroughTheInterface) {
+    test::UiFixture ui;
+    game::InstallInterfaceHooks();
+    auto& sounds = UISounds::Instance();
+    const auto playing = [&](const engine::AudioClip& clip) {
+        return std::count_if(sounds.Sources().begin(), sounds.Sources().end(),
+                             [&](const auto& source) { return source->IsPlaying(clip); });
+    };
+    game::Wallet wallet;
+    wallet.AddAmount(game::Currency::Dukat(), 10);
+    ASSERT_TRUE(wallet.PayAmount(game::Currency::Dukat(), 4));
+    EXPECT_EQ(playing(*sounds.sndSpentMoney), 1);
 }
 
 TEST(GlowBlink, ABlinkWhileFadingJumpsBackToFull) {
