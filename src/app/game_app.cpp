@@ -171,9 +171,15 @@ bool GameApp::Open() {
         for (const auto& root : screen)
             parts->app->KeepAcrossLoads(root);
     }
+    // The loading screen is the first picture, drawn before the heavy loads below; the loader
+    // scene shows the same one until the start-up is done.
+    engine::Theme::Current();
+    if (!options.sampler) {
+        engine::Instantiate(*engine::Content::LoadTemplate(game::LoadingScreenTemplate));
+        parts->picture->Draw(*parts->app);
+    }
     // The interface every scene shows its dialogs on, read before the account: broken content
     // stops the start here rather than in the first scene.
-    engine::Theme::Current();
     engine::Content::LoadTemplate(game::FrontEndInterface);
     game::InstallFrontEnd();
     // The designers' data is read whole before the account: broken content stops the start here,
@@ -192,6 +198,7 @@ bool GameApp::Open() {
     // the gameplay scene, whose stage the level generator builds. The test scenery stands in for
     // it only under the sampler.
     game::SceneDressing dressing;
+    dressing.loadingScreen = !options.sampler;
     if (options.sampler) dressing.gameplay = [](engine::Scene& stage) { BuildDemoScene(stage); };
     game::RegisterGameScenes(*parts->app, dressing);
     parts->app->LoadScene(game::GameConstants::LoaderSceneName);

@@ -29,13 +29,25 @@ void RegisterGameScenes(engine::Application& app, SceneDressing dressing) {
         BuildFromTemplate(scene, "templates/scenes/homebase");
         if (dressing.homeBase) dressing.homeBase(scene);
     });
-    app.AddScene(GameConstants::LoaderSceneName, [](engine::Scene& scene) { BuildLoaderScene(scene); });
+    app.AddScene(GameConstants::LoaderSceneName,
+                 [loadingScreen = dressing.loadingScreen](engine::Scene& scene) {
+                     BuildLoaderScene(scene, loadingScreen);
+                 });
 }
 
-void BuildLoaderScene(engine::Scene& scene) {
+void BuildLoaderScene(engine::Scene& scene, bool loadingScreen) {
     scene.CreateNode("Lifecycle")->AddComponent<Lifecycle>();
+    // The loader's own loading screen stays while the start-up runs; the curtain, open in this
+    // scene, shows the same picture from the moment it closes for the first stage.
+    if (loadingScreen) engine::Instantiate(*engine::Content::LoadTemplate(LoadingScreenTemplate));
     auto curtain = scene.CreateNode("Clapperboard");
-    auto loaderUI = curtain->AddChild("LoaderUI");
+    engine::Ref<engine::Node> loaderUI;
+    if (loadingScreen) {
+        loaderUI = engine::Instantiate(*engine::Content::LoadTemplate(LoadingScreenTemplate), curtain);
+        loaderUI->name = "LoaderUI";
+    } else {
+        loaderUI = curtain->AddChild("LoaderUI");
+    }
     loaderUI->SetActive(false);
     auto clapperboard = curtain->AddComponent<Clapperboard>();
     clapperboard->LoaderUI = loaderUI;
