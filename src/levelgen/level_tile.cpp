@@ -114,13 +114,23 @@ void LevelTile::LowerBarriersForConnectedHub() {
         tile->LowerAllBarriers();
 }
 
+bool LevelTile::HasWallToward(int direction) const {
+    if (Walls[static_cast<size_t>(direction)]) return true;
+    if (!rgen) return false;
+    const int column = 2 * TileX() + SGUtil::DirectionX[direction];
+    const int row = 2 * TileY() + SGUtil::DirectionY[direction];
+    if (column < 0 || row < 0 || column >= 2 * rgen->MapWidth || row >= 2 * rgen->MapHeight) return true;
+    const WallType type = rgen->Wall(column, row).Type;
+    return type != WallType::None && type != WallType::Doorway;
+}
+
 void LevelTile::SetBarriers(bool raised, bool onlyTowardsNonHub) {
     auto generic = GenTileObject();
     if (!generic) return;
     const engine::Ref<engine::Node> sides[4] = {generic->barrierNorth, generic->barrierSouth,
                                                 generic->barrierWest, generic->barrierEast};
     for (int dir = 0; dir < 4; ++dir) {
-        if (Walls[static_cast<size_t>(dir)] || !sides[dir]) continue;
+        if (HasWallToward(dir) || !sides[dir]) continue;
         if (onlyTowardsNonHub && rgen) {
             const LevelTile& other =
                 rgen->GetTile(TileX() + SGUtil::DirectionX[dir], TileY() + SGUtil::DirectionY[dir]);

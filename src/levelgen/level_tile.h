@@ -182,6 +182,9 @@ public:
         return found;
     }
 
+    /// Whether a wall (or tower) closes side `direction`; an edge of the map counts as closed.
+    bool HasWallToward(int direction) const;
+
     void RaiseAllBarriers();
     void LowerAllBarriers();
     void RaiseBarriersTowardsNonHub();

@@ -181,7 +181,7 @@ void SafeTileGuards::InternalAwake() {
         neighbors[d] =
             rgen ? &rgen->GetTile(TileX() + SGUtil::DirectionX[d], TileY() + SGUtil::DirectionY[d]) : nullptr;
         const ATileDescriptor* other = neighbors[d] ? neighbors[d]->TileObject.Get() : nullptr;
-        connections[d] = own && !own->Walls[d] && other && !other->safeTile;
+        connections[d] = own && !own->HasWallToward(dir) && other && !other->safeTile;
         if (!connections[d]) {
             if (door) door->Owner().SetActive(false);
             continue;
