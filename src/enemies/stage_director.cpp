@@ -73,10 +73,13 @@ void DirectorTriggerNotifier::Describe(engine::TypeInfo<DirectorTriggerNotifier>
 }
 ENGINE_REGISTER(DirectorTriggerNotifier, engine::Component);
 
-// The first flag that is set decides; with none set nobody counts.
 bool DirectorTriggerNotifier::Counts(engine::Collider& other) const {
-    if (Player) return static_cast<bool>(other.Owner().GetComponentInParent<PlayerController>());
-    // TODO(Actor): TeamGood, TeamBad and TeamNeutral test the team of the actor on the entering object.
+    auto actor = other.Owner().GetComponentInParent<Actor>();
+    if (!actor) return false;
+    if (Player) return static_cast<bool>(actor.As<PlayerController>());
+    if (TeamGood) return actor->team == Team::Good;
+    if (TeamBad) return actor->team == Team::Bad;
+    if (TeamNeutral) return actor->team == Team::Neutral;
     return false;
 }
 

@@ -78,8 +78,11 @@ public:
     bool TeamBad = false;
     bool TeamNeutral = false;
 
-private:
+    /// Whether the actor that the collider belongs to is one the notifier reports: the first flag
+    /// set decides, in the order of the fields; with none set nobody counts.
     bool Counts(engine::Collider& other) const;
+
+private:
     void Notify(bool entered);
 };
 
