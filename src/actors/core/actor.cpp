@@ -272,6 +272,11 @@ void Actor::SetUpModel() {
         modelAnimator = Owner().Child(0)->GetComponent<engine::Animator>();
     validParameters.clear();
     if (modelAnimator) modelAnimator->logWarnings = false;
+    // An actor that wakes as soon as it is made (a zombie spawned into a running stage) wakes
+    // before its model's animator has read its controller: read it now, or the actor would know
+    // none of its parameters and never walk, swing or fall.
+    if (modelAnimator && !modelAnimator->Controller() && !modelAnimator->controller.empty())
+        modelAnimator->SetController(engine::AnimatorController::Load(modelAnimator->controller));
     if (modelAnimator)
         for (const std::int32_t id : modelAnimator->ParameterIds())
             validParameters.insert(id);
