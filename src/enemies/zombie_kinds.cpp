@@ -8,6 +8,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
+#include "player/projectiles/bullet_hell.h"
 #include "presentation/camera/camera_follower.h"
 #include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/sound/sound_effect_manager.h"
@@ -17,6 +18,7 @@
 namespace game {
 
 void ZombieProjectileDefinition::Describe(engine::TypeInfo<ZombieProjectileDefinition>& type) {
+    type.Field("projectileDescriptor", &ZombieProjectileDefinition::projectileDescriptor);
     type.Field("rangedProjectileSpeed", &ZombieProjectileDefinition::rangedProjectileSpeed);
     type.Field("rangedDamage", &ZombieProjectileDefinition::rangedDamage);
     type.Field("projectileOvershot", &ZombieProjectileDefinition::projectileOvershot);
@@ -39,6 +41,7 @@ void ThrowerZombieController::InternalAwake() {
     ZombieController::InternalAwake();
     nativeRangedProjectileSpeed = currentDefinition.rangedProjectileSpeed;
     nativeRangedDamage = currentDefinition.rangedDamage;
+    nativeRangedProjectile = currentDefinition.projectileDescriptor;
     nativeProjectileOvershot = currentDefinition.projectileOvershot;
     nativeProjectileAimAtFeet = currentDefinition.projectileAimAtFeet;
 }

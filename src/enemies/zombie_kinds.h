@@ -14,11 +14,13 @@ class Template;
 
 namespace game {
 
+class ProjectileDescriptor;
+
 /// What a thrower zombie hurls: speed, damage and aim of its ranged attack, and the materials that
 /// dress it to match.
 struct ZombieProjectileDefinition {
     static void Describe(engine::TypeInfo<ZombieProjectileDefinition>& type);
-    // TODO(ProjectileDescriptor): the kind of projectile the kit throws.
+    std::shared_ptr<ProjectileDescriptor> projectileDescriptor;
     float rangedProjectileSpeed = 5;
     DamageBlock rangedDamage;
     float projectileOvershot = 0;

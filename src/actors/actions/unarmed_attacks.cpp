@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
+#include "player/projectiles/bullet_hell.h"
 #include "presentation/camera/camera_follower.h"
 
 #include <algorithm>
@@ -290,8 +291,15 @@ bool ActorRangedUnarmedAttack::InternalPerform(float) {
     Aim(*performer);
     PlayAttackAnimation(*performer, "RangedAttackSpeed", mainDuration, PickAnimation(*performer),
                         performer->nativeRangedAttackLayer);
-    // TODO(ProjectileDescriptor): the line announcer in the projectile's colour moved halfway to white.
-    if (performer->projectileAnnouncer) performer->ShowLineAnnouncer({1, 0.5f, 0.5f, 0.5f});
+    // The aiming line in the colour of what flies, paled halfway to white.
+    if (performer->projectileAnnouncer) {
+        glm::vec4 color(1);
+        if (auto simulator = GMgr ? GMgr->BulletHellComponent() : engine::Ref<BulletHell>())
+            color = simulator->GetColorFor(GetBaseDamage(*performer));
+        color = glm::mix(color, glm::vec4(1), 0.5f);
+        color.w = 0.5f;
+        performer->ShowLineAnnouncer(color);
+    }
     PlaySwingEffect(*performer);
     if (performer->team == Team::Bad && performer->Crowd)
         if (Actor* target = performer->CurrentTarget.Get())
@@ -333,14 +341,27 @@ void ActorRangedUnarmedAttack::OnAnimationCusp() {
     Actor* target = performer->CurrentTarget.Get();
     if (!target || !target->Alive()) return;
     damageCache.CopyFrom(GetBaseDamage(*performer), performer->DamageScale());
+    const ProjectileDescriptor* projectile = performer->nativeRangedProjectile.get();
+    const float speed = performer->nativeRangedProjectileSpeed *
+                        (performer->CurrentStats ? performer->CurrentStats->projectileSpeedMultiplier : 1);
+    const float gravity = projectile ? projectile->projectileGravityMultiplier : 0;
     const glm::vec3 shoot = GetShootPoint(*performer);
     const float distance = glm::distance(performer->GroundPosition(), target->GroundPosition());
+    const float flight = speed > 0 ? distance / speed : 0;
+    // Aimed above the target by what gravity takes off the flight; without gravity it flies level.
+    glm::vec3 aim = rangedTarget - shoot + glm::vec3(0, flight * gravity, 0);
+    aim.y *= gravity;
+    const float aimLength = glm::length(aim);
+    const glm::vec3 direction = aimLength < 1e-5f ? glm::vec3(0) : aim / aimLength;
     const glm::vec3 facing =
         distance > 0 ? (target->GroundPosition() - performer->GroundPosition()) / distance : glm::vec3(0);
     PlayShootEffects(*performer, shoot, facing);
     if (performer->projectileAnnouncer) performer->HideLineAnnouncer();
-    // TODO(BulletHell): fire the projectile from the shoot point with nativeRangedProjectileSpeed
-    // times the projectile speed multiplier, aimed at rangedTarget with the projectile's gravity.
+    if (projectile)
+        if (auto simulator = GMgr ? GMgr->BulletHellComponent() : engine::Ref<BulletHell>())
+            simulator->Fire(performer, DamageOrigin::NativeProjectile, performer->BaseTag, *projectile,
+                            damageCache, false, shoot, direction * speed, glm::vec3(0, -gravity, 0), 0, false,
+                            false, false, 1, nullptr, target, nullptr, GetPushForce(*performer), nullptr);
     attackInProgress = false;
 }
 

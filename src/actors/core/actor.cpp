@@ -24,6 +24,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "player/projectiles/bullet_hell.h"
 #include "ui/tooltips/tooltips.h"
 
 #include <fmt/format.h>
@@ -120,6 +121,7 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("nativeProjectileAimAtFeet", &Actor::nativeProjectileAimAtFeet);
     type.Field("nativeProjectileOvershot", &Actor::nativeProjectileOvershot);
     type.Field("nativeRangedDamage", &Actor::nativeRangedDamage);
+    type.Field("nativeRangedProjectile", &Actor::nativeRangedProjectile);
     type.Field("nativeRangedPushForce", &Actor::nativeRangedPushForce);
     type.Field("nativeRangedAnimations", &Actor::nativeRangedAnimations);
     type.Field("nativeRangedAttackLayer", &Actor::nativeRangedAttackLayer);

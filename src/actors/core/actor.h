@@ -40,6 +40,7 @@ class ActorAction;
 class ActorEffect;
 class CrowdControl;
 class PlaySession;
+class ProjectileDescriptor;
 class HealthBar;
 class IAE_AbilityEffect;
 class IAE_AbilityStats;
@@ -410,6 +411,8 @@ public:
     bool nativeProjectileAimAtFeet = false;
     float nativeProjectileOvershot = 0;
     DamageBlock nativeRangedDamage;
+    /// What the native ranged attack fires.
+    std::shared_ptr<ProjectileDescriptor> nativeRangedProjectile;
     float nativeRangedPushForce = 0;
     std::vector<std::string> nativeRangedAnimations;
     int32_t nativeRangedAttackLayer = 0;
