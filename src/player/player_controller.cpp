@@ -267,7 +267,15 @@ void PlayerController::ReadStats(bool stageStart, bool forceUpdate) {
 }
 
 void PlayerController::ReadEquipment() {
-    // TODO(EquipmentItem): equip every slot but the main weapon at its level.
+    // The main weapon is the session's to hand out; every other slot's item goes on at its level.
+    PlaySession* session = Session();
+    if (session && session->Account && session->Account->EquipmentInventory)
+        for (EquipmentSlotType slot : EquipmentSlotTypeUtil::Slots()) {
+            if (slot == EquipmentSlotType::MainWeapon) continue;
+            const auto equipped = session->Account->EquipmentInventory->Equipped(slot);
+            if (equipped && equipped->definition)
+                equipped->definition->Equip(this, equipped->level, equipmentFirstTime);
+        }
     equipmentFirstTime = false;
 }
 

@@ -109,27 +109,6 @@ std::vector<std::shared_ptr<EquipmentTrait>> EquipmentItem::GatherTraits(int32_t
     return traits;
 }
 
-bool PassiveEquipment::Equip(engine::Object* player, int32_t itemLevel, bool firstTime) {
-    if (!player) return true;
-    (void)firstTime;
-    // TODO(ActorEffect): apply each of fixedEffects as it is, and a copy of each of scalableEffects
-    // scaled by ScaleAt(itemLevel), through Actor::ApplyEffect with the given firstTime.
-    (void)itemLevel;
-    return true;
-}
-
-bool PassiveEquipment::Unequip(engine::Object*) {
-    return true;
-}
-
-void PassiveEquipment::GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits,
-                                          int32_t level) {
-    // TODO(ActorEffect): each fixed effect's GatherTraits(source, traits, 1, 1), then each scalable
-    // effect's with ScaleAt(level) and ScaleAt(level + 1).
-    (void)traits;
-    (void)level;
-}
-
 engine::Ref<engine::Object> PetSlots::Replace(engine::Ref<engine::Object> player,
                                               engine::Ref<engine::Object> pet) {
     std::erase_if(pets, [](const auto& entry) { return !entry.first; });
@@ -180,7 +159,8 @@ bool PetEquipment::Unequip(engine::Object* player) {
 
 // WeaponEquipment::Equip, Unequip and GatherCustomTraits read the weapon templates: they are in
 // player/weapons/weapon_equipment.cpp; PetEquipment::GatherCustomTraits reads the drone's, in
-// player/props/gun_drone_prop.cpp.
+// player/props/gun_drone_prop.cpp; PassiveEquipment's start effects on the character, in
+// effects/equipment_effects.cpp.
 
 void EquipmentItemIndex::InitializeData() {
     itemsPerSlot.assign(6, {});

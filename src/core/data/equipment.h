@@ -101,8 +101,10 @@ public:
     void GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) override;
     float ScaleAt(int32_t level) const { return scalePerLevel * static_cast<float>(level) + 1.0f; }
 
-    std::vector<std::string> fixedEffects;     // TODO(ActorEffect): effect assets by content path
-    std::vector<std::string> scalableEffects;  // TODO(ActorEffect): effect assets by content path
+    /// Effects applied as they are, by content path ("data/effects/...").
+    std::vector<std::string> fixedEffects;
+    /// Effects applied scaled by `ScaleAt` the item's level, by content path.
+    std::vector<std::string> scalableEffects;
     float scalePerLevel = 0.05f;
 };
 

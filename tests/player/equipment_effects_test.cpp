@@ -1,0 +1,79 @@
+// Worn equipment in a run: every slot but the main weapon puts its effects on Martin at the
+// item's level when the stage reads his stats, and an item's stat list shows those effects.
+#include "player_fixture.h"
+
+#include "account/inventories/equipment_inventory.h"
+#include "account/user_account.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/equipment_traits.h"
+#include "flow/session/play_session.h"
+
+#include <string>
+#include <vector>
+
+namespace game::player_test {
+namespace {
+
+class WornEquipment : public PlayerTest {
+protected:
+    /// Owns and wears the item at that level; Martin reads his stats as a stage start does.
+    PlayerController& Wear(const std::vector<std::pair<std::string, int>>& worn) {
+        auto& martin = SpawnPlayer("pistol");
+        auto& inventory = *GameManager::Session()->Account->EquipmentInventory;
+        for (const auto& [tag, level] : worn) {
+            const auto item = DataManager::Instance().Equipment().Get(tag);
+            EXPECT_TRUE(item) << tag;
+            if (!item) continue;
+            inventory.AddEquipment(*item, false, level);
+            EXPECT_TRUE(inventory.EquipItem(*item, false));
+        }
+        martin.ReadStats(false, true);
+        return martin;
+    }
+};
+
+TEST_F(WornEquipment, EachSlotButTheWeaponWorksAtItsItemsLevel) {
+    auto& bare = SpawnPlayer("pistol");
+    bare.ReadStats(false, true);
+    const float speed = bare.CurrentStats->speed;
+    const int32_t health = bare.MaxHealth();
+    const int32_t claws = bare.CurrentStats->directResistances.GetResistance(DamageType::Claw).Percent;
+
+    // Sneakers at level 2: 8% faster, scaled by 1 + 0.05 x 2. Riot armour: 20% off every hit
+    // as it is, and 20 more health scaled by its level 0.
+    auto& martin = Wear({{"sneakers", 2}, {"riot-armor", 0}});
+    EXPECT_FLOAT_EQ(martin.CurrentStats->speed, speed * (0.08f * 1.1f + 1));
+    EXPECT_EQ(martin.MaxHealth(), health + 20);
+    EXPECT_EQ(martin.CurrentStats->directResistances.GetResistance(DamageType::Claw).Percent, claws + 20);
+    EXPECT_EQ(martin.CurrentStats->groundResistances.GetResistance(DamageType::Acid).Percent, 20);
+
+    // Reading again (every stage start) does not pile the effects up.
+    martin.ReadStats(false, true);
+    EXPECT_EQ(martin.MaxHealth(), health + 20);
+}
+
+TEST_F(WornEquipment, AnItemsStatListShowsItsEffectsAtItsLevelAndTheNext) {
+    SpawnPlayer("pistol");
+    const auto boots = DataManager::Instance().Equipment().Get("combat-boots");
+    ASSERT_TRUE(boots);
+    const auto rows = boots->GatherTraits(3);
+    ASSERT_EQ(rows.size(), 2u) << "speed and damage";
+    EXPECT_EQ(rows[0]->TooltipTitle(), "Movement speed");
+    const auto armour = DataManager::Instance().Equipment().Get("riot-armor");
+    ASSERT_TRUE(armour);
+    const auto armourRows = armour->GatherTraits(0);
+    ASSERT_FALSE(armourRows.empty());
+    EXPECT_EQ(armourRows[0]->TooltipTitle(), "Damage reduction");
+}
+
+TEST_F(WornEquipment, TheFireAuraSetsNearbyZombiesAlightWhileMartinFights) {
+    auto& zombie = SpawnZombie({0, 0, 1.5f}, 100);
+    auto& martin = Wear({{"fire-aura", 0}});
+    martin.CurrentTarget = &zombie;
+    Run(1.6f);
+    EXPECT_TRUE(zombie.IsOnFire()) << "the pistol does not burn; the aura's burst does";
+}
+
+}  // namespace
+}  // namespace game::player_test
