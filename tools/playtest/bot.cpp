@@ -39,17 +39,20 @@ namespace playtest {
 
 namespace {
 
-constexpr int kGatherEvery = 60;      ///< frames between two gatherings of what the scene holds
-constexpr int kLookEvery = 3;         ///< frames between two looks: a person does not react faster
-constexpr float kCloseIn = 7.5f;      ///< farther zombies are walked toward
-constexpr float kTooClose = 4.5f;     ///< nearer ones are backed away from
-constexpr float kLootReach = 9.0f;    ///< loot this near is walked over to
-constexpr float kStepLength = 1.2f;   ///< how far ahead the way must be free
-constexpr float kBodyRadius = 0.35f;  ///< the character's width, for what blocks its way
-constexpr int kStuckFrames = 45;      ///< wanting to move without moving for this long is stuck
+constexpr int kGatherEvery = 60;       ///< frames between two gatherings of what the scene holds
+constexpr int kLookEvery = 3;          ///< frames between two looks: a person does not react faster
+constexpr float kCloseIn = 7.5f;       ///< farther zombies are walked toward
+constexpr float kTooClose = 4.5f;      ///< nearer ones are backed away from
+constexpr float kLootReach = 9.0f;     ///< loot this near is walked over to
+constexpr float kStepLength = 1.2f;    ///< how far ahead the way must be free
+constexpr float kEscapeLength = 2.5f;  ///< how far a way out of a crowd must be free
+constexpr float kBodyRadius = 0.35f;   ///< the character's width, for what blocks its way
+constexpr int kStuckFrames = 45;       ///< wanting to move without moving for this long is stuck
 constexpr int kDetourFrames = 40;
-constexpr int kTapEvery = 30;    ///< frames between two taps on a dialog
-constexpr int kLiftEvery = 200;  ///< frames between two lifts of the finger for the ability
+constexpr int kTapEvery = 30;       ///< frames between two taps on a dialog
+constexpr int kLiftEvery = 200;     ///< frames between two lifts of the finger for the ability
+constexpr int kArrowMemory = 180;   ///< frames an arrow seen on the ground is kept in mind
+constexpr int kGiveUpFrames = 900;  ///< frames of trying to reach a place before leaving it be
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -121,8 +124,10 @@ struct Bot::Sight {
     std::vector<glm::vec3> zombies;  ///< in view, nearest first
     std::vector<glm::vec3> loot;     ///< in view, nearest first
     std::vector<glm::vec3> exits;    ///< in view
-    /// A step the way on, as the arrow on the ground under the character points.
-    std::optional<glm::vec3> wayOn;
+    /// The way the arrow on the ground under the character points, flat, and whether it is the
+    /// one back toward zombies left behind.
+    std::optional<glm::vec3> arrow;
+    bool arrowBehind = false;
     engine::Ref<game::RoomGenerator> map;
     engine::Ref<engine::Node> body;
 
@@ -135,10 +140,21 @@ struct Bot::Sight {
         if (cell.x < 0 || cell.y < 0 || cell.x >= map->MapWidth || cell.y >= map->MapHeight) return false;
         return map->GetTile(cell).Type != game::TileType::Void;
     }
-    /// Whether a wall without a doorway stands on that side of the cell, as the screen shows it.
+    /// Whether a wall without a doorway stands on that side of the cell, or on the facing side of
+    /// its neighbour, as the screen shows it.
     bool Walled(glm::ivec2 cell, int side) const {
-        const game::LevelTile& tile = map->GetTile(cell);
-        return tile.Walls[static_cast<std::size_t>(side)] && !tile.Doorways[static_cast<std::size_t>(side)];
+        const auto closed = [this](glm::ivec2 at, int wall) {
+            if (!Open(at)) return false;
+            const game::LevelTile& tile = map->GetTile(at);
+            return tile.Walls[static_cast<std::size_t>(wall)] &&
+                   !tile.Doorways[static_cast<std::size_t>(wall)];
+        };
+        for (const auto& [facing, step] : kSides)
+            if (facing == side) {
+                const int opposite = side ^ 1;  // north and south, west and east
+                return closed(cell, side) || closed(cell + step, opposite);
+            }
+        return false;
     }
 };
 
@@ -236,12 +252,16 @@ Bot::Sight Bot::Look() {
     for (const auto& light : scene.lights)
         if (light && light->ActiveInHierarchy() && sight.InView(light->WorldPosition()))
             sight.exits.push_back(light->WorldPosition());
-    if (const auto& arrows = scene.arrows; arrows && arrows->IsActiveAndEnabled() &&
-                                           arrows->IsActive(game::DirectionsAura::NEXT) &&
-                                           arrows->Alpha(game::DirectionsAura::NEXT) > 0.1f) {
-        const glm::vec3 way = Flat(arrows->Target(game::DirectionsAura::NEXT) - sight.me);
-        if (glm::length(way) > 0.5f) sight.wayOn = sight.me + glm::normalize(way) * 4.0f;
-    }
+    // The arrows on the ground: the one back toward zombies left behind first, then the way on.
+    if (const auto& arrows = scene.arrows; arrows && arrows->IsActiveAndEnabled())
+        for (const int which : {game::DirectionsAura::BEHIND, game::DirectionsAura::NEXT})
+            if (arrows->IsActive(which) && arrows->Alpha(which) > 0.1f) {
+                const glm::vec3 way = Flat(arrows->Target(which) - sight.me);
+                if (way == glm::vec3(0)) continue;
+                sight.arrow = way;
+                sight.arrowBehind = which == game::DirectionsAura::BEHIND;
+                break;
+            }
     const auto nearest = [&](const glm::vec3& a, const glm::vec3& b) {
         return FlatDistance(a, sight.me) < FlatDistance(b, sight.me);
     };
@@ -261,6 +281,9 @@ void Bot::NoteStage() {
     exitSeen.reset();
     chestsSeen.clear();
     wanderGoal.reset();
+    arrowSeen.reset();
+    givenUp.clear();
+    exploring.reset();
     nextGather = frame;
 }
 
@@ -284,27 +307,25 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             away = Flat(away);
             if (away == glm::vec3(0)) away = -toward;
             doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
-            // Into open ground it has walked before, when that lies away from them: a crowd
-            // drives a player who backs straight off into a corner.
-            if (sight.map) {
-                const glm::ivec2 here = sight.Cell(sight.me);
-                std::optional<glm::vec3> best;
-                float bestScore = 0.2f;
-                for (const auto& [side, step] : kSides) {
-                    const glm::ivec2 next = here + step;
-                    if (!visitedCells.count({next.x, next.y}) || !sight.Open(next) ||
-                        sight.Walled(here, side))
-                        continue;
-                    const glm::vec3 centre = sight.map->GetTile(next).Center;
-                    const float score = glm::dot(Flat(centre - sight.me), away);
-                    if (score > bestScore) {
-                        bestScore = score;
-                        best = centre;
-                    }
+            // Through the widest gap: of the ways free of walls and props, the one that ends
+            // farthest from every zombie near, leaning away from them. A crowd corners a player
+            // who backs straight off.
+            std::optional<glm::vec3> best;
+            float bestScore = -1e9f;
+            for (int i = 0; i < 16; ++i) {
+                const glm::vec3 way = Turn(away, 22.5f * static_cast<float>(i));
+                if (!Free(sight.me, way, kEscapeLength)) continue;
+                const glm::vec3 end = sight.me + way * kEscapeLength;
+                float room = 1e9f;
+                for (const glm::vec3& other : sight.zombies)
+                    room = std::min(room, FlatDistance(other, end));
+                const float score = std::min(room, kCloseIn) + glm::dot(way, away);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = end;
                 }
-                if (best && FlatDistance(*best, sight.me) > 2) return *best;
             }
-            return sight.me + away * 3.0f;
+            return best ? *best : sight.me + away * 3.0f;
         }
         // At shooting distance: circle round it, changing the way every few seconds.
         const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
@@ -328,8 +349,19 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         doing = FlatDistance(*exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
         return *exitSeen;
     }
+    // The arrow on the ground shows the way on, or back to zombies left behind. It fades while the
+    // character shoots: a person keeps in mind where it pointed for a while.
+    if (sight.arrow) {
+        arrowSeen = {*sight.arrow, sight.arrowBehind};
+        arrowFrame = frame;
+    }
+    if (arrowSeen && frame - arrowFrame < kArrowMemory) {
+        doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
+        return Through(sight, arrowSeen->first);
+    }
     if (sight.map) {
-        // The nearest place in view or seen before that it has not stood on, by the way there.
+        // The nearest place it has not stood on among those in view or seen before, and those the
+        // open sides of seen places lead to, by the way there.
         const glm::ivec2 start = sight.Cell(sight.me);
         std::map<std::pair<int, int>, glm::ivec2> cameFrom;
         std::deque<glm::ivec2> open{start};
@@ -337,32 +369,84 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         while (!open.empty()) {
             const glm::ivec2 cell = open.front();
             open.pop_front();
-            if (!visitedCells.count({cell.x, cell.y}) && cell != start) {
+            if (!visitedCells.count({cell.x, cell.y}) && !givenUp.count({cell.x, cell.y}) && cell != start) {
                 doing = sight.cleared ? "looking for the exit" : "looking for zombies";
+                if (exploring != cell) {
+                    exploring = cell;
+                    exploringSince = frame;
+                } else if (frame - exploringSince > kGiveUpFrames) {
+                    // Whatever keeps it from there, the place is left for others.
+                    givenUp.insert({cell.x, cell.y});
+                }
                 return sight.map->GetTile(cell).Center;
             }
             for (const auto& [side, step] : kSides) {
                 const glm::ivec2 next = cell + step;
-                if (cameFrom.count({next.x, next.y}) || !seenCells.count({next.x, next.y}) ||
-                    !sight.Open(next) || sight.Walled(cell, side))
+                const bool known = seenCells.count({next.x, next.y}) || seenCells.count({cell.x, cell.y});
+                if (cameFrom.count({next.x, next.y}) || !known || !sight.Open(next) ||
+                    sight.Walled(cell, side))
                     continue;
                 cameFrom[{next.x, next.y}] = cell;
                 open.push_back(next);
             }
         }
     }
-    // Everything in view is walked: the arrow on the ground shows the way on.
-    if (sight.wayOn) {
-        doing = "following the arrow";
-        return sight.wayOn;
-    }
     // Nothing new in reach: wander to somewhere in view.
     if (!wanderGoal || FlatDistance(*wanderGoal, sight.me) < 1.5f || frame % 600 == 0) {
-        std::uniform_real_distribution<float> x(0, sight.screen.x), y(0, sight.screen.y);
-        wanderGoal = sight.view.ScreenToGround({x(random), y(random)});
+        // The middle of some place seen before, or else a point on the ground in view.
+        std::vector<glm::vec3> places;
+        if (sight.map)
+            for (const auto& [x, y] : seenCells)
+                if (sight.Open({x, y})) places.push_back(sight.map->GetTile(x, y).Center);
+        if (!places.empty()) {
+            wanderGoal = places[std::uniform_int_distribution<std::size_t>(0, places.size() - 1)(random)];
+        } else {
+            std::uniform_real_distribution<float> x(0, sight.screen.x), y(0, sight.screen.y);
+            wanderGoal = sight.view.ScreenToGround({x(random), y(random)});
+        }
     }
     doing = "wandering";
     return wanderGoal;
+}
+
+bool Bot::Free(glm::vec3 me, glm::vec3 direction, float length) const {
+    const auto& masks = game::RuntimeConstants::Layers();
+    const glm::vec3 from = me + glm::vec3(0, 0.6f, 0);
+    std::array<engine::RaycastHit, 16> hits;
+    const std::size_t count =
+        engine::Physics::SphereCastAll(from, kBodyRadius, direction, length, hits, masks.ActorMoveCheck);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto node = hits[i].collider ? hits[i].collider->GetNode() : engine::Ref<engine::Node>();
+        if (!node) continue;
+        // Actors are no walls: zombies are shot, the character is itself.
+        bool actor = false;
+        for (auto at = node; at && !actor; at = at->Parent())
+            actor = static_cast<bool>(at->GetComponent<game::Actor>());
+        if (!actor) return false;
+    }
+    return true;
+}
+
+glm::vec3 Bot::Through(const Sight& sight, glm::vec3 way) const {
+    // Through the open side of this place that lies most in that direction, into the next one.
+    if (sight.map) {
+        const glm::ivec2 here = sight.Cell(sight.me);
+        const glm::vec3 centre = sight.map->GetTile(here).Center;
+        std::optional<glm::vec3> best;
+        float bestScore = 0.3f;
+        for (const auto& [side, step] : kSides) {
+            const glm::ivec2 next = here + step;
+            if (!sight.Open(next) || sight.Walled(here, side)) continue;
+            const glm::vec3 there = sight.map->GetTile(next).Center;
+            const float score = glm::dot(Flat((centre + there) * 0.5f - sight.me), way);
+            if (score > bestScore) {
+                bestScore = score;
+                best = there;
+            }
+        }
+        if (best) return *best;
+    }
+    return sight.me + way * 4.0f;
 }
 
 glm::vec3 Bot::Steer(const Sight& sight, glm::vec3 goal) {
@@ -406,23 +490,7 @@ glm::vec3 Bot::Steer(const Sight& sight, glm::vec3 goal) {
     if (wanted == glm::vec3(0)) return wanted;
     // Round walls and props: the free direction nearest to the wanted one, keeping the last one
     // while it stays free and near enough, so that the character does not wobble.
-    const auto& masks = game::RuntimeConstants::Layers();
-    const glm::vec3 from = sight.me + glm::vec3(0, 0.6f, 0);
-    std::array<engine::RaycastHit, 16> hits;
-    const auto free = [&](glm::vec3 direction) {
-        const std::size_t count = engine::Physics::SphereCastAll(from, kBodyRadius, direction, kStepLength,
-                                                                 hits, masks.ActorMoveCheck);
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto node = hits[i].collider ? hits[i].collider->GetNode() : engine::Ref<engine::Node>();
-            if (!node) continue;
-            // Actors are no walls: zombies are shot, the character is itself.
-            bool actor = false;
-            for (auto at = node; at && !actor; at = at->Parent())
-                actor = static_cast<bool>(at->GetComponent<game::Actor>());
-            if (!actor) return false;
-        }
-        return true;
-    };
+    const auto free = [&](glm::vec3 direction) { return Free(sight.me, direction, kStepLength); };
     if (free(wanted)) return heading = wanted;
     if (heading != glm::vec3(0) && glm::dot(heading, wanted) > 0.2f && free(heading)) return heading;
     for (float angle : {25.f, -25.f, 50.f, -50.f, 75.f, -75.f, 100.f, -100.f, 130.f, -130.f, 180.f}) {

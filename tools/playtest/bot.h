@@ -57,6 +57,10 @@ private:
     std::optional<glm::vec3> ChooseGoal(const Sight& sight);
     /// The direction to walk in toward the goal, round what stands in the way.
     glm::vec3 Steer(const Sight& sight, glm::vec3 goal);
+    /// Whether the character could walk that far that way without meeting a wall or a prop.
+    bool Free(glm::vec3 me, glm::vec3 direction, float length) const;
+    /// A goal on the way in that direction: the next place through an open side.
+    glm::vec3 Through(const Sight& sight, glm::vec3 way) const;
     void Stick(glm::vec3 worldDirection, const Sight& sight);
     void Keys(glm::vec2 screenDirection);
     /// Taps the control a player would choose in a dialog or picker; true when it tapped.
@@ -89,6 +93,13 @@ private:
     std::set<std::pair<int, int>> seenCells, visitedCells;
     std::optional<glm::vec3> exitSeen;
     std::vector<engine::Ref<engine::Component>> chestsSeen;  ///< closed ones, to open before leaving
+    /// The last arrow seen on the ground (its way, and whether it points back), and when.
+    std::optional<std::pair<glm::vec3, bool>> arrowSeen;
+    int arrowFrame = 0;
+    /// The place it is on its way to, since when, and those it gave up reaching.
+    std::optional<glm::ivec2> exploring;
+    int exploringSince = 0;
+    std::set<std::pair<int, int>> givenUp;
     int placesReached = 0;
     /// The last character seen alive: only that one can have died.
     mutable engine::Ref<game::Actor> seenAlive;
