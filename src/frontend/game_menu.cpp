@@ -131,7 +131,7 @@ void GameMenu::Show() {
                 auto badge = engine::Instantiate(*TalentPrefab, PerkContainer);
                 if (badge->ChildCount() > 0)
                     if (auto plate = badge->Child(0)->GetComponent<engine::UiImage>())
-                        plate->color = PerkRarityUtils::GetColor(perk->rarity);
+                        plate->color = perk->color;
                 if (badge->ChildCount() > 1)
                     if (auto icon = badge->Child(1)->GetComponent<engine::UiImage>()) icon->icon = perk->icon;
                 badge->SetActive(true);

@@ -242,6 +242,7 @@ void SwitcherWeaponController::Describe(engine::TypeInfo<SwitcherWeaponControlle
     type.Field("equippedObj", &SwitcherWeaponController::equippedObj);
     type.Field("rt", &SwitcherWeaponController::rt);
     type.Field("defaultSize", &SwitcherWeaponController::defaultSize);
+    type.Field("equippedSize", &SwitcherWeaponController::equippedSize);
     type.Handler("OnClick", &SwitcherWeaponController::OnClick);
 }
 
@@ -269,7 +270,7 @@ void SwitcherWeaponController::UpdateAmmo(const SessionWeapon* sessionWeapon) {
 void SwitcherWeaponController::SelectionChange(bool equipped) {
     if (rt) {
         auto rect = rt;
-        const glm::vec2 goal = equipped ? glm::vec2(288.4f, 195) : defaultSize;
+        const glm::vec2 goal = equipped ? equippedSize : defaultSize;
         engine::Tweens::To<glm::vec2>([rect] { return rect ? rect->sizeDelta : glm::vec2(0); },
                                       [rect](const glm::vec2& size) {
                                           if (rect) rect->sizeDelta = size;

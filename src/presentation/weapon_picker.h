@@ -77,6 +77,8 @@ public:
     engine::Ref<engine::Node> equippedObj;
     engine::Ref<engine::RectTransform> rt;
     glm::vec2 defaultSize{0};
+    /// The size of the button of the weapon in hand.
+    glm::vec2 equippedSize{288.4f, 195};
     std::string WeaponTag;
     std::shared_ptr<EquipmentItem> EqWeapon;
 

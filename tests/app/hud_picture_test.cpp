@@ -11,6 +11,7 @@
 #include "engine/content/content_root.h"
 #include "engine/graphics/image.h"
 #include "engine/scene/node.h"
+#include "frontend/game_menu.h"
 #include "platform/gui/interface.h"
 #include "platform/window.h"
 #include "presentation/game_over_overlay.h"
@@ -66,6 +67,20 @@ TEST_F(HudPicture, DrawsTheRunsScreens) {
         account().ItemInventory->AddItem(item, 4);
         account().ItemInventory->EquipItem(item, true, 4);
     }
+    // The shotgun in hand and a machine gun on the strip.
+    auto& equipment = game::DataManager::Instance().Equipment();
+    account().EquipmentInventory->AddEquipment(*equipment.Get("shotgun"), false, 2);
+    account().EquipmentInventory->EquipItem(*equipment.Get("shotgun"), false);
+    auto carried = [](const char* tag, int magazine, int loaded, int reserve) {
+        game::SessionWeapon weapon;
+        weapon.WeaponTag = tag;
+        weapon.MagazineSize = magazine;
+        weapon.MagAmmoCount = loaded;
+        weapon.TotalAmmoCount = reserve;
+        return weapon;
+    };
+    run.UpdatePickedWeapon(carried("shotgun", 6, 4, 36));
+    run.UpdatePickedWeapon(carried("machineGun", 60, 60, 240));
     Copy("templates/presentation/hud");
     auto pickers = Copy("templates/presentation/pickers");
     Step();
@@ -93,21 +108,19 @@ TEST_F(HudPicture, DrawsTheRunsScreens) {
     Step(30);
 
     auto weapons = pickers->Find("WeaponPicker")->GetComponent<game::WeaponPicker>();
-    auto& equipment = game::DataManager::Instance().Equipment();
-    account().EquipmentInventory->AddEquipment(*equipment.Get("shotgun"), false, 2);
-    run.UpdatePickedWeapon([] {
-        game::SessionWeapon carried;
-        carried.WeaponTag = "shotgun";
-        carried.MagazineSize = 6;
-        carried.MagAmmoCount = 4;
-        carried.TotalAmmoCount = 36;
-        return carried;
-    }());
-    weapons->ShowUI(equipment.Get("shotgun").get(), equipment.Get("uzi").get(), std::nullopt);
+    weapons->ShowUI(equipment.Get("shotgun").get(), equipment.Get("machineGun").get(), std::nullopt);
     Step(40);
     shoot("weapons.png");
     weapons->OnViewClick(0);
     Step(30);
+
+    auto menu = Copy("ui/frontend/game_menu")->GetComponent<game::GameMenu>();
+    Step();
+    menu->Show();
+    Step(40);
+    shoot("pause.png");
+    menu->Hide();
+    Step(40);
 
     auto overlay = pickers->Find("GameOverOverlay")->GetComponent<game::GameOverOverlay>();
     player->Health = 0;
