@@ -20,8 +20,12 @@ protected:
     void SetUp() override {
         HudTest::SetUp();
         Run("realistic-warped", 1);
+        // The stage start joins the run to the scene's game manager, as the strip's calls need.
+        session->GMgr = manager.Get();
         ASSERT_TRUE(inventory().AddEquipment(Item("shotgun"), false, 2));
         ASSERT_TRUE(inventory().EquipItem(Item("shotgun"), false));
+        // The run carries the character's default weapon from the start, as a real run does.
+        session->UpdatePickedWeapon(Carried("shotgun", -1));
         hud = Copy("templates/presentation/hud");
         pickers = Copy("templates/presentation/pickers");
         Step();
@@ -110,6 +114,24 @@ TEST_F(WeaponPickerTest, TheStripSwitchesOnATapButNotTwiceAtOnceNorWhileBlocked)
     switcher->OnViewClick(uzi);
     EXPECT_EQ(Equipped(), "uzi");
     EXPECT_EQ(switcher->currentWeapon, uzi);
+}
+
+TEST_F(WeaponPickerTest, TheStripFollowsTheRunsPickUpsAndPutsAnEmptyWeaponAway) {
+    session->UpdatePickedWeapon(Carried("uzi", 90));
+    EXPECT_TRUE(switcher->ViewFor("uzi")) << "a weapon picked up gets its button";
+    session->UpdatePickedWeapon(Carried("magnum", 30));
+    session->UpdatePickedWeapon(Carried("machineGun", 60));
+    EXPECT_FALSE(session->HasSessionWeapon("uzi"));
+    EXPECT_FALSE(switcher->ViewFor("uzi")) << "the weapon the run dropped loses its button";
+    ASSERT_TRUE(switcher->ViewFor("machineGun"));
+    Step(30);
+    switcher->OnViewClick(switcher->ViewFor("machineGun"));
+    ASSERT_EQ(Equipped(), "machineGun");
+    Step(30);
+    SessionWeapon empty = Carried("machineGun", 0);
+    empty.MagAmmoCount = 0;
+    session->UpdatePickedWeapon(empty);
+    EXPECT_EQ(Equipped(), session->DefaultWeaponTag()) << "an empty weapon is put away for the default one";
 }
 
 }  // namespace

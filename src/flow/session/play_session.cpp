@@ -28,9 +28,11 @@
 #include "flow/session/session_tracker.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
+#include "levelgen/room_generator.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/hud/announcer.h"
+#include "presentation/weapon_picker.h"
 #include "services/analytics.h"
 
 #include <algorithm>
@@ -948,7 +950,8 @@ void PlaySession::UpdatePickedWeapon(const SessionWeapon& weapon) {
             held->UpdateAmmo(weapon.TotalAmmoCount, weapon.MagAmmoCount);
         } else {
             held->UpdateAmmo(0, 0);
-            // TODO(WeaponSwitcher): ChangeToDefault.
+            // An empty weapon is put away for the default one.
+            if (auto switcher = Switcher()) switcher->ChangeToDefault();
         }
         return;
     }
@@ -960,10 +963,17 @@ void PlaySession::UpdatePickedWeapon(const SessionWeapon& weapon) {
                 return held.WeaponTag != weapon.WeaponTag && held.WeaponTag != defaultTag;
             });
         if (dropped != sessionWeapons.end()) {
-            // TODO(WeaponSwitcher): RemoveWeapon(dropped tag).
+            const std::string droppedTag = dropped->WeaponTag;
             sessionWeapons.erase(dropped);
+            if (auto switcher = Switcher()) switcher->RemoveWeapon(droppedTag);
         }
     }
+    if (auto switcher = Switcher())
+        if (const SessionWeapon* added = GetSessionWeapon(weapon.WeaponTag)) switcher->AddNewWeapon(*added);
+}
+
+engine::Ref<WeaponSwitcher> PlaySession::Switcher() const {
+    return GMgr ? GMgr->GetGameComponent<WeaponSwitcher>() : engine::Ref<WeaponSwitcher>();
 }
 
 int PlaySession::LastMagAmmoCount(const std::string& weaponTag, int currentMagazineSize) const {

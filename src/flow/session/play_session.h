@@ -1,5 +1,6 @@
 #pragma once
 #include "account/storage/storage_provider.h"
+#include "engine/scene/object.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/game_shop_tracker.h"
 #include "flow/session/session_weapon.h"
@@ -17,6 +18,7 @@ class UserAccount;
 class WorldDescriptor;
 class GameManager;
 class PlayerController;
+class WeaponSwitcher;
 class PerkDescriptor;
 class EquipmentItem;
 class MetaChest;
@@ -51,6 +53,8 @@ public:
     // Derived values.
     /// The game manager's player character, or null.
     PlayerController* Player() const;
+    /// The HUD's weapon switcher of the run's scene, when it has one.
+    engine::Ref<WeaponSwitcher> Switcher() const;
     float StageTime() const;
     float SessionTime() const { return TotalWorldTime + StageTime(); }
     float RealPlaySessionTime() const;
