@@ -9,6 +9,7 @@
 #include "core/data/general_rarity.h"
 #include "core/localization/loc_man.h"
 #include "engine/audio/haptics.h"
+#include "engine/base/number_format.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
@@ -20,6 +21,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
+#include "player/weapons/weapon_controller.h"
 
 #include <fmt/format.h>
 
@@ -179,9 +181,11 @@ void WeaponPicker::FillCard(const engine::Ref<engine::RectTransform>& card, cons
             ammo->text = AmmoText(*carried);
         else if (newSessionWeapon && newSessionWeapon->WeaponTag == item.uniqueTag)
             ammo->text = AmmoText(*newSessionWeapon);
+        else if (auto stats = WeaponStatsFor(item.uniqueTag, level))
+            ammo->text = stats->maxAmmoAmount == -1 ? std::string("infinite")
+                                                    : fmt::format("{}/{}", stats->magazineSize,
+                                                                  stats->maxAmmoAmount - stats->magazineSize);
         else
-            // TODO(WeaponController): "infinite", or the magazine and the reserve from the weapon's stats
-            // at its level (`GetStatsForLevel`).
             ammo->text = "";
         // An empty pill says nothing: it shows only with a count in it.
         node->Child(3)->SetActive(!ammo->text.empty());
@@ -196,10 +200,12 @@ void WeaponPicker::FillCard(const engine::Ref<engine::RectTransform>& card, cons
         if (auto image = row->Child(0)->GetComponent<engine::UiImage>()) image->icon = icon;
         if (auto text = TextAt(row->Child(1))) text->text = value;
     };
-    // TODO(WeaponController): the range row (`RangeIcon`, the weapon's range), and leaving out the
-    // maximum-ammunition trait (`WeaponMaxAmmoTrait`).
+    if (auto weapon = WeaponTemplateFor(item.uniqueTag))
+        addRow(RangeIcon, engine::FormatFloat(weapon->range));
+    // The reserve shows on the ammunition pill already.
     for (const auto& trait : item.GatherTraits(level))
-        if (trait) addRow(trait->MainIcon(), trait->CurrentLevelLabel().value_or(trait->MainLabel()));
+        if (trait && !std::dynamic_pointer_cast<WeaponMaxAmmoTrait>(trait))
+            addRow(trait->MainIcon(), trait->CurrentLevelLabel().value_or(trait->MainLabel()));
     rows->SetActive(rows->ChildCount() > 0);
     node->SetActive(active);
 }
@@ -309,14 +315,21 @@ std::string WeaponSwitcher::EquippedTag() {
 }
 
 void WeaponSwitcher::InternalAwake() {
-    // TODO(PlayerController): subscribe UpdateWeaponStat to the player's shoot and reload notifications
-    // (and again in ResetListeners).
+    ResetListeners();
     PlaySession* session = GameManager::Session();
     if (session && !(session->IntroMode() && session->Stage == 0)) Show();
 }
 
 void WeaponSwitcher::ResetListeners() {
-    // TODO(PlayerController): remove and add the shoot and reload subscriptions again.
+    playerSubscriptions.Clear();
+    auto player = GMgr ? GMgr->PlayerCharacter<PlayerController>() : engine::Ref<PlayerController>();
+    if (!player) return;
+    engine::Ref<WeaponSwitcher> self(this);
+    auto refresh = [self] {
+        if (self) self->UpdateWeaponStat();
+    };
+    playerSubscriptions += player->OnShoot.Subscribe(refresh);
+    playerSubscriptions += player->OnReloadEvent.Subscribe(refresh);
 }
 
 void WeaponSwitcher::Show() {
@@ -381,8 +394,10 @@ void WeaponSwitcher::SwitchWeapons(const engine::Ref<SwitcherWeaponController>& 
     if (currentWeapon) currentWeapon->SelectionChange(false);
     view->SelectionChange(true);
     currentWeapon = view;
-    // TODO(WeaponController): store the player's weapon state in the session
-    // (`PlaySession::UpdatePickedWeapon` with the player's weapon controller) before the switch.
+    // The weapon put away keeps its magazine and reserve in the run.
+    if (PlaySession* session = GameManager::Session())
+        if (auto player = GMgr ? GMgr->PlayerCharacter<PlayerController>() : engine::Ref<PlayerController>())
+            if (auto held = player->Weapon()) session->UpdatePickedWeapon(SessionWeapon::Of(*held));
     if (EquipmentInventory* inventory = Inventory(); inventory && view->EqWeapon)
         inventory->EquipItem(*view->EqWeapon, true, true, PlayerObject(), true);
 }

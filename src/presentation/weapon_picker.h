@@ -128,6 +128,8 @@ private:
 
     bool built = false;
     std::vector<engine::Ref<SwitcherWeaponController>> weaponViews;
+    /// The player's shots and reloads refresh the button in hand.
+    engine::Subscriptions playerSubscriptions;
 };
 
 }  // namespace game

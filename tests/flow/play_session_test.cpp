@@ -4,6 +4,8 @@
 #include "account/progress/user_history.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/worlds.h"
 #include "flow/flow_fixture.h"
 #include "flow/session/difficulty_scaling.h"
@@ -254,6 +256,44 @@ TEST_F(PlaySessionTest, APickUpKeepsTheDefaultWeaponAndTheNewest) {
     ASSERT_EQ(run->SessionWeapons().size(), 2u);
     EXPECT_EQ(run->SessionWeapons()[0].WeaponTag, defaultTag);
     EXPECT_EQ(run->SessionWeapons()[1].WeaponTag, "b");
+}
+
+TEST_F(PlaySessionTest, WeaponOffersTakeOwnedWeaponsOfTheDrawnRarityOrTheNearestBelow) {
+    auto run = NewRun();
+    auto& equipment = DataManager::Instance().Equipment();
+    auto& inventory = *Account::MyAccount().EquipmentInventory;
+    auto tags = [](const std::vector<const EquipmentItem*>& offers) {
+        std::vector<std::string> out;
+        for (const auto* item : offers)
+            out.push_back(item ? item->uniqueTag : "-");
+        return out;
+    };
+    // The shop sells every weapon, so only owned ones are offered; "tesla" has no template to hold.
+    for (const char* tag : {"machineGun", "bat", "tesla"})
+        ASSERT_TRUE(inventory.AddEquipment(*equipment.Get(tag), false, 1));
+    // Everything else the account owns is carried, so the offers are drawn from these alone.
+    std::vector<const EquipmentItem*> others;
+    for (const auto& item : equipment.ItemList)
+        if (inventory.IsOwned(item->uniqueTag) && item->uniqueTag != "machineGun" && item->uniqueTag != "bat")
+            others.push_back(item.get());
+    auto plus = [&](const char* tag) {
+        auto list = others;
+        list.push_back(equipment.Get(tag).get());
+        return list;
+    };
+    const std::vector<std::pair<int, int>> common{{0, 5}}, legendary{{3, 5}}, none;
+    using Tags = std::vector<std::string>;
+    EXPECT_EQ(tags(run->GetWeaponSwitchOffers(1, others, &legendary, true)), Tags{"machineGun"})
+        << "a legendary draw steps down to the rare weapon";
+    EXPECT_EQ(tags(run->GetWeaponSwitchOffers(2, others, &legendary, true)), (Tags{"machineGun", "bat"}))
+        << "one call offers a weapon once";
+    EXPECT_EQ(tags(run->GetWeaponSwitchOffers(1, plus("machineGun"), &legendary, true)), Tags{"bat"});
+    EXPECT_EQ(tags(run->GetWeaponSwitchOffers(1, plus("bat"), &common, true)), Tags{"-"});
+    EXPECT_EQ(tags(run->GetWeaponSwitchOffers(1, plus("bat"), &common, false)), Tags{"machineGun"})
+        << "without empty places the search goes upward";
+    EXPECT_EQ(tags(run->GetWeaponSwitchOffers(3, others, &none, false)), (Tags{"-", "-", "-"}))
+        << "no weight, no offer";
+    EXPECT_TRUE(run->CurrentStageWeaponSwitch().empty()) << "without a level there are no stage weights";
 }
 
 TEST(DifficultyScaling, PresetsWarpingAndCurves) {

@@ -5,6 +5,7 @@
 #include "account/inventories/equipment_inventory.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
+#include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "presentation/hud_fixture.h"
@@ -78,6 +79,17 @@ TEST_F(WeaponPickerTest, TakingTheOfferEquipsIt) {
     EXPECT_TRUE(picker->IsPicked());
     EXPECT_EQ(picker->PickedItem, &Item("uzi"));
     EXPECT_EQ(Equipped(), "uzi");
+}
+
+TEST_F(WeaponPickerTest, AWeaponTheRunDoesNotCarryShowsItsOwnStatsWithItsRangeFirst) {
+    picker->ShowUI(&Item("bat"), &Item("machineGun"), std::nullopt);
+    EXPECT_EQ(CardText("current", "ammo/label"), "infinite");
+    EXPECT_EQ(CardText("offered", "ammo/label"), "60/240") << "the magazine, then the rest of the reserve";
+    auto rows = pickers->Find("WeaponPicker/safe/offered/rows");
+    const auto traits = Item("machineGun").GatherTraits(0);
+    EXPECT_EQ(rows->ChildCount(), traits.size()) << "the range row in, the reserve's row out";
+    EXPECT_EQ(rows->Child(0)->Child(0)->GetComponent<engine::UiImage>()->icon, picker->RangeIcon);
+    EXPECT_EQ(rows->Child(0)->Child(1)->GetComponent<engine::UiText>()->text, "12");
 }
 
 TEST_F(WeaponPickerTest, WithNoWeaponToOfferTheCallerGoesOnAtOnce) {

@@ -11,6 +11,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/perks.h"
+#include "core/data/shop_indices.h"
 #include "core/data/worlds.h"
 #include "core/fast_random.h"
 #include "core/localization/loc_man.h"
@@ -119,10 +120,9 @@ PlaySession::PlaySession(const std::string& world, const DifficultyScaling& diff
     originalDifficulty = difficulty.Clone();
     SessionSeed = sessionSeed;
     if (IsWarpExperimental) BuildWarpPoints();
-    // Starting perk picks: the stand-in player has no stats yet, so they come at the first stage.
-    (void)playerController;
-    initialPerksChecked = false;
-    UnclaimedPerks = 0;
+    // Starting perk picks: a player without stats yet gets them at the first stage.
+    initialPerksChecked = playerController && playerController->CurrentStats;
+    UnclaimedPerks = initialPerksChecked ? playerController->CurrentStats->startingPerks : 0;
     if (UserData::GetBool("cheat.boost.enable", false)) {
         TriggerCheats();
         RememberedHealth = 100;
@@ -286,8 +286,10 @@ void PlaySession::DeserializeFromJSON(const Json& json) {
     if (json.contains("stageEndWeaponTag")) {
         SelectedWeaponTag = json.at("stageEndWeaponTag").get<std::string>();
     } else {
-        // TODO(WeaponIndex): the unique tag of the first weapon in the weapon index's item list.
-        SelectedWeaponTag = Account::DefaultFirstWeaponTag;
+        // An older save names no weapon: the first weapon of the index stands in.
+        const auto& weapons = DataManager::Instance().Weapons().ItemList;
+        SelectedWeaponTag = !weapons.empty() && weapons.front() ? weapons.front()->uniqueTag
+                                                                : std::string(Account::DefaultFirstWeaponTag);
     }
     rerolls = Required<int>(json, "rerolls");
     ShopsGenerated = Required<int>(json, "shopsGenerated");
@@ -490,8 +492,11 @@ void PlaySession::AnnounceStage() const {
         return text;
     };
     int stageCount = StageCount();
-    // TODO(RoomGenerator): its CustomStageTitle replaces the numbered title when set.
-    std::string title = upper(LocMan::Format("STAGE_NUMBER_ANNOUNCE", Stage + 1, stageCount));
+    // A stage script may name its stage; that name replaces the numbered title.
+    auto generator = GMgr ? GMgr->Generator() : engine::Ref<RoomGenerator>();
+    const std::string custom = generator ? generator->CustomStageTitle() : std::string();
+    std::string title =
+        custom.empty() ? upper(LocMan::Format("STAGE_NUMBER_ANNOUNCE", Stage + 1, stageCount)) : custom;
     std::string worldName = World->UIName();
     std::string setting = worldName + " (" + Difficulty.LocName() + ")";
     if (IsWarp) {
@@ -519,12 +524,11 @@ void PlaySession::AnnounceStage() const {
                 break;
             }
     }
+    const std::string finalTitle = custom.empty() ? LocMan::Get("STAGE_ANNOUNCE_FINAL") : custom;
     if (IsEndBossStage())
-        announcer->Show(LocMan::Get("STAGE_ANNOUNCE_FINAL"), worldName, LocMan::Get("STAGE_ANNOUNCE_BOSS"),
-                        0.5f);
+        announcer->Show(finalTitle, worldName, LocMan::Get("STAGE_ANNOUNCE_BOSS"), 0.5f);
     else if (Stage + 1 == stageCount)
-        announcer->Show(LocMan::Get("STAGE_ANNOUNCE_FINAL"), worldName,
-                        LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 0.5f);
+        announcer->Show(finalTitle, worldName, LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 0.5f);
     else if (Stage == 0)
         announcer->Show(title, setting, LocMan::Get("STAGE_ANNOUNCE_GET_STARTED"), 2);
     else
@@ -744,13 +748,19 @@ int PlaySession::PreviousLevelXP() const {
 }
 
 int PlaySession::AwardWeaponXP(int xp) {
-    // TODO(PlayerController): add the mastery to the weapon in hand.
+    PlayerController* player = Player();
+    auto weapon = player ? player->Weapon() : engine::Ref<WeaponController>();
+    if (weapon && Account && Account->EquipmentInventory)
+        if (auto item = DataManager::Instance().Equipment().Get(weapon->uniqueTag))
+            Account->EquipmentInventory->AddEquipmentMastery(*item, xp, true);
     return xp;
 }
 
 void PlaySession::CheckInitialPerks() {
-    // TODO(PlayerController): grant the current stats' startingPerks once.
-    if (Player() && !initialPerksChecked) initialPerksChecked = true;
+    PlayerController* player = Player();
+    if (!player || !player->CurrentStats || initialPerksChecked) return;
+    initialPerksChecked = true;
+    UnclaimedPerks += player->CurrentStats->startingPerks;
 }
 
 void PlaySession::EnsurePerkLists() {
@@ -809,8 +819,9 @@ bool PlaySession::CanActivatePerk(const PerkDescriptor& perk, bool ignoreLevels)
         if (std::max(0, FlatProgressionID()) < perk.minProgression) return false;
         if (IntroMode() && !perk.allowInIntro) return false;
         if (IsWarp && !perk.allowInWarp) return false;
-        // TODO(PlayerController): + the current stats' startingPerks.
-        if (Level < perk.minLevel) return false;
+        const PlayerController* player = Player();
+        const int bonus = player && player->CurrentStats ? player->CurrentStats->startingPerks : 0;
+        if (Level + bonus < perk.minLevel) return false;
     }
     if (perk.consumable) return true;
     if (std::find(ActivePerks.begin(), ActivePerks.end(), perk.uniqueTag) != ActivePerks.end()) return false;
@@ -1036,16 +1047,70 @@ void PlaySession::SetCheckpointStart() {
 }
 
 std::vector<std::pair<int, int>> PlaySession::CurrentStageWeaponSwitch() const {
-    // TODO(RoomGenerator): the weapon graph values of "common", "rare", "epic" and "legendary".
-    return {};
+    std::vector<std::pair<int, int>> weights;
+    auto generator = GMgr ? GMgr->Generator() : engine::Ref<RoomGenerator>();
+    if (!generator) return weights;
+    static constexpr std::pair<const char*, GeneralRarity> kKeys[] = {
+        {"common", GeneralRarity::Common},
+        {"rare", GeneralRarity::Rare},
+        {"epic", GeneralRarity::Epic},
+        {"legendary", GeneralRarity::Legendary}};
+    for (const auto& [key, rarity] : kKeys)
+        if (const int weight = generator->GetWeaponGraphValue(key, false, 0.5f); weight > 0)
+            weights.emplace_back(static_cast<int>(rarity), weight);
+    return weights;
 }
 
-std::vector<const EquipmentItem*> PlaySession::GetWeaponSwitchOffers(int count,
-                                                                     const std::vector<const EquipmentItem*>&,
-                                                                     const std::vector<std::pair<int, int>>*,
-                                                                     bool) {
-    // TODO(WeaponEquipment): the offers by rarity.
-    return std::vector<const EquipmentItem*>(static_cast<std::size_t>(std::max(0, count)), nullptr);
+std::vector<const EquipmentItem*> PlaySession::GetWeaponSwitchOffers(
+    int count, const std::vector<const EquipmentItem*>& excluded,
+    const std::vector<std::pair<int, int>>* dropOverrides, bool allowNulls) {
+    auto& index = DataManager::Instance().Equipment();
+    int latestWorld = 0;
+    if (Account)
+        if (auto latest = Account->GetLatestUnlockedWorld(0)) latestWorld = latest->ProgressionIndex;
+    // Weapons the shop sells are offered only to those who own them; special and ability weapons never.
+    auto offerable = [&](const EquipmentItem& item) {
+        const auto* weapon = dynamic_cast<const WeaponEquipment*>(&item);
+        if (!weapon || weapon->abilityWeapon || item.specialUse || item.minWorldUnlocked > latestWorld)
+            return false;
+        // A weapon without a template of its own could not be held.
+        if (!WeaponTemplateFor(item.uniqueTag)) return false;
+        return !item.showInShop || (Account && Account->EquipmentInventory &&
+                                    Account->EquipmentInventory->IsOwned(item.uniqueTag));
+    };
+    std::vector<FrequencyOf<int>> weights;
+    for (const auto& [rarity, weight] : dropOverrides ? *dropOverrides : CurrentStageWeaponSwitch())
+        weights.emplace_back(rarity, static_cast<float>(weight));
+    std::vector<const EquipmentItem*> offers;
+    auto takeOf = [&](int rarity) -> const EquipmentItem* {
+        std::vector<const EquipmentItem*> candidates;
+        for (const auto& item :
+             index.GetItemsFor(EquipmentSlotType::MainWeapon, static_cast<GeneralRarity>(rarity)))
+            if (item && offerable(*item)) candidates.push_back(item.get());
+        Util::Shuffle(candidates, Util::SharedRandom());
+        for (const EquipmentItem* item : candidates) {
+            const bool offered = std::find(offers.begin(), offers.end(), item) != offers.end();
+            const bool carried = std::any_of(
+                excluded.begin(), excluded.end(),
+                [item](const EquipmentItem* other) { return other && other->uniqueTag == item->uniqueTag; });
+            if (!offered && !carried) return item;
+        }
+        return nullptr;
+    };
+    for (int slot = 0; slot < count; ++slot) {
+        const FrequencyOf<int>* picked = weights.empty() ? nullptr : Util::PickByFrequency(weights, nullptr);
+        if (!picked) continue;
+        const int rarity = std::clamp(picked->Item, static_cast<int>(GeneralRarity::Common),
+                                      static_cast<int>(GeneralRarity::Unique));
+        const EquipmentItem* found = nullptr;
+        for (int r = rarity; r >= static_cast<int>(GeneralRarity::Common) && !found; --r)
+            found = takeOf(r);
+        for (int r = rarity; r <= static_cast<int>(GeneralRarity::Unique) && !found && !allowNulls; ++r)
+            found = takeOf(r);
+        if (found) offers.push_back(found);
+    }
+    offers.resize(static_cast<std::size_t>(std::max(0, count)), nullptr);
+    return offers;
 }
 
 }  // namespace game
