@@ -57,4 +57,12 @@ private:
     bool running = false;
 };
 
+/// The members every event declares: its empty field list (its fields are its base's), its
+/// condition and its routine. Opens a public section.
+#define GAME_FRONT_END_EVENT(Type)                                                              \
+public:                                                                                         \
+    static void Describe(engine::TypeInfo<Type>&) {}                                            \
+    bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override; \
+    engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override
+
 }  // namespace game

@@ -7,11 +7,8 @@ namespace game {
 /// game's own three-button question: "no thanks" and "rate" end the questions for good (rate runs
 /// the store's review), "later" lets it come again after the half day.
 class RatingEvent : public FrontEndEvent {
-public:
-    static void Describe(engine::TypeInfo<RatingEvent>&) {}
+    GAME_FRONT_END_EVENT(RatingEvent);
     static constexpr double RatingQuestionIntervalDays = 0.5;
-    bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
-    engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
 };
 
 }  // namespace game
