@@ -202,8 +202,7 @@ TEST_F(GameData, CharactersItemsAndShop) {
     EXPECT_EQ(item.ShopPrice(0, 0, 1, false), item.ShopPrice(0, 0, 0, false));
     EXPECT_EQ(Data().Items().GetItemsOfRarity(ItemRarity::Unique).size(), 0u);
     EXPECT_EQ(ItemRarityUtils::ToGeneralRarity(static_cast<ItemRarity>(5)), GeneralRarity::None);
-    EXPECT_TRUE(Data().Items().TurretsAndDrones(true).empty()) << "turrets and drones cannot be deployed yet";
-    EXPECT_THROW(Data().Items().GetItem(ItemIndex::RANDOM_TURRET_TAG), engine::Error);
+    EXPECT_TRUE(Data().Items().GetItem(ItemIndex::RANDOM_TURRET_TAG)->TurretOrDrone());
     EXPECT_EQ(Data().Items().GetItem("nothing"), nullptr);
     ItemIndex none;
     EXPECT_THROW(none.GetItem(ItemIndex::RANDOM_TAG), engine::Error);

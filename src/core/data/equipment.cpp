@@ -140,17 +140,6 @@ PetSlots& PetEquipment::Slots() {
     return outside;
 }
 
-bool PetEquipment::Equip(engine::Object* player, int32_t itemLevel, bool firstTime) {
-    if (!player) return true;
-    (void)itemLevel;
-    (void)firstTime;
-    // TODO(ActorProp): without the player's game manager spawn nothing; otherwise copy petTemplate,
-    // spawn it with ActorProp::AnimateSpawn beside the player without a lifetime, ScaleToLevel it,
-    // and record it here so that the earlier companion goes:
-    //     if (auto earlier = Slots().Replace(player, pet)) engine::Destroy(earlier);
-    return true;
-}
-
 bool PetEquipment::Unequip(engine::Object* player) {
     if (!player) return true;
     if (auto pet = Slots().Remove(player)) engine::Destroy(pet);
@@ -158,7 +147,8 @@ bool PetEquipment::Unequip(engine::Object* player) {
 }
 
 // WeaponEquipment::Equip, Unequip and GatherCustomTraits read the weapon templates: they are in
-// player/weapons/weapon_equipment.cpp; PetEquipment::GatherCustomTraits reads the drone's, in
+// player/weapons/weapon_equipment.cpp; PetEquipment::Equip places the companion, in
+// player/props/actor_prop.cpp, and PetEquipment::GatherCustomTraits reads the drone's stats, in
 // player/props/gun_drone_prop.cpp; PassiveEquipment's start effects on the character, in
 // effects/equipment_effects.cpp.
 

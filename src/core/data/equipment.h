@@ -131,7 +131,8 @@ public:
     void GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) override;
     static PetSlots& Slots();
 
-    std::string petTemplate;  // TODO(ActorProp): the companion's template by content path
+    /// The companion's template below "templates/" ("props/gun-drone"): its root carries the prop.
+    std::string petTemplate;
 };
 
 /// A weapon of the main-weapon slot: equipping puts an instance of its template into the hand.

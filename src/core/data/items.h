@@ -20,6 +20,7 @@ namespace game {
 class ActorEffect;
 class PlayerController;
 class PlaySession;
+struct WeaponStats;
 
 enum class ItemType : int32_t { FOOD = 0, POTION = 1, TURRET = 2, OTHER = 3 };
 BOOST_DESCRIBE_ENUM(ItemType, FOOD, POTION, TURRET, OTHER)
@@ -43,6 +44,9 @@ public:
     /// The id in title case, for the designers' table.
     std::string Name() const;
     bool TurretOrDrone() const { return type == ItemType::TURRET; }
+    /// The lifetime that a turret's deploy action gives the prop; -1 for other items (defined
+    /// with the deploy action, actors/actions/spawn_prop_action.cpp).
+    float TurretLifetime() const;
     std::string UIName() const { return LocMan::Get(nameKey); }
     std::string UIDescription() const { return LocMan::Get(descriptionKey); }
     bool operator==(const GameItem& other) const { return id == other.id; }
@@ -90,11 +94,13 @@ private:
     std::string OwnDescription() const override { return UIDescription(); }
 };
 
-/// A turret or drone with weapon stats of its own.
+/// A turret or drone from the belt. Its weapon stats are those of the gun it deploys.
 class TurretItem : public GameItem {
 public:
     static void Describe(engine::TypeInfo<TurretItem>& type);
-    // TODO(WeaponStats): the turret's own weapon stats, shown by the turret purchase dialog.
+    /// The deployed gun's stats at level 0, or null when the item deploys no gun (defined with
+    /// the deploy action, actors/actions/spawn_prop_action.cpp).
+    const WeaponStats* TurretStats() const;
 };
 
 /// A key that opens a gate inside a level.

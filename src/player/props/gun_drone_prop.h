@@ -1,23 +1,47 @@
 #pragma once
-#include "flow/manager/game_component.h"
-#include "player/weapons/weapon_stats.h"
+#include "player/props/gun_turret_prop.h"
+
+namespace engine {
+class CharacterController;
+}
 
 namespace game {
 
-/// The gun drone that a pet item brings along: it flies after its owner and shoots what the owner
-/// fights. So far it holds its weapon's stats, which the pet item's rows show at the item's level.
-class GunDroneProp : public GameComponent {
+/// A small gun on rotors that flies after its owner at its own height and shoots what the owner
+/// fights: it keeps within reach of its owner, closes in on a target beyond its shooting radius,
+/// and without a target of its own flies to the owner's. A pet item brings one that stays for
+/// good; the belt's drone lasts its lifetime.
+class GunDroneProp : public GunTurretProp {
 public:
     static void Describe(engine::TypeInfo<GunDroneProp>& type);
-    bool SingleInstance() const override { return false; }
 
-    /// The stats at level 0, and how they grow with the level.
-    WeaponStats baseStats;
-    WeaponStatsLeveling statsLevelIncrement;
-    int32_t maxLevel = 20;
+    void Shoot(Actor* shooter, glm::vec3 targetPoint, Actor* targetActor, BulletHell* bulletHell) override;
+    void CustomSpawn() override;
+    void CustomActivate() override;
+    void CustomDeactivate() override;
 
-    /// The base stats leveled to `level`, clamped to 0..maxLevel.
-    WeaponStats StatsAt(int32_t level) const;
+    float preferedAltitude = 5;
+    float speed = 5;
+    float playerDistanceMax = 5;
+    SoundGroup startupSound;
+    SoundGroup shutdownSound;
+    engine::Ref<engine::CharacterController> characterController;
+    /// Whether the drone's controller collides; without, the drone flies through everything.
+    bool enableCollisions = false;
+    float shootingRadius = 5;
+    glm::vec3 projectileGravity{0};
+
+protected:
+    void InternalAwake() override;
+    void InternalUpdate() override;
+    glm::vec3 ScanCentre() const override;
+
+private:
+    void Fly();
+    glm::vec3 GroundPoint() const;
+
+    glm::vec3 currentInertia{0};
+    glm::vec3 inertiaDamping{0};
 };
 
 }  // namespace game
