@@ -53,8 +53,11 @@ TEST_F(WeaponTraits, ADronePetShowsItsBaseDamageAndRateAndFromLevelOneTheGainOve
     ASSERT_EQ(third.size(), 2u);
     EXPECT_EQ(third[0]->MainLabel(), "4-6 <color=#00ff00ff>+3.0</color>");
     EXPECT_EQ(third[1]->MainLabel(), "2.0 <color=#00ff00ff>+0.3</color> APS");
-    // A companion that is no drone has no rows.
-    EXPECT_TRUE(Rows("guard-dog", 3).empty());
+    // The guard dog fights as a drone does: its bite shows the same rows.
+    const auto dog = Rows("guard-dog", 0);
+    ASSERT_EQ(dog.size(), 2u);
+    EXPECT_EQ(dog[0]->MainLabel(), "8-12");
+    EXPECT_EQ(dog[0]->TooltipText(), "Base damage of your pet.\n(Claw)");
 }
 
 }  // namespace

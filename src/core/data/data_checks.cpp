@@ -13,6 +13,7 @@
 #include "core/util.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
 #include "engine/content/content_root.h"
 
 #include <fmt/format.h>
@@ -367,6 +368,10 @@ void CheckData(engine::ContentReport& report) {
         if (!equipmentTags.insert(item->uniqueTag).second)
             report.Error("data/equipment.json", at, "the tag '" + item->uniqueTag + "' is used twice");
         if (item->icon.empty()) report.Error("data/equipment.json", at + "/icon", "every item needs an icon");
+        if (const auto* pet = dynamic_cast<const PetEquipment*>(item.get());
+            pet && !engine::Content::Exists("templates/" + pet->petTemplate))
+            report.Error("data/equipment.json", at + "/petTemplate",
+                         "no companion template 'templates/" + pet->petTemplate + "'");
         if (!weapon) continue;
         if (weapon->weaponTemplate != weapon->uniqueTag)
             report.Error("data/equipment.json", at + "/weaponTemplate",
