@@ -134,9 +134,18 @@ void OfferSlots::StartSlotAnimation(const std::vector<Offer>& offers, const std:
         if (slot.marker) slot.marker->SetActive(false);
 
         slot.chosen = Util::EngineRange(2, total / 2);
-        if (slot.background) slot.background->color = offer.color;
-        if (slot.title) slot.title->color = offer.color;
-        if (slot.description) slot.description->color = glm::vec4(1);
+        // Until its reel starts, a card shows one of the perks that roll by, never its template's
+        // placeholder.
+        const Offer& waiting = dummies.empty() ? offer : dummies[i % dummies.size()];
+        if (slot.background) slot.background->color = waiting.color;
+        if (slot.title) {
+            slot.title->text = waiting.title;
+            slot.title->color = waiting.color;
+        }
+        if (slot.description) {
+            slot.description->text = waiting.description;
+            slot.description->color = glm::vec4(1);
+        }
         for (int cell = 0; cell < total; ++cell) {
             auto& image = slot.images[static_cast<std::size_t>(cell)];
             image->color = glm::vec4(1);

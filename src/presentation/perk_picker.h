@@ -63,6 +63,9 @@ public:
     engine::Ref<engine::UiText> Title(std::size_t slot) const {
         return slot < slots.size() ? slots[slot].title : engine::Ref<engine::UiText>();
     }
+    engine::Ref<engine::UiText> Description(std::size_t slot) const {
+        return slot < slots.size() ? slots[slot].description : engine::Ref<engine::UiText>();
+    }
 
 private:
     struct Reel {

@@ -65,6 +65,11 @@ TEST_F(PerkPickerTest, EachPickWaitsForTheReelsAndTwoPicksSpinTwice) {
     EXPECT_FALSE(picker->IsPicked());
     EXPECT_TRUE(picker->UI()->IsShowingOrShown());
     ASSERT_TRUE(slots->IsSlotAnimating());
+    for (std::size_t i = 0; i < 3; ++i) {
+        // The last reel starts later than the first: until then its card shows a perk that rolls by.
+        EXPECT_NE(slots->Title(i)->text, "Perk") << "slot " << i;
+        EXPECT_FALSE(slots->Description(i)->text.empty()) << "slot " << i;
+    }
     picker->OnOfferClick(0);
     EXPECT_EQ(session->UnclaimedPerks, 2) << "a tap while a reel moves does nothing";
 
