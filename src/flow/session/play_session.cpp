@@ -6,6 +6,7 @@
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "actors/abilities/player_ability.h"
 #include "actors/core/actor.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
@@ -825,7 +826,12 @@ bool PlaySession::CanActivatePerk(const PerkDescriptor& perk, bool ignoreLevels)
     }
     if (perk.consumable) return true;
     if (std::find(ActivePerks.begin(), ActivePerks.end(), perk.uniqueTag) != ActivePerks.end()) return false;
-    // TODO(PlayerController): IsApplicableTo the player's ability and additional perk pool.
+    // Without a character yet, the run has neither an ability nor an additional pool.
+    static const std::vector<std::string> noPool;
+    const PlayerController* player = Player();
+    std::optional<std::string> ability;
+    if (player && player->Ability()) ability = player->Ability()->Tag;
+    if (!perk.IsApplicableTo(ability, player ? player->AdditionalPerkPool : noPool)) return false;
     if (perk.perkLevel < 1) return true;
     for (const auto& active : ActivePerks) {
         std::string prefix;
