@@ -134,8 +134,8 @@ void OfferSlots::StartSlotAnimation(const std::vector<Offer>& offers, const std:
         if (slot.marker) slot.marker->SetActive(false);
 
         slot.chosen = Util::EngineRange(2, total / 2);
-        // Until its reel starts, a card shows one of the perks that roll by, never its template's
-        // placeholder.
+        // Until its reel starts, a card shows the perk of its reel's first icon, never its
+        // template's placeholder.
         const Offer& waiting = dummies.empty() ? offer : dummies[i % dummies.size()];
         if (slot.background) slot.background->color = waiting.color;
         if (slot.title) {
@@ -152,7 +152,7 @@ void OfferSlots::StartSlotAnimation(const std::vector<Offer>& offers, const std:
             if (cell == slot.chosen)
                 image->icon = offer.icon;
             else if (!dummies.empty())
-                image->icon = dummies[static_cast<std::size_t>(cell) % dummies.size()].icon;
+                image->icon = dummies[(static_cast<std::size_t>(cell) + i) % dummies.size()].icon;
         }
 
         auto reel = slot.reel;
@@ -174,7 +174,7 @@ void OfferSlots::StartSlotAnimation(const std::vector<Offer>& offers, const std:
 
         if (!dummies.empty()) {
             auto ticks = engine::Tweens::NewSequence(engine::Ref<engine::Object>(reel));
-            auto counter = std::make_shared<std::size_t>(0);
+            auto counter = std::make_shared<std::size_t>(i);
             auto title = slot.title;
             auto description = slot.description;
             auto background = slot.background;
