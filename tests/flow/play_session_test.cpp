@@ -7,6 +7,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/worlds.h"
+#include "core/localization/loc_man.h"
 #include "flow/flow_fixture.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/session_tracker.h"
@@ -375,9 +376,12 @@ TEST_F(PlaySessionTest, AStageStartIsAnnouncedThroughTheScenesAnnouncer) {
     auto node = app->ActiveScene().CreateNode("Announcer");
     node->SetActive(false);
     auto announcer = node->AddComponent<Announcer>();
+    LocMan::CreateFromContent();
     auto run = NewRun();
+    run->Stage = 2;
     run->AnnounceStage();
-    EXPECT_TRUE(announcer->InProgress() || announcer->Queued() > 0);
+    ASSERT_EQ(announcer->Queued(), 1u);
+    EXPECT_EQ(announcer->Pending().front().Main, "STAGE 3/6") << "the numbers fill the title";
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ public:
               float timeout = 2);
     bool InProgress() const { return inProgress; }
     std::size_t Queued() const { return queue.size(); }
+    /// The announcements waiting for the one on screen, oldest first.
+    const std::deque<Announcement>& Pending() const { return queue; }
     /// The main line on screen now.
     const Announcement& Current() const { return current; }
 
