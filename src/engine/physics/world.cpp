@@ -123,6 +123,47 @@ glm::vec3 Extent(const SweptShape& mover) {
     return glm::abs(mover.axis) * mover.halfSegment + glm::vec3(mover.radius);
 }
 
+/// An axis-aligned box round a shape or a move.
+struct Reach {
+    glm::vec3 min, max;
+    bool Overlaps(const Reach& other) const {
+        return glm::all(glm::lessThanEqual(min, other.max)) && glm::all(glm::lessThanEqual(other.min, max));
+    }
+};
+
+Reach ReachOf(const WorldShape& shape) {
+    glm::vec3 extent;
+    switch (shape.kind) {
+        case ShapeKind::Box: {
+            const glm::mat3 turn = glm::mat3_cast(shape.rotation);
+            extent = glm::abs(turn[0]) * shape.halfExtents.x + glm::abs(turn[1]) * shape.halfExtents.y +
+                     glm::abs(turn[2]) * shape.halfExtents.z;
+            break;
+        }
+        case ShapeKind::Sphere:
+            extent = glm::vec3(shape.radius);
+            break;
+        case ShapeKind::Capsule:
+            extent = glm::abs(shape.axis) * shape.halfSegment + glm::vec3(shape.radius);
+            break;
+    }
+    return {shape.center - extent, shape.center + extent};
+}
+
+/// Farther from a shape's box than a rounding error, on any axis, is beyond the skin.
+constexpr float reachMargin = 1e-3f;
+/// The measures take a capsule nearly parallel to a box's or another capsule's axis as parallel,
+/// which moves its ends sideways by up to this share of its half length.
+constexpr float nearlyParallelDrift = 5e-3f;
+
+/// All that the mover, grown by `skin`, passes through on `motion`, as the measures see it.
+Reach ReachOf(const SweptShape& mover, glm::vec3 motion, float skin) {
+    const glm::vec3 extent =
+        Extent(mover) + glm::vec3(skin + reachMargin + mover.halfSegment * nearlyParallelDrift);
+    const glm::vec3 end = mover.center + motion;
+    return {glm::min(mover.center, end) - extent, glm::max(mover.center, end) + extent};
+}
+
 /// What a falling body sweeps: its sphere or capsule, a box as the ball that fits inside it.
 SweptShape FallingMover(const WorldShape& shape) {
     SweptShape mover = SweptShape::Of(shape);
@@ -479,9 +520,12 @@ PhysicsWorld::Sweep PhysicsWorld::SweepOnce(BodyId self, const SweptShape& mover
     glm::vec3 direction = motion / length;
     SweptShape padded = mover;
     padded.radius += skin;
+    // A body whose box the move does not reach is neither touched nor hit: no need to measure.
+    const Reach reach = ReachOf(mover, motion, skin);
     for (BodyId id : near) {
         if (id == self) continue;
         const Body& body = bodies[id];
+        if (!reach.Overlaps(ReachOf(body.shape))) continue;
         SegmentContact gap = Gap(body.shape, mover);
         float distance;
         glm::vec3 normal, point;
@@ -561,8 +605,10 @@ CharacterMove PhysicsWorld::MoveCharacter(BodyId id, glm::vec3 motion, float ski
     // Climb out of overlaps (after a teleport, or a spawn on top of another), by a swept move so
     // that it cannot enter anything else on the way.
     glm::vec3 push(0);
+    const Reach overlapping = ReachOf(mover, glm::vec3(0), 0);
     for (BodyId other : near) {
         const Body& body = bodies[other];
+        if (!overlapping.Overlaps(ReachOf(body.shape))) continue;
         SegmentContact gap = Gap(body.shape, mover);
         if (gap.distance >= 0) continue;
         glm::vec3 normal = gap.normal;

@@ -6,20 +6,8 @@
 namespace engine {
 namespace {
 
-struct SlotEntry {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-/// Slot 0 is never used, so an empty reference finds nothing.
-struct SlotTable {
-    std::vector<SlotEntry> entries{SlotEntry{}};
-    std::vector<std::uint32_t> free;
-};
-
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
+detail::SlotTable& Table() {
+    return detail::Slots();
 }
 
 }  // namespace
@@ -51,14 +39,6 @@ void Object::ReleaseSlot() {
         table.free.push_back(slot);
     }
     slot = 0;
-}
-
-Object* Object::Find(std::uint32_t slot, std::uint32_t generation) {
-    if (slot == 0) return nullptr;
-    auto& table = Table();
-    if (slot >= table.entries.size()) return nullptr;
-    const auto& entry = table.entries[slot];
-    return entry.generation == generation ? entry.object : nullptr;
 }
 
 }  // namespace engine

@@ -5,8 +5,30 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
+
+class Object;
+
+namespace detail {
+struct SlotEntry {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+/// Every object's slot; slot 0 is never used, so an empty reference finds nothing. Here, so that
+/// a reference finds its object without a call: a frame follows many thousands of them.
+struct SlotTable {
+    std::vector<SlotEntry> entries{SlotEntry{}};
+    std::vector<std::uint32_t> free;
+};
+
+inline SlotTable& Slots() {
+    static SlotTable table;
+    return table;
+}
+}  // namespace detail
 
 /// Anything that lives in a scene or a content store and is referred to by `Ref`: nodes,
 /// components and assets. Each object holds a slot in one table; a `Ref` names the slot and the
@@ -26,7 +48,12 @@ public:
     virtual std::string ClassName() const;
 
     /// The object in this slot of this generation, or nullptr.
-    static Object* Find(std::uint32_t slot, std::uint32_t generation);
+    static Object* Find(std::uint32_t slot, std::uint32_t generation) {
+        const auto& entries = detail::Slots().entries;
+        if (slot == 0 || slot >= entries.size()) return nullptr;
+        const detail::SlotEntry& entry = entries[slot];
+        return entry.generation == generation ? entry.object : nullptr;
+    }
 
 protected:
     /// Frees the slot: every Ref to this object is false from now on.
