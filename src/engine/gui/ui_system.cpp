@@ -59,40 +59,44 @@ public:
     }
 
     void Walk(Node& node, RectTransform& rect, const UiRect* parentRect, State state) {
-        drivers.clear();
+        // The node's enabled components, sorted out once; the walk below the node reuses the
+        // scratch list past this node's part of it.
+        const std::size_t first = parts.size();
         for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
             Component* component = node.ComponentAt(i).Get();
-            if (!component || !component->Enabled()) continue;
-            if (auto* driver = dynamic_cast<LayoutDriver*>(component)) drivers.push_back(driver);
+            if (!component || !component->Enabled() || component == &rect) continue;
+            Part part;
+            part.driver = dynamic_cast<LayoutDriver*>(component);
+            part.group = dynamic_cast<CanvasGroup*>(component);
+            part.mask = !part.group && dynamic_cast<Mask*>(component);
+            part.graphic = dynamic_cast<Graphic*>(component);
+            if (part.driver || part.group || part.mask || part.graphic) parts.push_back(part);
         }
-        const auto own = drivers;  // the walk below reuses the scratch list
+        const std::size_t last = parts.size();
         if (parentRect) {
-            for (auto* driver : own)
-                driver->BeforeRect(rect);
+            for (std::size_t i = first; i < last; ++i)
+                if (parts[i].driver) parts[i].driver->BeforeRect(rect);
             SetRect(rect, rect.RectIn(*parentRect), system);
-            for (auto* driver : own)
-                if (driver->Arrange(rect)) SetRect(rect, rect.RectIn(*parentRect), system);
+            for (std::size_t i = first; i < last; ++i)
+                if (parts[i].driver && parts[i].driver->Arrange(rect))
+                    SetRect(rect, rect.RectIn(*parentRect), system);
         } else {
-            for (auto* driver : own)
-                driver->Arrange(rect);
+            for (std::size_t i = first; i < last; ++i)
+                if (parts[i].driver) parts[i].driver->Arrange(rect);
         }
 
-        for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-            Component* component = node.ComponentAt(i).Get();
-            if (!component || !component->Enabled()) continue;
-            if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+        for (std::size_t i = first; i < last; ++i) {
+            if (const CanvasGroup* group = parts[i].group) {
                 state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
                 state.raycast = group->ignoreParentGroups ? group->blocksRaycasts
                                                           : state.raycast && group->blocksRaycasts;
-            } else if (dynamic_cast<Mask*>(component) && !state.world) {
+            } else if (parts[i].mask && !state.world) {
                 const UiRect bounds = ScreenBounds(rect);
                 state.clip = state.clip ? state.clip->Intersect(bounds) : bounds;
             }
         }
-        for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-            Component* component = node.ComponentAt(i).Get();
-            if (!component || !component->Enabled()) continue;
-            if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+        for (std::size_t i = first; i < last; ++i) {
+            if (Graphic* graphic = parts[i].graphic) {
                 UiSystem::Entry entry;
                 entry.graphic = Ref<Graphic>(graphic);
                 entry.rect = Ref<RectTransform>(&rect);
@@ -101,10 +105,12 @@ public:
                 entry.raycast = state.raycast;
                 entry.world = state.world;
                 entry.pixelScale = state.pixelScale;
-                entry.screenBounds = state.world ? UiRect{} : ScreenBounds(rect);
+                // The box on the screen is measured only when someone asks (UiSystem::Entries):
+                // a frame that draws no picture and takes no tap never needs it.
                 system.entries.push_back(std::move(entry));
             }
         }
+        parts.resize(first);
         for (std::size_t i = 0; i < node.ChildCount(); ++i) {
             Node* child = node.Child(i).Get();
             if (!child || !child->ActiveSelf()) continue;
@@ -126,8 +132,16 @@ public:
     }
 
 private:
+    /// What one component is to the layout.
+    struct Part {
+        LayoutDriver* driver = nullptr;
+        CanvasGroup* group = nullptr;
+        bool mask = false;
+        Graphic* graphic = nullptr;
+    };
+
     UiSystem& system;
-    std::vector<LayoutDriver*> drivers;
+    std::vector<Part> parts;
 };
 
 UiSystem::UiSystem() {
@@ -195,6 +209,7 @@ void UiSystem::LayOut() {
         for (std::size_t j = i; j > 0 && order[j - 1]->sortingOrder > order[j]->sortingOrder; --j)
             std::swap(order[j - 1], order[j]);
     entries.clear();
+    boundsMeasured = false;
     resized.clear();
     for (Canvas* canvas : order)
         LayOutCanvas(*canvas);
@@ -212,6 +227,19 @@ void UiSystem::LayOut() {
     }
 }
 
+const std::vector<UiSystem::Entry>& UiSystem::Entries() {
+    MeasureBounds();
+    return entries;
+}
+
+void UiSystem::MeasureBounds() {
+    if (boundsMeasured) return;
+    boundsMeasured = true;
+    for (Entry& entry : entries)
+        if (const RectTransform* rect = entry.rect.Get(); rect && !entry.world)
+            entry.screenBounds = UiLayout::ScreenBounds(*rect);
+}
+
 bool UiSystem::IsVisible(const Entry& entry) const {
     if (entry.world) return entry.alpha > 0;
     if (entry.alpha <= 0 || !entry.graphic || !entry.rect) return false;
@@ -223,6 +251,7 @@ bool UiSystem::IsVisible(const Entry& entry) const {
 
 const UiDrawList& UiSystem::BuildDrawList() {
     LayOut();
+    MeasureBounds();
     drawList.Clear();
     for (const Entry& entry : entries) {
         if (!IsVisible(entry)) continue;

@@ -59,12 +59,14 @@ public:
         float pixelScale = 1;
         UiRect screenBounds;  ///< the box's screen pixels, axis-aligned
     };
-    const std::vector<Entry>& Entries() const { return entries; }
+    /// The entries of the last layout, their boxes on the screen measured.
+    const std::vector<Entry>& Entries();
     /// Whether this entry can be seen: inside the screen and its clip, and not transparent.
     bool IsVisible(const Entry& entry) const;
 
 private:
     void LayOutCanvas(Canvas& canvas);
+    void MeasureBounds();
     void Dispatch(const struct PointerEvent& event);
     void UpdateHover(PointerEventData& data, const Ref<Node>& hit);
 
@@ -75,6 +77,7 @@ private:
     std::map<int, PointerEventData> pointers;
     Ref<Node> selected;
     bool stale = true;
+    bool boundsMeasured = false;
     Subscription inputPhase, layoutPhase;
     friend class UiLayout;
 };
