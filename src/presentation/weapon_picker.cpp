@@ -249,6 +249,8 @@ void SwitcherWeaponController::Describe(engine::TypeInfo<SwitcherWeaponControlle
     type.Field("rt", &SwitcherWeaponController::rt);
     type.Field("defaultSize", &SwitcherWeaponController::defaultSize);
     type.Field("equippedSize", &SwitcherWeaponController::equippedSize);
+    type.Field("defaultPixelsPerUnit", &SwitcherWeaponController::defaultPixelsPerUnit);
+    type.Field("equippedPixelsPerUnit", &SwitcherWeaponController::equippedPixelsPerUnit);
     type.Handler("OnClick", &SwitcherWeaponController::OnClick);
 }
 
@@ -288,8 +290,16 @@ void SwitcherWeaponController::SelectionChange(bool equipped) {
             ->SetTarget(engine::Ref<engine::Object>(rt));
     }
     if (equippedObj) equippedObj->SetActive(equipped);
-    // TODO(UiImage): the pixels-per-unit multiplier of the button's and the frame's image, 5.15 when
-    // equipped and 6.84 otherwise, once images have one.
+    if (defaultPixelsPerUnit > 0) {
+        const float multiplier =
+            (equipped ? equippedPixelsPerUnit : defaultPixelsPerUnit) / defaultPixelsPerUnit;
+        const engine::Ref<engine::Node> framed[] = {rt ? rt->GetNode() : engine::Ref<engine::Node>(),
+                                                    equippedObj};
+        for (const auto& node : framed)
+            if (node)
+                if (auto image = node->GetComponent<engine::UiImage>())
+                    image->pixelsPerUnitMultiplier = multiplier;
+    }
 }
 
 void SwitcherWeaponController::OnClick() {

@@ -79,6 +79,10 @@ public:
     glm::vec2 defaultSize{0};
     /// The size of the button of the weapon in hand.
     glm::vec2 equippedSize{288.4f, 195};
+    /// The button's and the frame's corners are drawn for the small button at `defaultPixelsPerUnit`;
+    /// the button in hand draws them at `equippedPixelsPerUnit`, thicker, to keep them in proportion.
+    float defaultPixelsPerUnit = 6.84f;
+    float equippedPixelsPerUnit = 5.15f;
     std::string WeaponTag;
     std::shared_ptr<EquipmentItem> EqWeapon;
 

@@ -6,6 +6,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "presentation/hud_fixture.h"
@@ -126,6 +127,13 @@ TEST_F(WeaponPickerTest, TheStripSwitchesOnATapButNotTwiceAtOnceNorWhileBlocked)
     switcher->OnViewClick(uzi);
     EXPECT_EQ(Equipped(), "uzi");
     EXPECT_EQ(switcher->currentWeapon, uzi);
+    // The button in hand draws its corners thicker, in step with its larger size.
+    const auto corners = [](const engine::Ref<SwitcherWeaponController>& view) {
+        return view->rt->GetNode()->GetComponent<engine::UiImage>()->pixelsPerUnitMultiplier;
+    };
+    EXPECT_NEAR(corners(uzi), 5.15f / 6.84f, 1e-5f);
+    ASSERT_TRUE(switcher->ViewFor("shotgun"));
+    EXPECT_FLOAT_EQ(corners(switcher->ViewFor("shotgun")), 1);
 }
 
 TEST_F(WeaponPickerTest, TheStripFollowsTheRunsPickUpsAndPutsAnEmptyWeaponAway) {

@@ -37,6 +37,25 @@ void UiImage::Describe(TypeInfo<UiImage>& type) {
     type.Field("fillAmount", &UiImage::fillAmount);
     type.Field("fillOrigin", &UiImage::fillOrigin);
     type.Field("fillClockwise", &UiImage::fillClockwise);
+    type.Field("pixelsPerUnitMultiplier", &UiImage::pixelsPerUnitMultiplier);
+    type.Field("pattern", &UiImage::pattern);
+    type.Field("gloss", &UiImage::gloss);
+}
+
+void UiPattern::Describe(TypeInfo<UiPattern>& type) {
+    type.Field("icon", &UiPattern::icon);
+    type.Field("color", &UiPattern::color);
+    type.Field("tiles", &UiPattern::tiles);
+    type.Field("aspect", &UiPattern::aspect);
+    type.Field("iconScale", &UiPattern::iconScale);
+    type.Field("offset", &UiPattern::offset);
+}
+
+void UiGloss::Describe(TypeInfo<UiGloss>& type) {
+    type.Field("color", &UiGloss::color);
+    type.Field("period", &UiGloss::period);
+    type.Field("sweep", &UiGloss::sweep);
+    type.Field("width", &UiGloss::width);
 }
 
 void RawImage::Describe(TypeInfo<RawImage>&) {}
@@ -135,6 +154,51 @@ void UiMeshBuilder::Triangles(std::span<const glm::vec2> points, std::span<const
     }
 }
 
+// Outlines.
+
+std::vector<glm::vec2> RoundedOutline(const UiRect& rect, float radius, int segments) {
+    const glm::vec2 low = rect.min, high = rect.Max();
+    radius = std::clamp(radius, 0.0f, std::min(rect.size.x, rect.size.y) * 0.5f);
+    if (radius <= 0 || segments < 1) return {low, {high.x, low.y}, high, {low.x, high.y}};
+    const glm::vec2 centres[4] = {
+        {high.x - radius, low.y + radius},
+        {high.x - radius, high.y - radius},
+        {low.x + radius, high.y - radius},
+        {low.x + radius, low.y + radius},
+    };
+    std::vector<glm::vec2> outline;
+    outline.reserve(4 * (segments + 1));
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = (static_cast<float>(corner) - 1) * std::numbers::pi_v<float> * 0.5f;
+        for (int i = 0; i <= segments; ++i) {
+            const float angle = start + static_cast<float>(i) / static_cast<float>(segments) *
+                                            std::numbers::pi_v<float> * 0.5f;
+            outline.push_back(centres[corner] + radius * glm::vec2(std::cos(angle), std::sin(angle)));
+        }
+    }
+    return outline;
+}
+
+std::vector<glm::vec2> ClipConvex(std::span<const glm::vec2> polygon, std::span<const glm::vec2> window) {
+    std::vector<glm::vec2> kept(polygon.begin(), polygon.end()), next;
+    const auto side = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    for (std::size_t e = 0; e < window.size() && !kept.empty(); ++e) {
+        const glm::vec2 a = window[e], b = window[(e + 1) % window.size()];
+        next.clear();
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const glm::vec2 p = kept[i], q = kept[(i + 1) % kept.size()];
+            const float sp = side(a, b, p), sq = side(a, b, q);
+            if (sp >= 0) next.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) next.push_back(p + (q - p) * (sp / (sp - sq)));
+        }
+        std::swap(kept, next);
+    }
+    if (kept.size() < 3) kept.clear();
+    return kept;
+}
+
 // Images.
 
 UiRect UiImage::AspectRect(const UiRect& rect, glm::vec2 contentSize) const {
@@ -171,6 +235,92 @@ std::vector<glm::vec2> UiImage::FillPolygon(const UiRect& rect) const {
 }
 
 void UiImage::Populate(UiMeshBuilder& builder, const UiRect& rect) {
+    PopulateBase(builder, rect);
+    if (!icon.empty() || type == ImageType::Filled) return;
+    if (!pattern.icon.empty() && pattern.color.w > 0) PopulatePattern(builder, rect);
+    if (gloss.color.w > 0 && !texture) PopulateGloss(builder, rect);
+}
+
+namespace {
+float Thinner(float units, float multiplier) {
+    return multiplier > 0 ? units / multiplier : units;
+}
+}  // namespace
+
+void UiImage::PopulatePattern(UiMeshBuilder& builder, const UiRect& rect) const {
+    const float inset = texture ? 0 : std::max(Thinner(rim, pixelsPerUnitMultiplier), 0.0f);
+    const UiRect inner{rect.min + inset, rect.size - 2 * inset};
+    const glm::vec2 counts(pattern.tiles, pattern.tiles * pattern.aspect);
+    if (inner.size.x <= 0 || inner.size.y <= 0 || !(counts.x > 0) || !(counts.y > 0)) return;
+    const glm::vec2 tile = rect.size / counts;
+    const glm::vec2 iconSize = tile * pattern.iconScale;
+    const int pixels = static_cast<int>(std::ceil(iconSize.x * builder.PixelScale()));
+    const auto quad = CurrentUiResources().Icon(pattern.icon, std::max(pixels, 1));
+    if (!quad) return;
+    const float radius = texture ? 0 : Thinner(this->radius, pixelsPerUnitMultiplier) - inset;
+    const auto window = RoundedOutline(inner, radius);
+    const glm::vec4 drawn = pattern.color * tint;
+    const glm::vec2 shift = pattern.offset - glm::floor(pattern.offset);
+    const glm::vec2 start = rect.min - shift * tile;
+    const glm::ivec2 steps = glm::ivec2(glm::ceil(counts)) + 1;
+    const auto inside = [&](glm::vec2 p) {
+        for (std::size_t e = 0; e < window.size(); ++e) {
+            const glm::vec2 a = window[e], b = window[(e + 1) % window.size()];
+            if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0) return false;
+        }
+        return true;
+    };
+    std::vector<glm::vec2> uvs;
+    std::vector<std::uint32_t> indices;
+    std::vector<glm::vec4> colors;
+    for (int j = 0; j < steps.y; ++j)
+        for (int i = 0; i < steps.x; ++i) {
+            const glm::vec2 centre = start + (glm::vec2(i, j) + 0.5f) * tile;
+            const UiRect box{centre - iconSize * 0.5f, iconSize};
+            const glm::vec2 high = box.Max();
+            const glm::vec2 corners[4] = {box.min, {high.x, box.min.y}, high, {box.min.x, high.y}};
+            if (inside(corners[0]) && inside(corners[1]) && inside(corners[2]) && inside(corners[3])) {
+                builder.Quad(box, quad->uvMin, quad->uvMax, drawn, quad->texture);
+                continue;
+            }
+            const auto cut = ClipConvex(corners, window);
+            if (cut.empty()) continue;
+            uvs.clear();
+            indices.clear();
+            for (const auto& point : cut) {
+                const glm::vec2 t = (point - box.min) / box.size;
+                uvs.emplace_back(quad->uvMin.x + t.x * (quad->uvMax.x - quad->uvMin.x),
+                                 quad->uvMax.y - t.y * (quad->uvMax.y - quad->uvMin.y));
+            }
+            for (std::uint32_t k = 2; k < cut.size(); ++k)
+                indices.insert(indices.end(), {0, k - 1, k});
+            colors.assign(cut.size(), drawn);
+            builder.Triangles(cut, uvs, colors, indices, quad->texture);
+        }
+}
+
+void UiImage::PopulateGloss(UiMeshBuilder& builder, const UiRect& rect) const {
+    if (!(gloss.period > 0) || !(gloss.sweep > 0) || rect.size.x <= 0 || rect.size.y <= 0) return;
+    const double moment = std::fmod(gloss.time, static_cast<double>(gloss.period));
+    const float progress = static_cast<float>((moment < 0 ? moment + gloss.period : moment) / gloss.sweep);
+    if (progress >= 1) return;
+    // The band leans right by half the box's height and crosses from wholly left of the box to
+    // wholly right of it.
+    const float width = gloss.width * rect.size.x, lean = rect.size.y * 0.5f;
+    const float from = rect.min.x - width - lean, to = rect.Max().x;
+    const float left = from + (to - from) * progress;
+    const float low = rect.min.y, high = rect.Max().y;
+    const glm::vec2 band[4] = {
+        {left, low}, {left + width, low}, {left + width + lean, high}, {left + lean, high}};
+    const glm::vec2 box[4] = {rect.min, {rect.Max().x, low}, rect.Max(), {rect.min.x, high}};
+    const auto cut = ClipConvex(band, box);
+    if (cut.empty()) return;
+    const UiMeshBuilder::Shape shape{rect, gloss.color * tint, Thinner(radius, pixelsPerUnitMultiplier),
+                                     0,    glm::vec4(0),       0};
+    builder.RoundedShape(shape, cut);
+}
+
+void UiImage::PopulateBase(UiMeshBuilder& builder, const UiRect& rect) {
     const glm::vec4 drawn = DrawColor();
     if (!icon.empty()) {
         const UiRect box = AspectRect(rect, {1, 1});
@@ -183,7 +333,7 @@ void UiImage::Populate(UiMeshBuilder& builder, const UiRect& rect) {
         const int id = CurrentUiResources().Texture(texture);
         const glm::vec2 textureSize(texture->width, texture->height);
         if (type == ImageType::Sliced && slice != glm::vec4(0)) {
-            const glm::vec4 units = slice * sliceScale;
+            const glm::vec4 units = Thinner(1, pixelsPerUnitMultiplier) * slice * sliceScale;
             const float xs[4] = {rect.min.x, rect.min.x + units.x, rect.Max().x - units.z, rect.Max().x};
             const float ys[4] = {rect.min.y, rect.min.y + units.y, rect.Max().y - units.w, rect.Max().y};
             const float us[4] = {0, slice.x / textureSize.x, 1 - slice.z / textureSize.x, 1};
@@ -223,7 +373,12 @@ void UiImage::Populate(UiMeshBuilder& builder, const UiRect& rect) {
         builder.Quad(box, uvMin, uvMax, drawn, id);
         return;
     }
-    UiMeshBuilder::Shape shape{rect, drawn, radius, rim, rimColor * glm::vec4(1, 1, 1, tint.w), softness};
+    UiMeshBuilder::Shape shape{rect,
+                               drawn,
+                               Thinner(radius, pixelsPerUnitMultiplier),
+                               Thinner(rim, pixelsPerUnitMultiplier),
+                               rimColor * glm::vec4(1, 1, 1, tint.w),
+                               softness};
     if (type == ImageType::Filled) {
         if (fillMethod == FillMethod::Radial360) {
             if (fillAmount <= 0) return;

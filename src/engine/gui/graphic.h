@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -85,6 +86,36 @@ BOOST_DESCRIBE_ENUM(ImageType, Simple, Sliced, Filled)
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 BOOST_DESCRIBE_ENUM(FillMethod, Horizontal, Vertical, Radial360)
 
+/// A picture repeated over an image, above its fill and inside its rim: the faint skulls of a
+/// panel's backdrop. `tiles` copies go across the image's width and `tiles` times `aspect` up its
+/// height, so that they are square when `aspect` is the box's height over its width; `offset`
+/// moves them, in tiles (a slide).
+struct UiPattern {
+    static void Describe(TypeInfo<UiPattern>& type);
+    /// The icon repeated; none draws no pattern.
+    std::string icon;
+    glm::vec4 color{1, 1, 1, 0.06f};
+    float tiles = 6;
+    float aspect = 1;
+    /// The share of a tile that its icon covers.
+    float iconScale = 0.6f;
+    glm::vec2 offset{0};
+};
+
+/// A band of light that sweeps across a shape, once every `period` seconds of `time`, which the
+/// shape's owner advances (a sheen over a button). Transparent: none.
+struct UiGloss {
+    static void Describe(TypeInfo<UiGloss>& type);
+    glm::vec4 color{1, 1, 1, 0};
+    float period = 3;
+    /// Seconds that the band takes to cross; it rests outside the rest of the period.
+    float sweep = 0.8f;
+    /// The band's width, as a share of the box's width.
+    float width = 0.3f;
+    /// Seconds, set by the owner each frame.
+    double time = 0;
+};
+
 /// A picture of the interface: a plain or rounded shape with a rim, an icon, or a texture, kept
 /// in its aspect, sliced or filled part of the way (across or around).
 class UiImage : public Graphic {
@@ -110,13 +141,27 @@ public:
     /// Radial fill: 0 starts at the top, 1 at the right, 2 at the bottom, 3 at the left.
     int fillOrigin = 0;
     bool fillClockwise = true;
+    /// Draws a shape's corners and rim, and a sliced texture's border, this many times thinner:
+    /// a button that grows keeps its corners in proportion by a smaller one.
+    float pixelsPerUnitMultiplier = 1;
+    UiPattern pattern;
+    UiGloss gloss;
 
     void Populate(UiMeshBuilder& builder, const UiRect& rect) override;
 
 private:
     UiRect AspectRect(const UiRect& rect, glm::vec2 contentSize) const;
     std::vector<glm::vec2> FillPolygon(const UiRect& rect) const;
+    void PopulateBase(UiMeshBuilder& builder, const UiRect& rect);
+    void PopulatePattern(UiMeshBuilder& builder, const UiRect& rect) const;
+    void PopulateGloss(UiMeshBuilder& builder, const UiRect& rect) const;
 };
+
+/// The outline of a rounded box as a convex polygon, anticlockwise, each corner in `segments`
+/// straight pieces.
+std::vector<glm::vec2> RoundedOutline(const UiRect& rect, float radius, int segments = 4);
+/// The part of a convex polygon inside another convex one (both anticlockwise).
+std::vector<glm::vec2> ClipConvex(std::span<const glm::vec2> polygon, std::span<const glm::vec2> window);
 
 /// A texture or a camera's picture.
 class RawImage : public Graphic {

@@ -62,6 +62,7 @@
 #include "services/crash_reporter.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dialogs/generic_dialog.h"
+#include "ui/layout/layout_helpers.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -171,6 +172,7 @@ void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
     type.Field("CardPool", &GameManager::CardPool);
     type.Field("PowerupPool", &GameManager::PowerupPool);
     type.Field("OOSIndicatorsPool", &GameManager::OOSIndicatorsPool);
+    type.Field("bannerAdArea", &GameManager::bannerAdArea);
 }
 
 namespace {
@@ -269,7 +271,7 @@ void GameManager::CheckInit() {
             if (made) SetWellKnown("PlayerController", made);
         }
     }
-    // TODO(BannerAdAreaController): show the banner unless the session is in intro mode.
+    if (bannerAdArea && Session() && !Session()->IntroMode()) bannerAdArea->ShowBannerAd();
     LoadSettings();
 }
 
@@ -580,7 +582,7 @@ void GameManager::GiveUpVitalStartup() {
     CrashReporter::Log(message);
     if (auto tracker = SessionTracker::Current()) tracker->NotifyCrashed();
     IsSwitchingScenes = true;
-    // TODO(AdManager): DestroyBannerAd.
+    if (bannerAdArea) bannerAdArea->HideBannerAd();
     SetSession(MakeHomeBaseSession(), false);
     if (PlaySession* session = Session()) session->InformCrashReporter();
     LoadScene(HomebaseScene);
@@ -1132,7 +1134,7 @@ void GameManager::PrepareForSceneSwitching() {
 void GameManager::GoToHomeBase() {
     ClearSession();
     IsSwitchingScenes = true;
-    // TODO(AdManager): DestroyBannerAd.
+    if (bannerAdArea) bannerAdArea->HideBannerAd();
     SetSession(MakeHomeBaseSession(), false);
     LoadScene(HomebaseScene);
 }

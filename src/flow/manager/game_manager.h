@@ -78,6 +78,7 @@ class CriticalFlashEffect;
 class CameraFollower;
 class PreStartPanel;
 class EventHelper;
+class BannerAdAreaController;
 
 /// A weighted rarity entry of a weapon offer: (`GeneralRarity` as its number, weight).
 using RarityWeights = std::vector<std::pair<int, int>>;
@@ -203,6 +204,8 @@ public:
     engine::Ref<PowerupPickupPool> PowerupPool;
     /// The arrows at the screen's edge toward things out of view.
     engine::Ref<OutOfScreenIndicators> OOSIndicatorsPool;
+    /// Where a banner advertisement shows; none in a scene without one.
+    engine::Ref<BannerAdAreaController> bannerAdArea;
 
     // Frame loop, game speed and visibility bounds.
     void StartGameSpeedControl(IGameSpeedControl& controller);

@@ -17,6 +17,7 @@
 #include "engine/gui/theme.h"
 #include "engine/gui/theme_style.h"
 #include "engine/scene/node.h"
+#include "ui/layout/layout_helpers.h"
 #include "ui/lists/simple_grid.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
@@ -35,24 +36,6 @@ ENGINE_REGISTER(GameItemView, engine::Component);
 ENGINE_REGISTER(BeltPage, APanel);
 
 namespace {
-
-void SetText(const engine::Ref<engine::UiText>& label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-
-void ShowIcon(const engine::Ref<engine::UiImage>& image, const std::string& icon, glm::vec4 color,
-              float scale) {
-    if (!image) return;
-    image->icon = icon;
-    image->color = color;
-    image->Owner().SetLocalScale(glm::vec3(scale));
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 /// The theme's plate of a rarity; the unique items share the legendary plate.
 std::string PlateRole(ItemRarity rarity) {
@@ -100,21 +83,21 @@ ItemIndex::Item ShowBeltCell(const ItemIndex::Item& item, int amount, const std:
                              const engine::Ref<engine::UiText>& labelAmount,
                              const engine::Ref<engine::UiText>& labelName, const BeltCellLook& look) {
     if (!item) {
-        ShowIcon(image, defaultIcon, look.lockedColor, 1);
-        SetText(labelAmount, "");
-        SetText(labelName, "");
+        SetIcon(image, defaultIcon, look.lockedColor, 1);
+        SetLabel(labelAmount, "");
+        SetLabel(labelName, "");
         return nullptr;
     }
     if (amount > 0) {
-        ShowIcon(image, item->icon, glm::vec4(1), item->iconScale);
-        SetText(labelAmount, look.showSlotSize ? fmt::format("{}/{}", amount, item->maxEquipedAmount)
-                                               : std::to_string(amount));
-        SetText(labelName, Upper(item->Loc().Name()));
+        SetIcon(image, item->icon, glm::vec4(1), item->iconScale);
+        SetLabel(labelAmount, look.showSlotSize ? fmt::format("{}/{}", amount, item->maxEquipedAmount)
+                                                : std::to_string(amount));
+        SetLabel(labelName, UpperCase(item->Loc().Name()));
         return item;
     }
-    ShowIcon(image, item->icon, glm::vec4(0), item->iconScale);
-    SetText(labelAmount, "");
-    SetText(labelName, "");
+    SetIcon(image, item->icon, glm::vec4(0), item->iconScale);
+    SetLabel(labelAmount, "");
+    SetLabel(labelName, "");
     return EmptyItem();
 }
 
@@ -183,17 +166,17 @@ void ItemView::SetInfo(ItemIndex::Item item, ItemViewType type, Callback newCall
             image->icon = defaultIcon;
             image->Owner().SetLocalScale(glm::vec3(1));
         }
-        SetText(labelAmount, "");
-        SetText(labelName, defaultNameLabel);
+        SetLabel(labelAmount, "");
+        SetLabel(labelName, defaultNameLabel);
         if (plate) engine::ApplyThemeRole(plate->Owner(), "inset", engine::Theme::Current());
         return;
     }
-    ShowIcon(image, Item->icon, glm::vec4(1), Item->iconScale);
+    SetIcon(image, Item->icon, glm::vec4(1), Item->iconScale);
     if (plate) engine::ApplyThemeRole(plate->Owner(), PlateRole(Item->rarity), engine::Theme::Current());
     const bool belt = type == ItemViewType::EquipedMax || type == ItemViewType::EquipedMin;
-    SetText(labelAmount,
-            belt ? fmt::format("{}/{}", Amount, Item->maxEquipedAmount) : std::to_string(Amount));
-    SetText(labelName, Upper(Item->Loc().Name()));
+    SetLabel(labelAmount,
+             belt ? fmt::format("{}/{}", Amount, Item->maxEquipedAmount) : std::to_string(Amount));
+    SetLabel(labelName, UpperCase(Item->Loc().Name()));
 }
 
 engine::Ref<engine::Component> ItemView::ShowTooltip() {

@@ -8,10 +8,14 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
+#include "engine/gui/text.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "services/outside_services.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace game {
@@ -22,6 +26,9 @@ ENGINE_REGISTER(CanvasPlatform, engine::Component);
 ENGINE_REGISTER(LayoutSentinel, engine::Component);
 ENGINE_REGISTER(ClampedStretch, engine::Component);
 ENGINE_REGISTER(LayoutScaler, engine::Component);
+ENGINE_REGISTER(PatternAspectRatioSetter, engine::Component);
+ENGINE_REGISTER(PatternSlider, engine::Component);
+ENGINE_REGISTER(BannerAdAreaController, engine::Component);
 ENGINE_REGISTER(CameraFrame, engine::Component);
 
 namespace {
@@ -46,6 +53,34 @@ engine::Ref<LayoutSentinel> FindSentinel(engine::Node& node) {
 }
 
 }  // namespace
+
+void SetLabel(const engine::Ref<engine::UiText>& label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+void ShowPart(const engine::Ref<engine::Node>& node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+void SetIcon(const engine::Ref<engine::UiImage>& image, const std::string& icon, glm::vec4 color,
+             float scale) {
+    if (!image) return;
+    image->icon = icon;
+    image->color = color;
+    image->Owner().SetLocalScale(glm::vec3(scale));
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 void SafeAreaContainer::Describe(engine::TypeInfo<SafeAreaContainer>& type) {
     type.Field("rectPanel", &SafeAreaContainer::rectPanel);
@@ -106,12 +141,14 @@ void SafeAreaContainer::OnCreate() {
 }
 
 void SafeAreaContainer::OnUpdate() {
-    if (!Shared().calculated) SetSafeArea();
+    // A desktop window that changes size changes the banner's share of it too.
+    if (!Shared().calculated || engine::Screen::Size() != appliedScreen) SetSafeArea();
 }
 
 void SafeAreaContainer::SetSafeArea() {
     Shared().canvas = canvas;
-    const float banner = bannerActive ? OutsideServices::Current().interstitials->BannerHeight() : 0;
+    appliedScreen = engine::Screen::Size();
+    const float banner = bannerActive ? static_cast<float>(BannerAdAreaController::BannerAdAreaHeight()) : 0;
     glm::vec2 low, high;
     ComputeSafeRatio(low, high, testOverride, 0, banner);
     if (!rectPanel) return;
@@ -309,6 +346,78 @@ std::optional<glm::ivec2> CameraFrameTextureSize(glm::vec2 onScreen) {
     // A box less than a pixel either way makes no texture (and no shape to keep).
     if (width < 1 || height < 1) return std::nullopt;
     return glm::ivec2(width, height);
+}
+
+void PatternAspectRatioSetter::Describe(engine::TypeInfo<PatternAspectRatioSetter>& type) {
+    type.Requires<engine::RectTransform>();
+    type.Requires<engine::UiImage>();
+}
+
+bool PatternAspectRatioSetter::Arrange(engine::RectTransform& self) {
+    const glm::vec2 size = self.Size();
+    if (size == lastSize) return false;
+    lastSize = size;
+    // A box of no width has no shape to keep yet.
+    if (size.x <= 0) return false;
+    if (auto image = Owner().GetComponent<engine::UiImage>()) image->pattern.aspect = size.y / size.x;
+    return false;
+}
+
+void PatternSlider::Describe(engine::TypeInfo<PatternSlider>& type) {
+    type.Requires<engine::UiImage>();
+    type.Field("Speed", &PatternSlider::Speed);
+}
+
+void PatternSlider::OnCreate() {
+    myGraphic = Owner().GetComponent<engine::UiImage>();
+}
+
+void PatternSlider::OnUpdate() {
+    position += Speed * engine::Time::UnscaledDelta();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (position[axis] > 1) position[axis] -= 1;
+        if (position[axis] < -1) position[axis] += 1;
+    }
+    if (myGraphic) myGraphic->pattern.offset = position;
+}
+
+int BannerAdAreaController::BannerAdAreaHeight() {
+    return static_cast<int>(std::lround(OutsideServices::Current().interstitials->BannerHeight()));
+}
+
+void BannerAdAreaController::OnCreate() {
+    Reserve(false);
+}
+
+void BannerAdAreaController::ShowBannerAd() {
+    shown = true;
+    Reserve(true);
+}
+
+void BannerAdAreaController::HideBannerAd() {
+    shown = false;
+    Reserve(false);
+}
+
+void BannerAdAreaController::Reserve(bool active) {
+    // The strip itself: the banner's height in canvas units along the screen's foot.
+    if (auto box = Owner().GetComponent<engine::RectTransform>()) {
+        engine::Ref<engine::Canvas> canvas;
+        for (engine::Ref<engine::Node> at(&Owner()); at && !canvas; at = at->Parent())
+            canvas = at->GetComponent<engine::Canvas>();
+        const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+        box->anchorMin = {0, 0};
+        box->anchorMax = {1, 0};
+        box->pivot = {0.5f, 0};
+        box->anchoredPosition = {0, 0};
+        box->sizeDelta = {0, active ? static_cast<float>(BannerAdAreaHeight()) / scale : 0};
+    }
+    engine::Scene& scene = Owner().GetScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        for (const auto& container : scene.Root(i)->GetComponentsInChildren<SafeAreaContainer>(true)) {
+            container->SetBannerActive(active);
+            container->SetSafeArea();
+        }
 }
 
 void CameraFrame::Describe(engine::TypeInfo<CameraFrame>& type) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -15,9 +16,21 @@ class RawImage;
 class RenderTexture;
 class CanvasScaler;
 class RectTransform;
+class UiImage;
+class UiText;
 }  // namespace engine
 
 namespace game {
+
+// Filling the parts of a view: each leaves a part that the template does not have alone.
+
+void SetLabel(const engine::Ref<engine::UiText>& label, std::string text);
+void ShowPart(const engine::Ref<engine::Node>& node, bool shown);
+/// An icon in its colour, at its scale.
+void SetIcon(const engine::Ref<engine::UiImage>& image, const std::string& icon, glm::vec4 color,
+             float scale);
+std::string UpperCase(std::string text);
+std::string LowerCase(std::string text);
 
 /// Keeps a panel inside the screen's safe area (out of the notch and the rounded corners) and,
 /// while a banner advertisement shows, above the banner. The last computed area is shared: the
@@ -57,6 +70,7 @@ protected:
 
 private:
     bool bannerActive = false;
+    glm::ivec2 appliedScreen{0};
 };
 
 /// Lets a child of a safe-area panel (a background) reach past the safe area to the screen's
@@ -156,6 +170,54 @@ protected:
 
 private:
     engine::Ref<LayoutSentinel> parent;
+};
+
+/// Keeps the pattern of its image square: it tells the image its box's height over its width
+/// whenever the box changes size.
+class PatternAspectRatioSetter : public engine::LayoutDriver {
+public:
+    static void Describe(engine::TypeInfo<PatternAspectRatioSetter>& type);
+    bool Arrange(engine::RectTransform& self) override;
+
+private:
+    glm::vec2 lastSize{-1};
+};
+
+/// Drifts its image's pattern by `Speed` tiles a second of real time, wrapping within a tile.
+class PatternSlider : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<PatternSlider>& type);
+    glm::vec2 Speed{1, 1};
+    glm::vec2 Position() const { return position; }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    engine::Ref<engine::UiImage> myGraphic;
+    glm::vec2 position{0};
+};
+
+/// The strip at the foot of the screen where a banner advertisement shows. While the banner
+/// shows, every safe-area container of the scene keeps its panel above it. The back end says
+/// how high its banner is; the desktop's advertisements have none, so there the strip stays
+/// empty and nothing moves.
+class BannerAdAreaController : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<BannerAdAreaController>&) {}
+    /// The banner's height in screen pixels.
+    static int BannerAdAreaHeight();
+    void ShowBannerAd();
+    void HideBannerAd();
+    bool BannerShown() const { return shown; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    void Reserve(bool active);
+    bool shown = false;
 };
 
 /// Shows a second camera's picture (a character's portrait, a close-up) in its raw image, rendered

@@ -2,8 +2,10 @@
 
 #include "engine/base/log.h"
 #include "engine/content/type_info.h"
+#include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
+#include "engine/scene/time.h"
 #include "engine/scene/tween.h"
 #include "flow/startup/lifecycle.h"
 #include "ui/panels/tab_switcher.h"
@@ -35,7 +37,15 @@ void ApplyFrontEndStates(UIDisplayState header, UIDisplayState footer) {
 void APanel::Describe(engine::TypeInfo<APanel>& type) {
     type.Requires<engine::RectTransform>();
     type.Field("panelKey", &APanel::panelKey);
+    type.Field("background", &APanel::background);
     type.Field("lazyInstantiate", &APanel::lazyInstantiate);
+    type.Field("backgroundSpeed", &APanel::backgroundSpeed);
+}
+
+void APanel::OnLateUpdate() {
+    backgroundPhase += engine::Time::UnscaledDelta() * backgroundSpeed;
+    if (backgroundPhase >= 1) backgroundPhase = 0;
+    if (background) background->pattern.offset = glm::vec2(backgroundPhase);
 }
 
 std::string APanel::PanelKey() const {

@@ -13,6 +13,7 @@
 
 namespace engine {
 class RectTransform;
+class UiImage;
 class TypeRecord;
 }  // namespace engine
 
@@ -41,7 +42,11 @@ public:
     static void Describe(engine::TypeInfo<APanel>& type);
 
     std::string panelKey;
+    /// The backdrop whose pattern drifts diagonally, a cycle every 1 / `backgroundSpeed` seconds
+    /// of real time.
+    engine::Ref<engine::UiImage> background;
     bool lazyInstantiate = false;
+    float backgroundSpeed = 0.1f;
 
     /// The key, or the class's name when none is set.
     std::string PanelKey() const;
@@ -59,8 +64,14 @@ public:
     virtual void BeforeDeactivation(const engine::Ref<APanel>& nextPanel, PanelSwitchMode mode) = 0;
     virtual void AfterDeactivation(const engine::Ref<APanel>& nextPanel, PanelSwitchMode mode) = 0;
 
+    float BackgroundPhase() const { return backgroundPhase; }
+
+protected:
+    void OnLateUpdate() override;
+
 private:
     bool instantiated = false;
+    float backgroundPhase = 0;
 };
 
 /// A panel that does nothing of its own when it is shown or left.

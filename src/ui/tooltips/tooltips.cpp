@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "ui/dynamic_ui.h"
+#include "ui/layout/layout_helpers.h"
 #include "ui/tooltips/item_tooltips.h"
 #include "ui/tooltips/shop_tooltips.h"
 #include "ui/widgets/ui_sounds.h"
@@ -33,12 +34,6 @@ namespace {
 struct TooltipSlot {
     engine::Ref<TooltipManager> instance;
 };
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool Moved(const engine::UiRect& a, const engine::UiRect& b) {
     const glm::vec2 low = a.min - b.min, high = a.Max() - b.Max();
@@ -218,9 +213,9 @@ TooltipManager& TooltipManager::Instance() {
 }
 
 engine::Ref<CustomTooltip> TooltipManager::GetTooltip(const std::string& name) const {
-    const std::string wanted = Lower(name);
+    const std::string wanted = LowerCase(name);
     for (const auto& tooltip : tooltips)
-        if (tooltip && Lower(tooltip->Owner().name) == wanted) return tooltip;
+        if (tooltip && LowerCase(tooltip->Owner().name) == wanted) return tooltip;
     return {};
 }
 

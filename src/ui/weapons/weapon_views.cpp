@@ -27,6 +27,7 @@
 #include "engine/gui/theme_style.h"
 #include "engine/scene/node.h"
 #include "player/weapons/weapon_controller.h"
+#include "ui/layout/layout_helpers.h"
 #include "ui/lists/simple_grid.h"
 #include "ui/money/amount_views.h"
 #include "ui/tooltips/tooltips.h"
@@ -66,38 +67,16 @@ EquipmentInventory* Inventory() {
     return account ? account->EquipmentInventory.get() : nullptr;
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-void SetText(const engine::Ref<engine::UiText>& label, std::string text) {
-    if (label) label->text = std::move(text);
-}
-
 void Tint(const engine::Ref<engine::UiText>& label, glm::vec4 color) {
     if (label) label->color = color;
-}
-
-void Show(const engine::Ref<engine::Node>& node, bool shown) {
-    if (node) node->SetActive(shown);
 }
 
 /// An icon, its colour and its scale, kept to its shape; off without a picture.
 void Picture(const engine::Ref<engine::UiImage>& image, const std::string& icon, glm::vec4 color,
              float scale) {
     if (!image) return;
-    image->icon = icon;
-    image->color = color;
+    SetIcon(image, icon, color, scale);
     image->preserveAspect = true;
-    image->Owner().SetLocalScale(glm::vec3(scale));
     image->SetEnabled(!icon.empty());
 }
 
@@ -165,22 +144,22 @@ WeaponView::WeaponView() : state(WeaponState::LOCKED) {}
 void WeaponView::Init(const std::shared_ptr<EquipmentItem>& item) {
     canvasGroup->alpha = 1;
     if (!dynamic_cast<const WeaponEquipment*>(item.get())) {
-        Show(weaponObject, false);
-        Show(buyMoreObject, true);
+        ShowPart(weaponObject, false);
+        ShowPart(buyMoreObject, true);
         background->color = nullColor;
-        Show(lockedObj, false);
+        ShowPart(lockedObj, false);
         return;
     }
     // The card is a plate of the rarity, as every item's, under the tint of the card's state.
-    engine::ApplyThemeRole(background->Owner(), "plate." + Lower(GeneralRarityUtil::Name(item->rarity)),
+    engine::ApplyThemeRole(background->Owner(), "plate." + LowerCase(GeneralRarityUtil::Name(item->rarity)),
                            engine::Theme::Current());
     const glm::vec4 plate = background->color;
-    Show(weaponObject, true);
-    Show(buyMoreObject, false);
+    ShowPart(weaponObject, true);
+    ShowPart(buyMoreObject, false);
     SetItem(item);
     icon->icon = item->icon;
-    SetText(nameLabel, item->UIName());
-    SetText(rarityLabel, GeneralRarityUtil::Localize(item->rarity));
+    SetLabel(nameLabel, item->UIName());
+    SetLabel(rarityLabel, GeneralRarityUtil::Localize(item->rarity));
     SetWeaponStats();
     EquipmentInventory* inventory = Inventory();
     const bool owned = inventory && inventory->IsOwned(item->uniqueTag);
@@ -191,8 +170,8 @@ void WeaponView::Init(const std::shared_ptr<EquipmentItem>& item) {
     Tint(nameLabel, tint);
     Tint(rarityLabel, tint);
     // The level stands on a pill of its own inside the plate.
-    Show(engine::Ref<engine::Node>(levelLabel->Owner().Parent()), owned);
-    Show(lockedObj, !owned);
+    ShowPart(engine::Ref<engine::Node>(levelLabel->Owner().Parent()), owned);
+    ShowPart(lockedObj, !owned);
     if (!initialized && inventory) {
         const engine::Ref<WeaponView> self(this);
         inventoryEvents += inventory->OnSelectionChange.Subscribe(
@@ -217,12 +196,12 @@ void WeaponView::SetWeaponStats() {
     if (!item || !inventory) return;
     const int level = inventory->GetEquipmentLevel(item->uniqueTag);
     const int cards = inventory->GetEquipmentCards(item->uniqueTag);
-    Show(upgradeArrowObj, level < item->maxLevel && inventory->CanUpgradeEquipment(*item, true));
-    SetText(progressLabel, fmt::format("{}/{}", cards, item->GetCardsRequiredFor(level + 1)));
+    ShowPart(upgradeArrowObj, level < item->maxLevel && inventory->CanUpgradeEquipment(*item, true));
+    SetLabel(progressLabel, fmt::format("{}/{}", cards, item->GetCardsRequiredFor(level + 1)));
     const auto weapon = Weapon();
     progressSlider->maxValue = weapon ? static_cast<float>(weapon->GetLevelRequirements(level + 1)) : 0.0f;
     progressSlider->SetValue(static_cast<float>(cards), false);
-    SetText(levelLabel, fmt::format("{} {}", Upper(LocMan::Get("GEN_LEVEL")), level + 1));
+    SetLabel(levelLabel, fmt::format("{} {}", UpperCase(LocMan::Get("GEN_LEVEL")), level + 1));
 }
 
 void WeaponView::updateWeaponState() {
@@ -243,18 +222,18 @@ void WeaponView::OnSelect() {
 }
 
 void WeaponView::SetInUse() {
-    Show(glowObject, true);
+    ShowPart(glowObject, true);
 }
 
 void WeaponView::SetInPosession() {
-    Show(glowObject, false);
+    ShowPart(glowObject, false);
 }
 
 void WeaponView::SetStars() {
     const auto weapon = Weapon();
     if (!weapon) return;
     for (int i = 0; i < weapon->maxLevel && i < static_cast<int>(starLevels.size()); ++i)
-        Show(starLevels[static_cast<std::size_t>(i)], weapon->Level >= i + 1);
+        ShowPart(starLevels[static_cast<std::size_t>(i)], weapon->Level >= i + 1);
 }
 
 float WeaponView::ComputeWeaponWideIconScale(glm::vec2 iconSize) {
@@ -322,7 +301,7 @@ void DamageStatView::Describe(engine::TypeInfo<DamageStatView>& type) {
 
 void DamageStatView::Set(const DamageStat& damageStat) {
     if (icons.empty()) engine::LogError("Initialize me! ({})", Owner().name);
-    const std::string wanted = "dmg-" + Lower(DamageTypeName(damageStat.Type)) + "-outline";
+    const std::string wanted = "dmg-" + LowerCase(DamageTypeName(damageStat.Type)) + "-outline";
     const auto found =
         std::find_if(icons.begin(), icons.end(), [&](const auto& entry) { return entry.name == wanted; });
     icon->icon = found != icons.end() ? found->sprite : defaultIcon;
@@ -395,7 +374,7 @@ void EquipmentTraitDisplay::pullData() {
         title->color = TowardsWhite(trait->MainIconColor(), 0.8f);
     }
     const bool more = HasMoreInfo();
-    Show(moreInfoBadge, more);
+    ShowPart(moreInfoBadge, more);
     moreInfoButton->interactable = more;
     moreInfoButton->Refresh();
 }

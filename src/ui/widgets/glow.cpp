@@ -16,6 +16,7 @@ namespace game {
 
 ENGINE_REGISTER(GlowBlink, engine::Component);
 ENGINE_REGISTER(GlowPulse, engine::Component);
+ENGINE_REGISTER(GlossUpdater, engine::Component);
 ENGINE_REGISTER(Wiggle, engine::Component);
 ENGINE_REGISTER(SegmentedSpinner, engine::Component);
 ENGINE_REGISTER(LoadingAnimator, engine::Component);
@@ -54,6 +55,15 @@ void GlowBlink::OnUpdate() {
         return;
     }
     myImage->color = glm::vec4(glm::vec3(baseColor), alpha);
+}
+
+void GlossUpdater::OnCreate() {
+    component = Owner().GetComponent<engine::UiImage>();
+    if (!component) SetEnabled(false);
+}
+
+void GlossUpdater::OnLateUpdate() {
+    if (component) component->gloss.time = engine::Time::Realtime();
 }
 
 void GlowPulse::Describe(engine::TypeInfo<GlowPulse>& type) {

@@ -60,6 +60,20 @@ private:
     float phase = 0;
 };
 
+/// Keeps its image's sheen moving: each frame it hands the image the real seconds since the
+/// start, so that the band of light sweeps across it even while the game stands still.
+class GlossUpdater : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<GlossUpdater>&) {}
+
+protected:
+    void OnCreate() override;
+    void OnLateUpdate() override;
+
+private:
+    engine::Ref<engine::UiImage> component;
+};
+
 /// An attention wiggle: turns and grows under a slow envelope, and rests as it was when disabled.
 class Wiggle : public engine::Component {
 public:

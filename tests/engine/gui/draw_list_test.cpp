@@ -1,5 +1,5 @@
-// What the interface hands the picture: triangles for fills, slices, kept aspects, groups and
-// custom meshes, and nothing for what cannot be seen.
+// What the interface hands the picture: triangles for fills, slices, kept aspects, patterns,
+// sheens, groups and custom meshes, and nothing for what cannot be seen.
 #include "engine/graphics/image.h"
 #include "engine/graphics/mesh.h"
 #include "engine/gui/graphic.h"
@@ -8,6 +8,9 @@
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -76,6 +79,84 @@ TEST(DrawList, TexturesAreSlicedOrKeptInTheirAspect) {
         image->slice = {8, 8, 8, 8};
         EXPECT_EQ(ui.Corners().size(), 9u * 4u);
     }
+}
+
+/// The area and the lowest corner of the textured triangles (a pattern's icons) drawn.
+struct TexturedCover {
+    float area = 0;
+    glm::vec2 low{1e9f};
+};
+
+TexturedCover Textured(const UiDrawList& list) {
+    TexturedCover cover;
+    for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        const UiVertex* v[3] = {&list.vertices[list.indices[i]], &list.vertices[list.indices[i + 1]],
+                                &list.vertices[list.indices[i + 2]]};
+        if (v[0]->mode != static_cast<float>(kUiTextured)) continue;
+        const glm::vec2 a(v[0]->position), b(v[1]->position), c(v[2]->position);
+        cover.area += 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+        for (const auto* corner : v)
+            cover.low = glm::min(cover.low, glm::vec2(corner->position));
+    }
+    return cover;
+}
+
+TEST(DrawList, PatternsTileInsideTheRoundedOutlineAndMoveByTheirOffset) {
+    DrawFixture ui;  // a box of 200 x 100 with its lower left corner at (260, 590)
+    auto image = ui.box->AddComponent<UiImage>();
+    image->radius = 20;
+    image->pattern.icon = "skull";
+    image->pattern.tiles = 4;
+    image->pattern.aspect = 0.5f;  // square tiles of 50
+    image->pattern.iconScale = 1;
+    ui.Step();
+    // Icons that fill their tiles cover the rounded box and nothing beyond it: the corners lose
+    // (4 - pi) r^2 in all, less a little for the outline's straight pieces.
+    const float rounded = 200 * 100 - (4 - std::numbers::pi_v<float>)*20 * 20;
+    const TexturedCover full = Textured(UiSystem::Get().BuildDrawList());
+    EXPECT_NEAR(full.area, rounded, 0.01f * rounded);
+    EXPECT_GE(full.low.x, 260 - 1e-3f);
+    EXPECT_GE(full.low.y, 590 - 1e-3f);
+
+    // Half-size icons sit in the middle of their tiles; half a tile of offset moves them left,
+    // and the icon that leaves the box is cut at its edge.
+    image->radius = 0;
+    image->pattern.iconScale = 0.5f;
+    EXPECT_NEAR(Textured(UiSystem::Get().BuildDrawList()).low.x - 260, 12.5f, 1e-3f);
+    image->pattern.offset = {0.5f, 0};
+    const TexturedCover moved = Textured(UiSystem::Get().BuildDrawList());
+    EXPECT_NEAR(moved.low.x - 260, 0, 1e-3f);
+    EXPECT_NEAR(moved.area, 8 * 25 * 25, 1e-2f);
+    // A whole tile of offset looks like none.
+    image->pattern.offset = {1, 0};
+    EXPECT_NEAR(Textured(UiSystem::Get().BuildDrawList()).low.x - 260, 12.5f, 1e-3f);
+}
+
+TEST(DrawList, ASheenCrossesOnlyDuringItsSweepAndCornersThinWithTheMultiplier) {
+    DrawFixture ui;
+    auto image = ui.box->AddComponent<UiImage>();
+    image->radius = 20;
+    image->rim = 4;
+    image->gloss.color = {1, 1, 1, 0.4f};
+    image->gloss.period = 3;
+    image->gloss.sweep = 0.8f;
+    ui.Step();
+    const auto shapes = [] {
+        int corners = 0;
+        for (const auto& vertex : UiSystem::Get().BuildDrawList().vertices)
+            corners += vertex.mode == static_cast<float>(kUiShape);
+        return corners;
+    };
+    image->gloss.time = 3.4;  // halfway through the second sweep
+    EXPECT_GT(shapes(), 4);
+    image->gloss.time = 1.5;  // resting outside the box
+    EXPECT_EQ(shapes(), 4);
+
+    image->pixelsPerUnitMultiplier = 2;
+    const auto& list = UiSystem::Get().BuildDrawList();
+    ASSERT_FALSE(list.vertices.empty());
+    EXPECT_FLOAT_EQ(list.vertices[0].shape.z, 10);
+    EXPECT_FLOAT_EQ(list.vertices[0].rim, 2);
 }
 
 TEST(DrawList, GroupsFadeTheirSubtreeAndHiddenThingsAreNotDrawn) {

@@ -1,10 +1,13 @@
 // Fitting the interface to the screen: the safe area with a banner, the canvas's scaling by the
-// screen's shape, the layout sentinel and its listeners, and a camera frame's texture size.
+// screen's shape, the layout sentinel and its listeners, patterns kept square and drifting, and
+// a camera frame's texture size.
 #include "ui/layout/layout_helpers.h"
 
 #include "engine/gui/canvas.h"
+#include "engine/gui/graphic.h"
 #include "engine/gui/ui_fixture.h"
 #include "engine/scene/input.h"
+#include "engine/scene/time.h"
 #include "services/outside_services.h"
 #include "support/log_guard.h"
 
@@ -63,6 +66,60 @@ TEST(SafeAreaContainer, AnActiveBannerRaisesThePanelsFoot) {
     engine::Screen::SetSafeArea(std::nullopt);
     OutsideServices::Current().interstitials = std::make_shared<IInterstitialAds>();
     SafeAreaContainer::ResetStatics();
+}
+
+TEST(BannerAdAreaController, AShownBannerKeepsEveryContainerAboveItsStripUntilHidden) {
+    test::UiFixture ui;
+    SafeAreaContainer::ResetStatics();
+    OutsideServices::Current().interstitials = std::make_shared<Banner>();
+    engine::Input::SetScreenSize(1080, 2400);
+    ui.Step();
+    auto top = engine::MakeBox(ui.canvas, "top")->AddComponent<SafeAreaContainer>();
+    auto hidden = engine::MakeBox(ui.canvas, "hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<SafeAreaContainer>();
+    auto strip = engine::MakeBox(ui.canvas, "banner");
+    auto area = strip->AddComponent<BannerAdAreaController>();
+    EXPECT_EQ(BannerAdAreaController::BannerAdAreaHeight(), 150);
+    area->ShowBannerAd();
+    // A panel shown later keeps above the banner too.
+    hidden->SetActive(true);
+    for (const auto& panel : {top->GetNode(), hidden}) {
+        const auto box = panel->GetComponent<engine::RectTransform>();
+        EXPECT_FLOAT_EQ(box->anchorMin.y, 0.0625f) << panel->name;
+    }
+    // The strip is the banner's height in canvas units along the screen's foot.
+    engine::RebuildLayout();
+    const auto corners = strip->GetComponent<engine::RectTransform>()->WorldCorners();
+    EXPECT_NEAR(corners[0].y, 0, 1e-3f);
+    EXPECT_NEAR(corners[1].y, 150, 1e-2f);
+    area->HideBannerAd();
+    EXPECT_FALSE(top->BannerActive());
+    EXPECT_FLOAT_EQ(top->GetNode()->GetComponent<engine::RectTransform>()->anchorMin.y, 0);
+    OutsideServices::Current().interstitials = std::make_shared<IInterstitialAds>();
+    SafeAreaContainer::ResetStatics();
+}
+
+TEST(Patterns, KeepTheirTilesSquareAsTheBoxChangesAndDriftOnRealTime) {
+    test::UiFixture ui;
+    auto node = ui.Box(ui.safe, "backdrop", {0, 0}, {400, 100});
+    auto image = node->AddComponent<engine::UiImage>();
+    image->pattern.icon = "skull";
+    node->AddComponent<PatternAspectRatioSetter>();
+    auto slider = node->AddComponent<PatternSlider>();
+    slider->Speed = {0.6f, -0.6f};
+    ui.Step();
+    EXPECT_FLOAT_EQ(image->pattern.aspect, 0.25f);
+    node->GetComponent<engine::RectTransform>()->sizeDelta = {200, 300};
+    ui.Step();
+    EXPECT_FLOAT_EQ(image->pattern.aspect, 1.5f);
+    // The game stands still and the pattern drifts on, wrapping past a whole tile either way.
+    engine::Time::SetScale(0);
+    ui.Step(120);
+    EXPECT_NEAR(slider->Position().x, 0.6f * 122 / 60 - 1, 1e-3f);
+    EXPECT_NEAR(slider->Position().y, -(0.6f * 122 / 60 - 1), 1e-3f);
+    EXPECT_EQ(image->pattern.offset, slider->Position());
+    engine::Time::SetScale(1);
 }
 
 /// Counts what it hears.

@@ -4,6 +4,7 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/ui_fixture.h"
+#include "engine/scene/time.h"
 #include "ui/dynamic_ui.h"
 #include "ui/panels/tab_switcher.h"
 
@@ -136,6 +137,25 @@ TEST(PanelSwitcher, ALazyPanelIsBuiltJustBeforeItFirstShowsAndHooksGetTheirModes
     ui.switcher->TransitionToPanel(0, 0);
     ui.Step();
     EXPECT_EQ(ui.log[1], "panel0 BeforeActivation 2");  // returning, no run since the start
+}
+
+TEST(PanelSwitcher, EachShownPanelDriftsItsOwnBackdropPatternOnRealTime) {
+    Panels ui(2);
+    std::vector<engine::Ref<engine::UiImage>> backdrops;
+    for (const auto& panel : ui.panels) {
+        backdrops.push_back(engine::MakeBox(panel->GetNode(), "backdrop")->AddComponent<engine::UiImage>());
+        panel->background = backdrops.back();
+        panel->backgroundSpeed = 0.5f;
+    }
+    engine::Time::SetScale(0);
+    ui.Step(60);
+    EXPECT_NEAR(backdrops[0]->pattern.offset.x, 0.5f, 0.02f);
+    EXPECT_EQ(backdrops[0]->pattern.offset.x, backdrops[0]->pattern.offset.y);
+    // The hidden panel's backdrop rests; a full cycle starts again from nothing.
+    EXPECT_EQ(backdrops[1]->pattern.offset, glm::vec2(0));
+    ui.Step(62);
+    EXPECT_LT(backdrops[0]->pattern.offset.x, 0.05f);
+    engine::Time::SetScale(1);
 }
 
 TEST(PanelSwitcher, GetPanelByClassMatchesExactlyAndByBase) {

@@ -1,6 +1,7 @@
-// The interface's small animations: a notification's shake, the loading screen's bullet holes and
-// a pop on real time.
+// The interface's small animations: a notification's shake, the loading screen's bullet holes,
+// a pop and a sheen on real time.
 #include "ui/widgets/decorations.h"
+#include "ui/widgets/glow.h"
 
 #include "engine/audio/haptics.h"
 #include "engine/gui/graphic.h"
@@ -89,6 +90,21 @@ TEST(UI_TweenScaleUnscaled, PopsAlongItsCurveWhileTheGameStandsStill) {
     pop->ResetTween();
     EXPECT_EQ(node->LocalScale(), glm::vec3(1));
     engine::Time::SetScale(1);
+}
+
+TEST(GlossUpdater, SweepsItsImagesSheenOnRealTimeAndRestsWithoutAnImage) {
+    test::UiFixture ui;
+    auto shiny = engine::MakeBox(ui.safe, "shiny");
+    auto image = shiny->AddComponent<engine::UiImage>();
+    auto gloss = shiny->AddComponent<GlossUpdater>();
+    engine::Time::SetScale(0);
+    ui.Step(30);
+    EXPECT_NEAR(image->gloss.time, engine::Time::Realtime(), 1e-9);
+    EXPECT_GT(image->gloss.time, 0.4);
+    engine::Time::SetScale(1);
+    auto plain = engine::MakeBox(ui.safe, "plain")->AddComponent<GlossUpdater>();
+    EXPECT_FALSE(plain->Enabled());
+    EXPECT_TRUE(gloss->Enabled());
 }
 
 }  // namespace
