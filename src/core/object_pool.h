@@ -108,6 +108,11 @@ public:
     }
 
     int32_t Count() const { return objects ? static_cast<int32_t>(objects->size()) : 0; }
+    /// The copy at a place of the pool, or none beyond it.
+    engine::Ref<T> At(int32_t index) const {
+        if (!objects || index < 0 || index >= Count()) return nullptr;
+        return (*objects)[static_cast<size_t>(index)];
+    }
     int32_t Robin() const { return robin; }
 
 protected:

@@ -1,11 +1,15 @@
 // Rewards fly as bursts of icons from where they were won into the counter that takes them, on
-// real time, flashing the counter as each icon lands.
+// real time, flashing the counter as each icon lands; dust and flares mark the start, sparkles
+// follow the icons, and coins turn through the frames of their sheet.
 #include "ui/money/flying_coins.h"
 #include "core/currency.h"
 #include "core/data/gift_item.h"
 #include "engine/content/content.h"
+#include "engine/graphics/image.h"
+#include "engine/gui/graphic.h"
 #include "engine/gui/ui_fixture.h"
 #include "engine/scene/time.h"
+#include "ui/widgets/confetti.h"
 #include "ui/widgets/glow.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +71,52 @@ TEST(FlyingCoins, GiftsFlyByTheirKindAndAmmunitionAlwaysAsTwentyRounds) {
     // The crate's rounds fly to where the caller says, more than a burst's sixteen.
     CoinLauncher::LaunchAmmo(ui.start, ui.start + glm::vec3(0, 300, 0));
     EXPECT_EQ(ui.launcher->ammoPool->InFlight(), 20);
+}
+
+TEST(FlyingCoins, ABurstPuffsDustAndAFlareAndCoinsTurnThroughOneRowOfTheirSheet) {
+    CoinsFixture ui;
+    auto root = ui.launcher->GetNode();
+    auto dust = root->Find("dust")->GetComponent<game::Confetti>();
+    auto flares = root->Find("flares")->GetComponent<game::Confetti>();
+    engine::Time::SetScale(0);
+    CoinLauncher::LaunchDukats(ui.start, 4);
+    EXPECT_EQ(dust->Alive(), 10);
+    EXPECT_GE(flares->Alive(), 1);
+    EXPECT_TRUE(dust->Enabled() && flares->Enabled());
+
+    // A coin in flight shows one frame of its row at a time, the next on every frame, wrapping
+    // within the row.
+    engine::Ref<game::CoinObject> coin;
+    for (int i = 0; i < ui.launcher->dukatPool->Count() && !coin; ++i)
+        if (ui.launcher->dukatPool->At(i)->Exploding()) coin = ui.launcher->dukatPool->At(i);
+    ASSERT_TRUE(coin);
+    ASSERT_TRUE(coin->MyImage && coin->MyImage->texture);
+    EXPECT_EQ(coin->MyImage->texture->width, 32 * 64);
+    const int row = coin->PickedRow();
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, 4);
+    for (int frame = 0; frame < 40; ++frame) {
+        const engine::UiRect shown = coin->MyImage->uvRect;
+        EXPECT_FLOAT_EQ(shown.min.y, row / 4.0f);
+        EXPECT_FLOAT_EQ(shown.min.x, (coin->CurrentFrame() % 32) / 32.0f);
+        ui.Step();
+    }
+    // Sparkles follow the icons while they fly; once all have landed the effects fade out.
+    ui.Seconds(2.5);
+    EXPECT_EQ(ui.launcher->dukatPool->InFlight(), 0);
+    EXPECT_EQ(dust->Alive() + flares->Alive(), 0);
+    EXPECT_FALSE(dust->Enabled() || flares->Enabled());
+    engine::Time::SetScale(1);
+}
+
+TEST(Confetti, EmitsOnlyIntoFreePlacesOfItsRing) {
+    test::UiFixture ui;
+    auto confetti = engine::MakeBox(ui.safe, "confetti")->AddComponent<game::Confetti>();
+    confetti->capacity = 6;
+    EXPECT_EQ(confetti->EmitParticles(4, 10), 4);
+    EXPECT_EQ(confetti->EmitParticles(4, 10), 2);
+    EXPECT_EQ(confetti->EmitParticles(4, 10), 0);
+    EXPECT_EQ(confetti->Alive(), 6);
 }
 
 }  // namespace
