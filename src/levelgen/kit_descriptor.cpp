@@ -25,6 +25,7 @@ void KitDescriptor::Describe(engine::TypeInfo<KitDescriptor>& type) {
     type.Field("uiName", &KitDescriptor::uiName);
     type.Field("tileSize", &KitDescriptor::tileSize).NonZero();
     type.Field("customRoom", &KitDescriptor::customRoom);
+    type.Field("bosses", &KitDescriptor::bosses);
     type.Field("tiles", &KitDescriptor::tiles);
     type.Field("shopTiles", &KitDescriptor::shopTiles);
     type.Field("vendingMachineTiles", &KitDescriptor::vendingMachineTiles);

@@ -62,7 +62,8 @@ public:
     std::vector<engine::ContentIssue> Faults(const std::string& file) const;
 
     std::string uiName;
-    // TODO(BossController): bosses, which the boss spawners choose from.
+    /// The bosses that the boss spawners and the scripts' mini-bosses choose from.
+    std::vector<std::shared_ptr<engine::Template>> bosses;
     float tileSize = 10;
     std::shared_ptr<engine::Template> customRoom;
     // TODO(StageDirector): regularStageDirector and endBossDirector.

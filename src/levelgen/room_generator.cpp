@@ -7,6 +7,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
 #include "enemies/boss_effects.h"
+#include "enemies/boss_spawner_task.h"
 #include "enemies/enemy_spawner_task.h"
 #include "enemies/spawning/spawner_filler_task.h"
 #include "enemies/stage_director.h"
@@ -544,7 +545,7 @@ void RoomGenerator::PrepareTasks() {
     }
     if (scripted) PushTask(std::make_unique<SpawningScriptExecutor>());
     if (!stageScript.value("disableSpawning", false)) {
-        // TODO(BossSpawnerTask): the stage's boss comes first.
+        PushTask(std::make_unique<BossSpawnerTask>());
         PushTask(std::make_unique<EnemySpawnerTask>());
         PushTask(std::make_unique<SpawnerFillerTask>());
     }

@@ -1,4 +1,5 @@
 #include "enemies/enemy_spawner_task.h"
+#include "enemies/boss_controller.h"
 #include "enemies/zombie_controller.h"
 #include "engine/scene/node.h"
 #include "levelgen/level_tile.h"
@@ -20,10 +21,12 @@ struct Placed {
     bool operator==(const Placed&) const = default;
 };
 
+/// The ordinary zombies of the stage: the bosses are the boss spawner's.
 std::vector<Placed> ZombiesOf(const RoomGenerator& gen) {
     std::vector<Placed> placed;
     for (const auto& zombie : gen.GeneratedZombies)
-        if (zombie) placed.push_back({zombie->uniqueTag, zombie->Owner().WorldPosition()});
+        if (zombie && !zombie.As<BossController>())
+            placed.push_back({zombie->uniqueTag, zombie->Owner().WorldPosition()});
     return placed;
 }
 

@@ -2,8 +2,17 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/items.h"
+#include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
 #include "effects/powerups/powerup.h"
+#include "enemies/boss_controller.h"
+#include "enemies/boss_effects.h"
+#include "enemies/boss_spawner_task.h"
+#include "enemies/zombie_controller.h"
+#include "engine/base/log.h"
+#include "engine/content/content.h"
+#include "engine/physics/character_controller.h"
+#include "engine/scene/node.h"
 #include "levelgen/fillers.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/room_generator.h"
@@ -207,7 +216,7 @@ const ScriptedGenerator::Definitions SGC_Spawn::NamedParams{
     Definition("hp", "Custom max HP for boss (scaled with difficulty)", false, true, false),
 };
 
-void SGC_Spawn::Parse(ScriptedGenerator&, TokenQueue&) {
+void SGC_Spawn::Parse(ScriptedGenerator& generator, TokenQueue&) {
     auto ordered = ConsumedOrderedArgs(OrderedParams, true);
     auto named = ConsumeNamedArgs(NamedParams, false);
     actorTag = ordered[0]->Value();
@@ -222,15 +231,22 @@ void SGC_Spawn::Parse(ScriptedGenerator&, TokenQueue&) {
     if (auto name = named.find("name"); name != named.end()) {
         actorTag = name->second->Value();
         LookUpActor();
-    }
-    // TODO(BossController): without a name, the first of the kit's bosses.
+    } else if (RoomGenerator* rgen = generator.RGen(); rgen && rgen->Kit() && !rgen->Kit()->bosses.empty())
+        actor = rgen->Kit()->bosses.front();
     if (auto effects = named.find("effects"); effects != named.end()) {
-        if (effects->second->HasInt())
+        auto& index = BossEffectIndex::Instance();
+        bossEffects.emplace();
+        if (effects->second->HasInt()) {
             bossEffectCount = effects->second->IntValue();
-        else
-            bossEffects = effects->second->Segments();
-        // TODO(BossEffectIndex): draw the counted effects and look the tagged ones up, failing with
-        // "Boss effect '<tag>' does not exist in the current dataset".
+            for (int32_t i = 0; i < *bossEffectCount; ++i)
+                if (auto effect = index.GetRandomEffect()) bossEffects->push_back(effect);
+        } else {
+            for (const std::string& tag : effects->second->Segments()) {
+                auto effect = index.GetEffect(tag);
+                if (!effect) Fail("Boss effect '" + tag + "' does not exist in the current dataset");
+                bossEffects->push_back(effect);
+            }
+        }
     }
     if (auto hp = named.find("hp"); hp != named.end()) bossCustomHealth = hp->second->IntValue();
 }
@@ -242,9 +258,37 @@ void SGC_Spawn::LookUpActor() {
 
 void SGC_Spawn::Execute(bool, bool, bool spawningEnabled, bool) {
     if (!spawningEnabled) return;
-    State().LastSpawn.clear();
-    // TODO(ZombieController, BossSpawnerTask): make `count` copies of the actor on the cursor tile's small
-    // spawn spots, or the mini-boss on its big one, and register them with AddZombie.
+    ScriptedGeneratorState& state = State();
+    state.LastSpawn.clear();
+    RoomGenerator& rgen = state.RGen();
+    LevelTile& tile = state.CurrentTile();
+    ATileDescriptor* descriptor = tile.TileObject.Get();
+    for (int32_t i = 0; i < count && actor; ++i) {
+        if (minibossMode) {
+            const glm::vec3 spot = descriptor ? descriptor->TakeBigSpawnSpot() : tile.Center;
+            auto boss =
+                BossSpawnerTask::GenerateBoss(rgen, state.Random, spot, rgen.StageID(), rgen.WorldID(), actor,
+                                              false, bossEffects ? &*bossEffects : nullptr, bossCustomHealth);
+            if (!boss) continue;
+            boss->UpdateTiling(false);
+            if (auto controller = boss->Owner().GetComponent<engine::CharacterController>())
+                controller->SetEnabled(true);
+            state.LastSpawn.push_back(boss);
+            rgen.AddZombie(boss, true);
+            engine::LogInfo("Special boss '{}' generated", boss->uiName);
+            continue;
+        }
+        auto node = engine::Instantiate(*actor);
+        node->SetWorldPosition(descriptor ? descriptor->TakeSmallSpawnSpot(false) : tile.Center);
+        const float yaw = state.Random.Range(0.0f, 360.0f);
+        node->SetWorldRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+        auto zombie = node->GetComponent<ZombieController>();
+        if (zombie) zombie->UpdateTiling(false);
+        if (auto controller = node->GetComponent<engine::CharacterController>()) controller->SetEnabled(true);
+        ++tile.EnemyCount;
+        if (auto spawned = node->GetComponent<Actor>()) state.LastSpawn.push_back(spawned);
+        if (zombie) rgen.AddZombie(zombie, false);
+    }
 }
 
 void SGC_Promote::Parse(ScriptedGenerator&, TokenQueue& tokens) {
@@ -261,7 +305,12 @@ void SGC_Promote::Parse(ScriptedGenerator&, TokenQueue& tokens) {
 void SGC_Promote::Execute(bool, bool, bool spawningEnabled, bool) {
     if (!spawningEnabled) return;
     if (State().LastSpawn.empty()) FailAtRuntime("There were no previous spawns to promote");
-    // TODO(Actor): each actor becomes a unique enemy named by LocMan::Get(customName) or customName.
+    const std::string name = localize ? LocMan::Get(customName) : customName;
+    for (const auto& spawned : State().LastSpawn) {
+        if (!spawned) continue;
+        spawned->type = ActorType::UniqueEnemy;
+        if (!name.empty()) spawned->ForceName(name);
+    }
 }
 
 void SGC_Drop::ParseRange(const std::string& text) {

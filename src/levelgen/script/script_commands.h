@@ -22,6 +22,7 @@ namespace game {
 /// pass; the others act in the passes they belong to.
 using SGCommand = ScriptedGenerator::AGeneratorCommand;
 
+class BossEffect;
 class ScriptedGeneratorState;
 
 /// Puts a tile on the main path: it takes the step after the last placed tile's, becomes the last
@@ -231,8 +232,8 @@ public:
     std::string actorTag;
     std::shared_ptr<engine::Template> actor;
     bool minibossMode = false;
-    /// Effect tags for the mini-boss; absent lets the boss choose its own.
-    std::optional<std::vector<std::string>> bossEffects;
+    /// The mini-boss's effects, drawn or looked up at parsing; absent lets the boss draw its own.
+    std::optional<std::vector<std::shared_ptr<BossEffect>>> bossEffects;
     /// Without a tag list, the number of effects drawn for the mini-boss.
     std::optional<int32_t> bossEffectCount;
     int32_t bossCustomHealth = 0;

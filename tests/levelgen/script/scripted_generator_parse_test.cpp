@@ -1,3 +1,5 @@
+#include "enemies/boss_effects.h"
+#include "engine/scene/application.h"
 #include "levelgen/script/script_commands.h"
 #include "levelgen/script/scripted_generator.h"
 
@@ -104,10 +106,11 @@ TEST(ScriptedGenerator, RefusesBadLines) {
 }
 
 TEST(ScriptedGenerator, ReadsMovesAndRewards) {
-    ScriptedGenerator generator(
-        {"down -3", "left", "set 5 94", "move 94 5", "drop chest $LEGENDARY 2", "drop dukats 2-5",
-         "drop gems 0", "promote {boss_name}", "promote Old_Tom", "spawn $MINIBOSS 2 effects:a;b hp:50"},
-        nullptr);
+    engine::Application app;  // the boss effects come from the content
+    ScriptedGenerator generator({"down -3", "left", "set 5 94", "move 94 5", "drop chest $LEGENDARY 2",
+                                 "drop dukats 2-5", "drop gems 0", "promote {boss_name}", "promote Old_Tom",
+                                 "spawn $MINIBOSS 2 effects:bossfx_rotten;bossfx_charred hp:50"},
+                                nullptr);
     const auto& commands = generator.Commands();
     EXPECT_EQ(dynamic_cast<const SGC_Move&>(*commands[0]).delta, ByteCoord(0, 3));
     EXPECT_EQ(dynamic_cast<const SGC_Move&>(*commands[1]).delta, ByteCoord(-1, 0));
@@ -126,7 +129,10 @@ TEST(ScriptedGenerator, ReadsMovesAndRewards) {
     const auto& boss = dynamic_cast<const SGC_Spawn&>(*commands[9]);
     EXPECT_TRUE(boss.minibossMode);
     EXPECT_EQ(boss.count, 2);
-    EXPECT_EQ(boss.bossEffects, (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(boss.bossEffects);
+    ASSERT_EQ(boss.bossEffects->size(), 2u);
+    EXPECT_EQ(boss.bossEffects->at(0)->tag, "bossfx_rotten");
+    EXPECT_EQ(boss.bossEffects->at(1)->tag, "bossfx_charred");
     EXPECT_EQ(boss.bossCustomHealth, 50);
 }
 

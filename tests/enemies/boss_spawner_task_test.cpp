@@ -1,0 +1,67 @@
+#include "enemies/boss_spawner_task.h"
+#include "enemies/boss_controller.h"
+#include "engine/scene/node.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/stage_fixture.h"
+#include "levelgen/tile_descriptor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace game {
+namespace {
+
+std::vector<engine::Ref<BossController>> BossesOf(const RoomGenerator& gen) {
+    std::vector<engine::Ref<BossController>> bosses;
+    for (const auto& zombie : gen.GeneratedZombies)
+        if (auto boss = zombie.As<BossController>()) bosses.push_back(boss);
+    return bosses;
+}
+
+TEST(BossSpawnerTask, TheGraphsBossesStandFarAlongThePathWithTheirStagesHealthAndEffects) {
+    // The first world's graph gives one boss on its third stage half of the time, with up to one
+    // effect.
+    int stagesWithABoss = 0;
+    for (int32_t seed = 1; seed <= 12; ++seed) {
+        test::GeneratedStage stage(seed, 2);
+        ASSERT_TRUE(stage.built);
+        const auto bosses = BossesOf(*stage.gen);
+        ASSERT_LE(bosses.size(), 1u);
+        if (bosses.empty()) continue;
+        ++stagesWithABoss;
+        const BossController& boss = *bosses.front();
+        EXPECT_LE(boss.Effects().size(), 1u);
+        EXPECT_EQ(boss.Health, boss.MaxHealth()) << "a boss starts at full health";
+        const LevelTile* tile = &stage.gen->GetTile(stage.gen->WorldToTile(boss.Owner().WorldPosition()));
+        EXPECT_GE(tile->PathStepID, static_cast<int32_t>(stage.gen->VisibleEnemyFillQueue.size()) / 3);
+        EXPECT_FALSE(tile->TileObject->safeTile);
+    }
+    EXPECT_GT(stagesWithABoss, 0);
+    EXPECT_LT(stagesWithABoss, 12);
+}
+
+TEST(BossSpawnerTask, TheEndBossStageHoldsTheWorldsBossWithoutEffectsAndWithItsReward) {
+    auto world = test::GraveyardWorld();
+    world->HasEndBoss = true;
+    world->EndBossTemplate = "zombie_boss";
+    engine::Application app;
+    game::InstallCoreHooks();
+    auto gen = app.ActiveScene().CreateNode("Room Generator")->AddComponent<RoomGenerator>();
+    StageInputs inputs;
+    inputs.SessionSeed = 5;
+    inputs.Stage = 4;
+    inputs.IsEndBossStage = true;
+    inputs.RootWorld = world;
+    ASSERT_TRUE(gen->Generate(inputs));
+    const auto bosses = BossesOf(*gen);
+    ASSERT_GE(bosses.size(), 1u);
+    const BossController& boss = *bosses.front();
+    EXPECT_EQ(boss.uniqueTag, "zombie_boss");
+    EXPECT_TRUE(boss.Effects().empty());
+    EXPECT_EQ(boss.Health, boss.MaxHealth());
+    EXPECT_GE(boss.dukatsFixedReward, 0) << "the end boss's dukats are fixed";
+}
+
+}  // namespace
+}  // namespace game
