@@ -103,7 +103,6 @@ void ZombieController::Describe(engine::TypeInfo<ZombieController>& type) {
     type.Field("gemsScale", &ZombieController::gemsScale);
     type.Field("itemFixedReward", &ZombieController::itemFixedReward);
     type.Field("characterShardsFixedReward", &ZombieController::characterShardsFixedReward);
-    type.Field("chestFixedReward", &ZombieController::chestFixedReward);
     type.Field("cardFixedReward", &ZombieController::cardFixedReward);
     type.Field("powerupsReward", &ZombieController::powerupsReward);
     type.Field("deathExplosionType", &ZombieController::deathExplosionType);

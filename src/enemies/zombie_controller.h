@@ -1,4 +1,5 @@
 #pragma once
+#include "account/gifts/meta_chest.h"
 #include "actors/core/actor.h"
 #include "engine/scene/routine.h"
 
@@ -111,7 +112,8 @@ public:
     float gemsScale = 0.1f;
     std::vector<std::string> itemFixedReward;
     std::vector<std::string> characterShardsFixedReward;
-    std::vector<std::string> chestFixedReward;
+    /// Chest keys the stage gives this zombie to drop; set by the generator, never by its template.
+    std::vector<MetaChest> chestFixedReward;
     std::vector<std::string> cardFixedReward;
     std::string powerupsReward;
     DamageType deathExplosionType = DamageType::Acid;

@@ -154,7 +154,12 @@ void ZombieController::DropLoot() {
             pool->SpawnCard(origin, card, 1);
         if (card) ReportDrop("equipment_card", card->uniqueTag);
     }
-    // TODO(MetaChest): the fixed chest keys, each reported as "chest_key".
+    for (const auto& chest : chestFixedReward) {
+        if (auto* pool =
+                ScenePool<ChestPickupPool>(GMgr ? GMgr->ChestPool : engine::Ref<ChestPickupPool>(), node))
+            pool->SpawnChest(origin, chest);
+        ReportDrop("chest_key", chest.SpecialTag);
+    }
     const bool autoPowerups = GMgr && GMgr->DBG_AutoGeneratePowerups;
     if (autoPowerups) {
         auto player = GMgr->PlayerCharacter<Actor>();

@@ -292,3 +292,46 @@ void LootGenerator::Perform(RoomGenerator& gen) {
 }
 
 }  // namespace game
+
+namespace game {
+
+void MetaChestGenerator::Perform(RoomGenerator& gen) {
+    if (gen.GeneratedZombies.empty() || gen.IsRerun()) return;
+    const int32_t common = gen.GetLootGraphValue("meta_common");
+    const int32_t rare = gen.GetLootGraphValue("meta_rare");
+    const int32_t legendary = gen.GetLootGraphValue("meta_legendary");
+    std::vector<engine::Ref<ZombieController>> groups[4];
+    for (const auto& zombie : gen.GeneratedZombies) {
+        if (!zombie) continue;
+        switch (zombie->type) {
+            case ActorType::UniqueEnemy:
+                groups[0].push_back(zombie);
+                break;
+            case ActorType::BossEnemy:
+                groups[1].push_back(zombie);
+                break;
+            case ActorType::RareEnemy:
+                groups[2].push_back(zombie);
+                break;
+            default:
+                groups[3].push_back(zombie);
+                break;
+        }
+    }
+    std::vector<engine::Ref<ZombieController>> candidates;
+    for (auto& group : groups) {
+        Util::Shuffle(group, *gen.Randomizer);
+        candidates.insert(candidates.end(), group.begin(), group.end());
+    }
+    // The loot graph's legendary share gives epic chests.
+    const std::pair<int32_t, MetaChest::ChestType> shares[] = {{legendary, MetaChest::ChestType::Epic},
+                                                               {rare, MetaChest::ChestType::Rare},
+                                                               {common, MetaChest::ChestType::Common}};
+    size_t next = 0;
+    for (const auto& [count, type] : shares)
+        for (int32_t i = 0; i < count && next < candidates.size(); ++i)
+            candidates[next++]->chestFixedReward = {gen.GenerateStageChest(type)};
+    engine::LogInfo("Generated {} meta-chest(s).", next);
+}
+
+}  // namespace game

@@ -62,3 +62,17 @@ public:
 };
 
 }  // namespace game
+
+namespace game {
+
+/// Gives the stage's chest keys to its zombies, to drop when they die: unique enemies first, then
+/// bosses, then rare enemies, then the rest, each group in a shuffled order. A rerun of a stage
+/// gives none.
+class MetaChestGenerator : public ILootSpawner {
+public:
+    int32_t Priority() const override { return 0; }
+    std::string Name() const override { return "Meta chest generator"; }
+    void Perform(RoomGenerator& gen) override;
+};
+
+}  // namespace game

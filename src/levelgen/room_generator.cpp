@@ -452,6 +452,15 @@ int32_t RoomGenerator::HasNonVoidNeighbours(int x, int y, int range) const {
     return best;
 }
 
+MetaChest RoomGenerator::GenerateStageChest(MetaChest::ChestType type) const {
+    if (const PlaySession* session = GameManager::Session()) return session->GenerateStageChest(type);
+    MetaChest chest;
+    chest.Type = type;
+    chest.Defered = true;
+    chest.SpecialTag = "STAGE_";
+    return chest;
+}
+
 void RoomGenerator::AddZombie(engine::Ref<ZombieController> zombie, bool isBoss) {
     GeneratedZombies.push_back(zombie);
     // TODO(PlaySession): a boss tells the session that this stage's boss was generated.
@@ -553,7 +562,7 @@ void RoomGenerator::PrepareTasks() {
     if (!stageScript.value("disableResources", false)) {
         PushTask(std::make_unique<EnemyResourceDropsGenerator>());
         PushTask(std::make_unique<LootGenerator>());
-        // TODO(PlaySession): MetaChestGenerator, once the run makes the stage's meta chests.
+        PushTask(std::make_unique<MetaChestGenerator>());
     }
     // TODO(UserEventCollection): the ongoing special events of the world add their tasks.
 }

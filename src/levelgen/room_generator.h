@@ -1,4 +1,5 @@
 #pragma once
+#include "account/gifts/meta_chest.h"
 #include "core/fast_random.h"
 #include "core/graph.h"
 #include "core/random/balancing_random_pool.h"
@@ -151,6 +152,9 @@ public:
     float TileSize() const { return tileSize; }
 
     void AddZombie(engine::Ref<ZombieController> zombie, bool isBoss);
+    /// A chest key of this stage, its contents made when it is opened: the run's, or without a run
+    /// an untagged one.
+    MetaChest GenerateStageChest(MetaChest::ChestType type) const;
     BaseTileGroup& GetTileGroup(const std::string& tag);
 
     // Walks between tiles, computed once the tiles and walls stand.

@@ -2,6 +2,7 @@
 // the run at once, health heals, belt items go onto the belt, gifts and chests into the account's
 // inboxes, and a powerup becomes the one it carries.
 #include "account/account.h"
+#include "account/gifts/meta_chest.h"
 #include "account/inventories/item_inventory.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
@@ -120,10 +121,13 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             return room >= pickup.amount;
         }
         case PickupType::MetaChest:
+            if (pickup.chest) {
+                if (popups) popups->ShowChest(at, pickup.chest->Type);
+                if (account) account->ChestInbox.push_back(pickup.chest->ToJson());
+            }
             if (session) session->IncrementChestPickup();
             play(giftPickupSound);
             FlashColor({1, 0.8f, 0.2f, 0.5f}, FlashTime);
-            // TODO(MetaChest): the chest popup and the account's chest inbox.
             return true;
         case PickupType::QuestItem:
             if (auto* quest = dynamic_cast<QuestItemPickup*>(&pickup))

@@ -1,15 +1,21 @@
 // The stage's dukats, satoshi, gems and powerups spread over the zombies that the stage generated.
 #include "levelgen/resource_spawners.h"
+#include "account/gifts/meta_chest.h"
 #include "enemies/crowd_fixture.h"
 #include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/loot_chest.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
 #include "levelgen/room_generator.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +158,51 @@ TEST_F(ContainersTest, LootChestsThatStandGetTheirMoneyAndHealthFromTheDifficult
     for (const auto& line : lines)
         if (line.rfind("Chest count: ", 0) == 0) logged = std::stoi(line.substr(13));
     EXPECT_EQ(logged, standing > 0 ? standing : -1);
+}
+
+/// Chest keys go to the stage's most special zombies first.
+class MetaChestsTest : public test::CrowdTest {};
+
+TEST_F(MetaChestsTest, UniqueEnemiesThenBossesThenRareOnesGetTheKeysAndTheLogCountsThem) {
+    auto zombieOf = [&](ActorType type) {
+        return Zombie(CenterOf(*Path()[2]), [type](ZombieController& zombie) { zombie.type = type; });
+    };
+    auto basic = zombieOf(ActorType::BasicEnemy);
+    auto rare = zombieOf(ActorType::RareEnemy);
+    auto boss = zombieOf(ActorType::BossEnemy);
+    auto unique = zombieOf(ActorType::UniqueEnemy);
+    generator->GeneratedZombies = {basic, rare, boss, unique};
+    std::vector<std::string> lines;
+    {
+        auto listening = engine::Log::Listen(
+            [&](engine::LogLevel, std::string_view message) { lines.emplace_back(message); });
+        MetaChestGenerator().Perform(*generator);
+    }
+    // The first world's first stage asks for one common key, at even odds one rare key as well, and
+    // no legendary one: the unique enemy takes the rarest, the boss the next, the others none.
+    const size_t given = boss->chestFixedReward.empty() ? 1 : 2;
+    ASSERT_EQ(unique->chestFixedReward.size(), 1u);
+    EXPECT_TRUE(rare->chestFixedReward.empty());
+    EXPECT_TRUE(basic->chestFixedReward.empty());
+    const MetaChest& first = unique->chestFixedReward.front();
+    EXPECT_EQ(first.Type, given == 2 ? MetaChest::ChestType::Rare : MetaChest::ChestType::Common);
+    EXPECT_TRUE(first.Defered);
+    // A key belongs to the run it was found in.
+    const PlaySession* run = GameManager::Session();
+    EXPECT_EQ(first.SpecialTag, "STAGE_" + (run ? run->Signature() : std::string()));
+    if (given == 2) {
+        ASSERT_EQ(boss->chestFixedReward.size(), 1u);
+        EXPECT_EQ(boss->chestFixedReward.front().Type, MetaChest::ChestType::Common);
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), fmt::format("Generated {} meta-chest(s).", given)),
+              lines.end());
+}
+
+TEST_F(MetaChestsTest, AStageWithoutZombiesDrawsNothing) {
+    generator->GeneratedZombies.clear();
+    FastRandom before = *generator->Randomizer;
+    MetaChestGenerator().Perform(*generator);
+    EXPECT_EQ(before.Next(), generator->Randomizer->Next());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "player_fixture.h"
 
+#include "account/gifts/meta_chest.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "effects/pickups/pickup_object.h"
@@ -49,6 +50,28 @@ TEST_F(PlayerPickups, ASwappedOutPowerupGivesBackExactlyItsUsesWhateverTheBoost)
     EXPECT_EQ(dropped->amount, 2);
     EXPECT_TRUE(martin.HandlePickup(*dropped));
     EXPECT_EQ(martin.CurrentPowerup->UsesRemaining(), 2);  // swapped back: no second boost
+}
+
+TEST_F(PlayerPickups, AChestKeyGoesIntoTheAccountsInboxAsTheStagesDeferredChest) {
+    auto& martin = SpawnPlayer("pistol");
+    PlaySession* run = GameManager::Session();
+    ASSERT_TRUE(run && run->Account);
+    const size_t before = run->Account->ChestInbox.size();
+    app->HoldCreation();
+    auto key = app->ActiveScene().CreateNode("key")->AddComponent<PickupObject>();
+    key->valueType = PickupType::MetaChest;
+    key->amount = 1;
+    key->chest = std::make_shared<MetaChest>(run->GenerateStageChest(MetaChest::ChestType::Rare));
+    app->ReleaseCreation();
+    EXPECT_TRUE(martin.HandlePickup(*key));
+    ASSERT_EQ(run->Account->ChestInbox.size(), before + 1);
+    const MetaChest stored = MetaChest::FromJson(run->Account->ChestInbox.back());
+    EXPECT_EQ(stored.Type, MetaChest::ChestType::Rare);
+    EXPECT_TRUE(stored.Defered);
+    EXPECT_EQ(stored.SpecialTag, "STAGE_" + run->Signature());
+    ASSERT_TRUE(stored.Progression);
+    EXPECT_EQ(stored.Progression->CurrentStage(), run->Stage);
+    EXPECT_EQ(run->StageChestsColected, 1);
 }
 
 }  // namespace

@@ -654,6 +654,17 @@ std::string PlaySession::Signature() const {
     return signature;
 }
 
+MetaChest PlaySession::GenerateStageChest(MetaChest::ChestType rarity) const {
+    MetaChest chest;
+    chest.Type = rarity;
+    chest.Defered = true;
+    chest.SpecialTag = "STAGE_" + Signature();
+    if (Account)
+        chest.Progression =
+            ProgressionSnapshot::CreateFor(*Account, World ? World->Tag : "", Difficulty.ID, Stage);
+    return chest;
+}
+
 void PlaySession::IncrementChestPickup() {
     StageChestsColected++;
     ChestsCollected++;

@@ -1,4 +1,5 @@
 #pragma once
+#include "account/gifts/meta_chest.h"
 #include "account/storage/storage_provider.h"
 #include "engine/scene/object.h"
 #include "flow/session/difficulty_scaling.h"
@@ -21,7 +22,6 @@ class PlayerController;
 class WeaponSwitcher;
 class PerkDescriptor;
 class EquipmentItem;
-class MetaChest;
 
 /// The state of one run: world, difficulty and seed, stage, run level and
 /// experience, perks, the weapons carried and their ammunition, what is carried between stages,
@@ -94,6 +94,9 @@ public:
     void AddPickupGems(int gems) { StageGems += gems, WorldGems += gems; }
     void AddPickupDukats(int dukats) { StageDukats += dukats, WorldDukats += dukats; }
     void IncrementChestPickup();
+    /// A chest that this stage grants, its contents made only when it is opened, from the progress of
+    /// now: tagged "STAGE_" and the run's signature.
+    MetaChest GenerateStageChest(MetaChest::ChestType rarity) const;
     void IncrementItemUse() { StageItemsUsed++; }
     void IncrementObjectiveCompleted() { ObjectivesCompleted++; }
     void IncrementHealingDone(int amount) { HealingDone += amount; }

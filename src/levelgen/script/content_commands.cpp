@@ -410,8 +410,72 @@ void SGC_Drop::Parse(ScriptedGenerator&, TokenQueue& tokens) {
 void SGC_Drop::Execute(bool, bool, bool spawningEnabled, bool) {
     if (!spawningEnabled) return;
     if (State().LastSpawn.empty()) FailAtRuntime("There were no previous spawns to fill in");
-    // TODO(ZombieController): each zombie of LastSpawn, bosses included, gets its own GetCount() of the
-    // kind in its fixed reward field.
+    FastRandom& rnd = State().Random;
+    auto& data = DataManager::Instance();
+    for (const auto& spawned : State().LastSpawn) {
+        auto* zombie = dynamic_cast<ZombieController*>(spawned.Get());
+        if (!zombie) continue;
+        switch (dropType) {
+            case DropType::Dukats:
+                zombie->dukatsFixedReward = GetCount();
+                break;
+            case DropType::Gems:
+                zombie->gemsFixedReward = GetCount();
+                break;
+            case DropType::Item: {
+                const int32_t count = GetCount();
+                zombie->itemFixedReward.clear();
+                for (int32_t i = 0; i < count; ++i) {
+                    ItemIndex::Item item;
+                    if (delayedItemPick) {
+                        const auto* picked =
+                            Util::PickByFrequency(data.Items().GetItemsOfRarity(itemRarity), &rnd);
+                        if (picked) item = *picked;
+                    } else {
+                        item = data.Items().GetItem(tag, true);
+                    }
+                    if (item) zombie->itemFixedReward.push_back(item->id);
+                }
+                break;
+            }
+            case DropType::MetaChest: {
+                const int32_t count = GetCount();
+                zombie->chestFixedReward.clear();
+                for (int32_t i = 0; i < count; ++i) {
+                    MetaChest chest = State().RGen().GenerateStageChest(chestType);
+                    chest.SpecialTag = tag;
+                    zombie->chestFixedReward.push_back(std::move(chest));
+                }
+                break;
+            }
+            case DropType::Powerup: {
+                auto& index = PowerupIndex::Instance();
+                std::shared_ptr<Powerup> picked = coolPowerup         ? index.GetRandomCoolPowerup(&rnd)
+                                                  : powerup == "$ANY" ? index.GetRandomPowerup(&rnd)
+                                                                      : index.GetPowerup(powerup);
+                zombie->powerupsReward = picked ? picked->UniqueTag() : std::string();
+                break;
+            }
+            case DropType::Card: {
+                const int32_t count = GetCount();
+                zombie->cardFixedReward.clear();
+                std::vector<std::shared_ptr<EquipmentItem>> pool;
+                if (delayedItemPick) {
+                    const auto& items = data.Equipment().GetItemsFor(cardRarity);
+                    for (int32_t i = 0; i < items.Count(); ++i)
+                        pool.push_back(items[i]);
+                }
+                for (int32_t i = 0; i < count; ++i) {
+                    if (!delayedItemPick) {
+                        zombie->cardFixedReward.push_back(tag);
+                    } else if (const auto* picked = Util::PickByFrequency(pool, &rnd); picked && *picked) {
+                        zombie->cardFixedReward.push_back((*picked)->UniqueTag());
+                    }
+                }
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace game
