@@ -81,11 +81,36 @@ void DrawList::Rect(glm::vec3 center, glm::vec2 size, float yawDegrees, glm::vec
 }
 
 void DrawList::Billboard(glm::vec3 center, float size, glm::vec4 color, const View& view, bool add) {
-    const glm::vec3 right = view.rotation * glm::vec3(size * 0.5f, 0, 0);
-    const glm::vec3 up = view.rotation * glm::vec3(0, size * 0.5f, 0);
+    Square(center, size, color, view.rotation * glm::vec3(1, 0, 0), view.rotation * glm::vec3(0, 1, 0), add);
+}
+
+void DrawList::Square(glm::vec3 center, float size, glm::vec4 color, glm::vec3 right, glm::vec3 up,
+                      bool add) {
+    const glm::vec3 across = right * (size * 0.5f), along = up * (size * 0.5f);
     const std::uint32_t packed = PackColor(color);
-    Quad(add ? additive : blended, center - right - up, center - right + up, center + right + up,
-         center + right - up, packed, packed, packed, packed);
+    Quad(add ? additive : blended, center - across - along, center - across + along, center + across + along,
+         center + across - along, packed, packed, packed, packed);
+}
+
+void DrawList::Splat(glm::vec3 center, float size, glm::vec4 color, glm::vec3 right, glm::vec3 up, bool add) {
+    // A solid core out to this share of the radius, then a rim that fades to clear.
+    constexpr float kCore = 0.6f;
+    constexpr int kSteps = 12;
+    // The corners of a twelve-sided ring: cos and sin of every 30 degrees.
+    static constexpr float kRing[kSteps + 1][2] = {
+        {1, 0},  {0.866025f, 0.5f},   {0.5f, 0.866025f},   {0, 1},  {-0.5f, 0.866025f}, {-0.866025f, 0.5f},
+        {-1, 0}, {-0.866025f, -0.5f}, {-0.5f, -0.866025f}, {0, -1}, {0.5f, -0.866025f}, {0.866025f, -0.5f},
+        {1, 0}};
+    auto& out = add ? additive : blended;
+    const float radius = size * 0.5f;
+    const std::uint32_t solid = PackColor(color), clear = PackColor(glm::vec4(glm::vec3(color), 0));
+    for (int i = 0; i < kSteps; ++i) {
+        const glm::vec3 d0 = right * kRing[i][0] + up * kRing[i][1];
+        const glm::vec3 d1 = right * kRing[i + 1][0] + up * kRing[i + 1][1];
+        const glm::vec3 core0 = center + d0 * (radius * kCore), core1 = center + d1 * (radius * kCore);
+        out.insert(out.end(), {{center, solid}, {core0, solid}, {core1, solid}});
+        Quad(out, core0, center + d0 * radius, center + d1 * radius, core1, solid, clear, clear, solid);
+    }
 }
 
 void DrawList::Clear() {

@@ -98,6 +98,11 @@ public:
     void Rect(glm::vec3 center, glm::vec2 size, float yawDegrees, glm::vec4 color, bool fromEdge = false);
     /// A square facing the camera.
     void Billboard(glm::vec3 center, float size, glm::vec4 color, const View& view, bool add);
+    /// A square `size` wide in the plane of the unit vectors `right` and `up`.
+    void Square(glm::vec3 center, float size, glm::vec4 color, glm::vec3 right, glm::vec3 up, bool add);
+    /// A round spot `size` across in the plane of `right` and `up`: solid in its middle, its rim
+    /// fading out to nothing.
+    void Splat(glm::vec3 center, float size, glm::vec4 color, glm::vec3 right, glm::vec3 up, bool add);
 
     void Clear();
     int TriangleCount() const;

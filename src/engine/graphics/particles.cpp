@@ -38,6 +38,8 @@ void ParticleSettings::Describe(TypeInfo<ParticleSettings>& type) {
     type.Field("color", &ParticleSettings::color);
     type.Field("endTint", &ParticleSettings::endTint);
     type.Field("additive", &ParticleSettings::additive);
+    type.Field("shape", &ParticleSettings::shape);
+    type.Field("facing", &ParticleSettings::facing);
     type.Field("rate", &ParticleSettings::rate);
     type.Field("maxParticles", &ParticleSettings::maxParticles);
 }
@@ -96,11 +98,17 @@ void ParticleSimulation::Step(float seconds, glm::vec3 origin, bool emitting, gl
 }
 
 void ParticleSimulation::Draw(DrawList& list, const View& view) const {
+    const bool ground = settings.facing == ParticleFacing::Ground;
+    const glm::vec3 right = ground ? glm::vec3(1, 0, 0) : view.rotation * glm::vec3(1, 0, 0);
+    const glm::vec3 up = ground ? glm::vec3(0, 0, 1) : view.rotation * glm::vec3(0, 1, 0);
     for (const Particle& particle : particles) {
         const float t = particle.age / particle.lifetime;
         const glm::vec4 color = particle.color * glm::mix(glm::vec4(1), settings.endTint, t);
-        list.Billboard(particle.position, particle.size * glm::mix(1.0f, settings.endScale, t), color, view,
-                       settings.additive);
+        const float size = particle.size * glm::mix(1.0f, settings.endScale, t);
+        if (settings.shape == ParticleShape::Soft)
+            list.Splat(particle.position, size, color, right, up, settings.additive);
+        else
+            list.Square(particle.position, size, color, right, up, settings.additive);
     }
 }
 

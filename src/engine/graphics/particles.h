@@ -2,6 +2,7 @@
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_world.h"
 
+#include <boost/describe/enum.hpp>
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -9,6 +10,16 @@
 #include <vector>
 
 namespace engine {
+
+/// The outline of one particle: a hard square (sparks, chunks), or a round spot whose rim fades
+/// out (puffs, stains).
+enum class ParticleShape { Square, Soft };
+BOOST_DESCRIBE_ENUM(ParticleShape, Square, Soft)
+
+/// Which way a particle's face turns: to the camera, or up from the ground it lies on (marks
+/// such as blood and scorches).
+enum class ParticleFacing { Camera, Ground };
+BOOST_DESCRIBE_ENUM(ParticleFacing, Camera, Ground)
 
 /// How a particle system's sparks fly and fade.
 struct ParticleSettings {
@@ -26,6 +37,8 @@ struct ParticleSettings {
     glm::vec4 color{1, 0.85f, 0.4f, 1};
     glm::vec4 endTint{1, 0.4f, 0.2f, 0};  ///< multiplies the start colour at the end of life
     bool additive = true;
+    ParticleShape shape = ParticleShape::Square;
+    ParticleFacing facing = ParticleFacing::Camera;
     float rate = 0;  ///< sparks a second while playing
     int maxParticles = 512;
 };
@@ -42,8 +55,9 @@ struct EmitParams {
     bool applyShape = true;
 };
 
-/// The sparks of one effect: emitted in bursts or at a rate, moved each frame, drawn as
-/// camera-facing squares. Purely for the eye; its random numbers are its own.
+/// The sparks of one effect: emitted in bursts or at a rate, moved each frame, drawn as squares
+/// or soft spots that face the camera or lie on the ground. Purely for the eye; its random numbers are its
+/// own.
 class ParticleSimulation {
 public:
     ParticleSettings settings;

@@ -7,6 +7,7 @@
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -64,6 +65,46 @@ TEST(Particles, OneEmissionsOwnValuesReplaceTheSystems) {
     stains.Draw(list, View{});
     ASSERT_EQ(list.additive.size(), 6u);
     EXPECT_EQ(UnpackColor(list.additive[0].color).x, 128 / 255.0f);
+}
+
+TEST(Particles, AGroundStainLiesFlatAndRoundWithARimThatFadesOut) {
+    ParticleSimulation stains;
+    stains.settings.shape = ParticleShape::Soft;
+    stains.settings.facing = ParticleFacing::Ground;
+    stains.settings.additive = false;
+    stains.settings.endScale = 1;
+    stains.settings.endTint = glm::vec4(1);
+    EmitParams params;
+    params.position = glm::vec3(4, 0.005f, 2);
+    params.velocity = glm::vec3(0);
+    params.size = 2;
+    params.color = glm::vec4(0.4f, 0.2f, 0.1f, 0.8f);
+    params.applyShape = false;
+    stains.Emit(1, {0, 0, 0}, {0, 1, 0}, params);
+    // The camera looks down at 55 degrees: a camera-facing square would stand up from the road.
+    View view;
+    view.rotation = glm::angleAxis(glm::radians(-55.0f), glm::vec3(1, 0, 0));
+    DrawList list;
+    stains.Draw(list, view);
+    ASSERT_FALSE(list.blended.empty());
+    EXPECT_TRUE(list.additive.empty());
+    int solid = 0, clear = 0;
+    for (const ShapeVertex& vertex : list.blended) {
+        EXPECT_FLOAT_EQ(vertex.position.y, 0.005f);
+        const float reach = glm::length(glm::vec2(vertex.position.x - 4, vertex.position.z - 2));
+        EXPECT_LE(reach, 1 + 1e-4f);
+        const float alpha = UnpackColor(vertex.color).w;
+        if (alpha == 0) {
+            ++clear;
+            EXPECT_NEAR(reach, 1, 1e-4f);  // only the rim is clear
+        } else {
+            ++solid;
+            EXPECT_LT(reach, 0.9f);
+            EXPECT_NEAR(alpha, 0.8f, 1 / 255.0f);
+        }
+    }
+    EXPECT_GT(solid, 0);
+    EXPECT_GT(clear, 0);
 }
 
 TEST(Particles, TheComponentBurstsPlaysAtItsRateAndStops) {
