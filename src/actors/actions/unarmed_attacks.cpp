@@ -12,6 +12,9 @@
 #include "flow/manager/game_manager.h"
 #include "player/projectiles/bullet_hell.h"
 #include "presentation/camera/camera_follower.h"
+#include "presentation/effects/pooled_particle_effect.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 
@@ -26,6 +29,21 @@ float TimeAttack(ActorAction& action, Actor& performer, float attackRate, float 
     const float rest = actor_detail::SharedRandom().Range(0.9f, 1.1f) * cooldown;
     action.OverrideDuration(mainDuration + rest / rate);
     return rate;
+}
+
+/// Height of an attack's burst that sits on the ground.
+constexpr float kGroundedEffectHeight = 0.015f;
+
+/// An attack's burst from the scene's effect pools at `point`, turned to face `direction`.
+void PlayAttackEffect(const engine::Ref<GameManager>& gmgr, const std::shared_ptr<engine::Template>& effect,
+                      glm::vec3 point, glm::vec3 direction, bool grounded) {
+    if (!effect || !gmgr) return;
+    auto effects = gmgr->GetGameComponent<EffectsContainer>();
+    if (!effects) return;
+    if (grounded) point.y = kGroundedEffectHeight;
+    auto spawned = effects->Spawn(effect, point, false);
+    if (spawned && glm::length(direction) > 1e-5f)
+        spawned->Owner().SetLocalRotation(glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0)));
 }
 
 void StandStill(Actor& performer) {
@@ -365,6 +383,16 @@ void ActorRangedUnarmedAttack::OnAnimationCusp() {
     attackInProgress = false;
 }
 
+void ActorMeleeUnarmedAttack::PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) {
+    PlayAttackEffect(GMgr, performer.nativeMeleeImpactVFX, point, direction,
+                     performer.nativeMeleeImpactGroundedVFX);
+}
+
+void ActorRangedUnarmedAttack::PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) {
+    PlayAttackEffect(GMgr, performer.nativeRangedShootVFX, point, direction,
+                     performer.nativeRangedShootGroundedVFX);
+}
+
 void CustomMeleeAttack::Describe(engine::TypeInfo<CustomMeleeAttack>& type) {
     type.Field("rangeStart", &CustomMeleeAttack::rangeStart);
     type.Field("strikeCount", &CustomMeleeAttack::strikeCount);
@@ -376,6 +404,16 @@ void CustomMeleeAttack::Describe(engine::TypeInfo<CustomMeleeAttack>& type) {
     type.Field("pushForce", &CustomMeleeAttack::pushForce);
     type.Field("useCustomImpactPoint", &CustomMeleeAttack::useCustomImpactPoint);
     type.Field("impactPoint", &CustomMeleeAttack::impactPoint);
+    type.Field("impactVFX", &CustomMeleeAttack::impactVFX);
+    type.Field("groundedEffect", &CustomMeleeAttack::groundedEffect);
+}
+
+void CustomMeleeAttack::PrewarmEffects(EffectsContainer* effects) {
+    if (effects && impactVFX) effects->PreparePool(impactVFX);
+}
+
+void CustomMeleeAttack::PlayImpactEffects(Actor&, glm::vec3 point, glm::vec3 direction) {
+    PlayAttackEffect(GMgr, impactVFX, point, direction, groundedEffect);
 }
 
 bool CustomMeleeAttack::CheckCapabilityAndRange(Actor& performer) {
@@ -405,6 +443,15 @@ void CustomRangedAttack::Describe(engine::TypeInfo<CustomRangedAttack>& type) {
     type.Field("pushForce", &CustomRangedAttack::pushForce);
     type.Field("useCustomShootPoint", &CustomRangedAttack::useCustomShootPoint);
     type.Field("shootPoint", &CustomRangedAttack::shootPoint);
+    type.Field("shootVFX", &CustomRangedAttack::shootVFX);
+}
+
+void CustomRangedAttack::PrewarmEffects(EffectsContainer* effects) {
+    if (effects && shootVFX) effects->PreparePool(shootVFX);
+}
+
+void CustomRangedAttack::PlayShootEffects(Actor&, glm::vec3 point, glm::vec3 direction) {
+    PlayAttackEffect(GMgr, shootVFX, point, direction, false);
 }
 
 bool CustomRangedAttack::CheckCapabilityAndRange(Actor& performer) {

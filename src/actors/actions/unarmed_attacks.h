@@ -42,7 +42,8 @@ protected:
     virtual bool IsStationary(Actor& performer);
     virtual glm::vec3 GetImpactPoint(Actor& performer, Actor& target);
     virtual DamageBlock& GetBaseDamage(Actor& performer);
-    virtual void PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) {}
+    /// The native blow's burst at `point`, turned along `direction`.
+    virtual void PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction);
     virtual void PlaySwingEffect(Actor& performer) {}
     virtual float GetRadius(Actor& performer);
     virtual float GetShake(Actor& performer);
@@ -83,7 +84,8 @@ protected:
     virtual bool IsStationary(Actor& performer);
     virtual glm::vec3 GetShootPoint(Actor& performer);
     virtual DamageBlock& GetBaseDamage(Actor& performer);
-    virtual void PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) {}
+    /// The native shot's puff at `point`, turned along `direction`.
+    virtual void PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction);
     virtual void PlaySwingEffect(Actor& performer) {}
     virtual float GetPushForce(Actor& performer);
     void Aim(Actor& performer);
@@ -111,6 +113,11 @@ public:
     float pushForce = 0;
     bool useCustomImpactPoint = false;
     std::vector<Actor::AttachmentMarker> impactPoint{Actor::AttachmentMarker::RightHand};
+    std::shared_ptr<engine::Template> impactVFX;
+    /// The impact burst sits on the ground under the blow.
+    bool groundedEffect = false;
+
+    void PrewarmEffects(EffectsContainer* effects) override;
 
 protected:
     bool CheckCapabilityAndRange(Actor& performer) override;
@@ -122,6 +129,7 @@ protected:
     float GetRadius(Actor&) override { return splashRadius; }
     float GetShake(Actor&) override { return screenShake; }
     float GetPushForce(Actor&) override { return pushForce; }
+    void PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) override;
 };
 
 /// A ranged attack asset that a template lists in place of its native shot.
@@ -136,6 +144,9 @@ public:
     float pushForce = 0;
     bool useCustomShootPoint = false;
     Actor::AttachmentMarker shootPoint = Actor::AttachmentMarker::RightHand;
+    std::shared_ptr<engine::Template> shootVFX;
+
+    void PrewarmEffects(EffectsContainer* effects) override;
 
 protected:
     bool CheckCapabilityAndRange(Actor& performer) override;
@@ -144,6 +155,7 @@ protected:
     glm::vec3 GetShootPoint(Actor& performer) override;
     DamageBlock& GetBaseDamage(Actor&) override { return baseDamage; }
     float GetPushForce(Actor&) override { return pushForce; }
+    void PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) override;
 };
 
 }  // namespace game

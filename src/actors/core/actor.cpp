@@ -25,6 +25,7 @@
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "player/projectiles/bullet_hell.h"
+#include "presentation/effects/pooled_particle_effect.h"
 #include "ui/tooltips/tooltips.h"
 
 #include <fmt/format.h>
@@ -85,6 +86,7 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("projectileSpeedDifficultyInfluence", &Actor::projectileSpeedDifficultyInfluence);
     type.Field("movementSpeedDifficultyInfluence", &Actor::movementSpeedDifficultyInfluence);
     type.Field("startingWeapon", &Actor::startingWeapon);
+    type.Field("prewarmedEffects", &Actor::prewarmedEffects);
     type.Field("startingWeaponLevel", &Actor::startingWeaponLevel);
     type.Field("weaponsContainer", &Actor::weaponsContainer);
     type.Field("weaponPivot", &Actor::weaponPivot);
@@ -108,6 +110,8 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("nativeMeleeAnimations", &Actor::nativeMeleeAnimations);
     type.Field("nativeMeleeAttackLayer", &Actor::nativeMeleeAttackLayer);
     type.Field("nativeMeleeImpactMarker", &Actor::nativeMeleeImpactMarker);
+    type.Field("nativeMeleeImpactVFX", &Actor::nativeMeleeImpactVFX);
+    type.Field("nativeMeleeImpactGroundedVFX", &Actor::nativeMeleeImpactGroundedVFX);
     type.Field("customMeleeAttacks", &Actor::customMeleeAttacks);
     type.Field("customMeleeComboLike", &Actor::customMeleeComboLike);
     type.Field("hasNativeRangedAttack", &Actor::hasNativeRangedAttack);
@@ -125,6 +129,8 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("nativeRangedPushForce", &Actor::nativeRangedPushForce);
     type.Field("nativeRangedAnimations", &Actor::nativeRangedAnimations);
     type.Field("nativeRangedAttackLayer", &Actor::nativeRangedAttackLayer);
+    type.Field("nativeRangedShootVFX", &Actor::nativeRangedShootVFX);
+    type.Field("nativeRangedShootGroundedVFX", &Actor::nativeRangedShootGroundedVFX);
     type.Field("customRangedAttacks", &Actor::customRangedAttacks);
     type.Field("customRangedComboLike", &Actor::customRangedComboLike);
     type.Field("animationParameterMultiplier", &Actor::animationParameterMultiplier);
@@ -219,13 +225,27 @@ void Actor::InternalAwake() {
     ReloadSettings();
     natUnarmedMelee = std::make_shared<ActorMeleeUnarmedAttack>();
     natUnarmedRanged = std::make_shared<ActorRangedUnarmedAttack>();
-    // TODO(EffectsContainer): prepare the pools of prewarmedEffects and of the native attacks' effects.
+    EffectsContainer* effects = nullptr;
+    if (GMgr)
+        if (auto container = GMgr->GetGameComponent<EffectsContainer>()) effects = container.Get();
+    if (effects) {
+        for (const auto& effect : prewarmedEffects)
+            if (effect) effects->PreparePool(effect);
+        if (hasNativeMeleeAttack && nativeMeleeImpactVFX) effects->PreparePool(nativeMeleeImpactVFX);
+        if (hasNativeRangedAttack && nativeRangedShootVFX) effects->PreparePool(nativeRangedShootVFX);
+    }
     if (hasNativeMeleeAttack)
         for (auto& attack : customMeleeAttacks)
-            if (attack) attack = attack->Copy();
+            if (attack) {
+                attack = attack->Copy();
+                attack->PrewarmEffects(effects);
+            }
     if (hasNativeRangedAttack)
         for (auto& attack : customRangedAttacks)
-            if (attack) attack = attack->Copy();
+            if (attack) {
+                attack = attack->Copy();
+                attack->PrewarmEffects(effects);
+            }
     if (startingWeapon) EquipWeapon(startingWeapon, startingWeaponLevel);
     for (const auto& body : ragdollBodies)
         if (body) body->SetEnabled(false);

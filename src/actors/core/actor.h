@@ -374,6 +374,8 @@ public:
 
     std::shared_ptr<engine::Template> startingWeapon;
     int32_t startingWeaponLevel = 0;
+    /// Effects whose pools are made when the actor wakes, so that a fight makes none.
+    std::vector<std::shared_ptr<engine::Template>> prewarmedEffects;
     engine::Ref<engine::Node> weaponsContainer;
     engine::Ref<engine::Node> weaponPivot;
     bool shootWhileMoving = true;
@@ -397,6 +399,9 @@ public:
     std::vector<std::string> nativeMeleeAnimations;
     int32_t nativeMeleeAttackLayer = 0;
     engine::Ref<engine::Node> nativeMeleeImpactMarker;
+    /// The burst where the native blow lands; on the ground when `nativeMeleeImpactGroundedVFX`.
+    std::shared_ptr<engine::Template> nativeMeleeImpactVFX;
+    bool nativeMeleeImpactGroundedVFX = false;
     std::vector<std::shared_ptr<ActorAction>> customMeleeAttacks;
     bool customMeleeComboLike = false;
 
@@ -416,6 +421,9 @@ public:
     float nativeRangedPushForce = 0;
     std::vector<std::string> nativeRangedAnimations;
     int32_t nativeRangedAttackLayer = 0;
+    /// The puff where the native shot leaves; on the ground when `nativeRangedShootGroundedVFX`.
+    std::shared_ptr<engine::Template> nativeRangedShootVFX;
+    bool nativeRangedShootGroundedVFX = false;
     std::vector<std::shared_ptr<ActorAction>> customRangedAttacks;
     bool customRangedComboLike = false;
 

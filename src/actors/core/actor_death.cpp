@@ -18,8 +18,11 @@
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/effects/ground_effects.h"
+#include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/sound/sound_effect_manager.h"
 #include "ui/tooltips/tooltips.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 
@@ -33,6 +36,22 @@ glm::vec3 InsideUnitSphere() {
         const float z = actor_detail::SharedRandom().Range(-1.0f, 1.0f);
         if (x * x + y * y + z * z <= 1) return {x, y, z};
     }
+}
+
+/// The burst of a body that shatters or falls to cinders, at its feet and as big as the body: the
+/// directional one flies along a blow that has a horizontal direction, the plain one otherwise.
+void PlayDepartureBurst(const engine::Ref<ParticleEffectPool>& plain,
+                        const engine::Ref<ParticleEffectPool>& along, glm::vec3 ground, float scale,
+                        glm::vec3 blow) {
+    const glm::vec3 flat(blow.x, 0, blow.z);
+    const bool directional = glm::dot(flat, flat) > 1;
+    ParticleEffectPool* pool = directional ? along.Get() : plain.Get();
+    if (!pool) return;
+    engine::Ref<PooledParticleEffect> effect = pool->Spawn(ground, false);
+    if (!effect) return;
+    effect->Owner().SetLocalScale(glm::vec3(scale));
+    if (directional)
+        effect->Owner().SetLocalRotation(glm::quatLookAtLH(glm::normalize(flat), glm::vec3(0, 1, 0)));
 }
 
 }  // namespace
@@ -69,7 +88,13 @@ void Actor::Depart(DamageSource source) {
     const bool destroyable = instantDestroyable && type != ActorType::DestructableProp;
     if (IsFrozen()) {
         if (destroyable) {
-            // TODO(EffectsContainer): the ice shatter effect, and the dust puff in IceShatterColor.
+            const float height = ActorSizeUtils::HeightScale(sizeClass);
+            if (GMgr) {
+                PlayDepartureBurst(GMgr->IceShatterEffect, GMgr->DirectionalIceShatterEffect,
+                                   GroundPosition(), height, damageVector);
+                if (auto dust = GMgr->Dust())
+                    dust->Hit(GroundPosition() + glm::vec3(0, 0.05f, 0), height * 3, IceShatterColor);
+            }
             if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
                 sfx->PlayShatterEffect(TargetingCenter, actor_detail::SharedRandom().Range(0.85f, 1.0f));
             if (const PlaySession* session = RunSession())
@@ -85,7 +110,9 @@ void Actor::Depart(DamageSource source) {
     }
     if (IsOnFire()) {
         if (destroyable) {
-            // TODO(EffectsContainer): the cinder effects.
+            if (GMgr)
+                PlayDepartureBurst(GMgr->FireCinderEffect, GMgr->DirectionalCinderEffect, GroundPosition(),
+                                   ActorSizeUtils::HeightScale(sizeClass), damageVector);
             if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
                 sfx->PlayCombustEffect(TargetingCenter, actor_detail::SharedRandom().Range(0.4f, 0.5f));
             if (const PlaySession* session = RunSession())

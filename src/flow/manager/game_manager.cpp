@@ -2,6 +2,7 @@
 #include "effects/pickups/pickup_pools.h"
 #include "effects/powerups/powerup.h"
 #include "effects/powerups/powerup_pickup.h"
+#include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/indicators/oos_indicator.h"
 
 #include "account/account.h"
@@ -173,6 +174,10 @@ void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
     type.Field("PowerupPool", &GameManager::PowerupPool);
     type.Field("OOSIndicatorsPool", &GameManager::OOSIndicatorsPool);
     type.Field("bannerAdArea", &GameManager::bannerAdArea);
+    type.Field("IceShatterEffect", &GameManager::IceShatterEffect);
+    type.Field("DirectionalIceShatterEffect", &GameManager::DirectionalIceShatterEffect);
+    type.Field("FireCinderEffect", &GameManager::FireCinderEffect);
+    type.Field("DirectionalCinderEffect", &GameManager::DirectionalCinderEffect);
 }
 
 namespace {

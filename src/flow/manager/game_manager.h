@@ -52,6 +52,7 @@ class GiftPickupPool;
 class HealthPickupPool;
 class ItemPickupPool;
 class OutOfScreenIndicators;
+class ParticleEffectPool;
 class PowerupPickupPool;
 class QuestPickupPool;
 class ShardPickupPool;
@@ -206,6 +207,12 @@ public:
     engine::Ref<OutOfScreenIndicators> OOSIndicatorsPool;
     /// Where a banner advertisement shows; none in a scene without one.
     engine::Ref<BannerAdAreaController> bannerAdArea;
+    // The bursts of a frozen body that shatters and of a burning one that falls to cinders, each
+    // also along the killing blow.
+    engine::Ref<ParticleEffectPool> IceShatterEffect;
+    engine::Ref<ParticleEffectPool> DirectionalIceShatterEffect;
+    engine::Ref<ParticleEffectPool> FireCinderEffect;
+    engine::Ref<ParticleEffectPool> DirectionalCinderEffect;
 
     // Frame loop, game speed and visibility bounds.
     void StartGameSpeedControl(IGameSpeedControl& controller);
