@@ -20,6 +20,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/level/hazards/ground_hazard.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "presentation/camera/camera_follower.h"
@@ -213,8 +214,10 @@ void ZombieController::ExplodeAt(glm::vec3 epicenter) {
 
 void ZombieController::SpillAt(glm::vec3 epicenter, const std::shared_ptr<engine::Template>& spill) {
     if (!spill) return;
-    // TODO(GroundHazardController): the hazard grows over half a second.
-    engine::Instantiate(*spill, glm::vec3(epicenter.x, 0.02f, epicenter.z), glm::quat(1, 0, 0, 0));
+    engine::Ref<engine::Node> pool =
+        engine::Instantiate(*spill, glm::vec3(epicenter.x, 0.02f, epicenter.z), glm::quat(1, 0, 0, 0));
+    // The pool grows in over half a second.
+    if (auto hazard = pool->GetComponent<GroundHazardController>()) hazard->ScaleUp(0.5f);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/level/hazards/shootable_prop.h"
 #include "flow/manager/game_manager.h"
 #include "player/projectiles/bullet_hell.h"
 #include "player/weapons/weapon_controller.h"
@@ -66,8 +67,15 @@ void Actor::SetSecondaryTarget(Actor* target) {
 }
 
 void Actor::SwitchToSecondaryTarget() {
-    // TODO(ShootableProp): a secondary target that is a shootable prop explodes at once.
-    if (Actor* secondary = SecondaryTarget.Get()) SetTarget(secondary);
+    Actor* secondary = SecondaryTarget.Get();
+    if (!secondary) return;
+    // A barrel or another shootable prop is set off at once rather than aimed at: it is gone
+    // by the end of the frame.
+    if (auto prop = secondary->Owner().GetComponent<ShootableProp>()) {
+        prop->Explode();
+        return;
+    }
+    SetTarget(secondary);
 }
 
 bool Actor::FreeToAct() const {

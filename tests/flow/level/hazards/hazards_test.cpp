@@ -1,0 +1,223 @@
+// Pools of harm on the floor and the props that the player sets off: who is hurt, when, and what
+// a blast leaves behind.
+#include "effects/actor_effect.h"
+#include "engine/content/content.h"
+#include "engine/physics/character_controller.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "flow/level/hazards/ground_hazard.h"
+#include "flow/level/hazards/shootable_prop.h"
+
+#include "enemies/crowd_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+namespace test {
+namespace {
+
+/// An effect that only marks whom it is on.
+class HazardMark : public game::ActorEffect {
+public:
+    void Scale(float) override {}
+    std::string GenerateInfoText() override { return {}; }
+    void GatherTraits(const game::EquipmentLevel&, std::vector<std::shared_ptr<game::EquipmentTrait>>&, float,
+                      float) override {}
+};
+ENGINE_REGISTER(HazardMark, game::ActorEffect);
+
+class Hazards : public CrowdTest {
+protected:
+    void SetUp() override {
+        CrowdTest::SetUp();
+        hazards = app->AddSystem(engine::FramePhase::Update, [this] {
+            for (const auto& hazard : live)
+                if (hazard) hazard->ForceUpdate();
+        });
+    }
+    void TearDown() override {
+        hazards = {};
+        CrowdTest::TearDown();
+    }
+
+    glm::vec3 Middle() const { return CenterOf(*Path()[Path().size() / 2]); }
+
+    engine::Ref<CrowdDummy> Body(glm::vec3 at, game::Team team, int32_t health = 1000) {
+        return Spawn<CrowdDummy>(at, team, [health](CrowdDummy& body) { body.baseStats.maxHealth = health; });
+    }
+
+    /// A pool of 2 points a hit in radius mode at `at`, set up by `configure` before it wakes.
+    engine::Ref<game::GroundHazardController> Pool(
+        glm::vec3 at, const std::function<void(game::GroundHazardController&)>& configure = {}) {
+        app->HoldCreation();
+        auto node = app->ActiveScene().CreateNode("acid");
+        node->SetWorldPosition(at);
+        auto hazard = node->AddComponent<game::GroundHazardController>();
+        hazard->startRadius = 2;
+        hazard->damageMin = 2;
+        hazard->damageMax = 3;
+        hazard->intervalFuzz = 0;
+        if (configure) configure(*hazard);
+        app->ReleaseCreation();
+        live.emplace_back(hazard.Get());
+        return hazard;
+    }
+
+    std::vector<engine::Ref<game::GroundHazardController>> live;
+    engine::Subscription hazards;
+};
+
+TEST_F(Hazards, APoolHurtsOnlyOnceGrownAndSparesTheNeutralAndItsOwnTeam) {
+    auto good = Body(Middle() + glm::vec3(0.5f, 0, 0), game::Team::Good);
+    auto bad = Body(Middle() + glm::vec3(-0.5f, 0, 0), game::Team::Bad);
+    auto neutral = Body(Middle() + glm::vec3(0, 0, 0.5f), game::Team::Neutral);
+    auto spared = Body(Middle() + glm::vec3(0, 0, -0.5f), game::Team::Bad);
+    auto far = Body(Middle() + glm::vec3(4, 0, 0), game::Team::Bad);
+    Step();
+    auto pool = Pool(Middle());
+    pool->ScaleUp(0.5f);
+    // A second, small pool of the bad side that spares the bad.
+    auto own = Pool(Middle() + glm::vec3(0, 0, -0.5f), [](auto& hazard) {
+        hazard.damageTeam = game::Team::Bad;
+        hazard.startRadius = 0.4f;
+    });
+    own->ScaleUp(0.5f);
+    // Growing: half a second without a hit.
+    for (int frame = 0; frame < 29; ++frame) {
+        Step();
+        ASSERT_LT(pool->ScaleFactor(), 1.0f);
+        ASSERT_EQ(good->Health, 1000);
+    }
+    Step(2);  // the first tick comes the frame it is whole
+    EXPECT_EQ(pool->ScaleFactor(), 1.0f);
+    EXPECT_EQ(good->Health, 998);
+    EXPECT_EQ(bad->Health, 998);
+    Run(1);
+    EXPECT_LT(good->Health, 998);  // a hit every quarter second
+    EXPECT_EQ(bad->Health, good->Health);
+    EXPECT_EQ(spared->Health, bad->Health);  // only the first pool hurts it
+    EXPECT_EQ(neutral->Health, 1000);        // the scan never finds the neutral side
+    EXPECT_EQ(far->Health, 1000);
+}
+
+TEST_F(Hazards, APoolFadesAfterItsTimeAndGoesUnlessItsTimeIsZero) {
+    auto body = Body(Middle(), game::Team::Bad);
+    auto lasting = Pool(Middle() + glm::vec3(20, 0, 0), [](auto& hazard) { hazard.fadeOutTime = 0; });
+    auto fading = Pool(Middle(), [](auto& hazard) { hazard.fadeOutTime = 1; });
+    lasting->ScaleUp(0.5f);
+    fading->ScaleUp(0.5f);
+    Run(1.1f);
+    EXPECT_TRUE(fading->Neutralized());
+    const int32_t health = body->Health;
+    Run(2.3f);
+    EXPECT_TRUE(fading);              // still fading
+    EXPECT_EQ(body->Health, health);  // and harmless
+    Run(0.3f);
+    EXPECT_FALSE(fading);
+    EXPECT_TRUE(lasting);
+    EXPECT_FALSE(lasting->Neutralized());
+}
+
+TEST_F(Hazards, SteppingInAgainReplacesTheEffectAndLeavingTakesItOff) {
+    auto body = Body(Middle() + glm::vec3(6, 0, 0), game::Team::Bad);
+    auto pool = Pool(Middle(), [](auto& hazard) { hazard.givenEffect = std::make_shared<HazardMark>(); });
+    Step();
+    auto& feet = *body->Owner().GetComponent<engine::CharacterController>();
+    pool->OnTriggerEnter(feet);
+    pool->OnTriggerEnter(feet);
+    EXPECT_EQ(body->ActiveEffects().size(), 1u);
+    EXPECT_EQ(pool->ActorsInside().size(), 1u);
+    pool->OnTriggerExit(feet);
+    EXPECT_TRUE(body->ActiveEffects().empty());
+    EXPECT_TRUE(pool->ActorsInside().empty());
+}
+
+class Props : public Hazards {
+protected:
+    engine::Ref<game::ShootableProp> Barrel(glm::vec3 at,
+                                            const std::function<void(game::ShootableProp&)>& configure = {}) {
+        return Spawn<game::ShootableProp>(at, game::Team::Neutral, [&](game::ShootableProp& prop) {
+            prop.type = game::ActorType::DestructableProp;
+            prop.baseStats.maxHealth = 10;
+            prop.hasDeathExplosion = true;
+            prop.deathExplosionType = game::DamageType::Fire;
+            prop.deathExplosionMin = 30;
+            prop.deathExplosionMax = 31;
+            prop.deathExplosionRadius = 3;
+            prop.deathExplosionForce = 0;
+            if (configure) configure(prop);
+        });
+    }
+};
+
+TEST_F(Props, OnlyShotsAimedAtABarrelCountAndItsBlastHurtsAllAroundButWhomItSpares) {
+    auto barrel = Barrel(Middle());
+    auto zombie = Body(Middle() + glm::vec3(1.5f, 0, 0), game::Team::Bad);
+    auto martin = Body(Middle() + glm::vec3(-1.5f, 0, 0), game::Team::Good);
+    barrel->actorException = martin;
+    Step();
+    auto shoot = [&](game::Actor* aimedAt) {
+        barrel->Damage(barrel->TargetingCenter, {1, 0, 0}, martin.Get(), aimedAt, game::Team::Good, 20, false,
+                       game::DamageType::Piercing, game::DamageSource::Projectile,
+                       game::DamageOrigin::WeaponDirect, "pistol", 0);
+    };
+    shoot(zombie.Get());  // a stray shot on its way to the zombie
+    EXPECT_EQ(barrel->Health, 10);
+    shoot(barrel.Get());
+    Step();
+    EXPECT_FALSE(barrel);
+    EXPECT_LT(zombie->Health, 1000);
+    EXPECT_EQ(martin->Health, 1000);
+}
+
+TEST_F(Props, ABlastLeavesAPoolThatGrowsIn) {
+    auto spill = engine::Content::ReadTemplate(
+        nlohmann::ordered_json::parse(R"({"name": "spill", "GroundHazardController": {"startRadius": 1.5}})"),
+        "tests/spill");
+    auto barrel = Barrel(Middle(), [&](game::ShootableProp& prop) { prop.explosionSpill = spill; });
+    Step();
+    barrel->Explode();
+    Step();
+    EXPECT_FALSE(barrel);
+    engine::Ref<engine::Node> pool = app->ActiveScene().Find("spill");
+    ASSERT_TRUE(pool);
+    auto hazard = pool->GetComponent<game::GroundHazardController>();
+    ASSERT_TRUE(hazard);
+    EXPECT_EQ(hazard->ScaleFactor(), 0.0f);  // it starts from nothing
+    EXPECT_NEAR(pool->WorldPosition().y, 0.02f, 1e-5f);
+}
+
+TEST_F(Props, OnlyAnEnemyOfTheBadSideSetsABarrelsTriggerOffAndOnlyOnceItIsATarget) {
+    for (const game::Team team : {game::Team::Good, game::Team::Neutral, game::Team::Bad}) {
+        SCOPED_TRACE(static_cast<int>(team));
+        auto barrel = Barrel(Middle());
+        app->HoldCreation();
+        auto trigger = barrel->Owner().AddChild("Trigger")->AddComponent<game::ShootablePropTrigger>();
+        app->ReleaseCreation();
+        auto zombie = Spawn<game::ZombieController>(
+            Middle() + glm::vec3(4, 0, 0), team, [](auto& body) { body.type = game::ActorType::BasicEnemy; });
+        barrel->SetDelayShootable(0.5f);
+        trigger->OnTriggerEnter(*zombie->Owner().GetComponent<engine::CharacterController>());
+        Run(0.3f);
+        ASSERT_TRUE(barrel);  // not a target yet
+        Run(0.4f);
+        EXPECT_EQ(!barrel, team == game::Team::Bad);
+        if (barrel) engine::Destroy(barrel->GetNode());
+        engine::Destroy(zombie->GetNode());
+        Step();
+    }
+}
+
+TEST_F(Props, SwitchingToABarrelAsTheSecondTargetSetsItOffAtOnce) {
+    auto martin = Body(Middle() + glm::vec3(-2, 0, 0), game::Team::Good);
+    auto barrel = Barrel(Middle());
+    Step();
+    martin->SetSecondaryTarget(barrel.Get());
+    ASSERT_TRUE(martin->SecondaryTarget == barrel);
+    martin->SwitchToSecondaryTarget();
+    EXPECT_FALSE(martin->CurrentTarget);  // not aimed at: it is gone
+    Step();
+    EXPECT_FALSE(barrel);
+}
+
+}  // namespace
+}  // namespace test
