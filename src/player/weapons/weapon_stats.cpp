@@ -5,13 +5,36 @@
 #include "engine/content/type_info.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace game {
 
 namespace {
 
-DamageBlock& Mutable(const DamageBlock& block) {
-    return const_cast<DamageBlock&>(block);
+/// One stat of a multiply-add: a number gains the other's times `multiplier`, a flag becomes
+/// either's, a damage block or a nested record adds up in turn.
+template <typename Value>
+void AddScaled(Value& value, const Value& other, int32_t multiplier) {
+    if constexpr (std::is_same_v<Value, bool>)
+        value = value || other;
+    else if constexpr (std::is_integral_v<Value>)
+        value += multiplier * other;
+    else if constexpr (std::is_floating_point_v<Value>)
+        value += other * static_cast<float>(multiplier);
+    else if constexpr (std::is_same_v<Value, DamageBlock>)
+        value.MAD(const_cast<DamageBlock&>(other), multiplier);
+    else
+        value.MAD(other, multiplier);
+}
+
+/// A plain copy of a record of stats whose damage block is then made whole, one entry per type.
+template <typename Stats>
+void CopyStats(const Stats& from, Stats& to) {
+    to = from;
+    if constexpr (std::is_same_v<Stats, CoreWeaponStats>)
+        to.damages.EnsureCompleteness();
+    else
+        to.coreStats.damages.EnsureCompleteness();
 }
 
 }  // namespace
@@ -32,43 +55,22 @@ void CoreWeaponStats::Describe(engine::TypeInfo<CoreWeaponStats>& type) {
 }
 
 void CoreWeaponStats::CopyTo(CoreWeaponStats& other) const {
-    other.projectiles = projectiles;
-    other.damages.CopyFrom(Mutable(damages));
-    other.piercingChance = piercingChance;
-    other.projectileSpeed = projectileSpeed;
-    other.projectileSpread = projectileSpread;
-    other.projectileRicochet = projectileRicochet;
-    other.explodeAtDeath = explodeAtDeath;
-    other.maxMovementSpreadSpeed = maxMovementSpreadSpeed;
-    other.maxSpreadMultiplier = maxSpreadMultiplier;
-    other.secondaryRadius = secondaryRadius;
-    other.maxSecondaryArcs = maxSecondaryArcs;
-    other.concentrateArcs = concentrateArcs;
+    CopyStats(*this, other);
 }
 
 void CoreWeaponStats::MAD(const CoreWeaponStats& other, int32_t multiplier) {
-    const auto m = static_cast<float>(multiplier);
-    projectiles += multiplier * other.projectiles;
-    maxSecondaryArcs += multiplier * other.maxSecondaryArcs;
-    piercingChance += other.piercingChance * m;
-    projectileSpeed += other.projectileSpeed * m;
-    projectileSpread += other.projectileSpread * m;
-    maxMovementSpreadSpeed += other.maxMovementSpreadSpeed * m;
-    maxSpreadMultiplier += other.maxSpreadMultiplier * m;
-    secondaryRadius += other.secondaryRadius * m;
-    damages.MAD(Mutable(other.damages), multiplier);
-    projectileRicochet = projectileRicochet || other.projectileRicochet;
-    explodeAtDeath = explodeAtDeath || other.explodeAtDeath;
-    concentrateArcs = concentrateArcs || other.concentrateArcs;
-}
-
-bool CoreWeaponStats::operator==(const CoreWeaponStats& other) const {
-    return projectiles == other.projectiles && damages == other.damages &&
-           piercingChance == other.piercingChance && projectileSpeed == other.projectileSpeed &&
-           projectileSpread == other.projectileSpread && projectileRicochet == other.projectileRicochet &&
-           explodeAtDeath == other.explodeAtDeath && maxMovementSpreadSpeed == other.maxMovementSpreadSpeed &&
-           maxSpreadMultiplier == other.maxSpreadMultiplier && secondaryRadius == other.secondaryRadius &&
-           maxSecondaryArcs == other.maxSecondaryArcs && concentrateArcs == other.concentrateArcs;
+    AddScaled(projectiles, other.projectiles, multiplier);
+    AddScaled(damages, other.damages, multiplier);
+    AddScaled(piercingChance, other.piercingChance, multiplier);
+    AddScaled(projectileSpeed, other.projectileSpeed, multiplier);
+    AddScaled(projectileSpread, other.projectileSpread, multiplier);
+    AddScaled(projectileRicochet, other.projectileRicochet, multiplier);
+    AddScaled(explodeAtDeath, other.explodeAtDeath, multiplier);
+    AddScaled(maxMovementSpreadSpeed, other.maxMovementSpreadSpeed, multiplier);
+    AddScaled(maxSpreadMultiplier, other.maxSpreadMultiplier, multiplier);
+    AddScaled(secondaryRadius, other.secondaryRadius, multiplier);
+    AddScaled(maxSecondaryArcs, other.maxSecondaryArcs, multiplier);
+    AddScaled(concentrateArcs, other.concentrateArcs, multiplier);
 }
 
 int32_t CoreWeaponStats::GetHashCode() const {
@@ -88,35 +90,19 @@ void WeaponStats::Describe(engine::TypeInfo<WeaponStats>& type) {
 }
 
 void WeaponStats::CopyTo(WeaponStats& other) const {
-    other.fireRate = fireRate;
-    coreStats.CopyTo(other.coreStats);
-    other.pushForce = pushForce;
-    other.maxAmmoAmount = maxAmmoAmount;
-    other.magazineSize = magazineSize;
-    other.reloadMin = reloadMin;
-    other.reloadMax = reloadMax;
-    other.criticalHitChance = criticalHitChance;
-    other.criticalHitDamage = criticalHitDamage;
+    CopyStats(*this, other);
 }
 
 void WeaponStats::MAD(const WeaponStats& other, int32_t multiplier) {
-    const auto m = static_cast<float>(multiplier);
-    fireRate += other.fireRate * m;
-    pushForce += other.pushForce * m;
-    reloadMin += other.reloadMin * m;
-    reloadMax += other.reloadMax * m;
-    maxAmmoAmount += multiplier * other.maxAmmoAmount;
-    magazineSize += multiplier * other.magazineSize;
-    criticalHitChance += multiplier * other.criticalHitChance;
-    criticalHitDamage += multiplier * other.criticalHitDamage;
-    coreStats.MAD(other.coreStats, multiplier);
-}
-
-bool WeaponStats::operator==(const WeaponStats& other) const {
-    return fireRate == other.fireRate && coreStats == other.coreStats && pushForce == other.pushForce &&
-           maxAmmoAmount == other.maxAmmoAmount && magazineSize == other.magazineSize &&
-           reloadMin == other.reloadMin && reloadMax == other.reloadMax &&
-           criticalHitChance == other.criticalHitChance && criticalHitDamage == other.criticalHitDamage;
+    AddScaled(fireRate, other.fireRate, multiplier);
+    AddScaled(coreStats, other.coreStats, multiplier);
+    AddScaled(pushForce, other.pushForce, multiplier);
+    AddScaled(maxAmmoAmount, other.maxAmmoAmount, multiplier);
+    AddScaled(magazineSize, other.magazineSize, multiplier);
+    AddScaled(reloadMin, other.reloadMin, multiplier);
+    AddScaled(reloadMax, other.reloadMax, multiplier);
+    AddScaled(criticalHitChance, other.criticalHitChance, multiplier);
+    AddScaled(criticalHitDamage, other.criticalHitDamage, multiplier);
 }
 
 int32_t WeaponStats::GetHashCode() const {
@@ -132,26 +118,15 @@ void AmmoStats::Describe(engine::TypeInfo<AmmoStats>& type) {
 }
 
 void AmmoStats::CopyTo(AmmoStats& other) const {
-    other.fireMultiplier = fireMultiplier;
-    coreStats.CopyTo(other.coreStats);
-    other.pushForce = pushForce;
-    other.criticalHitChanceBonus = criticalHitChanceBonus;
-    other.criticalHitDamageBonus = criticalHitDamageBonus;
+    CopyStats(*this, other);
 }
 
 void AmmoStats::MAD(const AmmoStats& other, int32_t multiplier) {
-    const auto m = static_cast<float>(multiplier);
-    fireMultiplier += other.fireMultiplier * m;
-    pushForce += other.pushForce * m;
-    criticalHitChanceBonus += multiplier * other.criticalHitChanceBonus;
-    criticalHitDamageBonus += multiplier * other.criticalHitDamageBonus;
-    coreStats.MAD(other.coreStats, multiplier);
-}
-
-bool AmmoStats::operator==(const AmmoStats& other) const {
-    return fireMultiplier == other.fireMultiplier && coreStats == other.coreStats &&
-           pushForce == other.pushForce && criticalHitChanceBonus == other.criticalHitChanceBonus &&
-           criticalHitDamageBonus == other.criticalHitDamageBonus;
+    AddScaled(fireMultiplier, other.fireMultiplier, multiplier);
+    AddScaled(coreStats, other.coreStats, multiplier);
+    AddScaled(pushForce, other.pushForce, multiplier);
+    AddScaled(criticalHitChanceBonus, other.criticalHitChanceBonus, multiplier);
+    AddScaled(criticalHitDamageBonus, other.criticalHitDamageBonus, multiplier);
 }
 
 int32_t AmmoStats::GetHashCode() const {

@@ -35,10 +35,11 @@ struct CoreWeaponStats {
     int32_t maxSecondaryArcs = 3;
     bool concentrateArcs = false;
 
+    /// A copy whose damage block has one entry per type.
     void CopyTo(CoreWeaponStats& other) const;
     /// Multiply-add: every number gains the other's times `multiplier`; flags become either's.
     void MAD(const CoreWeaponStats& other, int32_t multiplier);
-    bool operator==(const CoreWeaponStats& other) const;
+    bool operator==(const CoreWeaponStats& other) const = default;
     int32_t GetHashCode() const;
 };
 
@@ -67,7 +68,7 @@ struct WeaponStats {
 
     void CopyTo(WeaponStats& other) const;
     void MAD(const WeaponStats& other, int32_t multiplier);
-    bool operator==(const WeaponStats& other) const;
+    bool operator==(const WeaponStats& other) const = default;
     int32_t GetHashCode() const;
 };
 
@@ -84,7 +85,7 @@ struct AmmoStats {
 
     void CopyTo(AmmoStats& other) const;
     void MAD(const AmmoStats& other, int32_t multiplier);
-    bool operator==(const AmmoStats& other) const;
+    bool operator==(const AmmoStats& other) const = default;
     int32_t GetHashCode() const;
 };
 
