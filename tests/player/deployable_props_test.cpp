@@ -13,6 +13,8 @@
 #include "player/props/gun_drone_prop.h"
 #include "player/props/gun_turret_prop.h"
 
+#include <nlohmann/json.hpp>
+
 namespace game::player_test {
 namespace {
 
@@ -113,6 +115,26 @@ TEST_F(DeployableProps, LifetimeOverridesAndTheMeter) {
     EXPECT_TRUE(node) << "it shrinks away first";
     Run(timed.despawnAnimationTime + 0.1f);
     EXPECT_FALSE(node);
+}
+
+TEST_F(DeployableProps, ABarrelWhoseTimeRunsOutBlowsUp) {
+    auto& martin = Martin();
+    auto& zombie = SpawnZombie({1.5f, 0, 2}, 100);
+    auto barrel = engine::Content::ReadTemplate(nlohmann::ordered_json::parse(R"({
+        "name": "barrel", "ActorProp": {},
+        "ShootableProp": {"team": "Neutral", "hasDeathExplosion": true, "deathExplosionType": "Fire",
+                          "deathExplosionMin": 30, "deathExplosionMax": 31, "deathExplosionRadius": 3,
+                          "deathExplosionForce": 0}})"),
+                                                "tests/barrel");
+    auto node = engine::Instantiate(*barrel, start + glm::vec3(0, 0, 2), glm::quat(1, 0, 0, 0));
+    node->GetComponent<ActorProp>()->AnimateSpawn(&martin, start + glm::vec3(0, 1, 0), {0, 0, 1}, 1, false,
+                                                  true, true);
+    Run(0.8f);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(zombie.Health, 100);
+    Run(0.4f);
+    EXPECT_FALSE(node);
+    EXPECT_LT(zombie.Health, 100);
 }
 
 TEST_F(DeployableProps, LevelsAreClampedAndOnlyAnOwnerScalesTheStats) {

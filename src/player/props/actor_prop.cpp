@@ -15,6 +15,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/time.h"
+#include "flow/level/hazards/shootable_prop.h"
 #include "flow/manager/game_manager.h"
 
 #include <algorithm>
@@ -204,7 +205,8 @@ void ActorProp::InternalUpdate() {
                 crowd->Explosion(position, deathDamageRadius, deathDamage, DamageOrigin::DeathExplosion,
                                  "dummy-death", deathDamagePushForce, 1, Team::Good, nullptr, nullptr, true,
                                  false, cameraShakeDefinition);
-        // TODO(ShootableProp): a prop that can also be shot (a barrel) explodes here as well.
+        // A prop that can also be shot (a barrel) blows up as well.
+        if (auto shootable = Owner().GetComponent<ShootableProp>()) shootable->Explode();
         Deactivate();
     }
     if (cooldownMeter)
