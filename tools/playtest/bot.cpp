@@ -292,6 +292,10 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         const glm::vec3 zombie = sight.zombies.front();
         const float distance = FlatDistance(zombie, sight.me);
         const glm::vec3 toward = Flat(zombie - sight.me);
+        if (reckless) {
+            doing = fmt::format("walking into a zombie {:.1f} m away", distance);
+            return zombie;
+        }
         if (distance > kCloseIn) {
             doing = fmt::format("closing in on a zombie {:.1f} m away", distance);
             return zombie;

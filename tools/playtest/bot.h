@@ -37,6 +37,8 @@ public:
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
+    /// Whether it walks into the zombies instead of keeping them at a distance, to lose.
+    void SetReckless(bool on) { reckless = on; }
     /// Looks and moves the fingers and keys for the next frame.
     void Act();
     /// Lifts the finger and lets go of every key.
@@ -68,6 +70,7 @@ private:
     void NoteStage();
 
     std::mt19937& random;
+    bool reckless = false;
     int frame = 0;
     int nextGather = 0;
     struct Gathered {

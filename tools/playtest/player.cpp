@@ -517,6 +517,8 @@ void Player::Autoplay(const Command& command) {
     }
     if (goal == "death" && immortal) throw Unmet("autoplay death cannot end while immortal holds");
     bot = std::make_unique<Bot>(random);
+    // A player out to lose walks into the crowd.
+    bot->SetReckless(goal == "death");
     // What counts as progress: a kill, experience, money picked up, a new stage, or the bot reaching
     // a place it had not been.
     struct Mark {
