@@ -21,6 +21,7 @@
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
 #include "player/input/touch_joystick.h"
+#include "player/weapons/weapon_controller.h"
 #include "presentation/indicators/directions_aura.h"
 #include "ui/dialogs/dialog_manager.h"
 
@@ -119,6 +120,7 @@ struct Bot::Sight {
     bool stickUnderFinger = false;  ///< the stick shows under the finger
     glm::vec3 me{0};
     int health = 0;
+    float range = 11;  ///< of the weapon in hand
     engine::View view;
     glm::vec2 screen{0};
     std::vector<glm::vec3> zombies;  ///< in view, nearest first
@@ -225,6 +227,7 @@ Bot::Sight Bot::Look() {
     sight.body = player->GetNode();
     sight.me = player->GroundPosition();
     sight.health = player->Health;
+    if (auto weapon = player->Weapon()) sight.range = weapon->range;
     sight.playing = manager->IsStageActive() && !manager->CutscenePlaying();
 
     // What the scene holds is gathered once a second (zombies come and go, pooled loot waits
@@ -278,6 +281,7 @@ void Bot::NoteStage() {
     stageNumber = stage;
     seenCells.clear();
     visitedCells.clear();
+    inViewAt.clear();
     exitSeen.reset();
     chestsSeen.clear();
     wanderGoal.reset();
@@ -292,21 +296,24 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         const glm::vec3 zombie = sight.zombies.front();
         const float distance = FlatDistance(zombie, sight.me);
         const glm::vec3 toward = Flat(zombie - sight.me);
+        // Nearer with a short weapon: a bat reaches a step, a pistol across a yard.
+        const float closeIn = std::min(kCloseIn, 0.7f * sight.range);
+        const float tooClose = std::min(kTooClose, 0.45f * sight.range);
         if (reckless) {
             doing = fmt::format("walking into a zombie {:.1f} m away", distance);
             return zombie;
         }
-        if (distance > kCloseIn) {
+        if (distance > closeIn) {
             doing = fmt::format("closing in on a zombie {:.1f} m away", distance);
             return zombie;
         }
-        if (distance < kTooClose) {
+        if (distance < tooClose) {
             // Away from all those near, not only the nearest: backing from one into another is
             // how a crowd corners a player.
             glm::vec3 away(0);
             for (const glm::vec3& other : sight.zombies) {
                 const float near = FlatDistance(other, sight.me);
-                if (near < kCloseIn) away -= Flat(other - sight.me) / std::max(near, 0.5f);
+                if (near < closeIn) away -= Flat(other - sight.me) / std::max(near, 0.5f);
             }
             away = Flat(away);
             if (away == glm::vec3(0)) away = -toward;
@@ -323,7 +330,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
                 float room = 1e9f;
                 for (const glm::vec3& other : sight.zombies)
                     room = std::min(room, FlatDistance(other, end));
-                const float score = std::min(room, kCloseIn) + glm::dot(way, away);
+                const float score = std::min(room, closeIn) + glm::dot(way, away);
                 if (score > bestScore) {
                     bestScore = score;
                     best = end;
@@ -395,7 +402,38 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             }
         }
     }
-    // Nothing new in reach: wander to somewhere in view.
+    // Nothing new in reach, and zombies may still be about (or the exit unseen): look again where
+    // the screen has not shown for longest, among the places it can walk to.
+    if (sight.map) {
+        const glm::ivec2 start = sight.Cell(sight.me);
+        std::set<std::pair<int, int>> reached{{start.x, start.y}};
+        std::deque<glm::ivec2> open{start};
+        std::optional<glm::ivec2> oldest;
+        int oldestFrame = frame;
+        while (!open.empty()) {
+            const glm::ivec2 cell = open.front();
+            open.pop_front();
+            const auto shown = inViewAt.find({cell.x, cell.y});
+            const int at = shown == inViewAt.end() ? -1 : shown->second;
+            if (at < oldestFrame) {
+                oldestFrame = at;
+                oldest = cell;
+            }
+            for (const auto& [side, step] : kSides) {
+                const glm::ivec2 next = cell + step;
+                if (reached.count({next.x, next.y}) || !seenCells.count({next.x, next.y}) ||
+                    !sight.Open(next) || sight.Walled(cell, side))
+                    continue;
+                reached.insert({next.x, next.y});
+                open.push_back(next);
+            }
+        }
+        if (oldest && oldestFrame < frame - kLookEvery) {
+            doing = fmt::format("looking again where it has not looked for {} s", (frame - oldestFrame) / 60);
+            return sight.map->GetTile(*oldest).Center;
+        }
+    }
+    // Or else wander to somewhere in view.
     if (!wanderGoal || FlatDistance(*wanderGoal, sight.me) < 1.5f || frame % 600 == 0) {
         // The middle of some place seen before, or else a point on the ground in view.
         std::vector<glm::vec3> places;
@@ -626,6 +664,8 @@ void Bot::Act() {
                     seenCells.insert({tile->TileX(), tile->TileY()});
                     break;
                 }
+            // Its middle on screen shows what stands in it.
+            if (sight.InView(tile->Center)) inViewAt[{tile->TileX(), tile->TileY()}] = frame;
         }
     }
     if (!sight.exits.empty()) exitSeen = sight.exits.front();

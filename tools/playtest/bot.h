@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -94,6 +95,8 @@ private:
     const void* stageKey = nullptr;
     int stageNumber = -1;
     std::set<std::pair<int, int>> seenCells, visitedCells;
+    /// When the middle of each place was last on screen, in frames.
+    std::map<std::pair<int, int>, int> inViewAt;
     std::optional<glm::vec3> exitSeen;
     std::vector<engine::Ref<engine::Component>> chestsSeen;  ///< closed ones, to open before leaving
     /// The last arrow seen on the ground (its way, and whether it points back), and when.
