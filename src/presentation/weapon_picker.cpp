@@ -157,8 +157,17 @@ void WeaponPicker::ShowUI(const EquipmentItem* current, const EquipmentItem* wea
         const bool active = item->uniqueTag != defaultTag && (!brandNew || i == 1);
         if (places[i]) FillCard(places[i], *item, level, active);
     }
+    if (NewWeapon) {
+        if (!offeredX) offeredX = NewWeapon->anchoredPosition.x;
+        const bool alone = !CurrentWeapon || !CurrentWeapon->GetNode()->ActiveSelf();
+        NewWeapon->anchoredPosition.x = alone ? 0.0f : *offeredX;
+    }
     if (FX && NewWeapon) {
-        FX->SetWorldPosition(NewWeapon->GetNode()->WorldPosition());
+        // A glow on the interface sits beside the card, under the same parent.
+        if (auto glow = FX->GetComponent<engine::RectTransform>())
+            glow->anchoredPosition = NewWeapon->anchoredPosition;
+        else
+            FX->SetWorldPosition(NewWeapon->GetNode()->WorldPosition());
         FX->SetActive(NewWeapon->GetNode()->ActiveInHierarchy());
     }
     if (IUIElement* ui = UI()) ui->Show(false);

@@ -64,6 +64,8 @@ private:
     std::vector<std::pair<std::shared_ptr<EquipmentItem>, int>> weaponData;
     const EquipmentItem* currentWeapon = nullptr;
     std::optional<SessionWeapon> newSessionWeapon;
+    /// Where the designer put the offered card; it moves to the middle while it shows alone.
+    std::optional<float> offeredX;
 };
 
 /// One weapon button of the switcher strip: its picture, magazine and reserve, and the frame of

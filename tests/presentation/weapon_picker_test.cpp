@@ -82,6 +82,24 @@ TEST_F(WeaponPickerTest, TakingTheOfferEquipsIt) {
     EXPECT_EQ(Equipped(), "uzi");
 }
 
+TEST_F(WeaponPickerTest, TheOfferStandsInTheMiddleWhileTheDefaultWeaponsCardIsHidden) {
+    auto card = [&](const char* name) {
+        return pickers->Find(std::string("WeaponPicker/safe/") + name)->GetComponent<engine::RectTransform>();
+    };
+    const float designed = card("offered")->anchoredPosition.x;
+    ASSERT_NE(designed, 0.0f);
+    ASSERT_EQ(session->DefaultWeaponTag(), "shotgun");
+    picker->ShowUI(&Item("shotgun"), &Item("uzi"), std::nullopt);
+    EXPECT_FALSE(card("current")->GetNode()->ActiveSelf()) << "the run keeps its default weapon anyway";
+    EXPECT_EQ(card("offered")->anchoredPosition.x, 0.0f);
+    EXPECT_EQ(card("glow")->anchoredPosition, card("offered")->anchoredPosition) << "the glow stays on it";
+    picker->OnViewClick(1);
+    Step(30);
+    picker->ShowUI(&Item("bat"), &Item("machineGun"), std::nullopt);
+    EXPECT_TRUE(card("current")->GetNode()->ActiveSelf());
+    EXPECT_EQ(card("offered")->anchoredPosition.x, designed) << "two cards stand side by side again";
+}
+
 TEST_F(WeaponPickerTest, AWeaponTheRunDoesNotCarryShowsItsOwnStatsWithItsRangeFirst) {
     picker->ShowUI(&Item("bat"), &Item("machineGun"), std::nullopt);
     EXPECT_EQ(CardText("current", "ammo/label"), "infinite");
