@@ -696,7 +696,11 @@ void PlayerController::UpdateAbility() {
     auto crowd = GMgr ? GMgr->Crowd() : engine::Ref<CrowdControl>{};
     const bool available = ability->useWhenNoZombie || !crowd || !crowd->CheckForCompletion();
     const bool charged = _countAbility >= ability->cooldown;
-    if (!stick->IsDragging() && _canUseAbility && charged && available && !isInteracting && IsMobile()) {
+    // A quick click presses and lifts within one frame: it counts as a lift after a drag.
+    const bool pressedSince = stick->Presses() != seenStickPresses;
+    seenStickPresses = stick->Presses();
+    if (!stick->IsDragging() && (_canUseAbility || pressedSince) && charged && available && !isInteracting &&
+        IsMobile()) {
         _chargeAbility += 1;
         if (_chargeAbility >= ability->abilityCharge) {
             _chargeAbility = 0;

@@ -198,6 +198,7 @@ private:
     float timeWithoutAttacking = 0;
     int32_t _chargeAbility = 1;
     bool _canUseAbility = false;
+    int32_t seenStickPresses = 0;
     float _countAbility = 0;
     bool tutoAbilityisShown = false;
     int32_t tutoAbilityShownCount = 0;

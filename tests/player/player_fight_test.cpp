@@ -72,6 +72,13 @@ TEST_F(PlayerFight, LiftingAFingerWithAFullChargeDashesOnceAndAPartialChargeWait
     EXPECT_NEAR(martin.Owner().WorldPosition().x, walked, 0.01f);
     drag({0, 100}, 0.05f);
     EXPECT_TRUE(martin.IsPerformingAbility || martin.AbilityCharge() < 1);
+    // A mouse click: the press and the lift arrive within one frame.
+    Run(martin.Ability()->cooldown + 0.5f);
+    ASSERT_FALSE(martin.IsPerformingAbility);
+    stick.PointerDown(1, {300, 300}, false);
+    stick.PointerUp(1);
+    Step();
+    EXPECT_TRUE(martin.IsPerformingAbility) << "a click fires the ability";
 }
 
 TEST_F(PlayerFight, AnInterruptedAbilityLetsTheCharacterAimAndTurnAgain) {

@@ -84,6 +84,7 @@ void TouchJoystick::PointerDown(int pointerId, glm::vec2 position, bool onSpecia
     specialPressed = specialShown && onSpecialButton;
     if (specialGlow) specialGlow->Owner().SetActive(specialPressed);
     dragging = true;
+    ++presses;
     activePointer = pointerId;
     output = glm::vec2(0);
     if (specialPressed) return;

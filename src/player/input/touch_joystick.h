@@ -28,6 +28,8 @@ public:
 
     glm::vec2 Output() const { return output; }
     bool IsDragging() const { return dragging; }
+    /// How many touches have begun on it: a press and its lift within one frame leave only this.
+    int32_t Presses() const { return presses; }
     bool SpecialPressed() const { return specialPressed; }
     void ResetSpecial();
     /// Ends the touch that drags it, as a finger leaving would: the output goes back to zero.
@@ -59,6 +61,7 @@ private:
     glm::vec2 origin{0};
     glm::vec2 originalPosition{0};
     bool dragging = false;
+    int32_t presses = 0;
     bool specialPressed = false;
     int activePointer = -1;
     float alpha = 0;
