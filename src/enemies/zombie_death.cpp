@@ -23,6 +23,7 @@
 #include "flow/level/hazards/ground_hazard.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "player/player_controller.h"
 #include "presentation/camera/camera_follower.h"
 #include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/popups/popup_spawner.h"
@@ -163,10 +164,10 @@ void ZombieController::DropLoot() {
     }
     const bool autoPowerups = GMgr && GMgr->DBG_AutoGeneratePowerups;
     if (autoPowerups) {
-        auto player = GMgr->PlayerCharacter<Actor>();
+        auto player = GMgr->PlayerCharacter();
         const double now = engine::Time::Realtime();
-        // TODO(PlayerController): only while the player carries no powerup.
-        if (player && now - LastGeneratedPowerup() > 3) {
+        // Only while the player carries no powerup.
+        if (player && !player->HasPowerup() && now - LastGeneratedPowerup() > 3) {
             LastGeneratedPowerup() = now;
             if (auto* pool = ScenePool<PowerupPickupPool>(
                     GMgr ? GMgr->PowerupPool : engine::Ref<PowerupPickupPool>(), node))

@@ -1,13 +1,20 @@
 // What the player's character does with the loot that reaches it: money goes into the wallet and
 // the run at once, health heals, belt items go onto the belt, gifts and chests into the account's
 // inboxes, and a powerup becomes the one it carries.
+#include <boost/describe/enum_to_string.hpp>
 #include "account/account.h"
 #include "account/gifts/meta_chest.h"
+#include "account/inventories/character_inventory.h"
+#include "account/inventories/equipment_inventory.h"
 #include "account/inventories/item_inventory.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "core/currency.h"
+#include "core/data/characters.h"
+#include "core/data/equipment.h"
+#include "core/data/gift_item.h"
 #include "core/data/items.h"
+#include "core/localization/loc_man.h"
 #include "effects/pickups/pickup_object.h"
 #include "effects/pickups/pickup_pools.h"
 #include "effects/powerups/powerup.h"
@@ -19,6 +26,7 @@
 #include "player/player_controller.h"
 #include "presentation/popups/popup_spawner.h"
 #include "presentation/sound/sound_effect_manager.h"
+#include "services/analytics.h"
 #include "ui/items/item_panel.h"
 
 namespace game {
@@ -142,8 +150,65 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             play(coinPickupSound);
             FlashColor({1, 1, 0.5f, 0.5f}, FlashTime);
             return true;
+        case PickupType::GiftBox:
+            for (const GiftItem& gift : pickup.gifts) {
+                const GiftItem::ClaimStatus status =
+                    account ? gift.CheckWith(*account) : GiftItem::ClaimStatus::Error;
+                if (status == GiftItem::ClaimStatus::OK) {
+                    account->GiftInventory.push_back(gift.ToJson());
+                    if (popups) popups->ShowGiftBox(at);
+                    play(giftPickupSound);
+                    FlashColor({1, 0.8f, 0.2f, 0.5f}, FlashTime);
+                    AnalyticsManager::Report(
+                        "PlayerPickup",
+                        {{"pickup", "gift"},
+                         {"value", std::string(boost::describe::enum_to_string(gift.GiftType, "")) + ": " +
+                                       gift.TagData}});
+                } else if (popups) {
+                    popups->ShowErrorMessage(
+                        at, LocMan::Get(status == GiftItem::ClaimStatus::NoRoom ? "POPUP_ERR_NO_ROOM"
+                                                                                : "POPUP_ERR_CANT_PICK_UP"));
+                }
+            }
+            return true;
+        case PickupType::Card:
+            if (!pickup.equipment) return false;
+            if (account && account->EquipmentInventory)
+                account->EquipmentInventory->AddEquipmentCards(*pickup.equipment, pickup.amount, true);
+            play(itemPickupSound);
+            if (popups) popups->ShowCard(at, *pickup.equipment, pickup.amount);
+            FlashColor({1, 1, 1, 0.5f}, FlashTime);
+            AnalyticsManager::Report("PlayerPickup",
+                                     {{"pickup", "equipment_card"}, {"value", pickup.equipment->uniqueTag}});
+            if (session && account)
+                account->Counters().IncrementIntCounter(
+                    session->CounterItemPickup + pickup.equipment->uniqueTag, pickup.amount);
+            return true;
+        case PickupType::Crops: {
+            // The farm's crops are corn until the farm grows other kinds.
+            const Currency& crop = Currency::CropsCorn();
+            if (popups) popups->ShowCrops(at, pickup.amount);
+            if (account && account->Wallet) account->Wallet->AddAmount(crop, pickup.amount, "Farming");
+            play(itemPickupSound);
+            if (account) {
+                account->Counters().IncrementIntCounter("wallet." + crop.Key + ".farmed", pickup.amount);
+                Account::SaveMyAccount();
+            }
+            return true;
+        }
+        case PickupType::CharacterShard: {
+            auto* shard = dynamic_cast<ShardPickup*>(&pickup);
+            if (!shard || !shard->character) return false;
+            if (account && account->CharacterInventory)
+                account->CharacterInventory->AddCharacterShards(shard->character->uniqueTag, pickup.amount,
+                                                                true);
+            play(giftPickupSound);
+            AnalyticsManager::Report("PlayerPickup",
+                                     {{"pickup", "character_shard"}, {"value", shard->character->uniqueTag}});
+            FlashColor({1, 1, 1, 0.5f}, FlashTime);
+            return true;
+        }
         default:
-            // TODO(GiftItem): gift boxes, cards, crops and character shards into the account.
             return false;
     }
 }

@@ -8,6 +8,7 @@
 #include "core/data/equipment.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
+#include "enemies/boss_controller.h"
 #include "flow/flow_fixture.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/session_tracker.h"
@@ -181,7 +182,13 @@ TEST_F(PlaySessionTest, AClearedStageReportsItsBossesAndTheLastStageItsWorld) {
 
     auto boss = NewRun();
     boss->Stage = 1;
-    boss->StageBosses = {"boss_butcher"};
+    app->HoldCreation();
+    auto butcher = app->ActiveScene().CreateNode("boss")->AddComponent<BossController>();
+    butcher->uniqueTag = "boss_butcher";
+    app->ReleaseCreation();
+    boss->StageBossGenerated(butcher.Get());
+    boss->StageBossGenerated(nullptr);  // an enemy that stands in for a boss is not listed
+    EXPECT_GE(boss->StageBossArrivalTime, 0) << "the boss's time starts";
     AnalyticsManager::Clear();
     boss->FinishStage();
     const auto reports = AnalyticsManager::RecentReports();

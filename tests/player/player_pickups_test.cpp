@@ -1,8 +1,14 @@
 #include "player_fixture.h"
 
 #include "account/gifts/meta_chest.h"
+#include "account/inventories/character_inventory.h"
+#include "account/inventories/equipment_inventory.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
+#include "core/data/characters.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/gift_item.h"
 #include "effects/pickups/pickup_object.h"
 #include "effects/powerups/powerup.h"
 #include "engine/scene/scene.h"
@@ -72,6 +78,47 @@ TEST_F(PlayerPickups, AChestKeyGoesIntoTheAccountsInboxAsTheStagesDeferredChest)
     ASSERT_TRUE(stored.Progression);
     EXPECT_EQ(stored.Progression->CurrentStage(), run->Stage);
     EXPECT_EQ(run->StageChestsColected, 1);
+}
+
+TEST_F(PlayerPickups, GiftBoxesCardsShardsAndCropsGoIntoTheAccount) {
+    auto& martin = SpawnPlayer("pistol");
+    UserAccount& account = *GameManager::Session()->Account;
+    app->HoldCreation();
+    auto pickup = [&](PickupType type, int32_t amount) {
+        auto object = app->ActiveScene().CreateNode("loot")->AddComponent<PickupObject>();
+        object->valueType = type;
+        object->amount = amount;
+        return object;
+    };
+    auto box = pickup(PickupType::GiftBox, 1);
+    box->gifts = {GiftItem(GiftItem::Type::Gems, "", 5),
+                  GiftItem(GiftItem::Type::Gems, "", 5, engine::DateTime::UtcNow().AddDays(-1), "")};
+    auto card = pickup(PickupType::Card, 3);
+    card->equipment = DataManager::Instance().Equipment().Get("frost-aura");
+    auto crops = pickup(PickupType::Crops, 4);
+    auto shardNode = app->ActiveScene().CreateNode("shard");
+    auto shard = shardNode->AddComponent<ShardPickup>();
+    shard->valueType = PickupType::CharacterShard;
+    shard->amount = 2;
+    shard->SetCharacter(DataManager::Instance().Characters().Get("ranger"));
+    app->ReleaseCreation();
+
+    const std::size_t gifts = account.GiftInventory.size();
+    EXPECT_TRUE(martin.HandlePickup(*box)) << "a box is used up even when a gift in it is refused";
+    EXPECT_EQ(account.GiftInventory.size(), gifts + 1) << "the expired gift is lost";
+
+    ASSERT_TRUE(card->equipment);
+    const int cards = account.EquipmentInventory->GetEquipmentCards("frost-aura");
+    EXPECT_TRUE(martin.HandlePickup(*card));
+    EXPECT_EQ(account.EquipmentInventory->GetEquipmentCards("frost-aura"), cards + 3);
+
+    const int corn = account.Wallet->GetAmountOf(Currency::CropsCorn()).Amount();
+    EXPECT_TRUE(martin.HandlePickup(*crops));
+    EXPECT_EQ(account.Wallet->GetAmountOf(Currency::CropsCorn()).Amount(), corn + 4);
+
+    const int shards = account.CharacterInventory->GetCharacterShards("ranger").value_or(0);
+    EXPECT_TRUE(martin.HandlePickup(*shard));
+    EXPECT_EQ(account.CharacterInventory->GetCharacterShards("ranger").value_or(0), shards + 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "flow/session/play_session.h"
 #include "effects/powerups/powerup.h"
+#include "enemies/boss_controller.h"
 
 #include "account/account.h"
 #include "account/progress/world_progress.h"
@@ -680,6 +681,11 @@ void PlaySession::DamageDealt(int damage, const std::string& weaponTag) {
     if (!stageWeaponsDealtDamage || !worldWeaponsDealtDamage) return;
     (*stageWeaponsDealtDamage)[weaponTag] += damage;
     (*worldWeaponsDealtDamage)[weaponTag] += damage;
+}
+
+void PlaySession::StageBossGenerated(const BossController* boss) {
+    if (boss) StageBosses.push_back(boss->uniqueTag);
+    StageBossArrivalTime = StageTime();
 }
 
 void PlaySession::RegisterFirstZombieKill() {

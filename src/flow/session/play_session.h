@@ -22,6 +22,7 @@ class PlayerController;
 class WeaponSwitcher;
 class PerkDescriptor;
 class EquipmentItem;
+class BossController;
 
 /// The state of one run: world, difficulty and seed, stage, run level and
 /// experience, perks, the weapons carried and their ammunition, what is carried between stages,
@@ -111,6 +112,9 @@ public:
     }
     void RegisterFirstZombieKill();
     void BossArrived() { StageBossArrivalTime = StageTime(); }
+    /// The stage generated its boss: the boss (null for an enemy that only stands in for one) is
+    /// listed for the stage's boss report and the boss's time starts.
+    void StageBossGenerated(const BossController* boss);
     void BossKilled();
     void IncrementResurrections(bool ad);
     void IncrementInjections() { Injections++; }

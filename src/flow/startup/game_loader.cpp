@@ -8,6 +8,7 @@
 #include "core/byte_buffer.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "core/util_time.h"
@@ -357,9 +358,10 @@ void GameLoader::ChooseRun() {
     if (!world) world = worlds.At(GameConstants::DefaultWorldTag).get();
     auto character =
         DataManager::Instance().Characters().Get(account.CharacterInventory->GetSelectedCharacter());
-    // TODO(EquipmentInventory): ignoring ownership (an unowned weapon is added at level 0).
+    // A default weapon that the account does not own yet joins its equipment at level 0.
     if (character && !character->defaultWeapon.empty())
-        account.EquipmentInventory->EquipItem(character->defaultWeapon, true);
+        if (auto weapon = DataManager::Instance().Equipment().Get(character->defaultWeapon))
+            account.EquipmentInventory->EquipItem(*weapon, true, true);
     int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
                                                                 std::numeric_limits<int>::max());
     auto session =

@@ -22,6 +22,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "frontend/game_menu.h"
+#include "player/player_controller.h"
 #include "presentation/hud/announcer.h"
 #include "presentation/perk_picker.h"
 #include "services/analytics.h"
@@ -245,10 +246,10 @@ void MainHUD::DBG_OnSkipLevel() {
 void MainHUD::DBG_OnToggleRegeneration() {
     if (!SpecialMode()) return;
     engine::LogInfo("[DEV_BUILD] GUI regeneration toggle");
-    // TODO(PlayerController): Cheat_ToggleRegeneration, which also marks the run as cheating, and its
-    // answer in the announcement ("Regeneration ON" or "Regeneration OFF").
-    if (PlaySession* session = GameManager::Session()) session->TriggerCheats();
-    Announce(GMgr.Get(), "Regeneration ON");
+    auto player = GMgr ? GMgr->PlayerCharacter() : engine::Ref<PlayerController>();
+    if (!player) return;
+    // Switching it on also marks the run as cheating.
+    Announce(GMgr.Get(), player->Cheat_ToggleRegeneration() ? "Regeneration ON" : "Regeneration OFF");
 }
 
 void MainHUD::DBG_OnPerkCheat() {
