@@ -57,6 +57,15 @@ void KitDescriptor::Describe(engine::TypeInfo<KitDescriptor>& type) {
     type.Field("exteriorSurface", &KitDescriptor::exteriorSurface);
     type.Field("exteriorPlaneEnabled", &KitDescriptor::exteriorPlaneEnabled);
     type.Field("exteriorPlaneOffset", &KitDescriptor::exteriorPlaneOffset);
+    type.Field("skybox", &KitDescriptor::skybox);
+    type.Field("skyboxSprite", &KitDescriptor::skyboxSprite);
+    type.Field("skyboxSpriteRotation", &KitDescriptor::skyboxSpriteRotation);
+    type.Field("skyboxSpriteScale", &KitDescriptor::skyboxSpriteScale);
+    type.Field("hillSurface", &KitDescriptor::hillSurface);
+    type.Field("hillScale", &KitDescriptor::hillScale);
+    type.Field("useLensFlare", &KitDescriptor::useLensFlare);
+    type.Field("lensFlareBrightness", &KitDescriptor::lensFlareBrightness);
+    type.Field("lensFlareRotation", &KitDescriptor::lensFlareRotation);
     type.Field("lightMultiplier", &KitDescriptor::lightMultiplier);
     type.Field("ambientMultiplier", &KitDescriptor::ambientMultiplier);
     type.Field("cloudIntensity", &KitDescriptor::cloudIntensity);

@@ -93,6 +93,18 @@ public:
     std::string postProcessData;
     std::string ambientSound;
     std::shared_ptr<const engine::Material> exteriorSurface;
+    // Beauty mode, for showcase shots: the sky's colours ("skyTop" and "skyHorizon" of the
+    // material), a picture fixed in the sky (a model), the hills round the level with their
+    // surface and height, and the sun's flare.
+    std::shared_ptr<const engine::Material> skybox;
+    std::string skyboxSprite;
+    glm::vec3 skyboxSpriteRotation{0};
+    float skyboxSpriteScale = 1;
+    std::shared_ptr<const engine::Material> hillSurface;
+    float hillScale = 0;
+    bool useLensFlare = false;
+    float lensFlareBrightness = 1;
+    glm::vec3 lensFlareRotation{0};
     bool exteriorPlaneEnabled = true;
     float exteriorPlaneOffset = 0;
     float lightMultiplier = 0.25f;

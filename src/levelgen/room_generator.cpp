@@ -6,6 +6,7 @@
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "enemies/boss_controller.h"
 #include "enemies/boss_effects.h"
 #include "enemies/boss_spawner_task.h"
 #include "enemies/enemy_spawner_task.h"
@@ -15,7 +16,9 @@
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/model.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
@@ -31,6 +34,7 @@
 #include "levelgen/room_component.h"
 #include "levelgen/tile_descriptor.h"
 #include "levelgen/tile_postprocessors.h"
+#include "presentation/camera/camera_follower.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +46,8 @@ void RoomGenerator::Describe(engine::TypeInfo<RoomGenerator>& type) {
     type.Field("blackTile", &RoomGenerator::blackTile);
     type.Field("sun", &RoomGenerator::sun);
     type.Field("updateRangeExtension", &RoomGenerator::updateRangeExtension);
+    type.Field("exteriorPlane", &RoomGenerator::exteriorPlane);
+    type.Field("hills", &RoomGenerator::hills);
 }
 
 RoomGenerator::RoomGenerator() = default;
@@ -463,8 +469,9 @@ MetaChest RoomGenerator::GenerateStageChest(MetaChest::ChestType type) const {
 
 void RoomGenerator::AddZombie(engine::Ref<ZombieController> zombie, bool isBoss) {
     GeneratedZombies.push_back(zombie);
-    // TODO(PlaySession): a boss tells the session that this stage's boss was generated.
-    (void)isBoss;
+    if (!isBoss) return;
+    if (PlaySession* session = GameManager::Session())
+        session->StageBossGenerated(dynamic_cast<BossController*>(zombie.Get()));
 }
 
 BaseTileGroup& RoomGenerator::GetTileGroup(const std::string& tag) {
@@ -513,7 +520,81 @@ void RoomGenerator::SetupEnvironment() {
         environment.fogStart = kit->fogNear;
         environment.fogEnd = kit->fogFar;
     }
-    // TODO(GameManager): beauty mode, and the exterior plane with the kit's surface.
+    if (kit->exteriorSurface && exteriorPlane) {
+        // An inactive plane builds its model on its first activation: shown first, then dressed.
+        exteriorPlane->Owner().SetActive(true);
+        for (const auto& renderer : exteriorPlane->Renderers())
+            renderer->material = kit->exteriorSurface;
+        exteriorPlane->Owner().SetActive(kit->exteriorPlaneEnabled);
+        exteriorPlane->Owner().SetWorldPosition({0, kit->exteriorPlaneOffset - 0.1f, 0});
+    }
+    if (auto manager = GameManager::GetInstance(); manager && manager->beautyShotMode) EnableBeautyMode();
+}
+
+void RoomGenerator::EnableBeautyMode() {
+    GameManager* manager = GameManager::GetInstance().Get();
+    CameraFollower* camera = manager ? manager->CameraController().Get() : nullptr;
+    if (kit && kit->skybox) {
+        engine::Environment& environment = engine::SceneEnvironment();
+        if (!usualSky) usualSky.emplace(environment.skyTop, environment.skyHorizon);
+        environment.skyTop = kit->skybox->GetColor("skyTop", environment.skyTop);
+        environment.skyHorizon = kit->skybox->GetColor("skyHorizon", environment.skyHorizon);
+    }
+    if (kit && !kit->skyboxSprite.empty() && camera) {
+        const auto picture = engine::Models::Get(kit->skyboxSprite);
+        for (const auto& mesh : picture->meshes)
+            if (mesh) {
+                const glm::vec3& turn = kit->skyboxSpriteRotation;
+                camera->SetAttachment(mesh, turn.x, turn.y, turn.z, kit->skyboxSpriteScale);
+                camera->ShowAttachment();
+                break;
+            }
+    }
+    if (kit && kit->hillScale > 0 && kit->hillSurface && hills) {
+        // Round the middle of the map, raised to the kit's height.
+        hills->SetActive(true);
+        const glm::vec3 middle =
+            map.empty() ? glm::vec3(0) : (Map(0, 0).Center + Map(MapWidth - 1, MapHeight - 1).Center) * 0.5f;
+        hills->SetWorldPosition({middle.x, 0, middle.z});
+        glm::vec3 scale = hills->LocalScale();
+        scale.y = kit->hillScale;
+        hills->SetLocalScale(scale);
+        for (const auto& hill : hills->GetComponentsInChildren<engine::Model>(true))
+            for (const auto& renderer : hill->Renderers()) {
+                renderer->material = kit->hillSurface;
+                renderer->SetEnabled(true);
+            }
+    }
+    if (manager && manager->lensFlare) {
+        if (kit && kit->useLensFlare) {
+            manager->lensFlare->SetLocalRotation(engine::EulerDegrees(kit->lensFlareRotation));
+            manager->lensFlare->SetLocalScale(glm::vec3(kit->lensFlareBrightness));
+            manager->lensFlare->SetActive(true);
+        } else {
+            manager->lensFlare->SetActive(false);
+        }
+    }
+    if (manager && manager->MainCamera) manager->MainCamera->farClip = BeautyFarClip;
+}
+
+void RoomGenerator::DisableBeautyMode() {
+    GameManager* manager = GameManager::GetInstance().Get();
+    CameraFollower* camera = manager ? manager->CameraController().Get() : nullptr;
+    if (kit && kit->skybox && usualSky) {
+        engine::Environment& environment = engine::SceneEnvironment();
+        environment.skyTop = usualSky->first;
+        environment.skyHorizon = usualSky->second;
+        usualSky.reset();
+    }
+    if (kit && !kit->skyboxSprite.empty() && camera) camera->HideAttachment();
+    if (kit && kit->hillScale > 0 && kit->hillSurface && hills) {
+        for (const auto& hill : hills->GetComponentsInChildren<engine::Model>(true))
+            for (const auto& renderer : hill->Renderers())
+                renderer->SetEnabled(false);
+        hills->SetActive(false);
+    }
+    if (manager && manager->lensFlare) manager->lensFlare->SetActive(false);
+    if (manager && manager->MainCamera) manager->MainCamera->farClip = PlayingFarClip;
 }
 
 void RoomGenerator::PrepareTasks() {

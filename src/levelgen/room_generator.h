@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,7 @@ class Node;
 class Template;
 class Routine;
 class Light;
+class Model;
 }  // namespace engine
 
 namespace game {
@@ -215,6 +217,8 @@ public:
 
     engine::Ref<engine::Node> SetUpRoom();
     void SetupEnvironment();
+    /// The sky's colours before beauty mode changed them.
+    std::optional<std::pair<glm::vec4, glm::vec4>> usualSky;
     void ReadCustomRoom();
     void BakeAllTiles();
     void BakeTile(ATileDescriptor& tile);
@@ -280,6 +284,18 @@ public:
     std::function<void(const IStageGenerationTask*)> OnStepDone;
     /// The scene's sun, which the kit lights.
     engine::Ref<engine::Light> sun;
+    /// The ground plane beyond the level, which takes the kit's exterior surface.
+    engine::Ref<engine::Model> exteriorPlane;
+    /// The hills round the level, shown in beauty mode: the models under this node, which is
+    /// inactive until then.
+    engine::Ref<engine::Node> hills;
+
+    /// The kit's showcase look: its sky, sky picture, hills and sun flare, and a far view.
+    void EnableBeautyMode();
+    /// Back to the playing look; the far view ends even when beauty mode never began.
+    void DisableBeautyMode();
+    static constexpr float BeautyFarClip = 500;
+    static constexpr float PlayingFarClip = 150;
 
     /// The account's record of the home-base cell, or none where the base has no tile.
     std::shared_ptr<HomeBaseTile> HomeBaseRecord(int x, int y) const;

@@ -2,9 +2,11 @@
 // looking at: DEADACRE_STAGE_PICTURES names the folder the pictures go to.
 #include "core/core_hooks.h"
 #include "core/data/worlds.h"
+#include "engine/content/content.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/light.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -47,6 +49,13 @@ TEST(StagePicture, DrawsGeneratedStagesFromAboveAndFromTheGameCamera) {
             sun->kind = engine::LightKind::Sun;
             auto gen = scene.CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
             gen->sun = sun;
+            // The gameplay scene's ground beyond the level and its hills for showcase shots.
+            auto exterior = scene.CreateNode("Exterior");
+            exterior->SetActive(false);
+            auto plane = exterior->AddComponent<engine::Model>();
+            plane->model = "models/environment/exterior_plane";
+            gen->exteriorPlane = plane;
+            gen->hills = engine::Instantiate(*engine::Content::LoadTemplate("templates/presentation/hills"));
             game::StageInputs inputs;
             inputs.SessionSeed = seed;
             inputs.RootWorld = test::GraveyardWorld(std::string("templates/kits/") + kit);
@@ -87,6 +96,16 @@ TEST(StagePicture, DrawsGeneratedStagesFromAboveAndFromTheGameCamera) {
             camera->SetLocalPose(exit + offset,
                                  glm::quatLookAtLH(glm::normalize(-offset), glm::vec3(0, 1, 0)));
             Shoot(app, *picture, std::filesystem::path(folder) / ("stage_" + name + "_exit.png"));
+
+            // A showcase shot: from low behind the start, looking north over the level to the
+            // hills and the sky.
+            gen->EnableBeautyMode();
+            lens->farClip = game::RoomGenerator::BeautyFarClip;
+            camera->SetLocalPose(
+                gen->StartTile->Center + glm::vec3(0, 4, -8),
+                glm::quatLookAtLH(glm::normalize(glm::vec3(0, -0.12f, 1)), glm::vec3(0, 1, 0)));
+            Shoot(app, *picture, std::filesystem::path(folder) / ("stage_" + name + "_beauty.png"));
+            gen->DisableBeautyMode();
         }
 }
 

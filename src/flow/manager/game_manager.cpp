@@ -13,6 +13,7 @@
 #include "actors/core/actor.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/perks.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
@@ -150,6 +151,7 @@ const std::vector<std::string>& GameManager::VitalKinds() {
 
 void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
     type.Field("StopGameComponentUpdate", &GameManager::StopGameComponentUpdate);
+    type.Field("lensFlare", &GameManager::lensFlare);
     type.Field("effectsAudio", &GameManager::effectsAudio);
     type.Field("sndLevelUp", &GameManager::sndLevelUp);
     type.Field("sndTimeRampDown", &GameManager::sndTimeRampDown);
@@ -1165,8 +1167,9 @@ void EquipDefaultWeapon() {
     const std::string& selected = account.CharacterInventory->GetSelectedCharacter();
     auto character = DataManager::Instance().Characters().Get(selected);
     if (!character || character->defaultWeapon.empty()) return;
-    // TODO(EquipmentInventory): ignoring ownership (an unowned weapon is added at level 0).
-    account.EquipmentInventory->EquipItem(character->defaultWeapon, true);
+    // A default weapon that the account does not own yet joins its equipment at level 0.
+    if (auto weapon = DataManager::Instance().Equipment().Get(character->defaultWeapon))
+        account.EquipmentInventory->EquipItem(*weapon, true, true);
 }
 
 std::shared_ptr<PlaySession> NewRunSession(const WorldDescriptor& world) {
@@ -1539,7 +1542,7 @@ void GameManager::ShowOverlays() {
 }
 
 void GameManager::EnableBeautyEnv() {
-    // TODO(RoomGenerator): the level's beauty mode (sky, hills, lens flare, far view).
+    if (auto generator = Generator()) generator->EnableBeautyMode();
     if (auto camera = CameraController(); camera && camera->cameraComponent) {
         if (!beautyShotMode) usualCameraClear = camera->cameraComponent->clear;
         camera->cameraComponent->clear = engine::CameraClear::Sky;
@@ -1548,7 +1551,7 @@ void GameManager::EnableBeautyEnv() {
 }
 
 void GameManager::DisableBeautyEnv() {
-    // TODO(RoomGenerator): the level's beauty mode off.
+    if (auto generator = Generator()) generator->DisableBeautyMode();
     // The camera clears as it did before the showcase: our sky is the stage's own backdrop.
     if (auto camera = CameraController(); camera && camera->cameraComponent)
         camera->cameraComponent->clear = usualCameraClear;

@@ -329,6 +329,8 @@ public:
     void Cheat_SkipStage();
     bool HUDVisible = true;
     bool beautyShotMode = false;
+    /// The sun's flare of beauty mode: turned and sized by the kit, hidden otherwise.
+    engine::Ref<engine::Node> lensFlare;
     /// How the camera cleared before the beauty environment, to clear so again after it.
     engine::CameraClear usualCameraClear{};
     /// The HUD's animated elements (`IUIElement`s) and overlay nodes, set on the scene object.
