@@ -23,6 +23,9 @@ endif()
 if(DEADACRE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The sanitizers still see every fault at -O1, and the play scripts run about three times faster
+    # than at -O0; -fno-optimize-sibling-calls keeps every frame in the sanitizers' stack traces.
+    add_compile_options(-O1 -fno-optimize-sibling-calls)
 endif()
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
     add_compile_options(-O2)
