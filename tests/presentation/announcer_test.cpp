@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 
+#include "presentation/hud_fixture.h"
 #include "presentation/presentation_fixture.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,47 @@ TEST(Announcer, DarkensTheBandAndBringsTheLinesIn) {
     EXPECT_NEAR(stage.announcer->backgroundImage->color.w, 0.65f, 0.01f);
     EXPECT_EQ(stage.announcer->labelGroup->alpha, 1);
     EXPECT_NEAR(stage.announcer->labelContainer->anchoredPosition.x, 10 - 20 + 60 * 0.5f / 2, 1.5f);
+}
+
+using AnnouncerInARun = test::HudTest;
+
+TEST_F(AnnouncerInARun, APickerHidesTheBannerWhichGoesOnWhereItWasOnceThePickerCloses) {
+    Run();
+    Step();
+    auto announcer = Copy("templates/presentation/announcer")->GetComponent<Announcer>();
+    Step();
+    const auto shown = [&] {
+        return announcer->backgroundImage->Enabled() || announcer->labelContainer->Owner().ActiveSelf();
+    };
+    announcer->Show("FINAL STAGE", "", "", 0.5f);
+    Step(40);
+    ASSERT_TRUE(shown());
+    // The level-up choice opens over the banner: it must not show through the picker's shade.
+    manager->IsInPerkPicker = true;
+    announcer->Show("BOSS", "", "", 0.5f);
+    Step(300);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(announcer->Current().Main, "FINAL STAGE");
+    EXPECT_EQ(announcer->Queued(), 1u) << "nothing starts while the picker is up";
+    manager->IsInPerkPicker = false;
+    Step(2);
+    EXPECT_TRUE(shown()) << "the banner comes back where it was";
+    // The cut first banner slides out (0.5 s), then the boss's plays in full (1.5 s).
+    double run = 0;
+    while ((announcer->InProgress() || announcer->Queued() > 0) && run < 10) {
+        Step();
+        run += kFrame;
+    }
+    EXPECT_NEAR(run, 0.5 + 1.5, 0.2);
+    EXPECT_EQ(announcer->Current().Main, "BOSS");
+
+    manager->IsInWeaponPicker = true;
+    announcer->Show("INJECTION USED", "", "", 0.5f);
+    Step(120);
+    EXPECT_FALSE(shown()) << "the weapon choice holds it back as well";
+    manager->IsInWeaponPicker = false;
+    Step(2);
+    EXPECT_TRUE(shown());
 }
 
 }  // namespace

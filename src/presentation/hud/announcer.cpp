@@ -7,6 +7,8 @@
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
+#include "ui/dialogs/dialog_manager.h"
 
 #include <algorithm>
 
@@ -57,8 +59,13 @@ void Announcer::Show(const std::string& text, const std::string& upper, const st
     if (inProgress) interruption = true;
 }
 
+bool Announcer::Covered() const {
+    if (GMgr && (GMgr->IsInPerkPicker || GMgr->IsInWeaponPicker)) return true;
+    return DialogManager::AnyVisible();
+}
+
 void Announcer::InternalUpdate() {
-    if (inProgress || queue.empty()) return;
+    if (inProgress || queue.empty() || Covered()) return;
     inProgress = true;
     Announcement next = std::move(queue.front());
     queue.pop_front();
@@ -80,6 +87,16 @@ void Announcer::SetLines(float containerX, float groupAlpha, float lineX, float 
             labelTransforms[i]->anchoredPosition = {lineX + spread * static_cast<float>(i), 0};
 }
 
+engine::Routine Announcer::WaitUncovered() {
+    if (!Covered()) co_return;
+    const bool band = backgroundImage->Enabled();
+    backgroundImage->SetEnabled(false);
+    labelContainer->Owner().SetActive(false);
+    co_await engine::Until([this] { return !Covered(); });
+    backgroundImage->SetEnabled(band);
+    labelContainer->Owner().SetActive(true);
+}
+
 engine::Routine Announcer::Display(Announcement announcement) {
     current = announcement;
     inProgress = true;
@@ -99,6 +116,7 @@ engine::Routine Announcer::Display(Announcement announcement) {
         const float ease = Ease(p);
         SetLines(neutralX - kOutSlide * ease - kMiddleSlide, p, -kMiddleSlide, -kLineStep * ease);
         co_await engine::NextFrame();
+        co_await WaitUncovered();
     }
 
     float outX = 0;
@@ -110,6 +128,7 @@ engine::Routine Announcer::Display(Announcement announcement) {
         outX = neutralX - kMiddleSlide + kHoldDrift * timer / announcement.Timeout;
         SetLines(outX, 1, -kMiddleSlide, 0);
         co_await engine::NextFrame();
+        co_await WaitUncovered();
     }
 
     for (float p = 0; p < 1; p += kSlideSpeed * engine::Time::UnscaledDelta()) {
@@ -117,6 +136,7 @@ engine::Routine Announcer::Display(Announcement announcement) {
         SetBand(kBandAlpha * Smoothstep(1 - q), 1 - q);
         SetLines(outX + kOutSlide * q * q, 1 - q, -kMiddleSlide, kLineStep * q * q);
         co_await engine::NextFrame();
+        co_await WaitUncovered();
     }
 
     backgroundImage->SetEnabled(false);

@@ -20,7 +20,9 @@ namespace game {
 
 /// The general banner of a run: the stage's start, a checkpoint, an injection used, a boss's
 /// name. Its three lines slide in over a darkening band, drift while they hold and slide out; a
-/// newer announcement cuts the one on screen short. It plays while the game is paused.
+/// newer announcement cuts the one on screen short. It plays while the game is paused, but a
+/// level-up or weapon choice, or a dialog, hides it: it waits out of sight and goes on where it
+/// was once they have closed, so two banners never show over each other.
 class Announcer : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<Announcer>& type);
@@ -41,6 +43,8 @@ public:
     const std::deque<Announcement>& Pending() const { return queue; }
     /// The main line on screen now.
     const Announcement& Current() const { return current; }
+    /// A picker or a dialog is on screen: the banner waits hidden.
+    bool Covered() const;
 
     engine::Ref<engine::UiImage> backgroundImage;
     engine::Ref<engine::RectTransform> backgroundTransform;
@@ -58,6 +62,8 @@ private:
     engine::Routine Display(Announcement announcement);
     void SetBand(float alpha, float height);
     void SetLines(float containerX, float groupAlpha, float lineX, float spread);
+    /// Hides the banner while it is covered and shows it again after.
+    engine::Routine WaitUncovered();
 
     glm::vec4 backgroundColor{0};
     glm::vec3 backgroundScale{1};
