@@ -103,6 +103,10 @@ TEST_F(EndGamePanelTest, TheWheelPaysTheBonusTimesThePieceItLandsOn) {
     panel->OnClickToContinue(true);
     auto wheel = panel->Wheel;
     ASSERT_EQ(wheel->Pieces().size(), 8u);
+    // At rest the pointer stands on the seventh piece (the wheel is shuffled at each showing).
+    ASSERT_TRUE(wheel->CurrentReward);
+    EXPECT_EQ(wheel->CurrentReward->text, "x" + std::to_string(wheel->PiecesOfWheel[6].rewardAmount))
+        << "the ticker shows the piece under the pointer before the spin";
     const int gems = Wallet(Currency::Gem());
     wheel->TurnWheel();
     Seconds(FortuneWheelManager::SpinSeconds + 0.2);

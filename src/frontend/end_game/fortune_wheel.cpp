@@ -78,7 +78,8 @@ void FortuneWheelManager::CreateWheel() {
         piece->SetValues(*this, static_cast<int>(i));
         pieces.push_back(piece);
     }
-    if (IsEndGame && CurrentReward) CurrentReward->text = "x1";
+    // The ticker names the piece under the pointer from the start, before any spin.
+    if (IsEndGame) SetCurrentRewardAmount();
 }
 
 void PieceObject::Describe(engine::TypeInfo<PieceObject>& type) {
