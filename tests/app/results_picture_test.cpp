@@ -7,6 +7,11 @@
 #include "core/data/worlds.h"
 #include "engine/content/content_root.h"
 #include "engine/graphics/image.h"
+#include "engine/gui/text.h"
+#include "engine/gui/theme.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
@@ -111,6 +116,18 @@ TEST_F(ResultsPicture, DrawsAWonRunAndItsWheelLikeTheStoredPictures) {
     // The wheel waits with its no-thanks button, which shows after 2 s.
     Seconds(2.5);
     Compare(*ui, "results_wheel");
+}
+
+TEST_F(ResultsPicture, DrawsTheHomeBaseWithItsPlayButtonCaptionedAtTitleSize) {
+    ASSERT_TRUE(Open()) << why;
+    Seconds(1);
+    auto play = engine::Application::Current().ActiveScene().FindDeep("play");
+    ASSERT_TRUE(play);
+    auto caption = play->Find("face/caption");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->GetComponent<engine::UiText>()->style.fontSize, engine::Theme::Current().titleSize)
+        << "the big green button reads at a title's size, not a caption's";
+    Compare(*ui, "home_base");
 }
 
 }  // namespace
