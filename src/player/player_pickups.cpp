@@ -159,6 +159,8 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
                     if (popups) popups->ShowGiftBox(at);
                     play(giftPickupSound);
                     FlashColor({1, 0.8f, 0.2f, 0.5f}, FlashTime);
+                    // The first box ever pauses the game for a tip on where its gifts went.
+                    if (popups) popups->ShowFirstGiftBoxTip();
                     AnalyticsManager::Report(
                         "PlayerPickup",
                         {{"pickup", "gift"},

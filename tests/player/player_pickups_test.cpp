@@ -3,16 +3,24 @@
 #include "account/gifts/meta_chest.h"
 #include "account/inventories/character_inventory.h"
 #include "account/inventories/equipment_inventory.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/gift_item.h"
+#include "core/localization/loc_man.h"
 #include "effects/pickups/pickup_object.h"
 #include "effects/powerups/powerup.h"
+#include "engine/content/content.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/text.h"
 #include "engine/scene/scene.h"
 #include "flow/session/play_session.h"
+#include "frontend/dialogs/stock_dialogs.h"
+#include "presentation/popups/popup_spawner.h"
+#include "ui/dialogs/dialog_manager.h"
 
 namespace game::player_test {
 namespace {
@@ -119,6 +127,44 @@ TEST_F(PlayerPickups, GiftBoxesCardsShardsAndCropsGoIntoTheAccount) {
     const int shards = account.CharacterInventory->GetCharacterShards("ranger").value_or(0);
     EXPECT_TRUE(martin.HandlePickup(*shard));
     EXPECT_EQ(account.CharacterInventory->GetCharacterShards("ranger").value_or(0), shards + 2);
+}
+
+TEST_F(PlayerPickups, TheFirstGiftBoxEverPausesTheGameForItsTipAndLaterBoxesDoNot) {
+    auto& martin = SpawnPlayer("pistol");
+    engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
+    auto popups = engine::Instantiate(*engine::Content::LoadTemplate("templates/presentation/popups"))
+                      ->GetComponent<PopupSpawner>();
+    manager->SetWellKnown("PopupSpawner", popups);
+    UserData::ClearKey(PopupSpawner::kGiftBoxTipShown);
+    Step();
+    const auto box = [&] {
+        app->HoldCreation();
+        auto object = app->ActiveScene().CreateNode("box")->AddComponent<PickupObject>();
+        object->valueType = PickupType::GiftBox;
+        object->amount = 1;
+        object->gifts = {GiftItem(GiftItem::Type::Gems, "", 5), GiftItem(GiftItem::Type::Gems, "", 20)};
+        app->ReleaseCreation();
+        return object;
+    };
+
+    EXPECT_TRUE(martin.HandlePickup(*box()));
+    ASSERT_EQ(DialogManager::Instance().Stack().size(), 1u) << "one tip for a box of two gifts";
+    auto tip = DialogManager::Instance().Stack().front().As<ImageMessageDialog>();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->messageText->text, LocMan::Get("POPUP_FIRST_GIFT_BOX"));
+    EXPECT_EQ(tip->lowerLayer->icon, "icons/sunbeams");
+    EXPECT_EQ(tip->upperLayer->icon, "icons/present");
+    EXPECT_TRUE(UserData::GetBool(PopupSpawner::kGiftBoxTipShown));
+    Step(30);
+    EXPECT_TRUE(manager->IsGamePaused()) << "the tip holds the game";
+    tip->CloseForced();
+    Step(60);
+    EXPECT_FALSE(manager->IsGamePaused());
+    EXPECT_TRUE(DialogManager::Instance().Stack().empty());
+
+    EXPECT_TRUE(martin.HandlePickup(*box()));
+    Step();
+    EXPECT_TRUE(DialogManager::Instance().Stack().empty()) << "the tip shows once for good";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "presentation/popups/popup_spawner.h"
 
+#include "account/storage/user_data.h"
 #include "core/data/equipment.h"
 #include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
@@ -7,7 +8,10 @@
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/gui/text.h"
+#include "flow/manager/game_manager.h"
 #include "presentation/popups/popup_label.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/dialogs/generic_dialog.h"
 
 #include <fmt/format.h>
 
@@ -68,6 +72,8 @@ void PopupSpawner::Describe(engine::TypeInfo<PopupSpawner>& type) {
     type.Field("dodgeColor", &PopupSpawner::dodgeColor);
     type.Field("smiteColor", &PopupSpawner::smiteColor);
     type.Field("magicalGradients", &PopupSpawner::magicalGradients);
+    type.Field("giftBoxTipGlow", &PopupSpawner::giftBoxTipGlow);
+    type.Field("giftBoxTipBox", &PopupSpawner::giftBoxTipBox);
 }
 
 void PopupSpawner::InternalAwake() {
@@ -149,6 +155,16 @@ void PopupSpawner::ShowLevelUp(glm::vec3 position) {
 
 void PopupSpawner::ShowGiftBox(glm::vec3 position) {
     Show(kPrize, position, Localized("GEN_GIFT_BOX_EXC"), criticalColor);
+}
+
+engine::Ref<GenericDialog> PopupSpawner::ShowFirstGiftBoxTip() {
+    if (UserData::GetBool(kGiftBoxTipShown, false) || !DialogManager::Exists()) return {};
+    UserData::SetBool(kGiftBoxTipShown, true);
+    UserData::Save();
+    auto tip = DialogManager::ShowImageMessage("", Localized("POPUP_FIRST_GIFT_BOX"),
+                                               {giftBoxTipGlow, giftBoxTipBox, 1, false}, false);
+    if (tip && GMgr) GMgr->PauseForDialog(tip);
+    return tip;
 }
 
 void PopupSpawner::ShowChest(glm::vec3 position, MetaChest::ChestType chest) {

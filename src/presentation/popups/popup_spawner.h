@@ -19,6 +19,7 @@ namespace game {
 
 class PopupPool;
 class EquipmentItem;
+class GenericDialog;
 
 /// Shows the short floating texts of play: damage, critical hits, dodges, experience, pickups of
 /// coins, gems and health, level-up, item names and refusals. The texts of the first 256 values
@@ -48,6 +49,11 @@ public:
     void ShowItemName(glm::vec3 position, const std::string& text);
     void ShowErrorMessage(glm::vec3 position, const std::string& text);
     void ShowDebugMessage(glm::vec3 position, const std::string& text);
+    /// The first gift box the player ever picks up pauses the game for a tip that says where its
+    /// gifts went, over the tip's picture; later boxes show none. Returns the tip, if it showed.
+    engine::Ref<GenericDialog> ShowFirstGiftBoxTip();
+    /// The stored flag of that tip.
+    static constexpr const char* kGiftBoxTipShown = "tips.pickup.giftBox";
 
     /// Takes the localized dodge text again after a change of language or settings.
     void ReloadSettings() override;
@@ -70,6 +76,8 @@ public:
     glm::vec4 dodgeColor{1};
     glm::vec4 smiteColor{1};
     std::vector<engine::Gradient> magicalGradients{engine::Gradient()};
+    /// The gift-box tip's picture: a wide glow and the box over it.
+    std::string giftBoxTipGlow, giftBoxTipBox;
 
 protected:
     void InternalAwake() override;
