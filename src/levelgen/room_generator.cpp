@@ -645,7 +645,12 @@ void RoomGenerator::PrepareTasks() {
         PushTask(std::make_unique<LootGenerator>());
         PushTask(std::make_unique<MetaChestGenerator>());
     }
-    // TODO(UserEventCollection): the ongoing special events of the world add their tasks.
+    // The ongoing special events of the run's world add tasks of their own.
+    PlaySession* session = GameManager::Session();
+    if (!session || !session->Account || !rootWorld) return;
+    for (SpecialEventInstance* instance : session->Account->UserEvents.GetEventsForWorld(rootWorld->Tag))
+        if (auto event = instance->EventTemplate())
+            event->OnStageGeneration(*instance, *session->Account, *session, *this);
 }
 
 void RoomGenerator::ReadCustomRoom() {

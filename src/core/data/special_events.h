@@ -17,6 +17,7 @@ namespace game {
 
 class PlaySession;
 class PlayerController;
+class RoomGenerator;
 
 class UserAccount;
 class UserEventCollection;
@@ -64,6 +65,9 @@ public:
                                                       const SpecialEventInstance* lastInstance,
                                                       engine::Random& random) const;
     virtual void FillInData(SpecialEventInstance&) const {}
+    /// Called while a stage of an affected world is set up, before its tasks run; it may push
+    /// generation tasks of its own.
+    virtual void OnStageGeneration(SpecialEventInstance&, UserAccount&, PlaySession&, RoomGenerator&) const {}
     virtual void FrontEndTick(SpecialEventInstance&, UserAccount&) const {}
     /// The tick during a run, with the run and its player (null while there is none).
     virtual void GameplayTick(SpecialEventInstance&, UserAccount&, PlaySession&, PlayerController*) const {}
