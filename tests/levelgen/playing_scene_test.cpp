@@ -17,10 +17,13 @@
 #include "levelgen/stage_fixture.h"
 #include "levelgen/tile_descriptor.h"
 #include "player/player_controller.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -87,6 +90,16 @@ TEST_F(PlayingSceneTest, EachPlayingSceneBuildsItsRunsStageBeforeItsStartUpEnds)
             ASSERT_NE(generator->EndTile, nullptr);
         }
     }
+}
+
+TEST_F(PlayingSceneTest, TheHomeBaseIsBuiltWithoutAWarning) {
+    auto manager = Enter(GameConstants::HomeBaseScene, GameManager::MakeHomeBaseSession());
+    ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+    EXPECT_EQ(test::LoggedLines(), std::vector<std::string>());
+    // The base keeps no progression: no step holds its tiles, though the walks between them are known.
+    auto generator = manager->Generator();
+    EXPECT_EQ(generator->GetTilesForProgressionStep(0), nullptr);
+    EXPECT_EQ(generator->WalkDistance(51, 51, 52, 51), 1);
 }
 
 TEST_F(PlayingSceneTest, AnAlwaysOnComponentIsUpdatedOnceAFrameInsideAndOutsideTheGeneratorsWindow) {
