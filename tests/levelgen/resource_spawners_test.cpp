@@ -10,6 +10,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "levelgen/room_generator.h"
+#include "levelgen/stage_fixture.h"
 
 #include <fmt/format.h>
 
@@ -22,22 +23,25 @@
 namespace game {
 namespace {
 
+/// Runs the distributor over the stage's zombies and answers its log lines.
+std::vector<std::string> Distribute(RoomGenerator& generator) {
+    std::vector<std::string> lines;
+    auto listening =
+        engine::Log::Listen([&](engine::LogLevel, std::string_view message) { lines.emplace_back(message); });
+    EnemyResourceDropsGenerator().Perform(generator);
+    return lines;
+}
+
+/// The number after `label` in the log, or -1.
+int Logged(const std::vector<std::string>& lines, const std::string& label) {
+    for (const auto& line : lines)
+        if (line.rfind(label, 0) == 0) return std::stoi(line.substr(label.size()));
+    return -1;
+}
+
 class ResourceDropsTest : public test::CrowdTest {
 protected:
-    /// Runs the distributor over the stage's zombies and answers its log lines.
-    std::vector<std::string> Distribute() {
-        std::vector<std::string> lines;
-        auto listening = engine::Log::Listen(
-            [&](engine::LogLevel, std::string_view message) { lines.emplace_back(message); });
-        EnemyResourceDropsGenerator().Perform(*generator);
-        return lines;
-    }
-    /// The number after `label` in the log, or -1.
-    static int Logged(const std::vector<std::string>& lines, const std::string& label) {
-        for (const auto& line : lines)
-            if (line.rfind(label, 0) == 0) return std::stoi(line.substr(label.size()));
-        return -1;
-    }
+    std::vector<std::string> Distribute() { return game::Distribute(*generator); }
 };
 
 TEST_F(ResourceDropsTest, TheZombiesSharesAddUpToTheStagesTotalsAndARewardTheTemplateFixedStays) {
@@ -80,6 +84,31 @@ TEST_F(ResourceDropsTest, AStageWithoutZombiesDrawsNothing) {
     FastRandom before = *generator->Randomizer;
     EXPECT_TRUE(Distribute().empty());
     EXPECT_EQ(before.Next(), generator->Randomizer->Next());
+}
+
+TEST(StageRewards, AWorldWhoseStagesAddUpToNoLengthGivesAStageNoShareOfItsBudget) {
+    auto world = test::GraveyardWorld();
+    world->BaseStageCount = {0};
+    test::GeneratedStage stage(test::GeneratedStage::Inputs(88, 0, 6, world));
+    ASSERT_TRUE(stage.built);
+    ASSERT_FALSE(stage.gen->GeneratedZombies.empty());
+    const auto lines = Distribute(*stage.gen);
+    EXPECT_EQ(Logged(lines, "[GEN] Dukats: "), 0);
+    EXPECT_EQ(Logged(lines, "[GEN] Gems: "), 0);
+    EXPECT_EQ(Logged(lines, "Total dukats: "), 0);
+}
+
+TEST(StageRewards, AnEndBossStageTakesNoDukatsOrGemsFromTheWorldsBudget) {
+    auto inputs = test::GeneratedStage::Inputs(89, 4);
+    inputs.IsEndBossStage = true;
+    test::GeneratedStage stage(inputs);
+    ASSERT_TRUE(stage.built);
+    ASSERT_FALSE(stage.gen->GeneratedZombies.empty());
+    const auto lines = Distribute(*stage.gen);
+    // Neither of the budget's other cases runs after the end boss's.
+    EXPECT_EQ(Logged(lines, "[GEN] Dukats: "), -1);
+    EXPECT_EQ(Logged(lines, "Total dukats: "), 0);
+    EXPECT_EQ(Logged(lines, "Total gems: "), 0);
 }
 
 /// Containers standing on the stage's second path tile, as a tile would bring them.

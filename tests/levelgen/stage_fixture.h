@@ -36,10 +36,20 @@ struct GeneratedStage {
 
     /// A length above 0 fixes the main path's length, in a window wide enough to walk it.
     explicit GeneratedStage(int32_t seed, int32_t stage = 0, int32_t length = 0,
-                            std::shared_ptr<game::WorldDescriptor> world = GraveyardWorld()) {
+                            std::shared_ptr<game::WorldDescriptor> world = GraveyardWorld())
+        : GeneratedStage(Inputs(seed, stage, length, std::move(world))) {}
+
+    /// The stage of these inputs; a graveyard world when they name none.
+    explicit GeneratedStage(game::StageInputs inputs) {
         game::InstallCoreHooks();
         auto node = app.ActiveScene().CreateNode("Room Generator");
         gen = node->AddComponent<game::RoomGenerator>();
+        if (!inputs.RootWorld) inputs.RootWorld = GraveyardWorld();
+        built = gen->Generate(inputs);
+    }
+
+    static game::StageInputs Inputs(int32_t seed, int32_t stage = 0, int32_t length = 0,
+                                    std::shared_ptr<game::WorldDescriptor> world = nullptr) {
         game::StageInputs inputs;
         inputs.SessionSeed = seed;
         inputs.Stage = stage;
@@ -48,7 +58,7 @@ struct GeneratedStage {
             inputs.StageGraphOverrides["stage_length"] = length;
             inputs.StageGraphOverrides["stage_width"] = 4;
         }
-        built = gen->Generate(inputs);
+        return inputs;
     }
 };
 

@@ -1,5 +1,6 @@
 // Whole graveyard stages built from seeds: each one playable, walled in, and the same every time.
 #include "core/core_hooks.h"
+#include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/stage_fixture.h"
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace game {
 namespace {
@@ -130,6 +133,48 @@ TEST(StageGeneration, ALongStageRunsFromTheEntryNorthToTheExitAtTheCentre) {
         EXPECT_NE(gen.Map(beside.X, beside.Y).Type, TileType::Main);
     for (const LevelTile* tile : gen.TilePath)
         EXPECT_LE(tile->TileY(), 50);
+}
+
+TEST(StageGeneration, AShortPathGetsNoHubOrSideRoomItHasNoPlaceFor) {
+    // Hubs need four path tiles, side rooms three; the counts are still read and the result logged.
+    for (const int32_t length : {2, 3, 4}) {
+        SCOPED_TRACE(length);
+        auto inputs = test::GeneratedStage::Inputs(505, 0, length);
+        inputs.StageGraphOverrides["box_hubs"] = 3;
+        inputs.StageGraphOverrides["side_rooms"] = 3;
+        std::vector<std::string> lines;
+        auto listening = engine::Log::Listen([&](engine::LogLevel, std::string_view message) {
+            if (message.find("generated: ") != std::string_view::npos) lines.emplace_back(message);
+        });
+        test::GeneratedStage stage(inputs);
+        ASSERT_TRUE(stage.built);
+        int hubs = 0, sides = 0;
+        for (const LevelTile* tile : stage.gen->AllTiles) {
+            hubs += tile->HubRoot == tile ? 1 : 0;
+            sides += tile->Type == TileType::Side ? 1 : 0;
+        }
+        EXPECT_EQ(lines.size(), 2u);
+        if (length < 4) EXPECT_EQ(hubs, 0);
+        if (length < 3) EXPECT_EQ(sides, 0);
+        if (length == 3) EXPECT_GT(sides, 0);
+    }
+}
+
+TEST(StageGeneration, APathThatRunsIntoTheMapsEdgeStopsOneTileShortOfIt) {
+    // Straight south from the centre, twice as long as the map allows, with hubs wherever they fit.
+    auto inputs = test::GeneratedStage::Inputs(606, 0, 2 * RoomGenerator::MapSize);
+    inputs.StageGraphOverrides["allow_backwards"] = 0;
+    inputs.StageGraphOverrides["box_hubs"] = 40;
+    test::GeneratedStage stage(inputs);
+    ASSERT_TRUE(stage.built);
+    const RoomGenerator& gen = *stage.gen;
+    EXPECT_EQ(gen.StartTile->TileY(), 1) << "the path reached the edge";
+    for (const LevelTile* tile : gen.AllTiles) {
+        EXPECT_GE(std::min(tile->TileX(), tile->TileY()), 1) << tile->Coord.ToString();
+        EXPECT_LE(std::max(tile->TileX(), tile->TileY()), RoomGenerator::MapSize - 2)
+            << tile->Coord.ToString();
+    }
+    EXPECT_GE(WalkFromStartToExit(gen), 1);
 }
 
 TEST(StageGeneration, AKitWithoutAStartTileFailsWithOneMessageNamingItsFile) {
