@@ -18,7 +18,14 @@ std::shared_ptr<game::WorldDescriptor> Graveyard() {
     world->Tag = "graveyard";
     world->Kit = "templates/kits/graveyard";
     world->BaseStageCount = {5};
+    // Every graph of the first world, so that the stage gets its zombies, chests and rewards too.
     world->StageGeneration = {"graphs/realistic-warped/stage.csv"};
+    world->WeaponsGeneration = {"graphs/realistic-warped/weapons.csv"};
+    world->EnemySpawning = {"graphs/realistic-warped/spawning.csv"};
+    world->EnemySpawners = {"graphs/realistic-warped/spawners.csv"};
+    world->BossSpawning = {"graphs/realistic-warped/boss.csv"};
+    world->CurrencyDrops = {"graphs/realistic-warped/currency.csv"};
+    world->LootGeneration = {"graphs/realistic-warped/loot.csv"};
     return world;
 }
 
