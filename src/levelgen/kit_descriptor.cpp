@@ -21,6 +21,10 @@ void KitHubDescriptor::Describe(engine::TypeInfo<KitHubDescriptor>& type) {
     type.Field("LowerRight", &KitHubDescriptor::LowerRight);
 }
 
+void PostProcessProfile::Describe(engine::TypeInfo<PostProcessProfile>& type) {
+    type.Field("profile", &PostProcessProfile::profile);
+}
+
 void KitDescriptor::Describe(engine::TypeInfo<KitDescriptor>& type) {
     type.Field("uiName", &KitDescriptor::uiName);
     type.Field("tileSize", &KitDescriptor::tileSize).NonZero();
@@ -199,6 +203,7 @@ void CheckKits(engine::ContentReport& report) {
 const engine::ContentCheck kitsCheck("kits", CheckKits);
 }  // namespace
 
+ENGINE_REGISTER(PostProcessProfile, engine::Asset);
 ENGINE_REGISTER(KitHubDescriptor, engine::Asset);
 ENGINE_REGISTER(KitDescriptor, engine::Component);
 

@@ -2,6 +2,7 @@
 #include "core/random/balancing_random_pool.h"
 #include "engine/content/asset.h"
 #include "engine/content/field_codec.h"
+#include "engine/graphics/post_profile.h"
 #include "engine/scene/component.h"
 
 #include <glm/glm.hpp>
@@ -34,6 +35,14 @@ public:
     float frequency = 1;
     bool AllowRotation = true;
     std::vector<std::shared_ptr<engine::Template>> UpperLeft, UpperRight, LowerLeft, LowerRight;
+};
+
+/// The colour grade of a stage, as content: a kit holds one inline, a world's override for one of
+/// its stages names one by its path ("data/looks/dusk").
+class PostProcessProfile : public engine::Asset {
+public:
+    static void Describe(engine::TypeInfo<PostProcessProfile>& type);
+    engine::PostProfile profile;
 };
 
 /// A world's look and level pieces: the tiles a stage is built from, the outside tiles around it,
@@ -90,7 +99,8 @@ public:
     float shadowStrength = 0;
     glm::vec3 lightRotation{0};
     glm::vec4 ambientColor{0};
-    std::string postProcessData;
+    /// The stage's colour grade; none keeps the scene's own.
+    std::shared_ptr<PostProcessProfile> postProcessData;
     std::string ambientSound;
     std::shared_ptr<const engine::Material> exteriorSurface;
     // Beauty mode, for showcase shots: the sky's colours ("skyTop" and "skyHorizon" of the

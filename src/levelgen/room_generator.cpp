@@ -66,7 +66,8 @@ StageInputs RoomGenerator::InputsFromSession(const PlaySession& session) {
     stage.WarpPoints = session.WarpPoints();
     if (const Json* data = session.StageDesignerData())
         stage.StageDesignerData = nlohmann::ordered_json(*data);
-    // TODO(UserAccount): the account's saved "onboarding" value picks the variant of the graphs.
+    // The run's account keeps the onboarding variant it first read; it picks the graphs and script.
+    if (session.Account) stage.Onboarding = session.Account->GetSavedInt("onboarding");
     return stage;
 }
 
@@ -742,12 +743,41 @@ void RoomGenerator::FinishTilePropsGeneration(GenTileDescriptor& tile) {
     }
 }
 
+std::shared_ptr<PostProcessProfile> RoomGenerator::StagePostProcess() const {
+    std::shared_ptr<PostProcessProfile> profile = kit ? kit->postProcessData : nullptr;
+    engine::LogInfo("Trying to apply post process forroot  World :{}", rootWorld ? rootWorld->Tag : "");
+    engine::LogInfo("Trying to apply post process for World :{}", kit ? kit->uiName : "");
+    if (!rootWorld || rootWorld->PostProcessForStage.empty()) return profile;
+    engine::LogInfo("rootWorld.PostProcessForStage!=null ");
+    for (const auto& stageOverride : rootWorld->PostProcessForStage) {
+        if (stageOverride.StageID != inputs.Stage) continue;
+        engine::LogInfo("Trying to apply post process for StageID :{}", inputs.Stage);
+        engine::LogInfo("Has level override");
+        auto found = engine::Content::Exists(stageOverride.Profile)
+                         ? engine::Content::Load<PostProcessProfile>(stageOverride.Profile)
+                         : nullptr;
+        if (!found)
+            engine::LogError("[RGEN] The world {} names no colour grade at '{}' for stage {}", rootWorld->Tag,
+                             stageOverride.Profile, inputs.Stage);
+        else
+            profile = found;
+        break;
+    }
+    return profile;
+}
+
 void RoomGenerator::DoPostProcess() {
-    // TODO(GameManager): SetProcessProfile with the kit's or the stage's override, then apply it.
+    const auto chosen = StagePostProcess();
+    auto manager = GameManager::GetInstance();
+    if (!manager) return;
+    manager->SetProcessProfile(chosen ? std::make_shared<engine::PostProfile>(chosen->profile) : nullptr);
+    manager->ApplyProcessProfile(nullptr);
 }
 
 std::shared_ptr<HomeBaseTile> RoomGenerator::HomeBaseRecord(int x, int y) const {
-    auto& account = Account::MyAccount();
+    // The run's own account; a stage built without a run reads the signed-in one.
+    const PlaySession* session = GameManager::Session();
+    UserAccount& account = session && session->Account ? *session->Account : Account::MyAccount();
     return account.HomeBaseProgress ? account.HomeBaseProgress->GetTile(x, y) : nullptr;
 }
 

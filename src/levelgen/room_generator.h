@@ -46,6 +46,7 @@ class BaseTileGroupsManager;
 class BaseTileGroup;
 class HomeBaseTile;
 class PlaySession;
+class PostProcessProfile;
 
 /// What a stage is built from: the run's seed and place, and the world whose script and graphs
 /// drive it. The generator takes it from the current run; tests and benchmarks give it directly.
@@ -223,6 +224,10 @@ public:
     void BakeAllTiles();
     void BakeTile(ATileDescriptor& tile);
     void FinishTilePropsGeneration(GenTileDescriptor& tile);
+    /// The stage's colour grade: the root world's override for this stage, else the kit's; none
+    /// keeps the scene's own.
+    std::shared_ptr<PostProcessProfile> StagePostProcess() const;
+    /// Stores the stage's colour grade with the game manager and blends it in.
     void DoPostProcess();
 
     // The stage.
@@ -297,7 +302,7 @@ public:
     static constexpr float BeautyFarClip = 500;
     static constexpr float PlayingFarClip = 150;
 
-    /// The account's record of the home-base cell, or none where the base has no tile.
+    /// The run's account's record of the home-base cell, or none where the base has no tile.
     std::shared_ptr<HomeBaseTile> HomeBaseRecord(int x, int y) const;
 
 protected:

@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "flow/level/interactables/loot_chest.h"
 #include "flow/level/position_slider.h"
+#include "flow/manager/world_component.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 
@@ -302,7 +303,8 @@ void GeneratedProp::Perform(FastRandom* rnd) {
     FastRandom& random = rnd ? *rnd : Util::SharedRandom();
     engine::Node& node = Owner();
     if (killChance > 0 && random.NextUnitFloat() <= killChance) {
-        // TODO(WorldComponent): unregister the object's world component from its tile.
+        // A knocked-out chest or spawner leaves its tile's registry at once, not at the end of the frame.
+        if (auto component = node.GetComponent<WorldComponent>()) component->Unregister();
         node.SetActive(false);
         engine::Destroy(engine::Ref<engine::Object>(&node));
         return;

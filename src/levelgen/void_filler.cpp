@@ -171,7 +171,6 @@ bool BaseFiller::FillTile(RoomGenerator& gen, FastRandom&, int x, int y, bool pa
             fmt::format("_IN_{}", SGUtil::DirectionNames[static_cast<size_t>(tile.InflowDirection)]);
     if (descriptor) {
         descriptor->RuntimeTile = &tile;
-        // TODO(PlaySession): the record comes from the current run's account.
         std::shared_ptr<HomeBaseTile> record = gen.HomeBaseRecord(x, y);
         if (!record) {
             // Built all the same; only its state stays unbound.
