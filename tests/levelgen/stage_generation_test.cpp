@@ -90,23 +90,31 @@ int SeedCount() {
     return std::getenv("DEADACRE_ALL_SEEDS") ? 500 : 20;
 }
 
-TEST(StageGeneration, EverySeedGivesAWalledStageWhoseExitCanBeReached) {
+TEST(StageGeneration, EverySeedGivesOneWalledStageWhoseExitCanBeReached) {
     const char* kits[] = {"templates/kits/graveyard", "templates/kits/farmland", "templates/kits/outskirts"};
     for (int seed = 1; seed <= SeedCount(); ++seed) {
         const int32_t sessionSeed = seed * 7919;
         const char* kit = kits[seed % 3];
-        test::GeneratedStage stage(sessionSeed, seed % 4, 0, test::GraveyardWorld(kit));
-        ASSERT_TRUE(stage.built) << "seed " << sessionSeed << " in " << kit;
-        const RoomGenerator& gen = *stage.gen;
-        ASSERT_TRUE(gen.IsRoomGenerated());
-        ASSERT_GE(gen.PathLength(), 2) << "seed " << sessionSeed << " in " << kit;
-        EXPECT_GE(WalkFromStartToExit(gen), 1) << "seed " << sessionSeed << " in " << kit;
-        // Every kit's tiles take zombies: a stage without any never opens its exit.
-        EXPECT_FALSE(gen.GeneratedZombies.empty()) << "seed " << sessionSeed << " in " << kit;
-        EXPECT_EQ(OpenEdgesToTheVoid(gen), std::vector<std::string>())
-            << "seed " << sessionSeed << " in " << kit;
-        EXPECT_EQ(gen.EndTile->DistanceFromStart, gen.StartTile->DistanceFromEnd);
-        EXPECT_EQ(gen.GetTilesForProgressionStep(gen.MaxProgressionStep())->front(), gen.EndTile);
+        size_t hash = 0;
+        {
+            test::GeneratedStage stage(sessionSeed, seed % 4, 0, test::GraveyardWorld(kit));
+            ASSERT_TRUE(stage.built) << "seed " << sessionSeed << " in " << kit;
+            const RoomGenerator& gen = *stage.gen;
+            ASSERT_TRUE(gen.IsRoomGenerated());
+            ASSERT_GE(gen.PathLength(), 2) << "seed " << sessionSeed << " in " << kit;
+            EXPECT_GE(WalkFromStartToExit(gen), 1) << "seed " << sessionSeed << " in " << kit;
+            // Every kit's tiles take zombies: a stage without any never opens its exit.
+            EXPECT_FALSE(gen.GeneratedZombies.empty()) << "seed " << sessionSeed << " in " << kit;
+            EXPECT_EQ(OpenEdgesToTheVoid(gen), std::vector<std::string>())
+                << "seed " << sessionSeed << " in " << kit;
+            EXPECT_EQ(gen.EndTile->DistanceFromStart, gen.StartTile->DistanceFromEnd);
+            EXPECT_EQ(gen.GetTilesForProgressionStep(gen.MaxProgressionStep())->front(), gen.EndTile);
+            hash = StageHash(gen);
+        }
+        // One seed gives one stage: built again, every tile and object stands where it stood.
+        EXPECT_EQ(StageHash(*test::GeneratedStage(sessionSeed, seed % 4, 0, test::GraveyardWorld(kit)).gen),
+                  hash)
+            << "seed " << sessionSeed << " in " << kit << " built twice";
     }
 }
 
