@@ -1,6 +1,10 @@
 // The playing scenes build the run's stage as they start: the vital start-up waits for it, and
 // the generator then shows and updates the tiles around the camera.
 #include "account/account.h"
+#include "account/progress/user_events.h"
+#include "account/user_account.h"
+#include "core/data/data_manager.h"
+#include "core/data/special_events.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
 #include "flow/flow_fixture.h"
@@ -21,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -41,6 +46,16 @@ protected:
     }
 };
 ENGINE_REGISTER(LevelTestBeacon, WorldComponent);
+
+/// A special event that counts the stages of its worlds that are set up.
+class StageCountingEvent : public SpecialEventTemplate {
+public:
+    mutable std::vector<std::string> stages;
+    void OnStageGeneration(SpecialEventInstance&, UserAccount&, PlaySession&,
+                           RoomGenerator& gen) const override {
+        stages.push_back(gen.RootWorld()->Tag + " " + std::to_string(gen.StageID()));
+    }
+};
 
 namespace {
 
@@ -134,6 +149,46 @@ TEST_F(PlayingSceneTest, AnAlwaysOnComponentIsUpdatedOnceAFrameInsideAndOutsideT
     Step(3);
     for (auto& beacon : beacons)
         EXPECT_EQ(beacon->updates, 3) << "at tile " << static_cast<int>(beacon->TileX());
+}
+
+TEST_F(PlayingSceneTest, AKnockedOutPropLeavesItsTileAtOnce) {
+    auto manager = Enter(GameConstants::GameplaySceneName, RunIn("realistic-warped"));
+    ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+    LevelTile& tile = *manager->Generator()->StartTile;
+    auto node = app->ActiveScene().CreateNode("crate");
+    node->SetWorldPosition(tile.Center);
+    auto beacon = node->AddComponent<LevelTestBeacon>();
+    auto prop = node->AddComponent<GeneratedProp>();
+    prop->killChance = 1;
+    Step();
+    ASSERT_EQ(beacon->CurrentTile(), &tile);
+    auto filed = [&] { return std::count(tile.Components.begin(), tile.Components.end(), beacon); };
+    ASSERT_EQ(filed(), 1);
+    FastRandom rnd(3);
+    prop->Perform(&rnd);
+    EXPECT_TRUE(beacon->IsUnregistered());
+    EXPECT_EQ(filed(), 0) << "before the end of the frame that destroys it";
+}
+
+TEST_F(PlayingSceneTest, AnOngoingEventOfTheRunsWorldJoinsTheSetUpOfItsStage) {
+    auto counting = std::make_shared<StageCountingEvent>();
+    counting->Tag = "stage-counter";
+    DataManager::Instance().EventIndex().Add(counting);
+    const auto now = engine::DateTime::UtcNow();
+    Json events = Json::array();
+    events.push_back(
+        SpecialEventInstance("stage-counter", now.AddDays(-1), now.AddDays(1), {"desert"}).ToJson());
+    Account::MyAccount().UserEvents = UserEventCollection::FromJson(Json{{"userEvents", events}});
+    ASSERT_TRUE(Enter(GameConstants::GameplaySceneName, RunIn("realistic-warped")));
+    EXPECT_TRUE(counting->stages.empty()) << "the event runs in another world";
+
+    events.push_back(
+        SpecialEventInstance("stage-counter", now.AddDays(-1), now.AddDays(1), {"realistic-warped"})
+            .ToJson());
+    Account::MyAccount().UserEvents = UserEventCollection::FromJson(Json{{"userEvents", events}});
+    auto manager = Enter(GameConstants::GameplaySceneName, RunIn("realistic-warped"));
+    ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+    EXPECT_EQ(counting->stages, std::vector<std::string>{"realistic-warped 0"});
 }
 
 TEST_F(PlayingSceneTest, TheExitEndsTheStageOnceItIsOpenAndThePlayerWalksIn) {

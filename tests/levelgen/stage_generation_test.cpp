@@ -185,6 +185,25 @@ TEST(StageGeneration, APathThatRunsIntoTheMapsEdgeStopsOneTileShortOfIt) {
     EXPECT_GE(WalkFromStartToExit(gen), 1);
 }
 
+TEST(StageGeneration, TheStagesColourGradeIsTheWorldsForItsStageElseTheKits) {
+    auto world = test::GraveyardWorld();
+    test::GeneratedStage stage(test::GeneratedStage::Inputs(31, 2, 5, world));
+    ASSERT_TRUE(stage.built);
+    RoomGenerator& gen = *stage.gen;
+    EXPECT_EQ(gen.StagePostProcess(), gen.Kit()->postProcessData);
+    const auto dusk = std::make_shared<PostProcessProfile>();
+    dusk->profile.vignette = 0.3f;
+    gen.Kit()->postProcessData = dusk;
+    world->PostProcessForStage = {{1, "data/looks/none"}};
+    EXPECT_EQ(gen.StagePostProcess(), dusk) << "an override for another stage";
+    // An override of this stage that names nothing keeps the kit's grade, with the fault logged.
+    world->PostProcessForStage.push_back({2, "data/looks/none"});
+    test::ExpectLoggedError missing("names no colour grade at 'data/looks/none' for stage 2");
+    EXPECT_EQ(gen.StagePostProcess(), dusk);
+    EXPECT_EQ(missing.Count(), 1);
+    gen.Kit()->postProcessData = nullptr;
+}
+
 TEST(StageGeneration, AKitWithoutAStartTileFailsWithOneMessageNamingItsFile) {
     engine::Application app;
     InstallCoreHooks();
