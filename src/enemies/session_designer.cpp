@@ -1,20 +1,56 @@
 #include "enemies/session_designer.h"
 
+#include "core/data/data_manager.h"
 #include "core/data/worlds.h"
 #include "core/fast_random.h"
 #include "core/random/util_random.h"
+#include "engine/base/errors.h"
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
 #include "engine/content/type_info.h"
+#include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "levelgen/room_generator.h"
+#include "presentation/hud/stage_objective.h"
 
 #include <algorithm>
 
 namespace game {
+namespace {
+
+/// A world's designer is a session designer that loads.
+void CheckDesigners(engine::ContentReport& report) {
+    std::unique_ptr<DataManager> data;
+    try {
+        data = DataManager::LoadFromContent();
+    } catch (const engine::Error&) {
+        return;  // the data check reports it
+    }
+    const auto& worlds = data->Worlds().worlds;
+    for (size_t i = 0; i < worlds.size(); ++i) {
+        const std::string& path = worlds[i]->Designer;
+        if (path.empty()) continue;
+        std::string at = "/worlds/" + std::to_string(i) + "/Designer";
+        if (!engine::Content::Exists(path)) {
+            report.Error("data/worlds.json", at, "no session designer at '" + path + "'");
+            continue;
+        }
+        try {
+            engine::Content::Load<SessionDesigner>(path);
+        } catch (const std::exception& error) {
+            report.Error("data/worlds.json", at, "'" + path + "' is no session designer: " + error.what());
+        }
+    }
+}
+const engine::ContentCheck designersCheck("designers", CheckDesigners);
+
+}  // namespace
 
 void AStageEnricher::Describe(engine::TypeInfo<AStageEnricher>& type) {
     type.Field("NeededKeys", &AStageEnricher::NeededKeys);
     type.Field("BlockingKeys", &AStageEnricher::BlockingKeys);
+    type.Field("Event", &AStageEnricher::Event).Required();
 }
 ENGINE_REGISTER(AStageEnricher, engine::Asset);
 
@@ -38,6 +74,11 @@ std::string AStageEnricher::LayerName() const {
     return "LAYER_" + (slash == std::string::npos ? contentPath : contentPath.substr(slash + 1));
 }
 
+engine::Ref<AStageEvent> AStageEnricher::StageEvent() const {
+    return Event && Event->root ? Event->root->GetComponentInChildren<AStageEvent>(true)
+                                : engine::Ref<AStageEvent>();
+}
+
 void EnrichmentDefinition::Describe(engine::TypeInfo<EnrichmentDefinition>& type) {
     type.Field("Enricher", &EnrichmentDefinition::Enricher).Required();
     type.Field("MinStage", &EnrichmentDefinition::MinStage);
@@ -54,12 +95,18 @@ void SessionDesigner::Describe(engine::TypeInfo<SessionDesigner>& type) {
 }
 ENGINE_REGISTER(SessionDesigner, engine::Asset);
 
+std::shared_ptr<SessionDesigner> SessionDesigner::ForWorld(const WorldDescriptor& world) {
+    if (world.Designer.empty()) return nullptr;
+    return engine::Content::Load<SessionDesigner>(world.Designer);
+}
+
 nlohmann::ordered_json SessionDesigner::Plan(PlaySession& session) {
     int32_t stageCount = session.World ? session.World->StageCount() : 0;
     nlohmann::ordered_json stageList = nlohmann::ordered_json::array();
     for (int32_t stage = 0; stage < stageCount; ++stage)
         stageList.push_back(nlohmann::ordered_json::object());
     PlanEnricherData(DistributeEnrichers(session, stageCount), stageList, session);
+    session.Designer = std::static_pointer_cast<SessionDesigner>(weak_from_this().lock());
     session.DesignerData = stageList;
     return stageList;
 }
@@ -76,8 +123,9 @@ std::vector<std::vector<std::shared_ptr<AStageEnricher>>> SessionDesigner::Distr
     int32_t difficulty = session.Difficulty.ID;
     for (const auto& definition : enrichers) {
         if (!definition.Enricher) continue;
-        // TODO(AStageEvent): skip the definition unless its enricher's event passes CheckLimitations for the
-        // account.
+        if (auto event = definition.Enricher->StageEvent();
+            event && session.Account && !event->CheckLimitations(*session.Account))
+            continue;
         if (difficulty < definition.MinDifficultyLevel || difficulty > definition.MaxDifficultyLevel)
             continue;
         if (definition.Chance < 1 && !(rnd.NextDouble() < definition.Chance)) continue;
@@ -113,10 +161,9 @@ void SessionDesigner::StageGenerationHook(RoomGenerator& gen, PlaySession& sessi
     }
 }
 
-// Nothing calls this yet: every enricher's start hook is empty.
 void SessionDesigner::StageStartHook(RoomGenerator& gen, PlaySession& session,
                                      const nlohmann::ordered_json& data) {
-    auto gmgr = GameManager::GetInstance();
+    engine::Ref<GameManager> gmgr = gen.GMgr;
     if (!gmgr) return;
     StageStart(*gmgr, gen, session, data);
     for (const auto& definition : enrichers) {

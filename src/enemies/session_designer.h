@@ -9,16 +9,19 @@
 #include <vector>
 
 namespace engine {
+class Template;
 template <typename T>
 class TypeInfo;
-}
+}  // namespace engine
 
 namespace game {
 
+class AStageEvent;
 class GameManager;
 class LevelTile;
 class PlaySession;
 class RoomGenerator;
+class WorldDescriptor;
 
 /// Something a stage gains while it is generated: a stage event on a fitting tile, a key and gate,
 /// a trapped hub with a boss, props, changed generation values. It runs only while the run's event
@@ -40,11 +43,14 @@ public:
     LevelTile* FindUnlockedHub(RoomGenerator& gen) const;
     /// The member name of the enricher in a stage's plan: "LAYER_" and the asset's name.
     std::string LayerName() const;
+    /// The stage event that `Event` holds, or none.
+    engine::Ref<AStageEvent> StageEvent() const;
 
     std::vector<std::string> NeededKeys;
     std::vector<std::string> BlockingKeys;
-    // TODO(AStageEvent): Event, the template of the stage event the enricher places; the plan skips an
-    // enricher whose event's showing limits the account has used up.
+    /// The stage event it places; the plan leaves the enricher out once the account has seen the
+    /// event as often, or as lately, as the event allows.
+    std::shared_ptr<engine::Template> Event;
 };
 
 /// Where and how often one enricher may go in a run.
@@ -69,8 +75,11 @@ struct EnrichmentDefinition {
 class SessionDesigner : public engine::Asset {
 public:
     static void Describe(engine::TypeInfo<SessionDesigner>& type);
+    /// The designer the world names by its content path, or none.
+    static std::shared_ptr<SessionDesigner> ForWorld(const WorldDescriptor& world);
 
-    /// One object a stage, each with a member per enricher planned there; also stored in the run.
+    /// One object a stage, each with a member per enricher planned there; the run keeps it and
+    /// this designer.
     virtual nlohmann::ordered_json Plan(PlaySession& session);
     /// The random part of the plan: the enrichers of each stage.
     virtual std::vector<std::vector<std::shared_ptr<AStageEnricher>>> DistributeEnrichers(
@@ -84,6 +93,7 @@ public:
                           nlohmann::ordered_json& stageList, PlaySession& session);
     /// Runs the planned enrichers of the stage whose keys hold now, in definition order.
     void StageGenerationHook(RoomGenerator& gen, PlaySession& session, const nlohmann::ordered_json& data);
+    /// The same selection when the stage starts, with the generator's game manager.
     void StageStartHook(RoomGenerator& gen, PlaySession& session, const nlohmann::ordered_json& data);
 
     std::vector<EnrichmentDefinition> enrichers;

@@ -10,6 +10,7 @@
 #include "enemies/boss_effects.h"
 #include "enemies/boss_spawner_task.h"
 #include "enemies/enemy_spawner_task.h"
+#include "enemies/session_designer.h"
 #include "enemies/spawning/spawner_filler_task.h"
 #include "enemies/stage_director.h"
 #include "engine/base/log.h"
@@ -492,7 +493,9 @@ engine::Ref<engine::Node> RoomGenerator::SetUpRoom() {
             director->Initialize(*this);
             director->PreGeneration();
         }
-    // TODO(SessionDesigner): the world's designer adds its enrichers through StageGenerationHook.
+    // The run's planned enrichers add their tasks and tile requests before the tasks are sorted.
+    if (PlaySession* session = GameManager::Session(); session && session->Designer)
+        session->Designer->StageGenerationHook(*this, *session, inputs.StageDesignerData);
     engine::Scene& scene = OwnerOrNull() ? Owner().GetScene() : engine::Application::Current().ActiveScene();
     if (kit && kit->customRoom) {
         RoomRoot = engine::Instantiate(*kit->customRoom, GetNode());

@@ -67,7 +67,7 @@ public:
     bool CanDropHardCurrency = true;
     bool CanDropZBDCurrency = true;
     bool CanDropItems = true;
-    std::string Designer;  // TODO(SessionDesigner): the stage enrichment planner by content path
+    std::string Designer;  ///< the session designer by content path ("data/designers/realistic")
     float DifficultyModifier = 1;
     std::vector<PostProcessOverride> PostProcessForStage;
     MoneyAmount EntryPrice;

@@ -1,6 +1,7 @@
 #include "flow/session/play_session.h"
 #include "effects/powerups/powerup.h"
 #include "enemies/boss_controller.h"
+#include "enemies/session_designer.h"
 
 #include "account/account.h"
 #include "account/progress/world_progress.h"
@@ -166,7 +167,7 @@ PlaySession::PlaySession(const std::string& world, const DifficultyScaling& diff
     UserData::SetInt("session.UID", SessionID + 1);
     UserData::Save();
     UpdateCounterPrefixes();
-    // TODO(SessionDesigner): DesignerData = the world's designer's plan for this session.
+    if (auto designer = SessionDesigner::ForWorld(*World)) designer->Plan(*this);
     engine::LogInfo("Difficulty scale = {}", engine::FormatNumber(DifficultyScale(), "0.00"));
 }
 
@@ -184,6 +185,8 @@ PlaySession::PlaySession(const std::string& world, const DifficultyScaling& diff
 PlaySession::PlaySession(const Json& json, UserAccount& account) {
     SetDefaults(account);
     DeserializeFromJSON(json);
+    // A saved run keeps its plan: it is not made again.
+    Designer = SessionDesigner::ForWorld(*World);
     IsWarpExperimental = World->WarpExperimental;
     if (IsWarpExperimental) BuildWarpPoints();
 }
@@ -477,6 +480,11 @@ void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
     AnalyticsManager::Report("StageStart", {{"signature", Signature()}, {"cheating", IsCheating}});
     AnnounceStage();
     UpdateCounterPrefixes();
+    // The stage's planned enrichers get their start of the stage.
+    if (auto generator = gmgr.Generator(); Designer && generator && !IsHomeBase()) {
+        const Json* data = StageDesignerData();
+        Designer->StageStartHook(*generator, *this, data ? *data : Json::object());
+    }
     Account::SaveMyAccount();
 }
 

@@ -23,6 +23,7 @@ class WeaponSwitcher;
 class PerkDescriptor;
 class EquipmentItem;
 class BossController;
+class SessionDesigner;
 
 /// The state of one run: world, difficulty and seed, stage, run level and
 /// experience, perks, the weapons carried and their ammunition, what is carried between stages,
@@ -193,7 +194,10 @@ public:
     bool IsWarp = false;
     bool IsWarpExperimental = false;
     int worldVariant = 0;
+    /// The world's plan of stage enrichments, one object a stage, made when the run began and
+    /// saved with it; the designer that made it comes back from the world on loading.
     std::optional<Json> DesignerData;
+    std::shared_ptr<SessionDesigner> Designer;
     UserAccount* Account = nullptr;
     GameManager* GMgr = nullptr;
     bool IsCheating = false;

@@ -2,12 +2,20 @@
 #include "core/data/gift_item.h"
 #include "engine/scene/component.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace engine {
+template <typename T>
+class TypeInfo;
+}
+
 namespace game {
+
+class UserAccount;
 
 /// One goal of a stage event (kill so many, survive, collect): its message, its count, its reward
 /// and, for a timed one, the time left. The event that owns it updates it.
@@ -34,6 +42,21 @@ public:
 /// generator names it as the level's active event.
 class AStageEvent : public engine::Component {
 public:
+    static void Describe(engine::TypeInfo<AStageEvent>& type);
+
+    /// Whether the account shows few enough of it, and long enough ago, to see it again.
+    bool CheckLimitations(UserAccount& account) const;
+    bool HasLimitations() const { return maxShowings > 0 || showDelay > 0; }
+    /// The player leaves the stage while the event is in it.
+    // TODO(AStageEvent): a running event stops there, its objectives hear of it and it ends at once.
+    virtual void NotifyStageExit() {}
+
+    /// The key of the account's record of its showings.
+    std::string uniqueTag;
+    /// At most this many launches for an account; 0: no limit.
+    int32_t maxShowings = 0;
+    /// Minutes at least between two launches; 0 or less: no pause.
+    float showDelay = -1;
     std::vector<std::shared_ptr<StageObjective>> Objectives;
 };
 
