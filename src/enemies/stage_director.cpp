@@ -6,6 +6,7 @@
 #include "core/random/util_random.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
+#include "flow/level/interactables/loot_chest.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "levelgen/room_generator.h"
@@ -51,7 +52,7 @@ std::shared_ptr<Powerup> StageDirector::GetPowerupRewardFor(engine::Ref<ZombieCo
     return session && session->IsCool ? index.GetRandomCoolPowerup() : index.GetRandomPowerup();
 }
 
-ItemIndex::Item StageDirector::GetLootFor(engine::Ref<engine::Component>, ItemRarity rarity, FastRandom* rnd,
+ItemIndex::Item StageDirector::GetLootFor(engine::Ref<LootChest>, ItemRarity rarity, FastRandom* rnd,
                                           int32_t current, int32_t) {
     ItemIndex& items = DataManager::Instance().Items();
     if (current >= 0 && current < static_cast<int32_t>(customItems.size()) && lastGeneratedItemID < current) {

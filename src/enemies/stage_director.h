@@ -15,6 +15,7 @@ class Collider;
 namespace game {
 
 class LevelTile;
+class LootChest;
 class RoomGenerator;
 class Powerup;
 class ZombieController;
@@ -51,9 +52,8 @@ public:
     std::string FixedPowerupFor(int32_t current) const;
     /// The item for one draw of a chest: chest number `current` gets the fixed item of its number
     /// for its first draw, every other draw is a weighted pick of the rarity.
-    // TODO(LootChest): the chest's own type.
-    virtual ItemIndex::Item GetLootFor(engine::Ref<engine::Component> chest, ItemRarity rarity,
-                                       FastRandom* rnd, int32_t current, int32_t count);
+    virtual ItemIndex::Item GetLootFor(engine::Ref<LootChest> chest, ItemRarity rarity, FastRandom* rnd,
+                                       int32_t current, int32_t count);
 
     engine::Ref<RoomGenerator> Generator;
     std::vector<std::string> customItems;

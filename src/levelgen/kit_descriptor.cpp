@@ -29,6 +29,8 @@ void KitDescriptor::Describe(engine::TypeInfo<KitDescriptor>& type) {
     type.Field("uiName", &KitDescriptor::uiName);
     type.Field("tileSize", &KitDescriptor::tileSize).NonZero();
     type.Field("customRoom", &KitDescriptor::customRoom);
+    type.Field("regularStageDirector", &KitDescriptor::regularStageDirector);
+    type.Field("endBossDirector", &KitDescriptor::endBossDirector);
     type.Field("bosses", &KitDescriptor::bosses);
     type.Field("tiles", &KitDescriptor::tiles);
     type.Field("shopTiles", &KitDescriptor::shopTiles);

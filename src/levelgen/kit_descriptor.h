@@ -69,13 +69,20 @@ public:
     /// concerns ("/KitDescriptor/tiles"): no start or exit tile, no tile for the rest of the path,
     /// or outside tiles that leave walls out or gaps in the border.
     std::vector<engine::ContentIssue> Faults(const std::string& file) const;
+    /// The director template the kit brings for a stage: the end-boss director on the end boss's
+    /// stage, the regular-stage director on the others; none when it brings no such template.
+    std::shared_ptr<engine::Template> DirectorFor(bool endBossStage) const {
+        return endBossStage ? endBossDirector : regularStageDirector;
+    }
 
     std::string uiName;
     /// The bosses that the boss spawners and the scripts' mini-bosses choose from.
     std::vector<std::shared_ptr<engine::Template>> bosses;
     float tileSize = 10;
     std::shared_ptr<engine::Template> customRoom;
-    // TODO(StageDirector): regularStageDirector and endBossDirector.
+    /// Director templates for the kit's stages; none leaves the playing scene's own director.
+    std::shared_ptr<engine::Template> regularStageDirector;
+    std::shared_ptr<engine::Template> endBossDirector;
     std::vector<std::shared_ptr<engine::Template>> tiles;
     std::vector<std::shared_ptr<engine::Template>> shopTiles;
     std::vector<std::shared_ptr<engine::Template>> vendingMachineTiles;

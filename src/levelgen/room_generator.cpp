@@ -482,17 +482,40 @@ BaseTileGroup& RoomGenerator::GetTileGroup(const std::string& tag) {
 
 // Set-up and finishing.
 
+namespace {
+
+/// The stage's director: the playing scene holds one, which gives way to a copy of the kit's own
+/// director for the stage when the kit brings one.
+engine::Ref<StageDirector> SetUpDirector(const engine::Ref<KitDescriptor>& kit, bool endBossStage) {
+    auto manager = GameManager::GetInstance();
+    if (!manager) return {};
+    auto director = manager->Director<StageDirector>();
+    auto chosen = kit ? kit->DirectorFor(endBossStage) : nullptr;
+    if (!chosen) return director;
+    if (director) {
+        GameComponent& scenes = *director;
+        manager->RemoveSingleInstance(typeid(scenes));
+        engine::Destroy(director);
+    }
+    auto node = engine::Instantiate(*chosen, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    node->SetLocalScale(glm::vec3(1));
+    director = node->GetComponentInChildren<StageDirector>(true);
+    if (!director)
+        engine::LogError("[RGEN] The director template {} holds no StageDirector", chosen->contentPath);
+    return director;
+}
+
+}  // namespace
+
 engine::Ref<engine::Node> RoomGenerator::SetUpRoom() {
     SetupEnvironment();
     CreateMap();
     PowerupVendors = GetStageGraphValue("powerup_vendors", true, 0.65f);
     SafeTiles = GetStageGraphValue("safe_tiles", true, 0.5f);
-    // The playing scene holds the stage's director; the kits bring none of their own yet.
-    if (auto manager = GameManager::GetInstance())
-        if (auto director = manager->Director<StageDirector>()) {
-            director->Initialize(*this);
-            director->PreGeneration();
-        }
+    if (auto director = SetUpDirector(kit, inputs.IsEndBossStage)) {
+        director->Initialize(*this);
+        director->PreGeneration();
+    }
     // The run's planned enrichers add their tasks and tile requests before the tasks are sorted.
     if (PlaySession* session = GameManager::Session(); session && session->Designer)
         session->Designer->StageGenerationHook(*this, *session, inputs.StageDesignerData);

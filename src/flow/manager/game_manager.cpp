@@ -57,6 +57,7 @@
 #include "presentation/hud/achievement_popup.h"
 #include "presentation/hud/announcer.h"
 #include "presentation/hud/banner_announcers.h"
+#include "presentation/hud/stage_objective.h"
 #include "presentation/overlays/pre_start_panel.h"
 #include "presentation/perk_picker.h"
 #include "presentation/weapon_picker.h"
@@ -1256,7 +1257,8 @@ void GameManager::OnNextStage() {
 }
 
 engine::Routine GameManager::NextStageRoutine() {
-    // TODO(StageDirector): tell an active stage event that the stage is being left.
+    if (auto generator = Generator(); generator && generator->ActiveStageEvent)
+        generator->ActiveStageEvent->NotifyStageExit();
     co_await engine::While([this] {
         UpdateSpeedControls(false);
         return anySpeedControls;
