@@ -125,6 +125,16 @@ void UserHistory::HomeBaseEntered() {
     AnalyticsManager::Report("homebase_arrival", {{"active_checkpoint", activeCheckpoint}});
 }
 
+void UserHistory::HomeBaseLeft() {
+    const double seconds = (engine::DateTime::UtcNow() - HomeBaseArrivalTime).TotalSeconds();
+    AnalyticsManager::Report("homebase_left", {{"seconds", seconds}});
+    PlayStart = PlayStartType::NONE;
+    AnalyticsManager::Report("ftue_event", {{"welcome_gift_collected", WelcomeGiftCollected},
+                                            {"choose_world_visited", ChooseWorldVisitedForTheFirstTime},
+                                            {"equipment_onboarding_done", EquipmentOnboardingDone},
+                                            {"items_onboarding_cleared", ItemsOnboardingCleared}});
+}
+
 bool UserHistory::CanClaimDailyCinema() {
     if (LastDailyCinemaPlayed.Date() < engine::DateTime::Now().Date()) {
         DailyCinemasPlayedToday = 0;

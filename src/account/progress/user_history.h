@@ -34,6 +34,9 @@ public:
     /// The application pauses: the session's time so far is counted.
     void SessionEnd();
     void HomeBaseEntered();
+    /// Play starts from the home base, or the application pauses there: the stay is reported and
+    /// the way the next run starts is forgotten.
+    void HomeBaseLeft();
     bool CanClaimDailyCinema();
     void DailyCinemaClaimed();
     int TotalDaysPlayed() const;

@@ -6,6 +6,7 @@
 #include "presentation/indicators/oos_indicator.h"
 
 #include "account/account.h"
+#include "account/progress/user_history.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
@@ -1219,7 +1220,7 @@ void GameManager::StartGameplay(const WorldDescriptor& world, std::optional<Json
     }
     Account::SaveMyAccount();
     session->ConfirmedStart();
-    // TODO(UserHistory): HomeBaseLeft.
+    if (account.UserHistory) account.UserHistory->HomeBaseLeft();
     auto self = engine::Ref<GameManager>(this);
     Clapperboard::Close([self] {
         if (self) self->LoadScene(GameplayScene);

@@ -1,4 +1,6 @@
+#include "account/progress/user_history.h"
 #include "account/account_fixture.h"
+#include "services/analytics.h"
 
 namespace {
 
@@ -63,6 +65,20 @@ TEST_F(History, DailyCinemasRestartOnANewDay) {
     auto& loaded = *game::Account::MyAccount().UserHistory;
     EXPECT_EQ(loaded.DailyCinemasPlayedToday, 0);
     EXPECT_TRUE(loaded.CanClaimDailyCinema());
+}
+
+TEST_F(History, LeavingTheHomeBaseReportsTheStayAndForgetsHowPlayStarts) {
+    history->HomeBaseEntered();
+    history->PlayStart = game::PlayStartType::BUTTON;
+    Advance(engine::TimeSpan(0, 1, 30));
+    game::AnalyticsManager::Clear();
+    history->HomeBaseLeft();
+    EXPECT_EQ(history->PlayStart, game::PlayStartType::NONE);
+    const auto reports = game::AnalyticsManager::RecentReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0]["event"], "homebase_left");
+    EXPECT_EQ(reports[0]["seconds"], 90.0);
+    EXPECT_EQ(reports[1]["event"], "ftue_event");
 }
 
 TEST_F(History, TheStoredFormNeedsItsTimes) {
