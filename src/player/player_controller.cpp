@@ -3,6 +3,7 @@
 #include "account/account.h"
 #include "account/inventories/character_inventory.h"
 #include "account/inventories/equipment_inventory.h"
+#include "account/inventories/talents.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "actors/abilities/player_ability.h"
@@ -280,7 +281,10 @@ void PlayerController::ReadEquipment() {
 }
 
 void PlayerController::ReadTalents() {
-    // TODO(Talent): apply every talent of the account with a level above 0.
+    PlaySession* session = Session();
+    if (!session || !session->Account || !session->Account->Talents) return;
+    for (const auto& talent : session->Account->Talents->Talents())
+        if (talent->Level > 0) talent->ApplyTo(GMgr.Get(), session, session->Stage == 0);
 }
 
 void PlayerController::ReadPerks(const PerkDescriptor* newPerk) {

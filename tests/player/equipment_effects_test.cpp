@@ -3,6 +3,7 @@
 #include "player_fixture.h"
 
 #include "account/inventories/equipment_inventory.h"
+#include "account/inventories/talents.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
@@ -51,6 +52,25 @@ TEST_F(WornEquipment, EachSlotButTheWeaponWorksAtItsItemsLevel) {
     // Reading again (every stage start) does not pile the effects up.
     martin.ReadStats(false, true);
     EXPECT_EQ(martin.MaxHealth(), health + 20);
+}
+
+TEST_F(WornEquipment, TheAccountsRaisedTalentsGoOnMartinAndUnraisedOnesDoNot) {
+    auto& martin = SpawnPlayer("pistol");
+    martin.ReadStats(false, true);
+    const int32_t health = martin.MaxHealth();
+    const float damage = martin.CurrentStats->damageMultiplier;
+
+    auto& talents = *GameManager::Session()->Account->Talents;
+    ASSERT_TRUE(talents["talent-health"] && talents["talent-damage"]);
+    talents["talent-health"]->Level = 1;
+    talents["talent-damage"]->Level = 0;
+    martin.ReadStats(false, true);
+    EXPECT_EQ(martin.MaxHealth(), health + 10) << "the run's perks, read next, leave the talents on";
+    EXPECT_FLOAT_EQ(martin.CurrentStats->damageMultiplier, damage);
+
+    // Every stage start reads them again without piling them up.
+    martin.ReadStats(true, true);
+    EXPECT_EQ(martin.MaxHealth(), health + 10);
 }
 
 TEST_F(WornEquipment, AnItemsStatListShowsItsEffectsAtItsLevelAndTheNext) {

@@ -23,6 +23,10 @@ public:
     void Upgrade() { Level = std::min(Level + 1, MaxLevel()); }
     void Downgrade() { Level = std::max(Level - 1, 0); }
     void DEV_Reset() { Level = 0; }
+    /// Puts the talent's perk on the run's player at the talent's level.
+    bool ApplyTo(GameManager* gameManager, PlaySession* session, bool firstTime) const {
+        return Perk && Perk->Apply(gameManager, session, firstTime, Level);
+    }
 
     std::shared_ptr<PerkDescriptor> Perk;
     std::string Tag;
