@@ -246,12 +246,15 @@ int32_t CrowdControl::ActorScan(glm::vec3 origin, float radius, std::span<engine
     low = glm::max(low, glm::ivec2(0));
     high = glm::min(high, glm::ivec2(generator->MapWidth - 1, generator->MapHeight - 1));
     if (high.x < low.x || high.y < low.y) return 0;
+    // A mask that only the good team passes reads the tiles' good lists, which keep the order
+    // of the tiles' actors: a zombie's search for the player need not look at the whole crowd.
+    const bool goodOnly = (teamMask & 3) == 0;
     int32_t found = 0;
     for (int x = low.x; x <= high.x && found < limit; ++x)
         for (int y = low.y; y <= high.y && found < limit; ++y) {
             const LevelTile& tile = generator->Map(x, y);
             if (!tile.Active) continue;
-            for (const auto& entry : tile.Actors) {
+            for (const auto& entry : goodOnly ? tile.Teams[TeamIndex(Team::Good)] : tile.Actors) {
                 if (found >= limit) break;
                 Actor* actor = entry.Get();
                 if (!actor || !PassesTeamMask(actor->team, teamMask)) continue;
