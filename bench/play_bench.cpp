@@ -1,7 +1,8 @@
 // The real game drawn offscreen at 540 x 960 in a fight: the first stage of a run with 60 walkers
 // closing in on the player's character, who shoots back, at the settings a fresh install plays
 // with. Each iteration is one frame (rules, interface and picture); the counters give the median
-// and the 99th percentile of the frame time.
+// and the 99th percentile of the frame time, and the median of the CPU time that the game's own
+// thread spends on a frame (the rest of the wall time is the driver's threads drawing).
 #include "account/account.h"
 #include "account/user_account.h"
 #include "actors/core/actor.h"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -155,6 +157,13 @@ double Percentile(std::vector<double> samples, double share) {
     return samples[std::min(at, samples.size() - 1)];
 }
 
+/// The CPU time this thread has used, in milliseconds.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 void PlayFight(benchmark::State& state) {
     engine::Log::SetThreshold(engine::LogLevel::Error);
     {
@@ -175,13 +184,16 @@ void PlayFight(benchmark::State& state) {
             play.Step(true);
         }
         glFinish();
-        std::vector<double> frames;
+        std::vector<double> frames, cpu;
         frames.reserve(kFrames);
+        cpu.reserve(kFrames);
         for (auto _ : state) {
             KeepAlive(*manager);
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
             play.Step(true);
             glFinish();
+            cpu.push_back(ThreadCpuMs() - cpuStart);
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(seconds);
@@ -189,6 +201,10 @@ void PlayFight(benchmark::State& state) {
         }
         state.counters["median_ms"] = Percentile(frames, 0.5);
         state.counters["p99_ms"] = Percentile(frames, 0.99);
+        state.counters["main_cpu_ms"] = Percentile(cpu, 0.5);
+        const engine::RenderStats drawn = play.game->LastRenderStats();
+        state.counters["draw_calls"] = drawn.drawCalls;
+        state.counters["triangles"] = drawn.triangles;
         int fighting = 0;
         for (const auto& zombie : zombies)
             fighting += zombie && zombie->Alive() ? 1 : 0;

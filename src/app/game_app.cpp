@@ -233,6 +233,10 @@ engine::Application& GameApp::App() {
     return *parts->app;
 }
 
+engine::RenderStats GameApp::LastRenderStats() const {
+    return parts->picture ? parts->picture->Stats() : engine::RenderStats{};
+}
+
 int GameApp::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

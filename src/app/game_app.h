@@ -1,5 +1,6 @@
 #pragma once
 #include "app/options.h"
+#include "engine/graphics/renderer.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ public:
     /// without a picture.
     bool SaveFrame(const std::string& path);
     engine::Application& App();
+    /// What the last frame drew into the game's picture; nothing without a picture.
+    engine::RenderStats LastRenderStats() const;
     const Options& GetOptions() const { return options; }
 
     /// Frames from the real clock until a quit is asked for; the exit status.
