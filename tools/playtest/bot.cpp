@@ -17,6 +17,7 @@
 #include "flow/level/interactables/loot_chest.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "frontend/house_ad_card.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
@@ -48,6 +49,7 @@ constexpr float kLootReach = 9.0f;     ///< loot this near is walked over to
 constexpr float kStepLength = 1.2f;    ///< how far ahead the way must be free
 constexpr float kEscapeLength = 2.5f;  ///< how far a way out of a crowd must be free
 constexpr float kBodyRadius = 0.35f;   ///< the character's width, for what blocks its way
+constexpr float kZombieBlock = 0.9f;   ///< a zombie this near a way out stands in it
 constexpr int kStuckFrames = 45;       ///< wanting to move without moving for this long is stuck
 constexpr int kDetourFrames = 40;
 constexpr int kTapEvery = 30;       ///< frames between two taps on a dialog
@@ -101,8 +103,9 @@ int Appeal(const std::string& text) {
     };
     static const std::array<const char*, 8> bad{"Give up", "Quit",   "Home", "Buy",
                                                 "Watch",   "Reroll", "No",   "Cancel"};
-    static const std::array<const char*, 11> good{"OK",    "Continue", "Yes",   "Take",  "Pick", "Next",
-                                                  "Claim", "Collect",  "Close", "Start", "Agree"};
+    static const std::array<const char*, 13> good{"OK",    "Continue", "Yes",     "Take",  "Pick",
+                                                  "Next",  "Claim",    "Collect", "Close", "Start",
+                                                  "Agree", "REVIVE",   "Revive"};
     for (const char* word : bad)
         if (has(word)) return -1;
     for (const char* word : good)
@@ -239,8 +242,14 @@ Bot::Sight Bot::Look() {
         sight.stickUnderFinger = sight.stick && stick->IsDragging();
     for (const auto& actor : scene.actors)
         if (actor && actor != player && actor->IsActiveAndEnabled() && actor->Alive() &&
-            actor->GetTeam() == game::Team::Bad && sight.InView(actor->GroundPosition()))
-            sight.zombies.push_back(actor->GroundPosition());
+            actor->GetTeam() == game::Team::Bad && sight.InView(actor->GroundPosition())) {
+            // Where its body begins, on the way to the character: a big one reaches farther.
+            glm::vec3 at = actor->GroundPosition();
+            const float distance = FlatDistance(at, sight.me);
+            const float body = std::min(std::max(0.0f, actor->SphereRadius - 0.4f), distance * 0.5f);
+            at += Flat(sight.me - at) * body;
+            sight.zombies.push_back(at);
+        }
     for (const auto& item : scene.loot)
         if (item && item->IsActiveAndEnabled() && !Opened(*item) &&
             sight.InView(item->GetNode()->WorldPosition())) {
@@ -298,7 +307,12 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         const glm::vec3 toward = Flat(zombie - sight.me);
         // Nearer with a short weapon: a bat reaches a step, a pistol across a yard.
         const float closeIn = std::min(kCloseIn, 0.7f * sight.range);
-        const float tooClose = std::min(kTooClose, 0.45f * sight.range);
+        // A crowd is kept farther off than one zombie: it closes the gaps between them.
+        int crowd = 0;
+        for (const glm::vec3& other : sight.zombies)
+            crowd += FlatDistance(other, sight.me) < closeIn ? 1 : 0;
+        const float tooClose = std::min(
+            std::min(kTooClose, 0.45f * sight.range) + 0.4f * std::max(0, crowd - 1), closeIn - 0.5f);
         if (reckless) {
             doing = fmt::format("walking into a zombie {:.1f} m away", distance);
             return zombie;
@@ -319,8 +333,8 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             if (away == glm::vec3(0)) away = -toward;
             doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
             // Through the widest gap: of the ways free of walls and props, the one that ends
-            // farthest from every zombie near, leaning away from them. A crowd corners a player
-            // who backs straight off.
+            // farthest from every zombie near, leaning away from them and into the open. A crowd
+            // corners a player who backs straight off.
             std::optional<glm::vec3> best;
             float bestScore = -1e9f;
             for (int i = 0; i < 16; ++i) {
@@ -328,9 +342,21 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
                 if (!Free(sight.me, way, kEscapeLength)) continue;
                 const glm::vec3 end = sight.me + way * kEscapeLength;
                 float room = 1e9f;
-                for (const glm::vec3& other : sight.zombies)
+                // A way that runs into a zombie ahead is no way out: its body stops the character.
+                bool blocked = false;
+                for (const glm::vec3& other : sight.zombies) {
                     room = std::min(room, FlatDistance(other, end));
-                const float score = std::min(room, closeIn) + glm::dot(way, away);
+                    const float along = glm::dot(Flat(other - sight.me), way) * FlatDistance(other, sight.me);
+                    if (along > 0 && along < kEscapeLength + 0.5f &&
+                        FlatDistance(other, sight.me + way * along) < kZombieBlock)
+                        blocked = true;
+                }
+                // And a way that stays open farther leads into the open, not into a corner.
+                float open = kEscapeLength;
+                for (const float farther : {2 * kEscapeLength, 3 * kEscapeLength})
+                    if (Free(sight.me, way, farther)) open = farther;
+                const float score =
+                    std::min(room, closeIn) + glm::dot(way, away) + 0.4f * open - (blocked ? 10.0f : 0.0f);
                 if (score > bestScore) {
                     bestScore = score;
                     best = end;
@@ -576,7 +602,12 @@ void Bot::Stick(glm::vec3 worldDirection, const Sight& sight) {
         fingerDown = false;
         return;
     }
-    engine::Input::FeedPointer(0, engine::PointerPhase::Move, fingerOrigin + onScreen * reach);
+    // A finger that stays where it is sends nothing: the screen reports a touch only when it moves
+    // (and every event the interface hears makes it lay itself out again).
+    const glm::vec2 at = glm::round(fingerOrigin + onScreen * reach);
+    if (fingerFrames > kLookEvery && at == fingerAt) return;
+    fingerAt = at;
+    engine::Input::FeedPointer(0, engine::PointerPhase::Move, at);
 }
 
 void Bot::Keys(glm::vec2 screenDirection) {
@@ -593,6 +624,15 @@ void Bot::Keys(glm::vec2 screenDirection) {
 }
 
 bool Bot::AnswerDialog() {
+    // An advertisement counting down is watched to its end: closing it early forfeits what it pays.
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < active.RootCount(); ++i)
+        if (const auto root = active.Root(i))
+            for (const auto& ad : root->GetComponentsInChildren<game::HouseAdCard>())
+                if (ad->Remaining() > 0) {
+                    doing = "watching an advertisement";
+                    return false;
+                }
     auto& ui = engine::UiSystem::Get();
     ui.LayOut();
     const auto& entries = ui.Entries();

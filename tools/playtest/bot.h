@@ -88,6 +88,7 @@ private:
     int fingerFrames = 0;  ///< since the finger went down
     bool tapUp = false;    ///< a tap went down last frame
     glm::vec2 fingerOrigin{0};
+    glm::vec2 fingerAt{0};  ///< where the finger was last moved to
     std::set<std::string> keysHeld;
     int tapCooldown = 0;
     int liftCooldown = 0;

@@ -516,6 +516,14 @@ void Player::Autoplay(const Command& command) {
         throw Unmet("autoplay plays 'stages N', 'seconds N', 'world' or 'death', not '" + goal + "'");
     }
     if (goal == "death" && immortal) throw Unmet("autoplay death cannot end while immortal holds");
+    // "autoplay world revive" (or "stages N revive"): a death that offers the run's one revive is
+    // answered by taking it, as a player out to clear the stages does.
+    const std::size_t reviveWord = goal == "stages" || goal == "seconds" ? 3 : 2;
+    const bool takesRevive = command.words.size() > reviveWord && command.words[reviveWord] == "revive";
+    if (command.words.size() > reviveWord && !takesRevive)
+        throw Unmet("autoplay takes only 'revive' after its goal, not '" + command.words[reviveWord] + "'");
+    if (takesRevive && goal != "world" && goal != "stages")
+        throw Unmet("only autoplay world and autoplay stages take a revive");
     bot = std::make_unique<Bot>(random);
     // A player out to lose walks into the crowd.
     bot->SetReckless(goal == "death");
@@ -542,6 +550,9 @@ void Player::Autoplay(const Command& command) {
     const double started = clock;
     double lastProgress = clock;
     bool cleared = false;  // the stage being played was cleared
+    bool wasDead = false;
+    // The run whose revive the bot may still take: the one it started in, if that has it left.
+    const game::PlaySession* revivable = game::GameManager::Session();
     int stagesCleared = 0;
     // PLAYTEST_FILM=N draws every Nth frame of the bot's play into the --out folder, to watch it.
     static const char* film = std::getenv("PLAYTEST_FILM");
@@ -566,6 +577,11 @@ void Player::Autoplay(const Command& command) {
                 if (goal == "stages" && stagesCleared >= stagesWanted) break;
                 if (goal == "world" && runOver) break;
             }
+            // A run left without clearing its stage was lost: the stages will not come.
+            if ((goal == "world" || goal == "stages") && left && !cleared && now.session != last.session &&
+                last.session)
+                throw Unmet(
+                    fmt::format("the run ended at stage {} after clearing {}", last.stage, stagesCleared));
             if (left) cleared = false;
             last = now;
         }
@@ -581,9 +597,19 @@ void Player::Autoplay(const Command& command) {
         }
         const bool dead = bot->PlayerDied();
         if (dead && goal == "death") break;
-        if (dead && goal != "death")
-            throw Unmet(
-                fmt::format("the player died at stage {} after clearing {}", run.stage, stagesCleared));
+        // The bot taps the revive as it taps any dialog; a death with no revive to take ends the play.
+        if (dead && !wasDead) {
+            const game::PlaySession* session = game::GameManager::Session();
+            if (!takesRevive || !session || session->HasRevivedViaAd || session != revivable)
+                throw Unmet(
+                    fmt::format("the player died at stage {} after clearing {}", run.stage, stagesCleared));
+            std::fprintf(
+                stderr, "playtest: the player died at stage %d at %.0f s of play; the bot takes the revive\n",
+                run.stage, clock - started);
+            revivable = nullptr;
+            lastProgress = clock;
+        }
+        wasDead = dead;
         if (clock - lastProgress > kStallLimit) {
             // What the screen showed when the bot gave up, to see where it stood.
             if (!outFolder.empty()) {
