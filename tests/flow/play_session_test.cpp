@@ -10,6 +10,7 @@
 #include "core/localization/loc_man.h"
 #include "enemies/boss_controller.h"
 #include "flow/flow_fixture.h"
+#include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/session_tracker.h"
 #include "player/weapons/weapon_controller.h"
@@ -389,6 +390,21 @@ TEST_F(PlaySessionTest, AStageStartIsAnnouncedThroughTheScenesAnnouncer) {
     run->AnnounceStage();
     ASSERT_EQ(announcer->Queued(), 1u);
     EXPECT_EQ(announcer->Pending().front().Main, "STAGE 3/6") << "the numbers fill the title";
+}
+
+TEST_F(PlaySessionTest, WhileTheNextStageIsMadeTheRunNoLongerReachesTheLastStagesManager) {
+    // A boss made with the last stage's level arrives before that stage starts: the manager of the
+    // stage before is gone by then, and its time is not read from what is left of it.
+    EnterScene("GameplayScene");
+    auto manager = app->ActiveScene().CreateNode("GameManager")->AddComponent<GameManager>();
+    auto run = NewRun();
+    run->StartStage(*manager, nullptr);
+    EXPECT_TRUE(run->GMgr);
+    engine::Destroy(manager->GetNode());
+    Step();
+    EXPECT_FALSE(run->GMgr);
+    EXPECT_EQ(run->StageTime(), 0);
+    EXPECT_EQ(run->Player(), nullptr);
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ public:
     std::optional<Json> DesignerData;
     std::shared_ptr<SessionDesigner> Designer;
     UserAccount* Account = nullptr;
-    GameManager* GMgr = nullptr;
+    /// The manager of the stage being played; empty between stages, while the next one is made.
+    engine::Ref<GameManager> GMgr;
     bool IsCheating = false;
     bool IsCool = false;
     bool IsTooYoungToDie = false;
