@@ -307,7 +307,7 @@ void GameOverOverlay::SetStats() {
     WriteStat(TotalZombiesKilled, session->WorldKills);
     WriteStat(SpecialZombiesKilled, session->SpecialWorldKills);
     WriteStat(DamageDone, session->worldWeaponsDealtDamage ? Sum(*session->worldWeaponsDealtDamage) : 0);
-    WriteStat(DamageTaken, Sum(session->zombieDamageDealt));
+    WriteStat(DamageTaken, session->WorldDamageTaken);
     WriteStat(CurrencyEarned, session->WorldDukats);
     WriteStat(NumberOfMissionsCleared, session->ObjectivesCompleted);
     WriteStat(XPGained, session->XP);

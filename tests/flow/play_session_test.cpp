@@ -45,15 +45,16 @@ TEST_F(PlaySessionTest, ARunsJsonSurvivesSaveAndLoad) {
     run->SetEventKey("bridge.open");
     run->WorldKills = 31;
     run->Injections = 2;
-    run->zombieDamageDealt["zombie_walker"] = 40;
+    run->RegisterStageDamageDealt("zombie_walker", 40);
     run->UpdatePickedWeapon(SessionWeapon{"shotgun", 6, 4, 60, 30, 5, 9, 1.5f});
     run->TookFreeLegendaryWeapon = true;
     run->dropMultiplier = 2;
     Json saved = run->SerializeToJSON();
-    EXPECT_EQ(saved.size(), 50u);
+    EXPECT_EQ(saved.size(), 51u);
     PlaySession loaded(saved, Account::MyAccount());
     EXPECT_EQ(loaded.SerializeToJSON(), saved);
     EXPECT_EQ(loaded.Stage, 3);
+    EXPECT_EQ(loaded.WorldDamageTaken, 40);
     EXPECT_EQ(loaded.SessionWeapons().size(), 1u);
     EXPECT_TRUE(loaded.IsEventKeySet("bridge.open"));
 }

@@ -152,5 +152,20 @@ TEST_F(GameOverOverlayTest, ADeathOnTheLastStageIsAnOrdinaryDeath) {
     EXPECT_TRUE(!completed || completed->IntValue() == 0) << "a death counts no completion";
 }
 
+TEST_F(GameOverOverlayTest, DamageTakenCountsTheWholeRunOverStagesAndLives) {
+    Run();
+    session->RegisterStageDamageDealt("zombie_walker", 60);
+    // The first life ends in the first stage; a revive, and the next stage counts afresh for itself.
+    session->IncrementResurrections(true);
+    session->StartStage(*manager, nullptr);
+    session->RegisterStageDamageDealt("zombie_runner", 45);
+    session->RegisterStageDamageDealt("zombie_walker", 30);
+    player->Health = 0;
+    overlay->Show();
+    Seconds(5.1);
+    ASSERT_TRUE(StatsShown());
+    EXPECT_EQ(Text("damageTaken"), "Damage taken  <color=#ef4b4b>135</color>");
+}
+
 }  // namespace
 }  // namespace game

@@ -257,6 +257,7 @@ Json PlaySession::SerializeToJSON() const {
     json["worldGems"] = WorldGems;
     json["worldKills"] = WorldKills;
     json["specialWorldKills"] = SpecialWorldKills;
+    json["worldDamageTaken"] = WorldDamageTaken;
     json["zombieDamageDealt"] = WriteIntMap(zombieDamageDealt);
     json["leftoverSoftCurrencyDebt"] = LeftoverSoftCurrencyDebt;
     json["designerData"] = DesignerData ? *DesignerData : Json(nullptr);
@@ -323,6 +324,7 @@ void PlaySession::DeserializeFromJSON(const Json& json) {
     WorldGems = Optional<int>(json, "worldGems", 0);
     WorldKills = Optional<int>(json, "worldKills", 0);
     SpecialWorldKills = Optional<int>(json, "specialWorldKills", 0);
+    WorldDamageTaken = Optional<int>(json, "worldDamageTaken", 0);
     zombieDamageDealt = ReadIntMap(json, "zombieDamageDealt", false).value_or(std::map<std::string, int>{});
     LeftoverSoftCurrencyDebt = Optional<float>(json, "leftoverSoftCurrencyDebt", 0);
     DesignerData = json.contains("designerData") && !json.at("designerData").is_null()

@@ -108,8 +108,10 @@ public:
     }
     void IncrementProjectilesHit(const std::string& weaponTag) { stageProjectilesHit[weaponTag] += 1; }
     void DamageDealt(int damage, const std::string& weaponTag);
+    /// A hit the player took: counted by its kind for the stage and in the run's whole total.
     void RegisterStageDamageDealt(const std::string& zombieType, int damage) {
         zombieDamageDealt[zombieType] += damage;
+        WorldDamageTaken += damage;
     }
     void RegisterFirstZombieKill();
     void BossArrived() { StageBossArrivalTime = StageTime(); }
@@ -235,6 +237,8 @@ public:
     int WorldDukats = 0, WorldGems = 0, WorldKills = 0, SpecialWorldKills = 0;
     int ChestsCollected = 0, BossesKilled = 0, ObjectivesCompleted = 0;
     int HealingDone = 0, PowerupChargesUsed = 0;
+    /// All the damage the player took in the run, over every stage and every life.
+    int WorldDamageTaken = 0;
     int Resurrections = 0, Injections = 0;
     int ShopsGenerated = 0;
     int WarpRankGemReward = 0;
