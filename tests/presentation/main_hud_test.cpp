@@ -63,6 +63,11 @@ TEST_F(MainHudTest, AtLowHealthTheVeilNeverFadesAway) {
     player->Health = player->MaxHealth() / 10;
     Step(300);
     EXPECT_NEAR(hurt->Alpha(), 0.6f, 1e-4f);
+    // Red at the edges, clear in the middle where the character stands.
+    auto veil = hud->Find("Hurt")->GetComponent<engine::UiImage>();
+    EXPECT_NEAR(veil->rimColor.w, 0.6f, 1e-4f);
+    EXPECT_EQ(veil->color.w, 0);
+    EXPECT_GT(veil->rim, 0);
 }
 
 TEST_F(MainHudTest, DelayedGemsCountUpToTheWalletWithoutPassingIt) {

@@ -300,7 +300,10 @@ void HurtOverlay::InternalUpdate() {
     }
     overlayColor.w = std::max(overlayColor.w, 1 - std::clamp(4 * fraction, 0.0f, 1.0f));
     if (!overlay) return;
-    overlay->color = overlayColor;
+    // The veil is the shape's wide soft rim: red at the screen's edges, clear where the player
+    // stands, so a hit or the death spin still shows the character.
+    overlay->rimColor = overlayColor;
+    overlay->color = glm::vec4(glm::vec3(overlayColor), 0);
     overlay->SetEnabled(overlayColor.w > 0.01f);
 }
 

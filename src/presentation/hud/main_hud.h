@@ -84,8 +84,8 @@ private:
     engine::Subscription levelUpSubscription;
 };
 
-/// A red veil over the screen that flashes when the player is hit and stays at low health. It
-/// fades with game time, so it holds its colour while the game stands still.
+/// A red veil at the screen's edges that flashes when the player is hit and stays at low health.
+/// It fades with game time, so it holds its colour while the game stands still.
 class HurtOverlay : public GameComponent {
 public:
     static void Describe(engine::TypeInfo<HurtOverlay>& type);
