@@ -62,10 +62,12 @@ TEST_F(HudPicture, DrawsTheRunsScreens) {
     run.ActivePerks = {"regen_1", "regen_2"};
     account().Wallet->UpdateAmount(game::Currency::Dukat(), 1250, false);
     account().Wallet->UpdateAmount(game::Currency::Gem(), 38, false);
-    for (const char* id : {"medkit", "molotov"}) {
+    // Three cells: a full stack of medkits, two molotovs and a free cell. (Four medkits would
+    // fill two cells, 3 and 1, and leave no room for the molotovs.)
+    for (const auto& [id, count] : {std::pair{"medkit", 3}, {"molotov", 2}}) {
         const auto& item = *game::DataManager::Instance().Items().GetItem(id, false);
-        account().ItemInventory->AddItem(item, 4);
-        account().ItemInventory->EquipItem(item, true, 4);
+        account().ItemInventory->AddItem(item, count);
+        ASSERT_TRUE(account().ItemInventory->EquipItem(item, true, count)) << id;
     }
     // The shotgun in hand and a machine gun on the strip.
     auto& equipment = game::DataManager::Instance().Equipment();
