@@ -23,12 +23,17 @@ std::shared_ptr<ActorEffect> EffectAt(const std::string& path) {
 
 void CheckPerkEffects(engine::ContentReport& report) {
     PerkIndex& perks = DataManager::Instance().Perks();
-    auto check = [&](const std::vector<PerkIndex::Perk>& list, const char* key) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string& path = list[i]->actorEffect;
+    auto check = [&](const std::vector<PerkIndex::Perk>* list, const char* key) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string& path = (*list)[i]->actorEffect;
             if (path.empty()) continue;
             try {
-                if (EffectAt(path)) continue;
+                const auto effect = EffectAt(path);
+                // A perk's effect is cleared with the perks when they are read again; one that
+                // does not say so would pile up at every pick.
+                if (effect && !effect->IsPerk && list == &perks.perks)
+                    report.Error(path + ".json", "/IsPerk", "the effect of a perk must set \"IsPerk\"");
+                if (effect) continue;
                 report.Error("data/perks.json", fmt::format("/{}/{}/actorEffect", key, i),
                              "no effect '" + path + "'");
             } catch (const engine::ContentError& error) {
@@ -36,8 +41,8 @@ void CheckPerkEffects(engine::ContentReport& report) {
             }
         }
     };
-    check(perks.perks, "perks");
-    check(perks.upgrades, "upgrades");
+    check(&perks.perks, "perks");
+    check(&perks.upgrades, "upgrades");
 }
 
 const engine::ContentCheck perkEffectsCheck("perk effects", CheckPerkEffects);

@@ -1,5 +1,6 @@
 #include "effects/stats/stat_effects.h"
 
+#include "actors/abilities/player_ability.h"
 #include "actors/actions/actor_action.h"
 #include "actors/core/actor.h"
 #include "core/currency.h"
@@ -9,7 +10,10 @@
 #include "core/text/number_text.h"
 #include "core/util.h"
 #include "enemies/zombie_controller.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
+#include "player/player_controller.h"
+#include "player/weapons/weapon_controller.h"
 
 namespace game {
 namespace {
@@ -186,7 +190,7 @@ void PowerupCountBoostEffect::Describe(engine::TypeInfo<PowerupCountBoostEffect>
 
 std::optional<StatTraitRow> PowerupCountBoostEffect::Row() const {
     return StatTraitRow{"Powerup count boost", " to your charges for each new powerup", "powerup-charges",
-                        Powerup};
+                        stat_trait_colors::Powerup};
 }
 
 void PowerupPowerBoostEffect::Describe(engine::TypeInfo<PowerupPowerBoostEffect>& type) {
@@ -194,7 +198,8 @@ void PowerupPowerBoostEffect::Describe(engine::TypeInfo<PowerupPowerBoostEffect>
 }
 
 std::optional<StatTraitRow> PowerupPowerBoostEffect::Row() const {
-    return StatTraitRow{"Powerup potency", " stronger powerup effects", "powerup-potency", Powerup};
+    return StatTraitRow{"Powerup potency", " stronger powerup effects", "powerup-potency",
+                        stat_trait_colors::Powerup};
 }
 
 void ProjectileReflectionChanceEffect::Describe(engine::TypeInfo<ProjectileReflectionChanceEffect>& type) {
@@ -332,6 +337,105 @@ std::string MeleeDamageEffect::GenerateInfoText() {
     return MultiplierText(multiplier) + "% melee damage";
 }
 
+// The held weapon of a player's character.
+
+namespace {
+
+/// The weapon whose current stats a weapon effect changes: the one a player's character holds.
+WeaponController* HeldWeaponOfPlayer(const engine::Ref<Actor>& owner) {
+    auto* player = dynamic_cast<PlayerController*>(owner.Get());
+    return player ? player->Weapon().Get() : nullptr;
+}
+
+}  // namespace
+
+template <typename Modifier>
+void WeaponStatEffect<Modifier>::OnStatsCalculation() {
+    WeaponController* weapon = HeldWeaponOfPlayer(Owner);
+    if (!IsApplicableTo(weapon)) return;
+    Value& stat = Target(weapon->CurrentStats());
+    for (int32_t i = 0; i < LevelIterations; ++i)
+        modification.ModifyInPlace(stat);
+}
+
+template <typename Modifier>
+void WeaponStatEffect<Modifier>::GatherTraits(const EquipmentLevel& equipment,
+                                              std::vector<std::shared_ptr<EquipmentTrait>>& traits,
+                                              float scale, float nextScale) {
+    const StatTraitRow row = Row();
+    traits.push_back(MakeTrait(equipment, modification.GetScalingInfo(scale, nextScale, false, true),
+                               row.title,
+                               modification.GetScalingInfo(scale, nextScale, true, true) + row.tooltip,
+                               RowIcon(row.icon), row.iconColor, BadgeIcon(row.badge), row.badgeColor));
+}
+
+template class WeaponStatEffect<ValueModifierInt>;
+template class WeaponStatEffect<ValueModifierFloat>;
+
+void CriticalChanceEffect::Describe(engine::TypeInfo<CriticalChanceEffect>& type) {
+    type.Field<ValueModifierInt>("criticalHitChance", &CriticalChanceEffect::modification);
+}
+
+int32_t& CriticalChanceEffect::Target(WeaponStats& stats) const {
+    return stats.criticalHitChance;
+}
+
+StatTraitRow CriticalChanceEffect::Row() const {
+    return StatTraitRow{
+        "Critical hit chance", " chance to do a critical hit", "critical", Critical, "dice", Yellow};
+}
+
+void CriticalHitDamage::Describe(engine::TypeInfo<CriticalHitDamage>& type) {
+    type.Field<ValueModifierInt>("criticalHitDamage", &CriticalHitDamage::modification);
+}
+
+int32_t& CriticalHitDamage::Target(WeaponStats& stats) const {
+    return stats.criticalHitDamage;
+}
+
+StatTraitRow CriticalHitDamage::Row() const {
+    return StatTraitRow{
+        "Critical hit damage", " damage on critical hits", "critical", Critical, "Claw", Yellow};
+}
+
+void PushForceEffect::Describe(engine::TypeInfo<PushForceEffect>& type) {
+    type.Field<ValueModifierFloat>("pushForce", &PushForceEffect::modification);
+}
+
+float& PushForceEffect::Target(WeaponStats& stats) const {
+    return stats.pushForce;
+}
+
+StatTraitRow PushForceEffect::Row() const {
+    return StatTraitRow{"Push force", " pushback on targets", "critical", Critical, "knockback", Yellow};
+}
+
+void PushbacksIncreaseEffect::Describe(engine::TypeInfo<PushbacksIncreaseEffect>& type) {
+    type.Field("pushback", &PushbacksIncreaseEffect::pushback);
+}
+
+void PushbacksIncreaseEffect::OnStatsCalculation() {
+    if (WeaponController* weapon = HeldWeaponOfPlayer(Owner))
+        pushback.ModifyInPlace(weapon->CurrentStats().pushForce);
+}
+
+AbilityStats PushbacksIncreaseEffect::AbilityStatsModifier() {
+    AbilityStats stats;
+    stats.pushForce = std::make_shared<ValueModifierFloat>(pushback);
+    return stats;
+}
+
+std::string PushbacksIncreaseEffect::GenerateInfoText() {
+    return "Increase all pushbacks base value by " + numtext::Float(pushback.amount * 100) + "%";
+}
+
+void PushbacksIncreaseEffect::GatherTraits(const EquipmentLevel& equipment,
+                                           std::vector<std::shared_ptr<EquipmentTrait>>& traits, float,
+                                           float) {
+    traits.push_back(
+        MakeTrait(equipment, "???", "Pusback increase", "TO BE IMPLEMENTED", IconOf("question"), White));
+}
+
 // Effects that change the owner in other ways.
 
 void AbilityChargeEffect::Describe(engine::TypeInfo<AbilityChargeEffect>& type) {
@@ -350,6 +454,26 @@ void ActionOnReloadEffect::OnReload(bool startOfReload) {
     if (!owner) return;
     const float draw = Util::EngineRange(0.0f, 1.0f);
     if (draw <= actionActivationChance) owner->PerformAction(targetAction, true, true, false, true, 1);
+}
+
+void ChangeAbilityEffect::Describe(engine::TypeInfo<ChangeAbilityEffect>& type) {
+    type.Field("changeAbilityTo", &ChangeAbilityEffect::changeAbilityTo);
+    type.Field("abilityVFXTemplate", &ChangeAbilityEffect::abilityVFXTemplate);
+    type.Field("abilityVFXTemplate2", &ChangeAbilityEffect::abilityVFXTemplate2);
+}
+
+std::string ChangeAbilityEffect::GenerateInfoText() {
+    if (!changeAbilityTo) return "Ability change for nothing";
+    return "Ability change for " + changeAbilityTo->Name + " (" + changeAbilityTo->ClassName() + ")";
+}
+
+void ChangeAbilityEffect::InternalStartEffect() {
+    // The new ability stays after the effect stops.
+    auto* player = dynamic_cast<PlayerController*>(Owner.Get());
+    if (!player || !changeAbilityTo) return;
+    player->ability = changeAbilityTo;
+    if (abilityVFXTemplate) player->abilityVFX = abilityVFXTemplate;
+    if (abilityVFXTemplate2) player->abilityVFX2 = abilityVFXTemplate2;
 }
 
 void EmpowerMagazineSectionEffect::Describe(engine::TypeInfo<EmpowerMagazineSectionEffect>& type) {
@@ -392,8 +516,13 @@ ENGINE_REGISTER(AttackSpeedEffect, ActorEffect);
 ENGINE_REGISTER(DamageMultiplierEffect, ActorEffect);
 ENGINE_REGISTER(MovementSpeedEffect, ActorEffect);
 ENGINE_REGISTER(MeleeDamageEffect, ActorEffect);
+ENGINE_REGISTER(CriticalChanceEffect, ActorEffect);
+ENGINE_REGISTER(CriticalHitDamage, ActorEffect);
+ENGINE_REGISTER(PushForceEffect, ActorEffect);
+ENGINE_REGISTER(PushbacksIncreaseEffect, ActorEffect);
 ENGINE_REGISTER(AbilityChargeEffect, ActorEffect);
 ENGINE_REGISTER(ActionOnReloadEffect, ActorEffect);
+ENGINE_REGISTER(ChangeAbilityEffect, ActorEffect);
 ENGINE_REGISTER(EmpowerMagazineSectionEffect, ActorEffect);
 
 }  // namespace game
