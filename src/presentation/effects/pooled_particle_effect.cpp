@@ -35,10 +35,13 @@ void PooledParticleEffect::PoolStart() {
     offset = glm::vec3(0);
     followRotation = false;
     SetEnabled(true);
-    if (!stopAutoPlay) Restart();
+    // The systems start at the next update, once whoever took the copy has placed, turned and
+    // scaled it: a burst is thrown into the world from where its node stands at that moment.
+    startPending = !stopAutoPlay;
 }
 
 void PooledParticleEffect::PoolStop() {
+    startPending = false;
     for (const auto& system : systems)
         if (system) system->Stop();
     Owner().SetActive(false);
@@ -91,6 +94,10 @@ void PooledParticleEffect::OnUpdate() {
     }
     // An effect whose object is gone stays where it was until its life ends.
     if (targetTransform) Place();
+    if (startPending) {
+        startPending = false;
+        Restart();
+    }
 }
 
 void ParticleEffectPool::Describe(engine::TypeInfo<ParticleEffectPool>& type) {

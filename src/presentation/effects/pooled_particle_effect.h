@@ -52,6 +52,7 @@ private:
     glm::vec3 offset{0};
     bool followRotation = false;
     float currentLife = 0;
+    bool startPending = false;
     glm::vec3 defaultScale{1};
     std::vector<glm::vec4> defaultStartColors;
 };
