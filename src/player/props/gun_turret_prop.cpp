@@ -9,6 +9,7 @@
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 #include "player/projectiles/bullet_hell.h"
+#include "player/weapons/shot_spread.h"
 #include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
@@ -36,17 +37,6 @@ void GunTurretProp::Describe(engine::TypeInfo<GunTurretProp>& type) {
 }
 
 namespace {
-
-/// A point inside the unit sphere, drawn by rejection.
-glm::vec3 InsideUnitSphere() {
-    auto& random = Util::EngineRandom();
-    for (;;) {
-        const float x = random.Range(-1.0f, 1.0f);
-        const float y = random.Range(-1.0f, 1.0f);
-        const float z = random.Range(-1.0f, 1.0f);
-        if (x * x + y * y + z * z <= 1) return {x, y, z};
-    }
-}
 
 glm::vec3 Horizontal(glm::vec3 vector) {
     vector.y = 0;

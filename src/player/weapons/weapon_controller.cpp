@@ -21,6 +21,7 @@
 #include "player/projectiles/bullet_hell.h"
 #include "player/weapons/ammo.h"
 #include "player/weapons/ballistics.h"
+#include "player/weapons/shot_spread.h"
 #include "presentation/sound/sound_effect_manager.h"
 
 #include <fmt/format.h>
@@ -38,7 +39,15 @@ glm::vec3 Normalized(glm::vec3 v, float epsilon = 0.00001f) {
     return length <= epsilon ? glm::vec3(0) : v / length;
 }
 
-/// A point inside the unit sphere, drawn by rejection.
+std::string Key(const std::string& prefix, const std::string& tag, const char* suffix) {
+    std::string upper;
+    for (char c : tag)
+        upper += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return fmt::format("{}_{}_{}", prefix, upper, suffix);
+}
+
+}  // namespace
+
 glm::vec3 InsideUnitSphere() {
     auto& random = Util::EngineRandom();
     for (;;) {
@@ -48,15 +57,6 @@ glm::vec3 InsideUnitSphere() {
         if (x * x + y * y + z * z <= 1) return {x, y, z};
     }
 }
-
-std::string Key(const std::string& prefix, const std::string& tag, const char* suffix) {
-    std::string upper;
-    for (char c : tag)
-        upper += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return fmt::format("{}_{}_{}", prefix, upper, suffix);
-}
-
-}  // namespace
 
 void WeaponMarkers::Describe(engine::TypeInfo<WeaponMarkers>& type) {
     type.Field("characterTag", &WeaponMarkers::characterTag);
