@@ -2,6 +2,7 @@
 
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
+#include "effects/pickups/pickup_object.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/gui/events.h"
@@ -22,6 +23,7 @@
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
 #include "player/input/touch_joystick.h"
+#include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/indicators/directions_aura.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -250,8 +252,16 @@ Bot::Sight Bot::Look() {
             at += Flat(sight.me - at) * body;
             sight.zombies.push_back(at);
         }
+    // A player who carries a powerup (its button shows) leaves the next one lying: picking it up
+    // would drop the carried one at their feet, to be swapped back again and again.
+    const auto controller = manager->PlayerCharacter<game::PlayerController>();
+    const bool carrying = controller && controller->HasPowerup();
+    const auto unwanted = [carrying](const engine::Component& item) {
+        const auto* pickup = dynamic_cast<const game::PickupObject*>(&item);
+        return carrying && pickup && pickup->valueType == game::PickupType::Powerup;
+    };
     for (const auto& item : scene.loot)
-        if (item && item->IsActiveAndEnabled() && !Opened(*item) &&
+        if (item && item->IsActiveAndEnabled() && !Opened(*item) && !unwanted(*item) &&
             sight.InView(item->GetNode()->WorldPosition())) {
             sight.loot.push_back(item->GetNode()->WorldPosition());
             if (dynamic_cast<const game::LootChest*>(item.Get()) &&
