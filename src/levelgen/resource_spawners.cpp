@@ -7,6 +7,7 @@
 #include "core/data/worlds.h"
 #include "core/random/util_random.h"
 #include "core/util.h"
+#include "effects/powerups/powerup.h"
 #include "enemies/stage_director.h"
 #include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
@@ -168,9 +169,11 @@ void EnemyResourceDropsGenerator::Perform(RoomGenerator& gen) {
         if (zombie->dukatsFixedReward < 0) zombie->dukatsFixedReward = dukatShares[i];
         if (zombie->zbdFixedReward < 0) zombie->zbdFixedReward = zbdShares[i];
         if (zombie->gemsFixedReward < 0) zombie->gemsFixedReward = gemShares[i];
-        // TODO(PowerupIndex): once the director's fixed powerups are used up, a powerup drawn at random.
-        if (powerupShares[i] > 0 && director)
-            zombie->powerupsReward = director->FixedPowerupFor(dealtPowerups);
+        // The director's fixed powerups first, then ones drawn at random outside the stage's seed.
+        if (powerupShares[i] > 0 && director) {
+            const auto powerup = director->GetPowerupRewardFor(zombies[i], dealtPowerups, powerups);
+            zombie->powerupsReward = powerup ? powerup->UniqueTag() : std::string();
+        }
         totalDukats += dukatShares[i];
         totalZbd += zbdShares[i];
         totalGems += gemShares[i];

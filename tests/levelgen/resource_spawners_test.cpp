@@ -2,6 +2,7 @@
 #include "levelgen/resource_spawners.h"
 #include "account/gifts/meta_chest.h"
 #include "enemies/crowd_fixture.h"
+#include "enemies/stage_director.h"
 #include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
@@ -65,6 +66,48 @@ TEST_F(ResourceDropsTest, TheZombiesSharesAddUpToTheStagesTotalsAndARewardTheTem
     // The zombie whose template fixed its gems keeps them, though its share counts into the total.
     EXPECT_LE(gems, Logged(lines, "Total gems: "));
     EXPECT_GT(dukats, 0);
+}
+
+TEST_F(ResourceDropsTest, TheDirectorsFixedPowerupsComeFirstThenRandomOnesOutsideTheStagesSeed) {
+    auto director = app->ActiveScene().CreateNode("Director")->AddComponent<StageDirector>();
+    manager->SetWellKnown("StageDirector", director);
+    std::vector<engine::Ref<ZombieController>> zombies;
+    for (int i = 0; i < 8; ++i)
+        zombies.push_back(Zombie(CenterOf(*Path()[2])));
+    generator->GeneratedZombies = zombies;
+    generator->PutStageGraphOverride("powerups", 6);
+    const FastRandom start = *generator->Randomizer;
+    // Played once with a fixed powerup for every share and once with only one: the random ones
+    // that follow draw nothing from the stage's generator, so the stage goes on as it would.
+    struct Dealt {
+        std::vector<std::string> rewards;
+        int32_t next = 0;
+        int total = 0;
+    };
+    auto deal = [&](std::vector<std::string> fixed) {
+        *generator->Randomizer = start;
+        director->customPowerups = std::move(fixed);
+        for (const auto& zombie : zombies) {
+            zombie->dukatsFixedReward = zombie->zbdFixedReward = zombie->gemsFixedReward = -1;
+            zombie->powerupsReward.clear();
+        }
+        const auto lines = Distribute();
+        Dealt dealt;
+        dealt.total = Logged(lines, "Total powerups: ");
+        for (const auto& zombie : zombies)
+            dealt.rewards.push_back(zombie->powerupsReward);
+        dealt.next = generator->Randomizer->Next();
+        return dealt;
+    };
+    const Dealt allFixed = deal(std::vector<std::string>(zombies.size() * 2, "frag-grenade"));
+    const Dealt oneFixed = deal({"frag-grenade"});
+    ASSERT_GE(oneFixed.total, 2);
+    ASSERT_LE(oneFixed.total, static_cast<int>(zombies.size() * 2));
+    EXPECT_EQ(allFixed.next, oneFixed.next);
+    EXPECT_EQ(allFixed.rewards, oneFixed.rewards) << "the game has one powerup, so the draws give it too";
+    const int rewarded = static_cast<int>(
+        std::count(oneFixed.rewards.begin(), oneFixed.rewards.end(), std::string("frag-grenade")));
+    EXPECT_GE(rewarded, 2) << "the shares spread the powerups over several zombies";
 }
 
 TEST_F(ResourceDropsTest, AStageWhoseOnlyZombieIsUniqueDropsNothing) {
