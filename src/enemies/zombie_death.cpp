@@ -123,8 +123,8 @@ void ZombieController::DropLoot() {
                     ScenePool<DukatPickupPool>(GMgr ? GMgr->DukatPool : engine::Ref<DukatPickupPool>(), node))
                 pool->SpawnDukats(origin, count);
     }
-    // TODO(UserAccount): satoshi coins (zbdFixedReward, ZBDPickupPool) once the account says whether
-    // the satoshi reward is enabled for it.
+    // TODO(ZBDClaim): satoshi coins (zbdFixedReward, ZBDPickupPool) once the online side tells the
+    // account whether the satoshi reward is enabled for it.
     if (gemsFixedReward >= 0 && (!world || world->CanDropHardCurrency))
         if (auto* pool = ScenePool<GemPickupPool>(GMgr ? GMgr->GemPool : engine::Ref<GemPickupPool>(), node))
             pool->SpawnGems(origin, gemsFixedReward);

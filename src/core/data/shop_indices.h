@@ -115,7 +115,7 @@ public:
 
 class DailyUpdateRewardsIndex : public GenericDataIndex<std::shared_ptr<DailyUpdateReward>> {};
 
-/// One weapon of the weapon index. TODO(WeaponController): the weapon template itself.
+/// One weapon of the weapon index; `weaponTemplate` is the content path of its weapon template.
 struct WeaponEntry {
     static void Describe(engine::TypeInfo<WeaponEntry>& type);
     std::string uniqueTag;

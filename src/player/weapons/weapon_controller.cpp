@@ -669,7 +669,9 @@ WeaponState WeaponController::GetWeaponState(const UserAccount& account) const {
 }
 
 std::vector<std::shared_ptr<PerkDescriptor>> WeaponController::GetWeaponPerks(int32_t) const {
-    // TODO(PerkDescriptor): the perks of the perk index that are specific to this weapon.
+    // TODO(WeaponStatsEffect): the perks of the perk index whose weapon-filtered effects
+    // (`WeaponStatsEffect`, `InflictOnImpact`, `SmiteOnHit`) name this weapon; until those effects
+    // exist no perk is specific to one weapon.
     return {};
 }
 
