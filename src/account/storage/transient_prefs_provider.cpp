@@ -1,5 +1,6 @@
 #include "account/storage/transient_prefs_provider.h"
 
+#include <fmt/format.h>
 #include <charconv>
 
 namespace game {

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <fmt/format.h>
 #include <cmath>
 
 namespace engine {

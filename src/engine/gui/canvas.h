@@ -4,6 +4,7 @@
 
 #include <boost/describe/enum.hpp>
 #include <glm/glm.hpp>
+#include <optional>
 
 namespace engine {
 

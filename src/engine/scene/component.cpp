@@ -1,5 +1,6 @@
 #include "engine/scene/component.h"
 
+#include <fmt/format.h>
 #include "engine/base/errors.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"

@@ -4,6 +4,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {

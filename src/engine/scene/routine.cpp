@@ -1,5 +1,6 @@
 #include "engine/scene/routine.h"
 
+#include <utility>
 #include "engine/base/errors.h"
 #include "engine/scene/application.h"
 #include "engine/scene/component.h"

@@ -4,6 +4,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/scene/scene.h"
 
+#include <fmt/format.h>
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 

@@ -2,6 +2,7 @@
 #include "engine/base/event.h"
 #include "flow/manager/game_component.h"
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>

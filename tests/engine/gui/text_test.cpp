@@ -4,6 +4,7 @@
 #include "engine/scene/application.h"
 #include "support/log_guard.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/gui/ui_fixture.h"
 #include "support/log_guard.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 #include "flow/manager/world_component.h"
 
+#include <functional>
+#include <glm/glm.hpp>
 #include <limits>
 #include <memory>
 #include <string>
