@@ -288,10 +288,12 @@ engine::Ref<GameComponent> GameManager::SpawnPlayerCharacter(const std::string& 
     std::string templatePath;
     auto& characters = DataManager::Instance().Characters();
     if (auto character = characters.Get(characterTag)) {
-        const std::string& visual = isHq && !character->UIDisplayTemplate.empty()
-                                        ? character->UIDisplayTemplate
-                                        : character->visualTemplate;
-        if (!visual.empty()) templatePath = "templates/" + visual;
+        if (isHq && !character->UIDisplayTemplate.empty())
+            templatePath = "templates/" + character->UIDisplayTemplate;
+        // A character without a close-up model of its own shows its ordinary one.
+        if ((templatePath.empty() || !engine::Content::Exists(templatePath)) &&
+            !character->visualTemplate.empty())
+            templatePath = "templates/" + character->visualTemplate;
     }
     engine::Ref<engine::Node> node;
     if (!templatePath.empty() && engine::Content::Exists(templatePath)) {
