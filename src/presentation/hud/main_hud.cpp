@@ -107,9 +107,14 @@ engine::Ref<Actor> MainHUD::Character() const {
 }
 
 void MainHUD::InternalAwake() {
-    if (GMgr && GMgr->hudElements.empty())
+    if (GMgr && GMgr->hudElements.empty()) {
         for (const auto& group : hudGroups)
             GMgr->hudElements.emplace_back(group);
+        // A stage that opens on its introduction hid the HUD before the HUD was filed.
+        if (!GMgr->HUDVisible)
+            for (const auto& group : hudGroups)
+                if (group) group->Hide(true);
+    }
     if (LevelUpFX) LevelUpFX->Stop();
     if (!perkPicker && GMgr) perkPicker = GMgr->GetGameComponent<PerkPicker>();
     levelUpSubscription.Reset();
