@@ -932,10 +932,33 @@ void GameManager::NotifyResurrection() {
 engine::Routine GameManager::SessionStart() {
     PlaySession* session = Session();
     auto camera = CameraController();
-    if (session && camera &&
-        camera->AnimateStageIntro(session->WorldTag, session->Stage, 1, {}, CameraAnimationMode::CUTSCENE,
-                                  true, 1.5f))
-        co_await engine::While([camera] { return camera && camera->IsCutsceneAnimating(); });
+    const engine::Ref<GameManager> self(this);
+    // The introduction's end hands the stage back to the player, a second and a half after the
+    // camera has returned.
+    auto introEnded = [self] {
+        if (!self) return;
+        self->DisableBeautyEnv();
+        self->ShowOverlays();
+        if (auto actor = self->PlayerCharacter<Actor>()) actor->SetTimedInvulnerability(1, true, true);
+        const PlaySession* run = self->Session();
+        if (!(PreStartNeeded() && !(run && run->IsHomeBase()))) self->ShowHUD(false);
+    };
+    if (!session || !camera ||
+        !camera->AnimateStageIntro(session->WorldTag, session->Stage, 1, introEnded,
+                                   CameraAnimationMode::CUTSCENE, true, 1.5f)) {
+        co_await RegularLevelStart();
+        co_return;
+    }
+    EnableBeautyEnv();
+    HideHUD(true);
+    HideOverlays();
+    if (auto actor = PlayerCharacter<Actor>()) {
+        actor->SetTimedInvulnerability(10, true, true);
+        actor->PlayActionAnimation("LookAround");
+    }
+    if (!camera->IsInternalAwakeDone()) camera->TriggerAwake();
+    co_await engine::While([camera] { return camera && camera->IsCutsceneAnimating(); });
+    co_await engine::Seconds(0.1);
     co_await RegularLevelStart();
 }
 

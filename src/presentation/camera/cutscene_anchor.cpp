@@ -1,0 +1,21 @@
+#include "presentation/camera/cutscene_anchor.h"
+
+#include "engine/content/type_info.h"
+#include "engine/scene/node.h"
+#include "flow/manager/game_component.h"
+#include "flow/manager/game_manager.h"
+
+namespace game {
+
+void CutsceneAnchor::Describe(engine::TypeInfo<CutsceneAnchor>&) {}
+
+void CutsceneAnchor::OnEnable() {
+    auto manager = GameManager::GetInstance();
+    if (!manager) return;
+    if (auto player = manager->WellKnown("PlayerController"))
+        Owner().SetWorldPosition(player->Owner().WorldPosition());
+}
+
+ENGINE_REGISTER(CutsceneAnchor, engine::Component);
+
+}  // namespace game
