@@ -17,6 +17,7 @@
 #include "presentation/camera/camera_follower.h"
 
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include <memory>
 #include <string>
@@ -86,6 +87,8 @@ TEST_F(StageIntroTest, TheFirstStageOpensOnItsSweepAndThenHandsTheStageBack) {
     auto player = manager->PlayerCharacter<Actor>();
     ASSERT_TRUE(player);
     EXPECT_TRUE(player->Owner().FindDeep("model")) << "a character without a close-up model shows its own";
+    EXPECT_LT(glm::distance(live->Owner().Parent()->WorldPosition(), player->Owner().WorldPosition()), 0.01f)
+        << "the sweep circles the player where the stage starts";
     EXPECT_FALSE(Hurts(*player));
 
     // The camera hands back: the stage starts while the player is still shown in close-up.

@@ -238,6 +238,46 @@ TEST(CameraFollower, FindsAStagesIntroductionByItsPlainNumber) {
     EXPECT_EQ(done, 1);
 }
 
+TEST(CameraFollower, ACutSceneKeepsItsTimeWhileTheGameIsPausedAndHandsBackWhatItBorrowed) {
+    // Stopped by the camera after its second, or left running for its caller to stop.
+    for (const bool stopAfterDuration : {true, false}) {
+        SCOPED_TRACE(stopAfterDuration);
+        CameraStage stage;
+        stage.camera->camBrain->defaultBlend = 0.7f;
+        stage.main->priority = 3;
+        auto node = stage.app.ActiveScene().CreateNode("intro");
+        auto shot = node->AddChild("shot");
+        shot->AddComponent<VirtualCamera>()->priority = 10;
+        node->SetActive(false);
+        auto director = node->AddComponent<engine::TimelineDirector>();
+        director->playableAsset = std::make_shared<engine::Timeline>();
+        director->playableAsset->duration = 1;
+        engine::Time::SetScale(0);
+        int done = 0;
+        stage.camera->AnimatePlayableDirector(
+            director, 0.3f, [&] { ++done; }, CameraAnimationMode::CUTSCENE, stopAfterDuration, 0.5f);
+        EXPECT_TRUE(node->ActiveSelf() && shot->ActiveSelf());
+        EXPECT_EQ(stage.camera->camBrain->defaultBlend, 0.3f);
+        stage.Run(0.9);
+        EXPECT_EQ(stage.Live()->Owner().name, "shot");
+        EXPECT_EQ(done, 0);
+        stage.Run(0.2);
+        if (stopAfterDuration) {
+            EXPECT_EQ(stage.camera->AnimationMode(), CameraAnimationMode::NONE);
+            EXPECT_FALSE(node->ActiveSelf() || shot->ActiveSelf());
+            EXPECT_EQ(stage.camera->camBrain->defaultBlend, 0.7f);
+            EXPECT_EQ(stage.main->priority, 3);
+            EXPECT_EQ(done, 0) << "the callback waits for the end delay";
+            stage.Run(0.5);
+            EXPECT_EQ(done, 1);
+        } else {
+            EXPECT_EQ(done, 1);
+            EXPECT_TRUE(stage.camera->IsCutsceneAnimating()) << "the caller ends it";
+        }
+        engine::Time::SetScale(1);
+    }
+}
+
 TEST(CameraFollower, ShowsNoAttachmentBeforeOneIsSet) {
     CameraStage stage;
     auto pivot = stage.app.ActiveScene().CreateNode("pivot");
