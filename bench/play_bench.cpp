@@ -109,7 +109,9 @@ bool StartRun(Game& play) {
         auto manager = ReadyManager();
         if (!manager || manager == previous || game::GameManager::Session() != session.get()) return false;
         auto generator = manager->Generator<game::RoomGenerator>();
-        return generator && generator->IsRoomGenerated() && manager->PlayerCharacter<game::Actor>();
+        // Past the stage's opening too: the first stage plays its introduction before the fight.
+        return generator && generator->IsRoomGenerated() && manager->PlayerCharacter<game::Actor>() &&
+               !manager->CutscenePlaying() && manager->HUDVisible;
     });
 }
 
