@@ -82,6 +82,12 @@ public:
     virtual void LoadBestScore(const std::string& board, OnceCallback<std::optional<long long>> done) {
         done(std::nullopt);
     }
+    /// Where a value stands among all players on a world's leaderboard (the times of successful
+    /// runs, or the stages of deaths), as a fraction of 1; -1 when the services are not there.
+    virtual void GetPercentageFor(const std::string& worldTag, int difficulty, bool successfulRuns,
+                                  double value, OnceCallback<double> done) {
+        done(-1);
+    }
 };
 
 /// The satoshi reward server. None is configured on the desktop: its start-up request is not

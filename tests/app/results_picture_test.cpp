@@ -1,10 +1,12 @@
 // The results of a run in the home base, drawn offscreen at 540 x 960 over the base's meadow and
-// compared loosely with the stored pictures: a lost run, a won run and the end wheel after it.
+// compared loosely with the stored pictures: a lost run with its statistics, a won run, the end
+// wheel after it, and the exchange of a run's dukats for gems.
 // DEADACRE_STORE_PICTURES stores them anew.
 #include "account/account.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/graphics/image.h"
 #include "engine/gui/text.h"
@@ -15,10 +17,12 @@
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
+#include "frontend/dialogs/world_end_exchange_dialog.h"
 #include "frontend/end_game/end_game_panel.h"
 #include "frontend/front_end_fixture.h"
 #include "platform/gui/interface.h"
 #include "platform/window.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/panels/tab_switcher.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +109,9 @@ TEST_F(ResultsPicture, DrawsALostRunLikeTheStoredPicture) {
     Finish(false);
     Seconds(3);
     Compare(*ui, "results_lost");
+    panel->OnClickStatsIcon();
+    Seconds(0.5);
+    Compare(*ui, "results_stats");
 }
 
 TEST_F(ResultsPicture, DrawsAWonRunAndItsWheelLikeTheStoredPictures) {
@@ -128,6 +135,16 @@ TEST_F(ResultsPicture, DrawsTheHomeBaseWithItsPlayButtonCaptionedAtTitleSize) {
     EXPECT_EQ(caption->GetComponent<engine::UiText>()->style.fontSize, engine::Theme::Current().titleSize)
         << "the big green button reads at a title's size, not a caption's";
     Compare(*ui, "home_base");
+}
+
+TEST_F(ResultsPicture, DrawsTheExchangeOfDukatsForGemsLikeTheStoredPicture) {
+    ASSERT_TRUE(Open()) << why;
+    Finish(true);
+    Seconds(1);
+    game::DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/frontend/world_end_exchange"), "", "",
+                                    true, std::any(run), {}, {});
+    Seconds(1);
+    Compare(*ui, "results_exchange");
 }
 
 }  // namespace

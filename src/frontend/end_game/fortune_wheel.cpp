@@ -48,7 +48,7 @@ void FortuneWheelManager::Describe(engine::TypeInfo<FortuneWheelManager>& type) 
     type.Field("Panel", &FortuneWheelManager::Panel);
 }
 
-FortuneWheelManager* FortuneWheelManager::Instance() {
+FortuneWheelManager* FortuneWheelManager::ins() {
     if (!engine::Application::Exists()) return nullptr;
     return engine::AppStatic<WheelSlot>().instance.Get();
 }
@@ -106,10 +106,13 @@ void FortuneWheelManager::TurnWheel() {
     engine::LogInfo("Turning WHeel");
     auto& random = engine::Application::Current().GetRandom();
     randomChange = random.Range(0, 3);
-    elapsed = 0;
+    currentLerpRotationTime = 0;
     const int sectors = IsEndGame ? 8 : 6;
+    sectorsAngles.clear();
+    for (int i = 1; i <= sectors; ++i)
+        sectorsAngles.push_back(-Step() * static_cast<float>(i));
     const int turns = IsEndGame ? random.Range(5, 8) : random.Range(3, 6);
-    const float angle = -Step() * static_cast<float>(random.Range(1, sectors + 1));
+    const float angle = sectorsAngles[static_cast<std::size_t>(random.Range(0, sectors))];
     isStarted = true;
     finalAngle = -(angle + 360.0f * static_cast<float>(turns));
     nextAngle = 0;
@@ -138,6 +141,25 @@ int FortuneWheelManager::EndPieceForAngle(int angle) {
     }
 }
 
+int FortuneWheelManager::InRunPieceForAngle(int angle) {
+    switch (angle) {
+        case 0:
+            return 4;
+        case -60:
+            return 5;
+        case -120:
+            return 0;
+        case -180:
+            return 1;
+        case -240:
+            return 2;
+        case -300:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
 int FortuneWheelManager::TickerPieceForAngle(float angle) {
     const int a = std::abs(static_cast<int>(std::fmod(angle, 360.0f)));
     if (a <= 20 || a >= 340) return 6;
@@ -149,14 +171,17 @@ int FortuneWheelManager::TickerPieceForAngle(float angle) {
 
 void FortuneWheelManager::OnUpdate() {
     if (!isStarted) return;
-    elapsed += engine::Time::UnscaledDelta();
-    if (elapsed > SpinSeconds || currentAngle == finalAngle) {
-        elapsed = SpinSeconds;
+    currentLerpRotationTime += engine::Time::UnscaledDelta();
+    if (currentLerpRotationTime > SpinSeconds || currentAngle == finalAngle) {
+        currentLerpRotationTime = SpinSeconds;
         isStarted = false;
         startAngle = std::fmod(finalAngle, 360.0f);
-        Award();
+        if (IsEndGame)
+            GiveAwardByAngle();
+        else
+            GiveFortuneRewardByAngle();
     }
-    const float t = elapsed / SpinSeconds;
+    const float t = currentLerpRotationTime / SpinSeconds;
     float eased = randomChange != 0 ? t * t * t * (t * (6 * t - 15) + 10) : 1 - (1 - t) * (1 - t);
     eased = std::clamp(eased, 0.0f, 1.0f);
     currentAngle = startAngle + (finalAngle - startAngle) * eased;
@@ -171,8 +196,7 @@ void FortuneWheelManager::OnUpdate() {
     if (IsEndGame) SetCurrentRewardAmount();
 }
 
-void FortuneWheelManager::Award() {
-    if (!IsEndGame) return;
+void FortuneWheelManager::GiveAwardByAngle() {
     const int piece = EndPieceForAngle(static_cast<int>(startAngle));
     if (piece < 0)
         engine::LogWarning("There is no reward for this angle, please check angles");
@@ -180,6 +204,18 @@ void FortuneWheelManager::Award() {
         rewardIndex = piece;
     if (Panel && rewardIndex < static_cast<int>(PiecesOfWheel.size()))
         Panel->DoConversion(true, PiecesOfWheel[static_cast<std::size_t>(rewardIndex)].rewardAmount);
+}
+
+void FortuneWheelManager::GiveFortuneRewardByAngle() {
+    const int angle = static_cast<int>(startAngle);
+    const int piece = InRunPieceForAngle(angle);
+    if (piece < 0)
+        engine::LogWarning("There is no reward for this angle, please check angles");
+    else
+        rewardIndex = piece;
+    engine::LogInfo("GiveFortuneRewardByAngle : {}", angle);
+    if (OnSpinDone && rewardIndex < static_cast<int>(pieces.size()))
+        OnSpinDone(pieces[static_cast<std::size_t>(rewardIndex)]);
 }
 
 void FortuneWheelManager::SetCurrentRewardAmount() {

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,13 @@ public:
     std::vector<PieceFeatures> PiecesOfWheel;
     engine::Ref<engine::UiText> CurrentReward;
     engine::Ref<EndGamePanel> Panel;
+    /// Who receives the piece that an in-run spin won (the in-run wheel's dialog).
+    std::function<void(const engine::Ref<PieceObject>&)> OnSpinDone;
+    /// The resting angles a spin can end on, in degrees: set as each spin starts.
+    std::vector<float> sectorsAngles;
 
     /// The wheel in use: the last one created or initialised.
-    static FortuneWheelManager* Instance();
+    static FortuneWheelManager* ins();
 
     void Init();
     void TurnWheel();
@@ -57,8 +62,10 @@ public:
     const std::vector<engine::Ref<PieceObject>>& Pieces() const { return pieces; }
     float Step() const { return IsEndGame ? 45.0f : 60.0f; }
 
-    /// The piece that rests under the pointer at this angle (in (-360, 0]), or -1 for none.
+    /// The piece that rests under the pointer at this angle (in (-360, 0]), or -1 for none: on
+    /// the end wheel and on the in-run one.
     static int EndPieceForAngle(int angle);
+    static int InRunPieceForAngle(int angle);
     /// The piece the ticker shows at this angle.
     static int TickerPieceForAngle(float angle);
 
@@ -68,12 +75,14 @@ protected:
 
 private:
     void CreateWheel();
-    void Award();
+    void GiveAwardByAngle();
+    void GiveFortuneRewardByAngle();
     void SetCurrentRewardAmount();
 
     bool isStarted = false;
     float startAngle = 0, finalAngle = 0, currentAngle = 0, nextAngle = 0;
-    float elapsed = 0;
+    /// Real seconds since the spin started.
+    float currentLerpRotationTime = 0;
     int randomChange = 0;
     int rewardIndex = 0;
     int currentRewardAmount = 1;
