@@ -3,9 +3,12 @@
 #include "levelgen/script/scripted_generator.h"
 
 #include "account/account.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "actors/core/actor_index.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "core/util.h"
 #include "enemies/boss_controller.h"
 #include "enemies/boss_effects.h"
 #include "enemies/boss_spawner_task.h"
@@ -38,6 +41,7 @@
 #include "presentation/camera/camera_follower.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -185,7 +189,46 @@ bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
         PutStageGraphOverride(key, value);
 
     LoadGraphs();
-    return ReadStageScript();
+    return ReadStageScript() && ApplyEnemyTest();
+}
+
+bool RoomGenerator::ApplyEnemyTest() {
+    const std::string tag = UserData::GetString("cheat.zombieTest.actor", "");
+    if (tag.empty()) return true;
+    if (tag != "$MINIBOSS" && !ActorIndex::Instance().GetActor(tag)) {
+        Util::Panic("There is no actor with tag '" + tag +
+                    "' in the index, check the tag for 'cheat.zombieTest.actor'!");
+        return true;
+    }
+    // The smallest open tile of the kit, where the zombies have room; "Empty" in any case, as our
+    // tiles are named in snake case.
+    std::string tileName;
+    if (kit)
+        for (const auto& descriptor : kit->AllInsideTiles()) {
+            std::string name = descriptor->UniqueTag();
+            std::string lower = name;
+            std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (lower.find("empty") == std::string::npos) continue;
+            if (tileName.empty() || name.size() < tileName.size()) tileName = std::move(name);
+        }
+    std::ranges::replace(tileName, ' ', '_');
+    if (tileName.empty()) tileName = "$ANY";
+    const int32_t count = std::clamp(UserData::GetInt("cheat.zombieTest.count", 1), 1, 10);
+    std::string appendix = UserData::GetString("cheat.zombieTest.appendix", "");
+    if (!appendix.empty()) appendix.insert(0, " ");
+    // Start, the open tile with the zombies, exit; nothing else spawns.
+    const std::string spawn = "spawn " + tag + " " + std::to_string(count) + appendix;
+    std::vector<std::string> lines{"zombies off",     "origin", "put $START", "up",
+                                   "put " + tileName, spawn,    "up",         "put $END"};
+    engine::LogInfo("[CHEAT] Doing a zombie test with '{}' x{}", tag, count);
+    if (PlaySession* session = GameManager::Session()) session->TriggerCheats();
+    try {
+        scriptedGenerator = std::make_shared<ScriptedGenerator>(std::move(lines), this, "cheat.zombieTest");
+    } catch (const ScriptedGeneratorParsingError& error) {
+        engine::LogError("{}", error.what());
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<WorldDescriptor> RoomGenerator::ChooseWorld() const {

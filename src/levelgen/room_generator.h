@@ -318,6 +318,9 @@ private:
     void LoadGraphs();
     /// False, with the fault logged, when the stage's generator script does not parse.
     bool ReadStageScript();
+    /// The developer's enemy test ("cheat.zombieTest.actor"): a stage of three tiles, the zombies
+    /// asked for standing on the middle one. False when its script does not parse.
+    bool ApplyEnemyTest();
     void CreateMap();
     void SortTasks();
     bool RunTask(size_t index);

@@ -6,6 +6,8 @@
 #include "engine/scene/scene.h"
 #include "levelgen/room_generator.h"
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,26 @@ inline std::shared_ptr<game::WorldDescriptor> GraveyardWorld(std::string kit = "
     world->CurrencyDrops = {"graphs/realistic-warped/currency.csv"};
     world->LootGeneration = {"graphs/realistic-warped/loot.csv"};
     return world;
+}
+
+/// Every placed object by name, place and turn, folded into one number.
+inline size_t StageHash(const game::RoomGenerator& gen) {
+    size_t hash = 0;
+    auto mix = [&](size_t value) { hash = hash * 1000003u ^ value; };
+    std::function<void(const engine::Node&)> visit = [&](const engine::Node& node) {
+        mix(std::hash<std::string>()(node.name));
+        mix(static_cast<size_t>(node.ActiveSelf()));
+        const glm::vec3 p = node.WorldPosition();
+        const glm::quat q = node.WorldRotation();
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            mix(std::hash<float>()(std::round(v * 1000.0f)));
+        for (size_t i = 0; i < node.ChildCount(); ++i)
+            visit(*node.Child(i));
+    };
+    visit(*gen.RoomRoot);
+    for (const game::LevelTile* tile : gen.AllTiles)
+        mix(static_cast<size_t>(tile->Coord.Hash()) ^ (static_cast<size_t>(tile->PathStepID) << 16));
+    return hash;
 }
 
 /// One stage built in a scene of its own.

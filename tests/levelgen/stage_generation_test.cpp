@@ -65,26 +65,6 @@ std::vector<std::string> OpenEdgesToTheVoid(const RoomGenerator& gen) {
     return open;
 }
 
-/// Every placed object by name, place and turn, folded into one number.
-size_t StageHash(const RoomGenerator& gen) {
-    size_t hash = 0;
-    auto mix = [&](size_t value) { hash = hash * 1000003u ^ value; };
-    std::function<void(const engine::Node&)> visit = [&](const engine::Node& node) {
-        mix(std::hash<std::string>()(node.name));
-        mix(static_cast<size_t>(node.ActiveSelf()));
-        const glm::vec3 p = node.WorldPosition();
-        const glm::quat q = node.WorldRotation();
-        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
-            mix(std::hash<float>()(std::round(v * 1000.0f)));
-        for (size_t i = 0; i < node.ChildCount(); ++i)
-            visit(*node.Child(i));
-    };
-    visit(*gen.RoomRoot);
-    for (const LevelTile* tile : gen.AllTiles)
-        mix(static_cast<size_t>(tile->Coord.Hash()) ^ (static_cast<size_t>(tile->PathStepID) << 16));
-    return hash;
-}
-
 int SeedCount() {
     // The full sweep on request; a sample in every run.
     return std::getenv("DEADACRE_ALL_SEEDS") ? 500 : 20;
@@ -109,19 +89,20 @@ TEST(StageGeneration, EverySeedGivesOneWalledStageWhoseExitCanBeReached) {
                 << "seed " << sessionSeed << " in " << kit;
             EXPECT_EQ(gen.EndTile->DistanceFromStart, gen.StartTile->DistanceFromEnd);
             EXPECT_EQ(gen.GetTilesForProgressionStep(gen.MaxProgressionStep())->front(), gen.EndTile);
-            hash = StageHash(gen);
+            hash = test::StageHash(gen);
         }
         // One seed gives one stage: built again, every tile and object stands where it stood.
-        EXPECT_EQ(StageHash(*test::GeneratedStage(sessionSeed, seed % 4, 0, test::GraveyardWorld(kit)).gen),
-                  hash)
+        EXPECT_EQ(
+            test::StageHash(*test::GeneratedStage(sessionSeed, seed % 4, 0, test::GraveyardWorld(kit)).gen),
+            hash)
             << "seed " << sessionSeed << " in " << kit << " built twice";
     }
 }
 
 TEST(StageGeneration, OneSeedGivesOneStage) {
-    const size_t first = StageHash(*test::GeneratedStage(4242, 2).gen);
-    const size_t again = StageHash(*test::GeneratedStage(4242, 2).gen);
-    const size_t other = StageHash(*test::GeneratedStage(4243, 2).gen);
+    const size_t first = test::StageHash(*test::GeneratedStage(4242, 2).gen);
+    const size_t again = test::StageHash(*test::GeneratedStage(4242, 2).gen);
+    const size_t other = test::StageHash(*test::GeneratedStage(4243, 2).gen);
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
 }
