@@ -20,6 +20,7 @@
 #include "levelgen/room_generator.h"
 #include "levelgen/stage_fixture.h"
 #include "levelgen/tile_descriptor.h"
+#include "levelgen/tile_probe.h"
 #include "player/player_controller.h"
 #include "support/log_guard.h"
 
@@ -219,6 +220,34 @@ TEST_F(PlayingSceneTest, TheExitEndsTheStageOnceItIsOpenAndThePlayerWalksIn) {
     player->Owner().SetWorldPosition(wayOut->Owner().WorldPosition());
     Step(3);
     EXPECT_TRUE(manager->IsStageEnded());
+}
+
+TEST_F(PlayingSceneTest, ATileProbeTellsTheCellItStandsOnAndWhetherItIsAwakeAndInView) {
+    auto manager = Enter(GameConstants::GameplaySceneName, RunIn("realistic-warped"));
+    ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+    auto generator = manager->Generator();
+    const LevelTile& start = *generator->StartTile;
+    auto node = app->ActiveScene().CreateNode("probe");
+    node->SetWorldPosition(start.Center);
+    auto probe = node->AddComponent<TileProbe>();
+    Step(2);
+    EXPECT_EQ(probe->tileX, start.TileX());
+    EXPECT_EQ(probe->tileY, start.TileY());
+    EXPECT_TRUE(probe->tileActive);
+    EXPECT_TRUE(probe->screenVisible);
+    // A built tile far outside the generator's window sleeps and is out of view.
+    const RoomGenerator::TileWindow window = generator->UpdateWindow();
+    glm::ivec2 far(-1);
+    for (int x = 1; x < RoomGenerator::MapSize - 1 && far.x < 0; ++x)
+        for (int y = 1; y < RoomGenerator::MapSize - 1 && far.x < 0; ++y)
+            if (generator->Map(x, y).TileObject && !window.Contains(x, y)) far = {x, y};
+    ASSERT_GE(far.x, 0);
+    node->SetWorldPosition(generator->Map(far.x, far.y).Center);
+    Step();
+    EXPECT_EQ(probe->tileX, far.x);
+    EXPECT_EQ(probe->tileY, far.y);
+    EXPECT_FALSE(probe->tileActive);
+    EXPECT_FALSE(probe->screenVisible);
 }
 
 }  // namespace
