@@ -12,6 +12,11 @@
 
 namespace game {
 
+void KitKeyframe::Describe(engine::TypeInfo<KitKeyframe>& type) {
+    type.Field("position", &KitKeyframe::position);
+    type.Field("rotation", &KitKeyframe::rotation);
+}
+
 void KitHubDescriptor::Describe(engine::TypeInfo<KitHubDescriptor>& type) {
     type.Field("Frequency", &KitHubDescriptor::frequency);
     type.Field("AllowRotation", &KitHubDescriptor::AllowRotation);
@@ -69,6 +74,7 @@ void KitDescriptor::Describe(engine::TypeInfo<KitDescriptor>& type) {
     type.Field("skyboxSpriteScale", &KitDescriptor::skyboxSpriteScale);
     type.Field("hillSurface", &KitDescriptor::hillSurface);
     type.Field("hillScale", &KitDescriptor::hillScale);
+    type.Field("introKeyframes", &KitDescriptor::introKeyframes);
     type.Field("useLensFlare", &KitDescriptor::useLensFlare);
     type.Field("lensFlareBrightness", &KitDescriptor::lensFlareBrightness);
     type.Field("lensFlareRotation", &KitDescriptor::lensFlareRotation);
@@ -207,6 +213,7 @@ const engine::ContentCheck kitsCheck("kits", CheckKits);
 
 ENGINE_REGISTER(PostProcessProfile, engine::Asset);
 ENGINE_REGISTER(KitHubDescriptor, engine::Asset);
+ENGINE_REGISTER(KitKeyframe, engine::Asset);
 ENGINE_REGISTER(KitDescriptor, engine::Component);
 
 }  // namespace game

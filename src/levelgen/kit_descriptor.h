@@ -37,6 +37,14 @@ public:
     std::vector<std::shared_ptr<engine::Template>> UpperLeft, UpperRight, LowerLeft, LowerRight;
 };
 
+/// A place and turn of the camera, authored with a kit for showing its stages; degrees.
+class KitKeyframe : public engine::Asset {
+public:
+    static void Describe(engine::TypeInfo<KitKeyframe>& type);
+    glm::vec3 position{0};
+    glm::vec3 rotation{0};
+};
+
 /// The colour grade of a stage, as content: a kit holds one inline, a world's override for one of
 /// its stages names one by its path ("data/looks/dusk").
 class PostProcessProfile : public engine::Asset {
@@ -119,6 +127,8 @@ public:
     float skyboxSpriteScale = 1;
     std::shared_ptr<const engine::Material> hillSurface;
     float hillScale = 0;
+    /// Camera keyframes authored with the kit; stage generation does not read them.
+    std::vector<std::shared_ptr<KitKeyframe>> introKeyframes;
     bool useLensFlare = false;
     float lensFlareBrightness = 1;
     glm::vec3 lensFlareRotation{0};

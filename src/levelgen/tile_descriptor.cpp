@@ -70,6 +70,14 @@ void ATileDescriptor::Describe(engine::TypeInfo<ATileDescriptor>& type) {
     type.Field("southOuterRule", &ATileDescriptor::southOuterRule);
     type.Field("eastOuterRule", &ATileDescriptor::eastOuterRule);
     type.Field("westOuterRule", &ATileDescriptor::westOuterRule);
+    type.Field("innerTowerOnContinuation_NW", &ATileDescriptor::innerTowerOnContinuation_NW);
+    type.Field("innerTowerOnContinuation_NE", &ATileDescriptor::innerTowerOnContinuation_NE);
+    type.Field("innerTowerOnContinuation_SW", &ATileDescriptor::innerTowerOnContinuation_SW);
+    type.Field("innerTowerOnContinuation_SE", &ATileDescriptor::innerTowerOnContinuation_SE);
+    type.Field("outerTowerOnContinuation_NW", &ATileDescriptor::outerTowerOnContinuation_NW);
+    type.Field("outerTowerOnContinuation_NE", &ATileDescriptor::outerTowerOnContinuation_NE);
+    type.Field("outerTowerOnContinuation_SW", &ATileDescriptor::outerTowerOnContinuation_SW);
+    type.Field("outerTowerOnContinuation_SE", &ATileDescriptor::outerTowerOnContinuation_SE);
     type.Field("doorwayNorth", &ATileDescriptor::doorwayNorth);
     type.Field("doorwaySouth", &ATileDescriptor::doorwaySouth);
     type.Field("doorwayWest", &ATileDescriptor::doorwayWest);

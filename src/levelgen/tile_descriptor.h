@@ -122,6 +122,12 @@ public:
     int32_t outerWallPriority = 0;
     Ternary northOuterRule = Ternary::Optional, southOuterRule = Ternary::Optional,
             eastOuterRule = Ternary::Optional, westOuterRule = Ternary::Optional;
+    /// Authored with the tile for its corner towers where a wall runs on into the next tile; the
+    /// wall passes do not read them.
+    bool innerTowerOnContinuation_NW = false, innerTowerOnContinuation_NE = false,
+         innerTowerOnContinuation_SW = false, innerTowerOnContinuation_SE = false;
+    bool outerTowerOnContinuation_NW = false, outerTowerOnContinuation_NE = false,
+         outerTowerOnContinuation_SW = false, outerTowerOnContinuation_SE = false;
     engine::Ref<engine::Node> doorwayNorth, doorwaySouth, doorwayWest, doorwayEast;
     engine::Ref<engine::Node> innerNorthWall, innerSouthWall, innerWestWall, innerEastWall;
     engine::Ref<engine::Node> innerTowerNW, innerTowerNE, innerTowerSW, innerTowerSE;
