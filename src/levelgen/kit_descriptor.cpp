@@ -1,5 +1,6 @@
 #include "levelgen/kit_descriptor.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/content/type_info.h"

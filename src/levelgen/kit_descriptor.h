@@ -15,6 +15,7 @@
 namespace engine {
 class Template;
 class Material;
+class AudioClip;
 template <typename T>
 class TypeInfo;
 }  // namespace engine
@@ -116,7 +117,8 @@ public:
     glm::vec4 ambientColor{0};
     /// The stage's colour grade; none keeps the scene's own.
     std::shared_ptr<PostProcessProfile> postProcessData;
-    std::string ambientSound;
+    /// The world's looping ambience, heard from a random point of the loop.
+    std::shared_ptr<engine::AudioClip> ambientSound;
     std::shared_ptr<const engine::Material> exteriorSurface;
     // Beauty mode, for showcase shots: the sky's colours ("skyTop" and "skyHorizon" of the
     // material), a picture fixed in the sky (a model), the hills round the level with their

@@ -16,7 +16,10 @@
 #include "enemies/session_designer.h"
 #include "enemies/spawning/spawner_filler_task.h"
 #include "enemies/stage_director.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/content/type_info.h"
@@ -50,6 +53,7 @@ namespace game {
 void RoomGenerator::Describe(engine::TypeInfo<RoomGenerator>& type) {
     type.Field("blackTile", &RoomGenerator::blackTile);
     type.Field("sun", &RoomGenerator::sun);
+    type.Field("ambientSource", &RoomGenerator::ambientSource);
     type.Field("updateRangeExtension", &RoomGenerator::updateRangeExtension);
     type.Field("exteriorPlane", &RoomGenerator::exteriorPlane);
     type.Field("hills", &RoomGenerator::hills);
@@ -552,6 +556,7 @@ engine::Ref<StageDirector> SetUpDirector(const engine::Ref<KitDescriptor>& kit, 
 
 engine::Ref<engine::Node> RoomGenerator::SetUpRoom() {
     SetupEnvironment();
+    SetupAudio();
     CreateMap();
     PowerupVendors = GetStageGraphValue("powerup_vendors", true, 0.65f);
     SafeTiles = GetStageGraphValue("safe_tiles", true, 0.5f);
@@ -599,6 +604,18 @@ void RoomGenerator::SetupEnvironment() {
         exteriorPlane->Owner().SetWorldPosition({0, kit->exteriorPlaneOffset - 0.1f, 0});
     }
     if (auto manager = GameManager::GetInstance(); manager && manager->beautyShotMode) EnableBeautyMode();
+}
+
+void RoomGenerator::SetupAudio() {
+    if (!kit || !kit->ambientSound || !ambientSource) return;
+    ambientSource->clip = kit->ambientSound;
+    ambientSource->loop = true;
+    // Every stage hears the loop from another point. The point has a random of its own: the
+    // stage's draws stay as they are, and so does the game's shared sequence, which the fight
+    // draws from.
+    engine::Random loopPoint(static_cast<uint32_t>(levelSeed) ^ 0x9e3779b9u);
+    ambientSource->SetTime(loopPoint.Range(0.0f, kit->ambientSound->Length()));
+    ambientSource->Play();
 }
 
 void RoomGenerator::EnableBeautyMode() {

@@ -28,6 +28,7 @@ class Template;
 class Routine;
 class Light;
 class Model;
+class AudioSource;
 }  // namespace engine
 
 namespace game {
@@ -218,6 +219,8 @@ public:
 
     engine::Ref<engine::Node> SetUpRoom();
     void SetupEnvironment();
+    /// Starts the kit's ambience on the ambient source, somewhere into its loop.
+    void SetupAudio();
     /// The sky's colours before beauty mode changed them.
     std::optional<std::pair<glm::vec4, glm::vec4>> usualSky;
     void ReadCustomRoom();
@@ -289,6 +292,8 @@ public:
     std::function<void(const IStageGenerationTask*)> OnStepDone;
     /// The scene's sun, which the kit lights.
     engine::Ref<engine::Light> sun;
+    /// The scene's source for the kit's looping ambience.
+    engine::Ref<engine::AudioSource> ambientSource;
     /// The ground plane beyond the level, which takes the kit's exterior surface.
     engine::Ref<engine::Model> exteriorPlane;
     /// The hills round the level, shown in beauty mode: the models under this node, which is

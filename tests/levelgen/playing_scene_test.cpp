@@ -5,6 +5,8 @@
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/data/special_events.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
 #include "flow/flow_fixture.h"
@@ -16,6 +18,7 @@
 #include "flow/startup/clapperboard.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/game_scenes.h"
+#include "levelgen/kit_descriptor.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/stage_fixture.h"
@@ -248,6 +251,24 @@ TEST_F(PlayingSceneTest, ATileProbeTellsTheCellItStandsOnAndWhetherItIsAwakeAndI
     EXPECT_EQ(probe->tileY, far.y);
     EXPECT_FALSE(probe->tileActive);
     EXPECT_FALSE(probe->screenVisible);
+}
+
+TEST_F(PlayingSceneTest, TheKitsAmbienceLoopsFromSomewhereIntoItsClipInBothPlayingScenes) {
+    for (const bool homeBase : {false, true}) {
+        SCOPED_TRACE(homeBase ? "home base" : "outskirts");
+        auto manager = homeBase ? Enter(GameConstants::HomeBaseScene, GameManager::MakeHomeBaseSession())
+                                : Enter(GameConstants::GameplaySceneName, RunIn("realistic-warped"));
+        ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+        auto generator = manager->Generator();
+        ASSERT_TRUE(generator->ambientSource);
+        ASSERT_TRUE(generator->Kit()->ambientSound);
+        const engine::AudioSource& source = *generator->ambientSource;
+        EXPECT_EQ(source.clip, generator->Kit()->ambientSound);
+        EXPECT_TRUE(source.loop);
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_GE(source.Time(), 0.0f);
+        EXPECT_LE(source.Time(), source.clip->Length());
+    }
 }
 
 }  // namespace
