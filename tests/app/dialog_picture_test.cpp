@@ -22,7 +22,10 @@
 #include "engine/gui/widgets.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/play_session.h"
 #include "frontend/dialogs/stock_dialogs.h"
+#include "frontend/dialogs/world_service_dialog.h"
 #include "frontend/house_ad_card.h"
 #include "platform/gui/interface.h"
 #include "platform/picture.h"
@@ -151,6 +154,17 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
         });
         CloseAll(screen);
         Shoot(screen, "rating", [] { game::RatingDialog::Ask([](game::RatingAnswer) {}); });
+        CloseAll(screen);
+        Shoot(screen, "injection_shop", [] {
+            auto run = std::make_shared<game::PlaySession>(
+                "realistic-warped", game::DifficultyScaling::Normal(), 100, false, 7,
+                game::Account::MyAccount(), nullptr, false, "frag-grenade");
+            DialogManager::ShowDialog(
+                *engine::Content::LoadTemplate("ui/frontend/injection_shop"), "", "", true,
+                std::any(game::GameWorldServiceDialog::WorldServiceRequest(
+                    engine::Ref<game::PlayerController>(), run, engine::Ref<game::WorldService>())),
+                {}, {});
+        });
         CloseAll(screen);
         for (const char* path :
              {game::NotEnoughDukatsDialog::TemplateName, game::NotEnoughGemsDialog::TemplateName}) {

@@ -1,0 +1,86 @@
+#pragma once
+#include "engine/base/event.h"
+#include "ui/dialogs/generic_dialog.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+class GameShopTracker;
+class PlayerController;
+class PlaySession;
+
+/// A booth of the level that the player walks into to open a dialog: the revive-injection shop,
+/// the fortune wheel. The level places none yet; this is what their dialogs use of one: it can be
+/// locked for the rest of the stage, and a shop's booth keeps the record of its visits and sales.
+class WorldService : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<WorldService>& type);
+    void Lock() { locked = true; }
+    bool IsLocked() const { return locked; }
+    std::shared_ptr<GameShopTracker> ShopTracker;
+
+private:
+    bool locked = false;
+};
+
+/// The base of the dialogs that a booth of the level opens. While one is on screen the game
+/// manager holds the run and keeps the player from harm.
+class GameWorldServiceDialog : public GenericDialog {
+public:
+    /// What the booth hands its dialog: who walked in, the run, and the booth itself.
+    struct WorldServiceRequest {
+        WorldServiceRequest(engine::Ref<PlayerController> player, std::shared_ptr<PlaySession> session,
+                            engine::Ref<WorldService> service)
+            : Player(std::move(player)), Session(std::move(session)), Service(std::move(service)) {}
+        engine::Ref<PlayerController> Player;
+        std::shared_ptr<PlaySession> Session;
+        engine::Ref<WorldService> Service;
+    };
+
+    static void Describe(engine::TypeInfo<GameWorldServiceDialog>& type);
+
+    bool registeredEvents = false;
+    std::optional<WorldServiceRequest> Request;
+    std::shared_ptr<PlaySession> Session;
+    engine::Ref<PlayerController> Player;
+    engine::Ref<WorldService> Service;
+
+    /// The custom data is the booth's `WorldServiceRequest`.
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+
+protected:
+    /// Fills the dialog for the request, each time it opens.
+    virtual void PrepareData(const WorldServiceRequest& request) = 0;
+
+private:
+    std::vector<engine::Subscription> subscriptions;
+};
+
+/// Sells the run one revive injection for half the run's highest revive price in gems; a run holds
+/// one bought injection at a time, and the booth locks after a sale.
+class InjectionShopDialog : public GameWorldServiceDialog {
+public:
+    static void Describe(engine::TypeInfo<InjectionShopDialog>& type);
+
+    engine::Ref<engine::Button> buyButton;
+    engine::Ref<engine::UiText> labelPrice;
+    int syringeCost = 1;
+
+    void OnBuy();
+    void OnClose();
+
+protected:
+    void PrepareData(const WorldServiceRequest& request) override;
+};
+
+}  // namespace game
