@@ -34,6 +34,7 @@ glm::vec3 Rgb(const glm::vec4& color) {
 }
 
 constexpr int kModelAttribute = 3;     ///< the instance matrix takes locations 3 to 6
+constexpr int kShadingAttribute = 7;   ///< the instance's colour, emission and extra take 7 to 9
 constexpr int kFlushTriangles = 4000;  ///< drawn between two flushes, at least
 
 bool IsNeutral(const engine::PostProfile& post) {
@@ -252,6 +253,10 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const engine::Mesh& mesh) {
             glEnableVertexAttribArray(kModelAttribute + column);
             glVertexAttribDivisor(kModelAttribute + column, 1);
         }
+        for (int part = 0; part < 3; ++part) {
+            glEnableVertexAttribArray(kShadingAttribute + part);
+            glVertexAttribDivisor(kShadingAttribute + part, 1);
+        }
         glBindVertexArray(0);
     }
     GpuMesh& gpu = *slot;
@@ -306,20 +311,20 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
         }
         if (wanted) order.push_back(i);
     }
-    // What a pass batches by decides both the order and where a batch ends.
+    // What a pass batches by decides both the order and where a batch ends. Colours, flashes,
+    // rims and outline widths travel with each instance, so only the shader variant and the
+    // blending part batches.
     auto sameBatch = [&](const DrawItem& a, const DrawItem& b) {
         if (a.mesh != b.mesh) return false;
         switch (pass) {
-            case Pass::Shadow:
-                return true;
             case Pass::Opaque:
             case Pass::Transparent:
-                return a.material == b.material &&
+                return a.material->lit == b.material->lit && a.material->blend == b.material->blend &&
                        (a.flags & engine::kDrawSilhouette) == (b.flags & engine::kDrawSilhouette);
+            case Pass::Shadow:
             case Pass::Outline:
-                return a.outlineWidth == b.outlineWidth && a.outlineColor == b.outlineColor;
             case Pass::Silhouette:
-                return a.silhouetteColor == b.silhouetteColor;
+                return true;
         }
         return false;
     };
@@ -348,8 +353,7 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
             const DrawItem& x = items[a];
             const DrawItem& y = items[b];
-            if (pass != Pass::Shadow && x.material != y.material)
-                return std::less<>()(x.material, y.material);
+            if (pass == Pass::Opaque && x.material->lit != y.material->lit) return x.material->lit;
             if (x.mesh != y.mesh) return std::less<>()(x.mesh, y.mesh);
             if (byDepth) {
                 const int silhouetteX = x.flags & engine::kDrawSilhouette;
@@ -378,7 +382,30 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
         }
         Batch& batch = batches.back();
         ++batch.count;
-        instances.push_back(item.matrix);
+        Instance& instance = instances.emplace_back();
+        instance.model = item.matrix;
+        switch (pass) {
+            case Pass::Shadow:
+                break;
+            case Pass::Opaque:
+            case Pass::Transparent: {
+                const engine::Material& material = *item.material;
+                instance.color = material.GetColor("color");
+                const glm::vec4 emission = material.GetColor("emission", glm::vec4(0));
+                instance.emission = glm::vec4(glm::vec3(emission) * emission.w,
+                                              std::clamp(material.GetFloat("flash"), 0.0f, 1.0f));
+                instance.extra.x = material.GetFloat("rim");
+                break;
+            }
+            case Pass::Outline:
+                instance.color = glm::vec4(glm::vec3(item.outlineColor), 1);
+                instance.extra.x = item.outlineWidth;
+                break;
+            case Pass::Silhouette:
+                instance.color = item.silhouetteColor;
+                instance.color.w = std::max(instance.color.w, 0.004f);
+                break;
+        }
         if (pass == Pass::Opaque || pass == Pass::Transparent) {
             const engine::Bounds world = item.mesh->bounds.Transformed(item.matrix);
             batch.bounds.Add(world.min);
@@ -398,7 +425,7 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
 
 void GlRenderer::UploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t bytes = instances.size() * sizeof(glm::mat4);
+    const std::size_t bytes = instances.size() * sizeof(Instance);
     if (bytes > instanceCapacity) {
         instanceCapacity = std::max(bytes, instanceCapacity * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
@@ -413,10 +440,11 @@ void GlRenderer::DrawBatch(const Batch& batch) {
     GpuMesh& gpu = Upload(*batch.item->mesh);
     glBindVertexArray(gpu.array);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t offset = static_cast<std::size_t>(batch.first) * sizeof(glm::mat4);
-    for (int column = 0; column < 4; ++column)
+    const std::size_t offset = static_cast<std::size_t>(batch.first) * sizeof(Instance);
+    // The matrix's four columns, then the colour, the emission and the extra.
+    for (int column = 0; column < 7; ++column)
         glVertexAttribPointer(
-            kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+            kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
             reinterpret_cast<void*>(offset + static_cast<std::size_t>(column) * sizeof(glm::vec4)));
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
     ++stats.drawCalls;
@@ -559,8 +587,6 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glUniform1i(program.Uniform("uShadowMap"), 0);
-    glUniform1f(program.Uniform("uExtrude"), 0);
-    glUniform4f(program.Uniform("uSolid"), 0, 0, 0, 0);
 }
 
 void GlRenderer::SetPointLights(GlProgram& program, const engine::Frame& frame, unsigned lights) {
@@ -578,14 +604,6 @@ void GlRenderer::SetPointLights(GlProgram& program, const engine::Frame& frame, 
     glUniform4fv(program.Uniform("uPointColor"), count, glm::value_ptr(colors[0]));
 }
 
-void GlRenderer::SetMaterial(GlProgram& program, const engine::Material& material) {
-    glUniform4fv(program.Uniform("uTint"), 1, glm::value_ptr(material.GetColor("color")));
-    glUniform4fv(program.Uniform("uEmission"), 1,
-                 glm::value_ptr(material.GetColor("emission", glm::vec4(0))));
-    glUniform1f(program.Uniform("uFlash"), std::clamp(material.GetFloat("flash"), 0.0f, 1.0f));
-    glUniform1f(program.Uniform("uRim"), material.GetFloat("rim"));
-}
-
 void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -595,18 +613,18 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
 
-    // Each batch in the variant of its material, its lie and the lights that reach it.
-    const engine::Material* shown = nullptr;
+    // Each batch in the variant of its shading, its lie and the lights that reach it.
+    int shown = -1;
     bool shownFlat = false;
     unsigned shownLights = 0;
     auto useMaterial = [&](const engine::Material& material, const Batch& batch) {
-        if (&material == shown && batch.flat == shownFlat && batch.lights == shownLights) return;
-        shown = &material;
+        const int lit = material.lit ? 1 : 0;
+        if (lit == shown && batch.flat == shownFlat && batch.lights == shownLights) return;
+        shown = lit;
         shownFlat = batch.flat;
         shownLights = batch.lights;
-        SetMaterial(UseSurface(material.lit ? Surface::Lit : Surface::Unlit, frame, lightMatrix, batch.flat,
-                               batch.lights),
-                    material);
+        UseSurface(material.lit ? Surface::Lit : Surface::Unlit, frame, lightMatrix, batch.flat,
+                   batch.lights);
     };
 
     MakeBatches(frame, Pass::Opaque);
@@ -631,7 +649,7 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
     if (!batches.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        shown = nullptr;
+        shown = -1;
         for (const Batch& batch : batches) {
             const engine::Material& material = *batch.item->material;
             useMaterial(material, batch);
@@ -649,23 +667,18 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
 void GlRenderer::DrawOutlines(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Outline);
     if (batches.empty()) return;
-    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix, false, 0);
+    UseSurface(Surface::Solid, frame, lightMatrix, false, 0);
     // The hull pushed out along the normals, its inside only: a dark rim around the shape.
     glCullFace(GL_FRONT);
-    for (const Batch& batch : batches) {
-        glUniform1f(solid.Uniform("uExtrude"), batch.item->outlineWidth);
-        const glm::vec4 color = batch.item->outlineColor;
-        glUniform4f(solid.Uniform("uSolid"), color.x, color.y, color.z, 1);
+    for (const Batch& batch : batches)
         DrawBatch(batch);
-    }
-    glUniform1f(solid.Uniform("uExtrude"), 0);
     glCullFace(GL_BACK);
 }
 
 void GlRenderer::DrawSilhouettes(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Silhouette);
     if (batches.empty()) return;
-    GlProgram& solid = UseSurface(Surface::Solid, frame, lightMatrix, false, 0);
+    UseSurface(Surface::Solid, frame, lightMatrix, false, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);
@@ -674,11 +687,8 @@ void GlRenderer::DrawSilhouettes(const engine::Frame& frame, const glm::mat4& li
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);  // once per pixel, however many faces lie behind
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Batch& batch : batches) {
-        const glm::vec4 color = batch.item->silhouetteColor;
-        glUniform4f(solid.Uniform("uSolid"), color.x, color.y, color.z, std::max(color.w, 0.004f));
+    for (const Batch& batch : batches)
         DrawBatch(batch);
-    }
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -51,7 +51,7 @@ struct GlPicture {
 
 /// The OpenGL ES 3.0 renderer: a shadow pass of the sun, the scene with sky, fog, outlines and
 /// see-through silhouettes into its own framebuffer, the flat shapes and sparks over it, then
-/// the colour grade. Things that share a mesh and a material are drawn in one instanced call.
+/// the colour grade. Things that share a mesh and are shaded alike are drawn in one instanced call.
 class GlRenderer : public engine::Renderer {
 public:
     GlRenderer();
@@ -101,7 +101,6 @@ private:
                           bool flat, unsigned lights);
     void SetPointLights(GlProgram& program, const engine::Frame& frame, unsigned lights);
     void SetEnvironment(GlProgram& program, const engine::Frame& frame, const glm::mat4& lightMatrix);
-    void SetMaterial(GlProgram& program, const engine::Material& material);
     void UploadInstances();
     glm::mat4 LightMatrix(const engine::Frame& frame) const;
     void DropUnusedMeshes();
@@ -117,7 +116,14 @@ private:
     std::vector<std::uint32_t> order;  ///< indices of the frame's items, sorted for batching
     std::vector<Batch> batches;
     std::vector<float> depths;  ///< of each of the frame's items in the view, for sorting
-    std::vector<glm::mat4> instances;
+    /// What each drawn thing of a batch brings of its own: where it is and how it is shaded.
+    struct Instance {
+        glm::mat4 model{1};
+        glm::vec4 color{1};     ///< the material's tint, or an outline's or silhouette's colour
+        glm::vec4 emission{0};  ///< added light already times its strength; w: the hit flash
+        glm::vec4 extra{0};     ///< x: the rim light's strength, or how far an outline reaches out
+    };
+    std::vector<Instance> instances;
     unsigned instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
     unsigned shapeArray = 0, shapeBuffer = 0;

@@ -8,13 +8,22 @@ const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
+// Each thing's own shading: its tint (or solid colour), its emission with the hit flash in w,
+// and its rim light (or how far its outline reaches out).
+layout(location = 7) in vec4 aTint;
+layout(location = 8) in vec4 aEmission;
+layout(location = 9) in vec4 aExtra;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec4 vColor;
+flat out vec4 vTint;
+#if MODE != 2
+flat out vec4 vEmission;
+flat out float vRim;
+#endif
 #if MODE == 2
 // Only outlines need the corner's normal: the faces' own come from the fragment shader.
 layout(location = 1) in vec3 aNormal;
-uniform float uExtrude;
 #endif
 #if MODE == 0 && SHADOWS
 uniform mat4 uShadowMatrix;
@@ -38,8 +47,12 @@ out float vFog;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
 #if MODE == 2
-    if (uExtrude != 0.0) world.xyz += normalize(mat3(aModel) * aNormal) * uExtrude;
+    if (aExtra.x != 0.0) world.xyz += normalize(mat3(aModel) * aNormal) * aExtra.x;
+#else
+    vEmission = aEmission;
+    vRim = aExtra.x;
 #endif
+    vTint = aTint;
 #if MODE == 0 && FLAT
     // Whatever lies flat faces the way its own up does, or the other way seen from below.
     vec3 n = normalize(mat3(aModel)[1]);
@@ -74,6 +87,11 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec4 vColor;
+flat in vec4 vTint;
+#if MODE != 2
+flat in vec4 vEmission;  // its rgb already times its strength; w: the hit flash
+flat in float vRim;
+#endif
 #if MODE == 0 && SHADOWS
 in vec3 vShadow;            // where the shadow map has this point
 uniform mat3 uShadowShift;  // how far the map's coordinates move with a step along the normal
@@ -96,18 +114,13 @@ uniform vec4 uPointPosition[4];  // w: one over the range
 uniform vec4 uPointColor[4];
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // x: where it starts, y: one over its depth
-uniform vec4 uTint;
-uniform vec4 uEmission;
-uniform float uFlash;
-uniform float uRim;
-uniform vec4 uSolid;
 out vec4 fragColor;
 
 void main() {
 #if MODE == 2
-    fragColor = uSolid;
+    fragColor = vTint;
 #else
-    vec3 base = vColor.rgb * uTint.rgb;
+    vec3 base = vColor.rgb * vTint.rgb;
     vec3 color = base;
 #if !(MODE == 0 && FLAT)
     vec3 toEye = uCamera - vWorld;
@@ -154,12 +167,12 @@ void main() {
 #if !FLAT
     // Actors stand out against the dark at their edges; the ground has no edges to light.
     float grazing = 1.0 - abs(facing) * eyeInverse;
-    color += uRimColor * (grazing * grazing * grazing * uRim);
+    color += uRimColor * (grazing * grazing * grazing * vRim);
 #endif
 #endif
-    color += uEmission.rgb * uEmission.a;
-    color = mix(color, vec3(1.0), uFlash);
-    fragColor = vec4(mix(color, uFogColor, fog), vColor.a * uTint.a);
+    color += vEmission.rgb;
+    color = mix(color, vec3(1.0), vEmission.w);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a * vTint.a);
 #endif
 }
 )";

@@ -93,26 +93,38 @@ TEST_F(Drawing, ABoxShowsItsTopInItsColourWhereTheCameraProjectsIt) {
     EXPECT_EQ(picture->Stats().drawCalls, 1);
 }
 
-TEST_F(Drawing, ThingsThatShareAMeshAreDrawnInOneCall) {
+TEST_F(Drawing, ThingsThatShareAMeshAreDrawnInOneCallEachInItsOwnColours) {
     auto first = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 1, 0, 1});
     // 49 copies on a grid beside it; none stands where it stands, so that the tint below shows.
+    Ref<MeshRenderer> beside, corner;
     for (int i = 1; i <= 50; ++i) {
         if (i == 24) continue;
         auto node = app.ActiveScene().CreateNode("copy");
         node->SetLocalPosition(
             {static_cast<float>(i % 7 - 3) * 0.5f, 0, static_cast<float>(i / 7 - 3) * 0.5f});
-        node->AddComponent<MeshRenderer>()->mesh = first->mesh;
+        auto renderer = node->AddComponent<MeshRenderer>();
+        renderer->mesh = first->mesh;
+        if (i == 25) beside = renderer;  // at (0.5, 0, 0)
+        if (i == 48) corner = renderer;  // at (1.5, 0, 1.5)
     }
     const Image image = Draw();
     EXPECT_EQ(picture->Stats().drawCalls, 1);
     EXPECT_EQ(picture->Stats().triangles, 50 * 12);
     EXPECT_EQ(At(image, glm::vec3(1.5f, 0.25f, 1.5f)), glm::ivec3(0, 255, 0));
-    // A private material splits its owner off into a call of its own.
+    // Private materials (a tint, a hit flash) keep their owners in the call.
     first->MaterialInstance().SetColor("color", {1, 0, 1, 1});
+    beside->MaterialInstance().SetFloat("flash", 1);
     const Image tinted = Draw();
-    EXPECT_EQ(picture->Stats().drawCalls, 2);
+    EXPECT_EQ(picture->Stats().drawCalls, 1);
     EXPECT_EQ(At(tinted, glm::vec3(0, 0.25f, 0)), glm::ivec3(0, 0, 0));
-    EXPECT_EQ(At(tinted, glm::vec3(0.5f, 0.25f, 0)), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(At(tinted, glm::vec3(0.5f, 0.25f, 0)), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(At(tinted, glm::vec3(1.5f, 0.25f, 1.5f)), glm::ivec3(0, 255, 0));
+    // An unlit one is shaded another way, in a call of its own.
+    corner->MaterialInstance().lit = false;
+    const Image unlit = Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 2);
+    EXPECT_EQ(At(unlit, glm::vec3(1.5f, 0.25f, 1.5f)), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(At(unlit, glm::vec3(0.5f, 0.25f, 0)), glm::ivec3(255, 255, 255));
 }
 
 TEST_F(Drawing, APointLightLightsOnlyWhatItReaches) {
