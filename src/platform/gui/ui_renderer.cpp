@@ -276,16 +276,21 @@ void UiRenderer::Draw(const engine::UiDrawList& list, const glm::mat4& viewProje
     // World canvases stand in the scene under the screen's interface.
     DrawCommands(list, viewProjection, width, height, true);
 
-    if (!Keepable(list)) {
-        kept.valid = false;
+    // A screen that changes every frame (bars over a moving crowd) is drawn straight: keeping it
+    // would cost a clear and a copy of the whole picture on top of drawing it.
+    const bool steady = previousFingerprint == fingerprint;
+    previousFingerprint = fingerprint;
+    const bool keptFits = kept.valid && kept.fingerprint == fingerprint &&
+                          kept.size == glm::ivec2(width, height) && kept.generation == atlas->Generation();
+    if (!Keepable(list) || (!keptFits && !steady)) {
+        if (!Keepable(list)) kept.valid = false;
         DrawCommands(list, viewProjection, width, height, false);
         glBindVertexArray(0);
         return;
     }
     // An unchanged screen is shown from the picture kept of it: on a software rasteriser its
     // rounded shapes cost far more than one textured triangle.
-    if (!kept.valid || kept.fingerprint != fingerprint || kept.size != glm::ivec2(width, height) ||
-        kept.generation != atlas->Generation()) {
+    if (!keptFits) {
         GLint previous = 0;
         GLint viewport[4] = {};
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -47,6 +47,8 @@ private:
     int projectionLocation = -1, textureLocation = -1;
     unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, emptyArray = 0;
     std::size_t vertexCapacity = 0, indexCapacity = 0;
+    /// The list drawn the frame before: a screen is kept once it stays the same for a frame.
+    std::size_t previousFingerprint = 0;
     /// What the buffers hold: the triangles of the list with this fingerprint.
     std::size_t uploadedFingerprint = 0;
     bool uploadedValid = false;
