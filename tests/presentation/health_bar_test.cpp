@@ -40,11 +40,17 @@ TEST_F(HealthBarTest, TheRedTrailClosesAboutTwoThirdsOfTheGapEachSecond) {
     EXPECT_EQ(bar->actor, zombie);
     const float full = bar->container->Size().x;
     ASSERT_GT(full, 0);
+    const auto trail = bar->redBar->GetNode()->GetComponent<engine::UiImage>();
+    EXPECT_FALSE(trail->Enabled()) << "an unhurt actor's trail lies wholly under the green";
     zombie->Health = zombie->MaxHealth() * 4 / 10;
     Step();
     EXPECT_NEAR(Width(bar->greenBar), full * 0.4f, 1.0f) << "green drops at once";
+    EXPECT_TRUE(trail->Enabled());
     Step(59);
     EXPECT_NEAR(bar->TrailFraction(), 0.4f + 0.6f * 0.37f, 0.02f);
+    zombie->Health = zombie->MaxHealth();
+    Step();
+    EXPECT_FALSE(trail->Enabled()) << "healed past the trail";
 }
 
 TEST_F(HealthBarTest, BossesShowNameAndBadgeRareOnesTheNameBasicOnesNeither) {
@@ -60,6 +66,12 @@ TEST_F(HealthBarTest, BossesShowNameAndBadgeRareOnesTheNameBasicOnesNeither) {
         ASSERT_TRUE(bar);
         EXPECT_EQ(bar->textContainer->ActiveSelf(), c.name) << static_cast<int>(c.type);
         EXPECT_EQ(bar->badge->ActiveSelf(), c.badge) << static_cast<int>(c.type);
+        // The rank shows in the frame's rim, round the dark inside behind the bars.
+        const glm::vec4 rank = c.type == ActorType::BossEnemy   ? bar->bossColor
+                               : c.type == ActorType::RareEnemy ? bar->rareColor
+                                                                : bar->basicColor;
+        EXPECT_EQ(bar->mainBarImage->rimColor, rank) << static_cast<int>(c.type);
+        EXPECT_NE(bar->mainBarImage->color, rank) << static_cast<int>(c.type);
     }
 }
 

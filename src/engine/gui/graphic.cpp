@@ -373,6 +373,8 @@ void UiImage::PopulateBase(UiMeshBuilder& builder, const UiRect& rect) {
         builder.Quad(box, uvMin, uvMax, drawn, id);
         return;
     }
+    // A shape with no colour and no rim shows nothing: a holder of other shapes costs no pixels.
+    if (drawn.w <= 0 && (rim <= 0 || rimColor.w * tint.w <= 0)) return;
     UiMeshBuilder::Shape shape{rect,
                                drawn,
                                Thinner(radius, pixelsPerUnitMultiplier),

@@ -48,6 +48,19 @@ void SetWidth(const engine::Ref<engine::RectTransform>& bar, float width) {
     if (bar) bar->SetSizeWithCurrentAnchors(0, width);
 }
 
+/// The red trail lies under the green bar, as long as it at least: it is drawn only while it
+/// reaches out beyond the green by a visible bit, so that a crowd of unhurt zombies does not
+/// pay for bars nobody sees.
+void SetTrail(const engine::Ref<engine::RectTransform>& trail, float green, float red) {
+    if (!trail) return;
+    SetWidth(trail, red);
+    if (auto image = trail->GetNode()->GetComponent<engine::UiImage>()) {
+        constexpr float kVisible = 0.25f;
+        const bool shows = red - green > kVisible;
+        if (image->Enabled() != shows) image->SetEnabled(shows);
+    }
+}
+
 }  // namespace
 
 void HealthBar::Describe(engine::TypeInfo<HealthBar>& type) {
@@ -104,14 +117,33 @@ glm::vec4 HealthBar::RankColor() const {
     }
 }
 
+void HealthBar::PaintFrame(glm::vec4 color) {
+    if (!mainBarImage) return;
+    // A frame with a rim is one shape: the rim in the colour round the dark inside that the
+    // background shows, one layer fewer for every bar over a crowd; without the background the
+    // whole frame takes the colour.
+    if (mainBarImage->rim <= 0) {
+        mainBarImage->color = color;
+        return;
+    }
+    if (!frameInsideKnown) {
+        frameInside = mainBarImage->color;
+        frameInsideKnown = true;
+    }
+    const bool backed = background && background->GetNode()->ActiveSelf();
+    mainBarImage->rimColor = color;
+    mainBarImage->color = backed ? frameInside : color;
+}
+
 void HealthBar::SetUp(Actor& shown) {
     const float width = container->Size().x;
     lastHealth = shown.HealthFraction();
     SetWidth(greenBar, width * lastHealth);
-    SetWidth(redBar, width * lastHealth);
+    SetTrail(redBar, width * lastHealth, width * lastHealth);
     hadActor = true;
+    if (background) background->GetNode()->SetActive(shown.healthBarMultiplier != 0);
     const glm::vec4 rank = RankColor();
-    if (mainBarImage) mainBarImage->color = rank;
+    PaintFrame(rank);
     const ActorType type = shown.GetActorType();
     const bool named = Named(type);
     if (named && nameLabel) {
@@ -120,7 +152,6 @@ void HealthBar::SetUp(Actor& shown) {
     }
     if (badge) badge->SetActive(type == ActorType::BossEnemy || type == ActorType::UniqueEnemy);
     if (textContainer) textContainer->SetActive(named);
-    if (background) background->GetNode()->SetActive(shown.healthBarMultiplier != 0);
     if (effectImage) {
         auto rect = effectImage->GetNode()->GetComponent<engine::RectTransform>();
         if (rect && !iconBaseKnown) {
@@ -149,7 +180,7 @@ bool HealthBar::Step(bool mayReturn) {
         const float fraction = actor->HealthFraction();
         lastHealth += (fraction - lastHealth) * engine::Time::Delta();
         SetWidth(greenBar, width * fraction);
-        SetWidth(redBar, width * lastHealth);
+        SetTrail(redBar, width * fraction, width * lastHealth);
         if (actor->GetActorType() == ActorType::Player) {
             const auto weapon = actor->Weapon();
             if (weapon != heldWeapon) {
@@ -176,13 +207,11 @@ bool HealthBar::Step(bool mayReturn) {
             reloadSlider->GetNode()->SetActive(false);
         }
         const bool poisoned = actor->IsPoisoned();
-        if (mainBarImage) {
-            if (poisoned) {
-                const double cycle = engine::Time::Realtime();
-                mainBarImage->color = poisonGradient.Evaluate(static_cast<float>(cycle - std::floor(cycle)));
-            } else if (wasPoisoned) {
-                mainBarImage->color = RankColor();
-            }
+        if (poisoned) {
+            const double cycle = engine::Time::Realtime();
+            PaintFrame(poisonGradient.Evaluate(static_cast<float>(cycle - std::floor(cycle))));
+        } else if (wasPoisoned) {
+            PaintFrame(RankColor());
         }
         wasPoisoned = poisoned;
         if (effectImage) {

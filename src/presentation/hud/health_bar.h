@@ -67,6 +67,8 @@ private:
     void Subscribe(Actor& shown);
     void Place();
     glm::vec4 RankColor() const;
+    /// The frame in the rank's (or poison's) colour.
+    void PaintFrame(glm::vec4 color);
 
     bool hadActor = false;
     float lastHealth = 1;
@@ -74,6 +76,8 @@ private:
     bool wasPoisoned = false;
     float iconBaseY = 0;
     bool iconBaseKnown = false;
+    glm::vec4 frameInside{0};
+    bool frameInsideKnown = false;
     engine::Ref<WeaponController> heldWeapon;
     bool reloading = false;
     engine::Subscriptions subscriptions;
