@@ -201,6 +201,8 @@ void PlayFight(benchmark::State& state) {
             state.SetIterationTime(seconds);
             frames.push_back(seconds * 1000);
         }
+        // DEADACRE_BENCH_SHOT=fight.png keeps a picture of the last frame, to judge the look by.
+        if (const char* shot = std::getenv("DEADACRE_BENCH_SHOT")) play.game->SaveFrame(shot);
         state.counters["median_ms"] = Percentile(frames, 0.5);
         state.counters["p99_ms"] = Percentile(frames, 0.99);
         state.counters["main_cpu_ms"] = Percentile(cpu, 0.5);
