@@ -47,6 +47,13 @@ void Actor::UpdateMaterials(bool force) {
     if (renderers.empty()) ReindexRenderers(modelRoot);
     if (renderers.empty()) return;
     if (materialCache.size() != renderers.size()) materialCache.assign(renderers.size(), MaterialCache{});
+    // Every living renderer's entry took the same values in the same passes, and a renderer that is
+    // gone never comes back: while the first one lives, its entry speaks for all of them, so a frame
+    // without a change reads one entry instead of the whole model's.
+    if (const MaterialCache& first = materialCache.front();
+        !force && renderers.front() && !Differs(rimColor, first.rim) && !Differs(flashColor, first.flash) &&
+        rimFactor == first.rimFactor)
+        return;
     for (std::size_t index = 0; index < renderers.size(); ++index) {
         engine::MeshRenderer* renderer = renderers[index].Get();
         if (!renderer) continue;

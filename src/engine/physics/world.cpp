@@ -100,6 +100,10 @@ bool SameDimensions(const WorldShape& a, const WorldShape& b) {
            a.halfSegment == b.halfSegment;
 }
 
+bool SameShape(const WorldShape& a, const WorldShape& b) {
+    return SameDimensions(a, b) && a.center == b.center && a.rotation == b.rotation && a.axis == b.axis;
+}
+
 std::unique_ptr<btCollisionShape> MakeBulletShape(const WorldShape& shape) {
     switch (shape.kind) {
         case ShapeKind::Box:
@@ -283,6 +287,8 @@ void PhysicsWorld::SetShape(BodyId id, const WorldShape& shape) {
     if (!Exists(id)) NoBody(id);
     RequireShape(shape);
     Body& body = bodies[id];
+    // A character that only turned keeps its upright capsule: nothing to refit.
+    if (SameShape(body.shape, shape)) return;
     if (!SameDimensions(body.shape, shape)) {
         auto rebuilt = MakeBulletShape(shape);
         body.object->setCollisionShape(rebuilt.get());
