@@ -155,6 +155,14 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
         CloseAll(screen);
         Shoot(screen, "rating", [] { game::RatingDialog::Ask([](game::RatingAnswer) {}); });
         CloseAll(screen);
+        Shoot(screen, "checkpoint", [] {
+            auto run = std::make_shared<game::PlaySession>(
+                "realistic-warped", game::DifficultyScaling::Normal(), 100, false, 7,
+                game::Account::MyAccount(), nullptr, false, "frag-grenade");
+            DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/frontend/checkpoint"), "Resume",
+                                      "Go on from the checkpoint at stage 4?", false, std::any(run), {}, {});
+        });
+        CloseAll(screen);
         Shoot(screen, "injection_shop", [] {
             auto run = std::make_shared<game::PlaySession>(
                 "realistic-warped", game::DifficultyScaling::Normal(), 100, false, 7,

@@ -174,6 +174,8 @@ void CheckpointDialog::Describe(engine::TypeInfo<CheckpointDialog>& type) {
     type.Handler("RegularContinue", &CheckpointDialog::RegularContinue);
     type.Handler("Heal", &CheckpointDialog::Heal);
     type.Handler("BonusPerk", &CheckpointDialog::BonusPerk);
+    type.Handler("ContinueCheckpoint", &CheckpointDialog::ContinueCheckpoint);
+    type.Handler("RefillAmmo", &CheckpointDialog::RefillAmmo);
     type.Handler("NoThanks", &CheckpointDialog::NoThanks);
 }
 
@@ -217,6 +219,18 @@ void CheckpointDialog::BonusPerk() {
     if (!Pay("bonus_perk_checkpoint")) return;
     if (session) session->IncreaseUnclaimedPerks();
     Resume();
+}
+
+void CheckpointDialog::RefillAmmo() {
+    engine::Ref<CheckpointDialog> self(this);
+    OutsideServices::Current().rewarded->Show("checkpoint_ammo_refill",
+                                              OnceCallback<AdResult>(
+                                                  [self](AdResult result) {
+                                                      if (!self || result != AdResult::Completed) return;
+                                                      if (self->session) self->session->RefillAmmo();
+                                                      self->Resume();
+                                                  },
+                                                  AdResult::Failed));
 }
 
 void CheckpointDialog::NoThanks() {

@@ -56,8 +56,9 @@ public:
     void OnClose() { Close(true); }
 };
 
-/// Offered when a run saved at a checkpoint resumes: go on as it is, or buy a heal or a bonus
-/// perk first. A resuming answer is `Yes` with the run as forward data.
+/// Offered when a run saved at a checkpoint resumes: go on as it is, buy a heal or a bonus perk
+/// first, or watch an advertisement for full ammunition (offered only while some is missing). A
+/// resuming answer is `Yes` with the run as forward data.
 class CheckpointDialog : public GenericDialog {
 public:
     static constexpr int GemPrice = 10;
@@ -69,8 +70,10 @@ public:
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
                  DialogValue forwardData, DialogCallback callback) override;
     void RegularContinue();
+    void ContinueCheckpoint() { RegularContinue(); }
     void Heal();
     void BonusPerk();
+    void RefillAmmo();
     void NoThanks();
 
 private:
