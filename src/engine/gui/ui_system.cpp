@@ -251,6 +251,8 @@ bool UiSystem::IsVisible(const Entry& entry) const {
 
 const UiDrawList& UiSystem::BuildDrawList() {
     LayOut();
+    laidOutForPicture = true;
+    pictureSize = Screen::Size();
     MeasureBounds();
     drawList.Clear();
     for (const Entry& entry : entries) {
@@ -438,7 +440,11 @@ void UiSystem::Dispatch(const PointerEvent& event) {
 void UiSystem::ProcessInput() {
     const auto events = Input::PointerEvents();
     const std::vector<PointerEvent> copy(events.begin(), events.end());
-    stale = true;
+    // The player points at what the last picture showed. When the interface was laid out for that
+    // picture at this screen size, nothing but the pointer has moved since, as the picture ends the
+    // frame. Without a picture, code may have changed the interface between frames: lay it out.
+    if (!laidOutForPicture || Screen::Size() != pictureSize) stale = true;
+    laidOutForPicture = false;
     for (const auto& event : copy)
         Dispatch(event);
     const float wheel = Input::WheelDelta();

@@ -123,6 +123,67 @@ TEST(Pointer, AHandlerThatThrowsIsLoggedAndTheGameGoesOn) {
     EXPECT_EQ(expected.Count(), 2);
 }
 
+/// Counts the layouts of the box it sits on.
+class LayoutCounter : public LayoutDriver {
+public:
+    void BeforeRect(RectTransform&) override { ++layouts; }
+    int layouts = 0;
+};
+ENGINE_REGISTER(LayoutCounter, LayoutDriver);
+
+TEST(Pointer, PointerEventsAfterAPictureLayOutOnlyWhenAHandlerChangedSomething) {
+    test::UiFixture ui({540, 960});
+    auto counter = ui.Box(ui.safe, "counted", {0, 400}, {10, 10})->AddComponent<LayoutCounter>();
+    int clicks = 0, revealedClicks = 0;
+    auto button = MakePlainButton(ui, ui.safe, "reveal", {0, 0}, clicks);
+    auto revealed = MakePlainButton(ui, ui.safe, "revealed", {0, 300}, revealedClicks);
+    const glm::vec2 press = test::UiFixture::Center(button->GetNode());
+    const glm::vec2 below = test::UiFixture::Center(revealed->GetNode());
+    revealed->GetNode()->SetActive(false);
+    button->onClick.listeners.SubscribeForever([&revealed] { revealed->GetNode()->SetActive(true); });
+    ui.Step();
+
+    // A thumb on the stick sends a move nearly every frame. The events of a frame meet what the
+    // last picture showed, so a drawn frame lays out for its layout phase and its picture only.
+    const auto frame = [&ui] {
+        ui.Step();
+        UiSystem::Get().BuildDrawList();
+    };
+    frame();
+    counter->layouts = 0;
+    const glm::vec2 from = press + glm::vec2(150, 0);
+    Input::FeedPointer(0, PointerPhase::Down, from);
+    frame();
+    for (int i = 1; i <= 10; ++i) {
+        Input::FeedPointer(0, PointerPhase::Move, from + glm::vec2(0, 20 * i));
+        frame();
+    }
+    Input::FeedPointer(0, PointerPhase::Up, from + glm::vec2(0, 200));
+    frame();
+    EXPECT_EQ(counter->layouts, 2 * 12);
+    // Without a picture, code may change the interface between frames: the events lay it out.
+    ui.Step();
+    counter->layouts = 0;
+    Input::FeedPointer(0, PointerPhase::Down, from);
+    ui.Step();
+    EXPECT_EQ(counter->layouts, 2);
+    Input::FeedPointer(0, PointerPhase::Up, from);
+    ui.Step();
+
+    // A handler changes the interface: the next event of the same frame finds what it revealed.
+    Input::FeedPointer(0, PointerPhase::Down, below);
+    Input::FeedPointer(0, PointerPhase::Up, below);
+    ui.Step();
+    EXPECT_EQ(revealedClicks, 0) << "hidden until the other button is clicked";
+    Input::FeedPointer(0, PointerPhase::Down, press);
+    Input::FeedPointer(0, PointerPhase::Up, press);
+    Input::FeedPointer(1, PointerPhase::Down, below);
+    Input::FeedPointer(1, PointerPhase::Up, below);
+    ui.Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(revealedClicks, 1);
+}
+
 /// Calls a handler by name, as content binds buttons.
 class Counter : public Component {
 public:
