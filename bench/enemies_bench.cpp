@@ -59,7 +59,11 @@ struct Fight {
         inputs.SessionSeed = 4242;
         inputs.RootWorld = Graveyard();
         inputs.StageGraphOverrides = {{"stage_length", 8}, {"stage_width", 4}};
+        // What the stage holds wakes once the whole stage is laid: a tile's props woken while their
+        // tile is still being placed look for a tile object that is not there yet.
+        app.HoldCreation();
         generator->Generate(inputs);
+        app.ReleaseCreation();
         for (const auto& zombie : generator->GeneratedZombies) {
             if (!zombie) continue;
             if (game::LevelTile* tile = zombie->CurrentTile()) {
