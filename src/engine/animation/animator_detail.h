@@ -42,8 +42,9 @@ struct Animator::Notice {
 };
 
 struct Animator::Binding {
+    /// What a frame reads and writes of a bone; its path, needed only to bind, is kept apart in
+    /// `bonePaths`, so that a skeleton's records stay small.
     struct Bone {
-        std::string path;
         Ref<Node> node;
         bool found = false;
         bool position = false, rotation = false, scale = false;  ///< channels that some clip keys
@@ -73,6 +74,7 @@ struct Animator::Binding {
     };
 
     std::vector<Bone> bones;
+    std::vector<std::string> bonePaths;  ///< beside `bones`, one for one
     std::vector<Property> properties;
     std::vector<ClipTargets> clips;
     std::vector<std::vector<int>> stateClips;  ///< [layer][state]: index into `clips`, or -1

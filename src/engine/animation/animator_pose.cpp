@@ -53,9 +53,9 @@ void Animator::Bind() {
     Node& root = Owner();
 
     auto boneIndex = [&](const std::string& path) {
-        for (std::size_t i = 0; i < bound.bones.size(); ++i)
-            if (bound.bones[i].path == path) return static_cast<int>(i);
-        Binding::Bone bone{.path = path, .node = FindBelow(root, path)};
+        for (std::size_t i = 0; i < bound.bonePaths.size(); ++i)
+            if (bound.bonePaths[i] == path) return static_cast<int>(i);
+        Binding::Bone bone{.node = FindBelow(root, path)};
         bone.found = static_cast<bool>(bone.node);
         bone.layers = LayerBits(*shared, path);
         if (Node* node = bone.node.Get()) {
@@ -72,7 +72,8 @@ void Animator::Bind() {
                 bone.restScale = node->LocalScale();
             }
         }
-        bound.bones.push_back(std::move(bone));
+        bound.bones.push_back(bone);
+        bound.bonePaths.push_back(path);
         return static_cast<int>(bound.bones.size() - 1);
     };
     auto propertyIndex = [&](const PropertyTrack& track) {
