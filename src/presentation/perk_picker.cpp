@@ -63,6 +63,21 @@ int NextInstance() {
     return ++next;
 }
 
+/// The texts and plate of a card, set to the perk that it names.
+struct CardLabels {
+    engine::Ref<engine::UiText> title, description;
+    engine::Ref<engine::UiImage> background;
+
+    void Show(const OfferSlots::Offer& perk) const {
+        if (background) background->color = perk.color;
+        if (title) {
+            title->text = perk.title;
+            title->color = perk.color;
+        }
+        if (description) description->text = perk.description;
+    }
+};
+
 }  // namespace
 
 // The reels.
@@ -83,10 +98,6 @@ int OfferSlots::Instance() const {
 
 std::string OfferSlots::AnimationId() const {
     return "IsSlotAnimating" + std::to_string(Instance());
-}
-
-std::string OfferSlots::TickId(std::size_t index) const {
-    return "Slot" + std::to_string(Instance()) + "." + std::to_string(index);
 }
 
 void OfferSlots::SetupSlots() {
@@ -134,33 +145,39 @@ void OfferSlots::StartSlotAnimation(const std::vector<Offer>& offers, const std:
         if (slot.marker) slot.marker->SetActive(false);
 
         slot.chosen = Util::EngineRange(2, total / 2);
-        // Until its reel starts, a card shows the perk of its reel's first icon, never its
-        // template's placeholder.
-        const Offer& waiting = dummies.empty() ? offer : dummies[i % dummies.size()];
-        if (slot.background) slot.background->color = waiting.color;
-        if (slot.title) {
-            slot.title->text = waiting.title;
-            slot.title->color = waiting.color;
-        }
-        if (slot.description) {
-            slot.description->text = waiting.description;
-            slot.description->color = glm::vec4(1);
-        }
+        // What each cell of the reel shows: the offer in the chosen one, the run's other perks in
+        // the rest.
+        auto cells = std::make_shared<std::vector<Offer>>();
+        for (int cell = 0; cell < total; ++cell)
+            cells->push_back(cell == slot.chosen || dummies.empty()
+                                 ? offer
+                                 : dummies[(static_cast<std::size_t>(cell) + i) % dummies.size()]);
         for (int cell = 0; cell < total; ++cell) {
             auto& image = slot.images[static_cast<std::size_t>(cell)];
             image->color = glm::vec4(1);
-            if (cell == slot.chosen)
-                image->icon = offer.icon;
-            else if (!dummies.empty())
-                image->icon = dummies[(static_cast<std::size_t>(cell) + i) % dummies.size()].icon;
+            image->icon = (*cells)[static_cast<std::size_t>(cell)].icon;
         }
+        if (slot.description) slot.description->color = glm::vec4(1);
+        // The card names the perk whose icon is in its window. The reel hangs from the window's
+        // bottom, so at rest the window shows its last cell; sliding down, it shows each cell above
+        // in turn until the chosen one.
+        const CardLabels labels{slot.title, slot.description, slot.background};
+        auto shown = std::make_shared<int>(total - 1);
+        labels.Show(cells->back());
 
         auto reel = slot.reel;
         reel->anchoredPosition.y = 0;
         const float travel = -rowHeight * static_cast<float>(total - slot.chosen - 1);
         engine::Tweens::To<float>([reel] { return reel ? reel->anchoredPosition.y : 0.0f; },
-                                  [reel](const float& y) {
-                                      if (reel) reel->anchoredPosition.y = y;
+                                  [reel, cells, shown, labels, rowHeight, total](const float& y) {
+                                      if (!reel) return;
+                                      reel->anchoredPosition.y = y;
+                                      if (rowHeight <= 0) return;
+                                      const int rows = static_cast<int>(std::floor(-y / rowHeight + 0.5f));
+                                      const int cell = std::clamp(total - 1 - rows, 0, total - 1);
+                                      if (cell == *shown) return;
+                                      *shown = cell;
+                                      labels.Show((*cells)[static_cast<std::size_t>(cell)]);
                                   },
                                   travel, SlotMovementTime)
             ->SetEase(EaseCurve)
@@ -171,39 +188,14 @@ void OfferSlots::StartSlotAnimation(const std::vector<Offer>& offers, const std:
             ->OnComplete([self = engine::Ref<OfferSlots>(this), i, offer, finalScale] {
                 if (self) self->Stop(i, offer, finalScale);
             });
-
-        if (!dummies.empty()) {
-            auto ticks = engine::Tweens::NewSequence(engine::Ref<engine::Object>(reel));
-            auto counter = std::make_shared<std::size_t>(i);
-            auto title = slot.title;
-            auto description = slot.description;
-            auto background = slot.background;
-            ticks->AppendCallback([counter, dummies, title, description, background] {
-                const Offer& dummy = dummies[(*counter)++ % dummies.size()];
-                if (title) {
-                    title->color = dummy.color;
-                    title->text = dummy.title;
-                }
-                if (background) background->color = dummy.color;
-                if (description) description->text = dummy.description;
-            });
-            ticks->AppendInterval(SlotMovementTime / static_cast<float>(total));
-            ticks->SetLoops(total)->SetDelay(delay)->SetUnscaled()->SetId(TickId(i));
-        }
         delay += StartDelayForEachSlot;
     }
 }
 
 void OfferSlots::Stop(std::size_t index, const Offer& offer, float finalScale) {
-    engine::Tweens::Kill(TickId(index));
     Reel& slot = slots[index];
     if (slot.marker && offer.marker) slot.marker->SetActive(true);
-    if (slot.background) slot.background->color = offer.color;
-    if (slot.title) {
-        slot.title->text = offer.title;
-        slot.title->color = offer.color;
-    }
-    if (slot.description) slot.description->text = offer.description;
+    CardLabels{slot.title, slot.description, slot.background}.Show(offer);
     for (std::size_t cell = 0; cell < slot.images.size(); ++cell)
         slot.images[cell]->SetEnabled(static_cast<int>(cell) == slot.chosen);
     engine::Ref<engine::Node> window = slot.reel->GetNode()->Parent()->Parent();

@@ -79,7 +79,6 @@ private:
     void Stop(std::size_t index, const Offer& offer, float finalScale);
     int Instance() const;
     std::string AnimationId() const;
-    std::string TickId(std::size_t index) const;
 
     std::vector<Reel> slots;
     mutable int instance = 0;

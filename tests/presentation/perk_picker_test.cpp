@@ -5,6 +5,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/perks.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "presentation/hud_fixture.h"
@@ -12,6 +13,9 @@
 #include "ui/dynamic_ui.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 namespace game {
 namespace {
@@ -101,6 +105,44 @@ TEST_F(PerkPickerTest, EachPickWaitsForTheReelsAndTwoPicksSpinTwice) {
     EXPECT_EQ(levelUps, 1);
     Step(30);
     EXPECT_FALSE(picker->UI()->IsVisible());
+}
+
+TEST_F(PerkPickerTest, WhileTheReelsSpinEachCardNamesThePerkWhoseIconIsInItsWindow) {
+    account().SavedConfig["perkOffers"] = 3;
+    Open(1);
+    std::map<std::string, std::set<std::string>> namesOfIcon;  // perks of several levels share an icon
+    for (const auto& perk : DataManager::Instance().Perks().perks)
+        namesOfIcon[perk->icon].insert(perk->Loc().Name());
+    ASSERT_TRUE(picker->Show(*session, false));
+    std::vector<std::set<std::string>> named(3);
+    for (int frame = 0; frame < 240 && slots->IsSlotAnimating(); ++frame) {
+        Step();
+        for (std::size_t i = 0; i < 3; ++i) {
+            // The reel hangs from the bottom of its window, one icon high, its cells stacked
+            // from the top: the cell in the window is the one whose centre the reel's height
+            // brings to the window's middle.
+            const auto reel = slots->OfferSlotList[i]->Find("window/viewport/reel");
+            const float y = reel->GetComponent<engine::RectTransform>()->anchoredPosition.y;
+            const auto count = reel->ChildCount();
+            std::string icon;
+            float nearest = 1e9f;
+            for (std::size_t cell = 0; cell < count; ++cell) {
+                const auto rect = reel->Child(cell)->GetComponent<engine::RectTransform>();
+                const float row = rect->sizeDelta.y;
+                const float away = std::abs(y + static_cast<float>(count - 1 - cell) * row);
+                if (away < nearest) {
+                    nearest = away;
+                    icon = reel->Child(cell)->GetComponent<engine::UiImage>()->icon;
+                }
+            }
+            const std::string& title = slots->Title(i)->text;
+            EXPECT_TRUE(namesOfIcon[icon].contains(title))
+                << "frame " << frame << ", card " << i << ": \"" << title << "\" beside the icon " << icon;
+            named[i].insert(title);
+        }
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_GE(named[i].size(), 3u) << "card " << i << " rolls through the perks of its reel";
 }
 
 TEST_F(PerkPickerTest, AnEmptyFirstOfferLeavesThePickerClosed) {
