@@ -117,9 +117,13 @@ TEST_F(WorldPickerTest, TheSwitchButtonsStepThroughTheWorldsAndHideAtTheEnds) {
     EXPECT_EQ(picker->CurrentWorldIndex(), 1);
     EXPECT_EQ(picker->worldName->text, "???") << "the second world is locked for a new player";
     EXPECT_TRUE(picker->LockItems[0]->ActiveSelf());
+    picker->OnNext();
+    EXPECT_EQ(picker->CurrentWorldIndex(), 1) << "a switch waits for the last world's picture to fade in";
     const int last = DataManager::Instance().ProgressionWorlds().Count() - 1;
-    for (int i = 0; i < last + 3; ++i)
+    for (int i = 0; i < last + 3; ++i) {
+        Seconds(0.2);
         picker->OnNext();
+    }
     EXPECT_EQ(picker->CurrentWorldIndex(), last);
     EXPECT_FALSE(picker->SwitchButtons[1]->GetNode()->ActiveSelf());
 }

@@ -19,6 +19,7 @@
 #include "engine/gui/text.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "engine/scene/tween.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
@@ -37,6 +38,8 @@ namespace game {
 ENGINE_REGISTER(WorldPickerDialog, GenericDialog);
 
 namespace {
+
+constexpr const char* kWorldSwitchFade = "WorldSwitchFade";
 
 const HashList<WorldIndex::World>& Worlds() {
     return DataManager::Instance().ProgressionWorlds();
@@ -133,8 +136,24 @@ void WorldPickerDialog::SetPrices() {
 void WorldPickerDialog::SetDisplayData(int index) {
     currWorldIndex = index;
     const WorldDescriptor& world = *Worlds()[index];
+    // One of the diorama's layers fades in; the switch buttons wait for it.
     for (const auto& image : worldBgList)
-        if (image) image->icon = WorldRules::Picture(world);
+        if (image) {
+            image->icon = WorldRules::Picture(world);
+            image->color.w = 0;
+        }
+    if (!worldBgList.empty()) {
+        const auto pick = static_cast<std::size_t>(
+            engine::Application::Current().GetRandom().Range(0, static_cast<int>(worldBgList.size())));
+        if (engine::Ref<engine::UiImage> image = worldBgList[pick])
+            engine::Tweens::To<float>([image] { return image ? image->color.w : 1.0f; },
+                                      [image](const float& alpha) {
+                                          if (image) image->color.w = alpha;
+                                      },
+                                      1.0f, 0.15f, image)
+                ->SetUnscaled()
+                ->SetId(kWorldSwitchFade);
+    }
     const bool locked = WorldRules::IsLocked(Account::MyAccount(), world, 0);
     worldName->text = locked ? "???" : WorldRules::Name(world);
     for (const auto& item : LockItems)
@@ -150,6 +169,7 @@ void WorldPickerDialog::UpdateButtonStates() {
 }
 
 void WorldPickerDialog::Switch(const engine::Ref<engine::Node>& button) {
+    if (engine::Tweens::IsTweening(kWorldSwitchFade)) return;
     const std::string& name = button->name;
     int step = 0;
     const char* first = name.data() + (name.starts_with('+') ? 1 : 0);
