@@ -83,6 +83,7 @@ void KitDescriptor::Describe(engine::TypeInfo<KitDescriptor>& type) {
     type.Field("ambientMultiplier", &KitDescriptor::ambientMultiplier);
     type.Field("cloudIntensity", &KitDescriptor::cloudIntensity);
     type.Field("fogEnabled", &KitDescriptor::fogEnabled);
+    type.Field("fogMode", &KitDescriptor::fogMode);
     type.Field("fogColor", &KitDescriptor::fogColor);
     type.Field("fogNear", &KitDescriptor::fogNear);
     type.Field("fogFar", &KitDescriptor::fogFar);

@@ -2,6 +2,7 @@
 #include "core/random/balancing_random_pool.h"
 #include "engine/content/asset.h"
 #include "engine/content/field_codec.h"
+#include "engine/graphics/fog_mode.h"
 #include "engine/graphics/post_profile.h"
 #include "engine/scene/component.h"
 
@@ -139,7 +140,9 @@ public:
     float lightMultiplier = 0.25f;
     float ambientMultiplier = 0;
     float cloudIntensity = 0.1f;
+    /// Linear fog runs from `fogNear` to `fogFar`; the exponential kinds thicken by `fogDensity`.
     bool fogEnabled = false;
+    engine::FogMode fogMode = engine::FogMode::Linear;
     glm::vec4 fogColor{0};
     float fogNear = 0;
     float fogFar = 0;

@@ -592,8 +592,13 @@ void RoomGenerator::SetupEnvironment() {
     environment.fog = kit->fogEnabled;
     if (kit->fogEnabled) {
         environment.fogColor = kit->fogColor;
-        environment.fogStart = kit->fogNear;
-        environment.fogEnd = kit->fogFar;
+        environment.fogMode = kit->fogMode;
+        if (kit->fogMode == engine::FogMode::Linear) {
+            environment.fogStart = kit->fogNear;
+            environment.fogEnd = kit->fogFar;
+        } else {
+            environment.fogDensity = kit->fogDensity;
+        }
     }
     if (kit->exteriorSurface && exteriorPlane) {
         // An inactive plane builds its model on its first activation: shown first, then dressed.

@@ -1,7 +1,11 @@
 // What kit and tile authors may write beyond what stage generation reads.
 #include "levelgen/kit_descriptor.h"
 #include "engine/content/content.h"
+#include "engine/graphics/light.h"
 #include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
 #include "support/log_guard.h"
 
@@ -36,6 +40,40 @@ TEST(KitContent, KeepsTheCameraKeyframesAndTheTowerContinuationsThatAuthorsWrite
     EXPECT_FALSE(gen->innerTowerOnContinuation_NW || gen->innerTowerOnContinuation_SW ||
                  gen->innerTowerOnContinuation_SE || gen->outerTowerOnContinuation_NW ||
                  gen->outerTowerOnContinuation_NE || gen->outerTowerOnContinuation_SE);
+}
+
+TEST(KitContent, LinearFogTakesTheKitsDistancesAndTheOtherModesItsDensity) {
+    struct Case {
+        const char* mode;
+        engine::FogMode expected;
+    };
+    for (const Case c : {Case{"Linear", engine::FogMode::Linear},
+                         Case{"ExponentialSquared", engine::FogMode::ExponentialSquared}}) {
+        SCOPED_TRACE(c.mode);
+        engine::Application app;
+        auto kit = engine::Content::ReadTemplate(nlohmann::ordered_json{{"name", "kit"},
+                                                                        {"KitDescriptor",
+                                                                         {{"fogEnabled", true},
+                                                                          {"fogMode", c.mode},
+                                                                          {"fogColor", "#2b3545"},
+                                                                          {"fogNear", 12},
+                                                                          {"fogFar", 30},
+                                                                          {"fogDensity", 0.035}}}},
+                                                 "tests/kit");
+        engine::Environment& environment = engine::SceneEnvironment();
+        environment.fogStart = 5;
+        environment.fogEnd = 9;
+        environment.fogDensity = 0.5f;
+        auto gen = app.ActiveScene().CreateNode("Room Generator")->AddComponent<RoomGenerator>();
+        gen->BeginBareStage({}, kit->root->GetComponent<KitDescriptor>());
+        gen->SetupEnvironment();
+        EXPECT_TRUE(environment.fog);
+        EXPECT_EQ(environment.fogMode, c.expected);
+        const bool linear = c.expected == engine::FogMode::Linear;
+        EXPECT_FLOAT_EQ(environment.fogStart, linear ? 12.0f : 5.0f);
+        EXPECT_FLOAT_EQ(environment.fogEnd, linear ? 30.0f : 9.0f);
+        EXPECT_FLOAT_EQ(environment.fogDensity, linear ? 0.5f : 0.035f);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/graphics/fog_mode.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/post_profile.h"
@@ -38,8 +39,10 @@ struct Environment {
     glm::vec4 rimColor{0.6f, 0.75f, 1.0f, 1};
     bool fog = true;
     glm::vec4 fogColor{0.22f, 0.27f, 0.3f, 1};
-    float fogStart = 25;
-    float fogEnd = 70;
+    FogMode fogMode = FogMode::Linear;
+    float fogStart = 25;       ///< linear fog: clear up to here, metres from the eye...
+    float fogEnd = 70;         ///< ...and full from here
+    float fogDensity = 0.02f;  ///< the exponential fogs, per metre
     glm::vec4 skyTop{0.12f, 0.15f, 0.25f, 1};
     glm::vec4 skyHorizon{0.3f, 0.35f, 0.4f, 1};
     std::vector<PointLight> pointLights;  ///< the nearest few are used

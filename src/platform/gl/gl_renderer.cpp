@@ -54,6 +54,19 @@ unsigned LightsReaching(const engine::Bounds& bounds, const std::vector<engine::
     return reaching;
 }
 
+/// The fog's uniforms: where linear fog starts and one over its depth, and the power and density
+/// of the exponential kinds. Fog that is off starts beyond anything drawn.
+void SetFog(GlProgram& program, const engine::Environment& environment) {
+    const bool linear = !environment.fog || environment.fogMode == engine::FogMode::Linear;
+    if (environment.fog && linear)
+        glUniform2f(program.Uniform("uFogRange"), environment.fogStart,
+                    1.0f / std::max(environment.fogEnd - environment.fogStart, 0.001f));
+    else
+        glUniform2f(program.Uniform("uFogRange"), 1e6f, 1e-6f);
+    const float power = linear ? 0.0f : environment.fogMode == engine::FogMode::Exponential ? 1.0f : 2.0f;
+    glUniform2f(program.Uniform("uFogDensity"), power, environment.fogDensity);
+}
+
 }  // namespace
 
 GlProgram::GlProgram(const char* vertex, const char* fragment, const char* label) {
@@ -579,11 +592,7 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     glUniform3fv(program.Uniform("uRimColor"), 1, glm::value_ptr(Rgb(environment.rimColor)));
     glUniform3fv(program.Uniform("uCamera"), 1, glm::value_ptr(frame.view.position));
     glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
-    if (environment.fog)
-        glUniform2f(program.Uniform("uFogRange"), environment.fogStart,
-                    1.0f / std::max(environment.fogEnd - environment.fogStart, 0.001f));
-    else
-        glUniform2f(program.Uniform("uFogRange"), 1e6f, 1e-6f);
+    SetFog(program, environment);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glUniform1i(program.Uniform("uShadowMap"), 0);
@@ -704,10 +713,7 @@ void GlRenderer::DrawShapes(const engine::Frame& frame, const std::vector<engine
     glUniform3fv(shapes->Uniform("uCamera"), 1, glm::value_ptr(frame.view.position));
     const auto& environment = frame.environment;
     glUniform3fv(shapes->Uniform("uFogColor"), 1, glm::value_ptr(Rgb(environment.fogColor)));
-    if (environment.fog)
-        glUniform2f(shapes->Uniform("uFogRange"), environment.fogStart, environment.fogEnd);
-    else
-        glUniform2f(shapes->Uniform("uFogRange"), 1e6f, 2e6f);
+    SetFog(*shapes, environment);
     glUniform1i(shapes->Uniform("uAdditive"), additive);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

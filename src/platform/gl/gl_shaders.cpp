@@ -2,6 +2,20 @@
 
 namespace platform::shaders {
 
+// How much fog lies between the eye and a point, by the kind of fog: linearly from where it
+// starts (uFogRange), or exponentially with its density. Written into the shaders that need it.
+#define FOG_AT \
+    R"(
+// x: 0 for linear fog, else the power of the exponential; y: its density.
+uniform vec2 uFogDensity;
+float FogAt(float eyeDistance) {
+    float linear = clamp((eyeDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    float thickness = eyeDistance * uFogDensity.y;
+    float exponential = 1.0 - exp(-(uFogDensity.x > 1.5 ? thickness * thickness : thickness));
+    return uFogDensity.x > 0.5 ? exponential : linear;
+}
+)"
+
 // Built in variants by the defines that the renderer puts after the version line, as the
 // fragment shader below.
 const char* const kLitVertex = R"(
@@ -39,7 +53,7 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
 uniform vec2 uFogRange;
-flat out vec3 vNormal;
+)" FOG_AT R"(flat out vec3 vNormal;
 flat out vec3 vAmbient;
 flat out vec3 vSunLight;
 out float vFog;
@@ -61,7 +75,7 @@ void main() {
     vNormal = n;
     vAmbient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
     vSunLight = uSunColor * max(dot(n, -uSunDirection), 0.0);
-    vFog = clamp((length(toEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    vFog = FogAt(length(toEye));
 #endif
 #if MODE == 0 && SHADOWS
     // The light's projection is orthographic, so its coordinates run straight across a face.
@@ -114,6 +128,8 @@ uniform vec4 uPointPosition[4];  // w: one over the range
 uniform vec4 uPointColor[4];
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // x: where it starts, y: one over its depth
+#if !(MODE == 0 && FLAT)
+)" FOG_AT R"(#endif
 out vec4 fragColor;
 
 void main() {
@@ -126,7 +142,7 @@ void main() {
     vec3 toEye = uCamera - vWorld;
     float eyeSquared = dot(toEye, toEye);
     float eyeInverse = inversesqrt(max(eyeSquared, 1e-12));
-    float fog = clamp((eyeSquared * eyeInverse - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    float fog = FogAt(eyeSquared * eyeInverse);
 #endif
 #if MODE == 0
 #if FLAT
@@ -209,11 +225,11 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform bool uAdditive;
+uniform vec2 uFogRange;  // x: where it starts, y: one over its depth
+)" FOG_AT R"(uniform bool uAdditive;
 out vec4 fragColor;
 void main() {
-    float fog = clamp((distance(vWorld, uCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float fog = FogAt(distance(vWorld, uCamera));
     vec3 color = uAdditive ? vColor.rgb * (1.0 - fog) : mix(vColor.rgb, uFogColor, fog);
     fragColor = vec4(color, vColor.a);
 }
@@ -273,5 +289,7 @@ void main() {
     fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
 }
 )";
+
+#undef FOG_AT
 
 }  // namespace platform::shaders

@@ -14,6 +14,9 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using namespace engine;
@@ -152,6 +155,39 @@ TEST_F(Drawing, APointLightLightsOnlyWhatItReaches) {
     EXPECT_GT(right.z, 100);
     EXPECT_EQ(right.x, 0);
     EXPECT_EQ(At(image, glm::vec3(0, 0.5f, 2)), glm::ivec3(0, 0, 0));
+}
+
+TEST_F(Drawing, FogThickensLinearlyBetweenItsDistancesOrExponentiallyWithItsDensity) {
+    SceneEnvironment().fog = true;
+    SceneEnvironment().fogColor = {1, 0, 0, 1};
+    // A cube, shaded per pixel, and a slab that lies flat, shaded per corner.
+    Box({0, 0, -3}, {1, 1, 1}, {0, 1, 0, 1});
+    Box({0, 0, 3}, {2, 0.02f, 2}, {0, 1, 0, 1});
+    struct Case {
+        FogMode mode;
+        float start, end, density;
+        const char* name;
+    };
+    for (const Case c : {Case{FogMode::Linear, 0, 18, 0.5f, "linear"},
+                         Case{FogMode::Exponential, 100, 200, 0.07f, "exponential"},
+                         Case{FogMode::ExponentialSquared, 100, 200, 0.07f, "squared"}}) {
+        SCOPED_TRACE(c.name);
+        SceneEnvironment().fogMode = c.mode;
+        SceneEnvironment().fogStart = c.start;
+        SceneEnvironment().fogEnd = c.end;
+        SceneEnvironment().fogDensity = c.density;
+        const Image image = Draw();
+        for (const glm::vec3 top : {glm::vec3(0, 0.5f, -3), glm::vec3(0, 0.01f, 3)}) {
+            const float d = glm::distance(top, glm::vec3(0, 10, 0));
+            const float fog =
+                c.mode == FogMode::Linear        ? std::clamp((d - c.start) / (c.end - c.start), 0.0f, 1.0f)
+                : c.mode == FogMode::Exponential ? 1 - std::exp(-d * c.density)
+                                                 : 1 - std::exp(-(d * c.density) * (d * c.density));
+            const glm::ivec3 pixel = At(image, top);
+            EXPECT_NEAR(pixel.x, 255 * fog, 12) << "at z " << top.z;
+            EXPECT_NEAR(pixel.y, 255 * (1 - fog), 12) << "at z " << top.z;
+        }
+    }
 }
 
 TEST_F(Drawing, ASilhouetteShowsWhereAWallHidesItsOwner) {
