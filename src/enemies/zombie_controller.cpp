@@ -114,6 +114,9 @@ void ZombieController::Describe(engine::TypeInfo<ZombieController>& type) {
     type.Field("explodeEffect", &ZombieController::explodeEffect);
     type.Field("explosionSpill", &ZombieController::explosionSpill);
     type.Field("dashedMarker", &ZombieController::dashedMarker);
+    type.Field("variationRenderer", &ZombieController::variationRenderer);
+    type.Field("textureVariations", &ZombieController::textureVariations);
+    type.Field("variationAtlas", &ZombieController::variationAtlas);
 }
 ENGINE_REGISTER(ZombieController, Actor);
 
@@ -149,6 +152,7 @@ void ZombieController::InternalAwake() {
     if (!startingEffects.empty() && startingEffectChance > 0 &&
         (startingEffectChance == 1 || Util::EngineRandom().Value() <= startingEffectChance))
         ApplyEffect(Util::PickAtRandom(startingEffects), 0, true, nullptr, glm::vec3(0), 1, 1);
+    ApplyTextureVariation();
     lastPosition = Owner().WorldPosition();
     ai = std::make_unique<ZombieAI>(*this, GMgr);
 }

@@ -126,6 +126,14 @@ public:
     std::shared_ptr<engine::Template> explosionSpill;
     /// The ring on the ground that blinks before the death explosion.
     engine::Ref<engine::Node> dashedMarker;
+    /// The kind's look atlas: `textureVariations` columns by rows of cells, row by row in
+    /// `variationAtlas`, each a tint over the model's own colours. Every body wears one cell,
+    /// chosen at random when it wakes, on every renderer below `variationRenderer`.
+    engine::Ref<engine::Node> variationRenderer;
+    glm::ivec2 textureVariations{0, 0};
+    std::vector<glm::vec4> variationAtlas;
+    /// The cell this body wears (row × columns + column), or -1.
+    int32_t VariationCell() const { return variationCell; }
 
     /// Real-time seconds of the last powerup made by the developer switch.
     static double& LastGeneratedPowerup();
@@ -148,6 +156,7 @@ protected:
     std::unique_ptr<ZombieAI> ai;
 
 private:
+    void ApplyTextureVariation();
     void UpdateNavRays(glm::vec3 target);
     void UpdateTargetClearance();
     void UpdateGroundContact(float dt);
@@ -171,6 +180,7 @@ private:
     bool runAwayOverridden = false;
     float runAwayOverride = 0;
     int32_t apAttack = -1;
+    int32_t variationCell = -1;
 };
 
 }  // namespace game

@@ -1,5 +1,11 @@
 #include "enemies/zombie_controller.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/scene/node.h"
 #include "engine/scene/time.h"
+
+#include <functional>
+#include <set>
 
 #include "crowd_fixture.h"
 #include "support/log_guard.h"
@@ -154,6 +160,48 @@ TEST_F(ZombieTest, ARiseFromTheGraveEndsOnTheSpotOnlyWhenJumpingOut) {
     jumper->RiseFromGrave(spot + glm::vec3(2.5f, 0, 0), glm::quat(1, 0, 0, 0), true);
     Run(0.5f);
     EXPECT_NEAR(jumper->Owner().WorldPosition().x, spot.x + 2.5f, 0.01f);
+}
+
+TEST_F(ZombieTest, EachBodyWearsALookCellOfItsKindWithoutDrawingTheStagesNumbers) {
+    // Two cells side by side: a red one and a blue one, on every renderer of the model.
+    auto looks = [](ZombieController& z) {
+        auto model = z.Owner().Find("Model");
+        model->AddChild("torso")->AddComponent<engine::MeshRenderer>();
+        model->AddChild("head")->AddComponent<engine::MeshRenderer>();
+        z.variationRenderer = model;
+        z.textureVariations = {2, 1};
+        z.variationAtlas = {{1, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 1, 1}};
+    };
+    std::set<int32_t> cells;
+    for (int i = 0; i < 16; ++i) {
+        auto zombie = Zombie(PathPoint(1) + glm::vec3(0.2f * static_cast<float>(i), 0, 0), looks);
+        const int32_t cell = zombie->VariationCell();
+        ASSERT_GE(cell, 0);
+        ASSERT_LT(cell, 2);
+        cells.insert(cell);
+        for (const auto& renderer :
+             zombie->Owner().Find("Model")->GetComponentsInChildren<engine::MeshRenderer>())
+            EXPECT_EQ(renderer->MaterialInstance().GetColor("color"),
+                      zombie->variationAtlas[static_cast<std::size_t>(cell)]);
+    }
+    EXPECT_EQ(cells.size(), 2u) << "a crowd shows more than one look";
+
+    // The stage's random numbers run on as if the bodies had no looks at all.
+    auto nextAfterWaking = [&](const std::function<void(ZombieController&)>& configure) {
+        app->GetRandom().Seed(99);
+        Zombie(PathPoint(2), configure);
+        return app->GetRandom().NextBits();
+    };
+    EXPECT_EQ(nextAfterWaking(looks), nextAfterWaking({}));
+
+    // An atlas that does not fill its grid is a content fault: said, and the model keeps its colours.
+    test::ExpectLoggedError error("look cells for 2 x 2 variations");
+    auto odd = Zombie(PathPoint(2), [&](ZombieController& z) {
+        looks(z);
+        z.textureVariations = {2, 2};
+    });
+    EXPECT_EQ(odd->VariationCell(), -1);
+    EXPECT_EQ(error.Count(), 1);
 }
 
 }  // namespace
