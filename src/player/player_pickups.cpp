@@ -20,14 +20,19 @@
 #include "effects/powerups/powerup.h"
 #include "effects/powerups/powerup_pickup.h"
 #include "engine/base/log.h"
+#include "engine/graphics/camera.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
+#include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/popups/popup_spawner.h"
 #include "presentation/sound/sound_effect_manager.h"
 #include "services/analytics.h"
 #include "ui/items/item_panel.h"
+#include "ui/money/flying_coins.h"
 
 namespace game {
 
@@ -83,6 +88,14 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
         // A powerup that a swap dropped gives back exactly the uses it had: the boost counted once.
         if (!powerupPickup->droppedBySwap && CurrentStats) uses += CurrentStats->powerupCountBoost;
         HandlePowerupPickup(powerupPickup->powerup, "zombie", uses);
+        if (GMgr) {
+            if (auto effects = GMgr->GetGameComponent<EffectsContainer>())
+                effects->SpawnAt("PowerUpCollect_FX", GetNode(), glm::vec3(0), false);
+            // The icon flies from where the pickup was to the powerup button.
+            if (GMgr->MainCamera)
+                CoinLauncher::LaunchPowerup(*powerupPickup->powerup, GMgr->MainCamera->WorldToScreenPoint(
+                                                                         pickup.Owner().WorldPosition()));
+        }
         play(powerupPickupSound);
         return true;
     }

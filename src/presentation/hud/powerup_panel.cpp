@@ -9,6 +9,7 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/input.h"
 #include "engine/scene/node.h"
@@ -21,6 +22,7 @@
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dialogs/generic_dialog.h"
 #include "ui/dynamic_ui.h"
+#include "ui/money/flying_coins.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -96,6 +98,9 @@ void PowerupPanel::InternalAwake() {
         flareImage->SetEnabled(false);
     }
     if (session && session->Stage < lastTooltipDismiss) lastTooltipDismiss = -5;
+    // A powerup picked up in the level flies into this button.
+    if (CoinLauncher* launcher = CoinLauncher::Instance())
+        launcher->powerupDestination = GetNode()->GetComponent<engine::RectTransform>();
     ShowPart(namePanel, false, true);
     SetEmpty();
     PlayerController* player = Player();
