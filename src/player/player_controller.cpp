@@ -13,6 +13,8 @@
 #include "core/data/items.h"
 #include "core/data/perks.h"
 #include "core/data/shop_indices.h"
+#include "core/data/worlds.h"
+#include "core/localization/loc_man.h"
 #include "core/physics_layers.h"
 #include "core/scene_util.h"
 #include "core/util.h"
@@ -24,6 +26,7 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -41,7 +44,11 @@
 #include "player/weapons/ammo.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/camera/camera_follower.h"
+#include "presentation/effects/pooled_particle_effect.h"
+#include "presentation/popups/popup_spawner.h"
 #include "presentation/sound/sound_effect_manager.h"
+#include "ui/tooltips/pointy_panel.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +81,47 @@ std::shared_ptr<engine::Template> WeaponTemplate(const std::string& tag) {
     return engine::Content::LoadTemplate(path);
 }
 
+/// Gives every node of the tree the layer.
+void SetLayerOfTree(engine::Node& node, int layer) {
+    node.layer = layer;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        SetLayerOfTree(*node.Child(i), layer);
+}
+
+/// Moves every bone of a worn model's copy onto the character's bone of the same name, so that the
+/// piece bends with the body; bones the character lacks stay where they are. Hands back the moved ones.
+std::vector<engine::Ref<engine::Node>> BindToBones(engine::Node& instance, const engine::Model& body) {
+    std::vector<engine::Ref<engine::Node>> moved;
+    auto worn = instance.GetComponent<engine::Model>();
+    if (!worn) return moved;
+    if (!worn->Asset()) worn->Build();
+    std::vector<std::pair<engine::Ref<engine::Node>, engine::Ref<engine::Node>>> moves;
+    std::vector<engine::Ref<engine::Node>> stack{worn->Root()};
+    while (!stack.empty()) {
+        engine::Ref<engine::Node> node = stack.back();
+        stack.pop_back();
+        if (!node) continue;
+        for (std::size_t i = 0; i < node->ChildCount(); ++i)
+            stack.push_back(node->Child(i));
+        if (node == worn->Root()) continue;
+        if (auto bone = body.Bone(node->name)) moves.emplace_back(node, bone);
+    }
+    for (auto& [node, bone] : moves) {
+        node->SetParent(bone, false);
+        node->SetLocalPosition(glm::vec3(0));
+        node->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        moved.push_back(node);
+    }
+    return moved;
+}
+
+/// Destroys a worn piece: its copy and the bones that went onto the character's.
+void TakeOff(const engine::Ref<engine::Node>& instance, const std::vector<engine::Ref<engine::Node>>& parts) {
+    for (const auto& part : parts)
+        if (part) engine::Destroy(part);
+    if (instance) engine::Destroy(instance);
+}
+
 }  // namespace
 
 void PlayerController::Describe(engine::TypeInfo<PlayerController>& type) {
@@ -99,6 +147,7 @@ void PlayerController::Describe(engine::TypeInfo<PlayerController>& type) {
     type.Field("stealthMatTintColor", &PlayerController::stealthMatTintColor);
     type.Field("abilityVFX", &PlayerController::abilityVFX);
     type.Field("abilityVFX2", &PlayerController::abilityVFX2);
+    type.Field("headAttachmentPoint", &PlayerController::headAttachmentPoint);
 }
 
 PlayerController::PlayerController() = default;
@@ -121,6 +170,13 @@ void PlayerController::InternalAwake() {
     }
     AdditionalPerkPool.clear();
     ApplyProgression();
+    if (Session() && Session()->Account && Session()->Account->EquipmentInventory) {
+        const engine::Ref<PlayerController> self(this);
+        equipmentEvents = Session()->Account->EquipmentInventory->OnSelectionChange.Subscribe(
+            [self](std::shared_ptr<OwnedEquipment> previous, std::shared_ptr<OwnedEquipment> next) {
+                if (self) self->EquipmentChange(previous, next);
+            });
+    }
     if (Session()) SetSoftCurrencyDebt(Session()->LeftoverSoftCurrencyDebt);
     if (Session() && Session()->Stage == 0 && !StartingPowerup.empty())
         HandlePowerupPickup(PowerupIndex::Instance().GetPowerup(StartingPowerup), "starting_powerup",
@@ -133,6 +189,7 @@ void PlayerController::InternalAwake() {
             UpdateTiling(true);
         }
     ReloadSettings();
+    ReadEquipmentVisuals();
     if (ability) _countAbility = ability->cooldown;
     baseSpeed = Speed();
     settingUp = false;
@@ -140,6 +197,7 @@ void PlayerController::InternalAwake() {
 
 void PlayerController::InternalDestroy() {
     Actor::InternalDestroy();
+    equipmentEvents.Reset();
 }
 
 void PlayerController::ApplyProgression() {
@@ -201,6 +259,14 @@ void PlayerController::ReadSkins() {
     }
 }
 
+bool PlayerController::ApplySkin(const CharacterSkin& skin) {
+    if (skin.TargetCharacter != uniqueTag) {
+        engine::LogError("Skin '{}' isn't for character '{}'!", skin.SkinTag, uniqueTag);
+        return false;
+    }
+    return ApplySkin(skin.SkinTag);
+}
+
 bool PlayerController::ApplySkin(const std::string& skinTag) {
     const auto found = std::find(availableSkins.begin(), availableSkins.end(), skinTag);
     if (found == availableSkins.end()) {
@@ -228,9 +294,96 @@ bool PlayerController::ApplySkin(const std::string& skinTag) {
         UpdateMaterials(true);
     }
     appliedSkin = static_cast<int32_t>(index);
-    skinSupportsEquipment = index == 0;
     engine::LogInfo("Applied skin '{}' to the player character.", skinTag);
+    // Only the first skin is made to wear equipment; the others come as they are.
+    if (index == 0) {
+        skinSupportsEquipment = true;
+        ReadEquipmentVisuals();
+    } else {
+        skinSupportsEquipment = false;
+        RemoveEquipmentVisuals();
+    }
     return true;
+}
+
+void PlayerController::ReadEquipmentVisuals() {
+    PlaySession* session = Session();
+    if (!session || !session->Account || !session->Account->EquipmentInventory) return;
+    // The held weapon is the run's to make; only what the character wears is looked at here.
+    for (EquipmentSlotType slot : EquipmentSlotTypeUtil::Slots())
+        if (slot != EquipmentSlotType::MainWeapon)
+            if (auto equipped = session->Account->EquipmentInventory->Equipped(slot))
+                EquipmentChange(nullptr, equipped);
+}
+
+void PlayerController::EquipmentChange(const std::shared_ptr<OwnedEquipment>& previous,
+                                       const std::shared_ptr<OwnedEquipment>& next) {
+    auto isWeapon = [](const std::shared_ptr<OwnedEquipment>& entry) {
+        return entry && entry->definition && entry->definition->targetSlot == EquipmentSlotType::MainWeapon;
+    };
+    // A weapon picked in a run goes into the hand through its item, and the switcher keeps its
+    // rounds: nothing to wear changes.
+    if (isWeapon(previous) || isWeapon(next)) return;
+    if (previous && previous->definition) {
+        ReadStats(false, true);
+        const EquipmentItem& item = *previous->definition;
+        const std::string visual = item.VisualTemplate();
+        if (item.attachmentPoint != EquipmentAttachmentPoint::None && !visual.empty())
+            for (auto it = wornVisuals.begin(); it != wornVisuals.end();) {
+                if (it->head == (item.attachmentPoint == EquipmentAttachmentPoint::HeadRigid) &&
+                    it->visual == visual) {
+                    TakeOff(it->instance, it->parts);
+                    it = wornVisuals.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+    }
+    if (!skinSupportsEquipment || !next || !next->definition || appliedSkin < 0) return;
+    const EquipmentItem& item = *next->definition;
+    const std::string visual = item.VisualTemplate();
+    if (item.attachmentPoint == EquipmentAttachmentPoint::None || visual.empty()) return;
+    const bool head = item.attachmentPoint == EquipmentAttachmentPoint::HeadRigid;
+    for (const WornVisual& worn : wornVisuals)
+        if (worn.head == head && worn.visual == visual) return;
+    const std::string path = "templates/" + visual;
+    if (!engine::Content::Exists(path)) {
+        engine::LogError("The visual '{}' of '{}' doesn't exist!", visual, item.uniqueTag);
+        return;
+    }
+    const engine::Ref<engine::Node> skin = skins[static_cast<std::size_t>(appliedSkin)].object;
+    auto model = skin ? skin->GetComponent<engine::Model>() : engine::Ref<engine::Model>();
+    engine::Ref<engine::Node> instance;
+    std::vector<engine::Ref<engine::Node>> parts;
+    if (head) {
+        engine::Ref<engine::Node> point = headAttachmentPoint;
+        if (!point && model) point = model->Bone("head");
+        if (!point) return;
+        instance = engine::Instantiate(*engine::Content::LoadTemplate(path), point);
+        instance->SetLocalPosition(glm::vec3(0));
+        instance->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    } else {
+        if (!model) return;
+        instance = engine::Instantiate(*engine::Content::LoadTemplate(path), skin);
+        parts = BindToBones(*instance, *model);
+    }
+    SetLayerOfTree(*instance, Owner().layer);
+    wornVisuals.push_back({head, visual, instance, std::move(parts)});
+    ReindexRenderers(skin);
+    UpdateMaterials(true);
+}
+
+std::vector<engine::Ref<engine::Node>> PlayerController::WornVisuals() const {
+    std::vector<engine::Ref<engine::Node>> instances;
+    for (const WornVisual& worn : wornVisuals)
+        instances.push_back(worn.instance);
+    return instances;
+}
+
+void PlayerController::RemoveEquipmentVisuals() {
+    for (const WornVisual& worn : wornVisuals)
+        TakeOff(worn.instance, worn.parts);
+    wornVisuals.clear();
 }
 
 void PlayerController::ReloadSettings() {
@@ -238,10 +391,14 @@ void PlayerController::ReloadSettings() {
     CheatHotkeysEnabled = UserData::GetBool("cheat.hotkeys", false);
     cheat_Regeneration = UserData::GetBool("cheat.regeneration", false);
     if (cheat_Regeneration && Session()) Session()->TriggerCheats();
-    if (character && !character->defaultSkin.empty() && !skins.empty())
-        ApplySkin(character->defaultSkin);
-    else if (!skins.empty() && appliedSkin < 0)
+    if (character && !character->defaultSkin.empty()) {
+        if (auto skin = DataManager::Instance().CharacterSkins().Get(character->defaultSkin))
+            ApplySkin(*skin);
+        else
+            engine::LogError("Skin '{}' doesn't exist!", character->defaultSkin);
+    } else if (!skins.empty() && appliedSkin < 0) {
         ApplySkin(skins.front().tag);
+    }
 }
 
 engine::Ref<engine::Node> PlayerController::HandMarker() const {
@@ -442,6 +599,7 @@ void PlayerController::HandleDeath() {
     PlayDeathAnimation();
     aimingWeight = 0;
     SetTarget(nullptr);
+    HideAbilityTip();
 }
 
 void PlayerController::InternalResurrect() {
@@ -453,6 +611,9 @@ void PlayerController::InternalResurrect() {
 void PlayerController::NotifyLevelUp() {
     FlashColor({1, 235.0f / 255, 4.0f / 255, 1}, 2);
     if (GMgr) {
+        if (auto popups = GMgr->Popups()) popups->ShowLevelUp(TargetingCenter);
+        if (auto effects = GMgr->GetGameComponent<EffectsContainer>())
+            effects->SpawnAt("LevelUpEffect", GetNode(), glm::vec3(0), false);
         if (auto camera = GMgr->CameraController()) camera->Shake(0.3f);
         if (auto sfx = GMgr->SFX(); sfx && !levelUpSound.clips.empty())
             sfx->Play(&levelUpSound, GroundPosition(), 1);
@@ -711,10 +872,35 @@ void PlayerController::UpdateAbility() {
             _countAbility = 0;
         }
         PerformAction(ability, true, true, false, true, 1);
+        HideAbilityTip();
         tutoAbilityisShown = false;
     }
     _canUseAbility = stick->IsDragging();
     _countAbility += engine::Time::Delta() * (Session() && Session()->IsTooYoungToDie ? 1.8f : 1.0f);
+    if (charged && available && ShouldTeachAbility()) {
+        // The first stage of the first world says, a few times, how the charged ability goes off.
+        if (stick->topAnchor && TooltipManager::Find())
+            TooltipManager::ShowAbilityTooltip(*stick->topAnchor, AbilityTipText(), false,
+                                               PointyPanel::Orientation::Top, false, true);
+        tutoAbilityisShown = true;
+        ++tutoAbilityShownCount;
+    }
+}
+
+bool PlayerController::ShouldTeachAbility() const {
+    if (tutoAbilityisShown || tutoAbilityShownCount >= 3 || !Session() || Session()->Stage != 0) return false;
+    if (GMgr && (GMgr->IsInWeaponPicker || GMgr->IsInPerkPicker)) return false;
+    const auto& worlds = DataManager::Instance().ProgressionWorlds();
+    return worlds.Count() > 0 && worlds[0]->Tag == Session()->WorldTag;
+}
+
+std::string PlayerController::AbilityTipText() const {
+    return "Lift finger to " + (ability ? LocMan::Get(ability->tutoName) : std::string());
+}
+
+void PlayerController::HideAbilityTip() {
+    if (TooltipManager* tooltips = TooltipManager::Find())
+        if (auto tooltip = tooltips->GetTooltip("AbilityTooltip")) tooltip->Hide();
 }
 
 void PlayerController::UpdateInteractables() {

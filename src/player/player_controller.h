@@ -20,6 +20,8 @@ class Template;
 namespace game {
 
 class CharacterItem;
+class CharacterSkin;
+struct OwnedEquipment;
 class LevelTile;
 class PerkDescriptor;
 class PickupObject;
@@ -53,9 +55,18 @@ public:
     /// Re-creates the held main weapon from the equipped one.
     void ReloadWeapon();
     void ReloadSettings() override;
-    /// Applies a skin found on the model ("SKIN_" + tag children).
+    /// Applies one of the character's skins found on the model ("SKIN_" + tag children); only
+    /// the first of them wears equipment.
+    bool ApplySkin(const CharacterSkin& skin);
     bool ApplySkin(const std::string& skinTag);
-    void ReadEquipmentVisuals() {}
+    /// Puts on the visuals of everything the account has equipped.
+    void ReadEquipmentVisuals();
+    /// The account's equipment changed in a slot: the piece taken off goes, the one put on shows.
+    void EquipmentChange(const std::shared_ptr<OwnedEquipment>& previous,
+                         const std::shared_ptr<OwnedEquipment>& next);
+    bool SkinSupportsEquipment() const { return skinSupportsEquipment; }
+    /// The worn visuals' copies, in the order they were put on.
+    std::vector<engine::Ref<engine::Node>> WornVisuals() const;
     void NotifyLevelUp();
     /// The level's damage and attack speed of the held weapon times the actor's own scales.
     float DamageScale() const override;
@@ -77,6 +88,9 @@ public:
     float AbilityCharge() const { return _countAbility; }
     int32_t AbilityUses() const { return _chargeAbility; }
     const std::shared_ptr<PlayerAbility>& Ability() const { return ability; }
+    /// The tip of the first stages on how the ability goes off ("Lift finger to dash").
+    std::string AbilityTipText() const;
+    int32_t AbilityTipsShown() const { return tutoAbilityShownCount; }
 
     // Pickups, the carried powerup and quest items.
     bool CanPickUp(const PickupObject& pickup) const;
@@ -105,6 +119,8 @@ public:
     /// The character's ability; a fresh copy is performed at each use.
     std::shared_ptr<PlayerAbility> ability;
     engine::Ref<engine::Node> cooldownMeter;
+    /// Where rigid head pieces sit; the applied skin's "head" bone when none is set.
+    engine::Ref<engine::Node> headAttachmentPoint;
     float rotationangle = -1;
     glm::vec4 stealthMatTintColor{0, 0, 0, 1};
     /// Props that the character's abilities placed, oldest first.
@@ -161,6 +177,9 @@ private:
     void UpdateClearShot();
     void UpdateInput();
     void UpdateAbility();
+    /// Whether this frame may show the tip on how the charged ability goes off.
+    bool ShouldTeachAbility() const;
+    void HideAbilityTip();
     void UpdateInteractables();
     void DevelopmentHotkeys();
     void PlaceWeapons();
@@ -178,6 +197,17 @@ private:
         engine::Ref<engine::Node> handMarker, backMarker, meleeMarker;
     };
     std::vector<Skin> skins;
+    struct WornVisual {
+        /// On the head's rigid point, else bound to the body's bones.
+        bool head = false;
+        std::string visual;
+        engine::Ref<engine::Node> instance;
+        /// The bones of a body piece, moved onto the character's.
+        std::vector<engine::Ref<engine::Node>> parts;
+    };
+    std::vector<WornVisual> wornVisuals;
+    engine::Subscription equipmentEvents;
+    void RemoveEquipmentVisuals();
     int32_t appliedSkin = -1;
     bool skinSupportsEquipment = true;
     glm::vec3 baseWpHandleIdlePosition{0};
