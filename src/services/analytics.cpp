@@ -72,4 +72,11 @@ void AnalyticsManager::EV_WalletCashflow(int amount, const Currency& currency, c
     Report("wallet_cashflow", {{"amount", amount}, {"currency", currency.Key}, {"source", source}});
 }
 
+void AnalyticsManager::EV_GDPRValidated(bool approved) {
+    // An approval may follow an earlier refusal: reports start again with this one.
+    if (approved) SetConsent(true);
+    Report("GDPRValidated", {{"approved", approved}});
+    if (!approved) SetConsent(false);
+}
+
 }  // namespace game

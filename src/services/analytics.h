@@ -25,6 +25,8 @@ public:
     static void Clear();
 
     static void EV_WalletCashflow(int amount, const Currency& currency, const std::string& source);
+    /// The player answered the data-processing question; a refusal is the last report written.
+    static void EV_GDPRValidated(bool approved);
 };
 
 }  // namespace game

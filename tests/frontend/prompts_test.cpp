@@ -10,6 +10,7 @@
 #include "frontend/events/prompt_events.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/rate_us_panel.h"
+#include "services/analytics.h"
 #include "services/outside_services.h"
 #include "support/log_guard.h"
 #include "ui/dynamic_ui.h"
@@ -56,6 +57,14 @@ TEST_F(PromptsTest, EitherConsentAnswerIsStoredAndRaisesTheAnsweredEvent) {
                   agree ? UserAccount::GDPRConsent::APPROVED : UserAccount::GDPRConsent::DISAPPROVED);
         Seconds(0.5);
         EXPECT_FALSE(dialog);
+        // The answer is the last report of a refusing player: nothing is written after it.
+        const auto reports = AnalyticsManager::RecentReports();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back()["event"], "GDPRValidated");
+        EXPECT_EQ(reports.back()["approved"], agree);
+        AnalyticsManager::Report("after_the_answer", {});
+        EXPECT_EQ(AnalyticsManager::RecentReports().back()["event"],
+                  agree ? "after_the_answer" : "GDPRValidated");
     }
 }
 
@@ -179,6 +188,13 @@ TEST_F(PromptsTest, ASurveyQuestionShowsItsPlaceAndEveryAnswerClosesWithYes) {
     EXPECT_EQ(dialog->LastAnswer(), -1);
     ASSERT_EQ(answers.heard.size(), 1u);
     EXPECT_EQ(answers.heard[0].result, DialogResult::Yes);
+    const auto reports = AnalyticsManager::RecentReports();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back()["event"], "SurveyAnswer");
+    EXPECT_EQ(reports.back()["surveyName"], "first");
+    EXPECT_EQ(reports.back()["questionTag"], "fun");
+    EXPECT_EQ(reports.back()["questionText"], "Is it fun?");
+    EXPECT_EQ(reports.back()["answer"], -1);
 }
 
 }  // namespace

@@ -233,6 +233,9 @@ engine::Routine GameLoader::LoadProcedure() {
     static const char* answers[] = {"NOT_ANSWERED", "APPROVED", "DISAPPROVED"};
     engine::LogInfo("GDPR post-answer: {}",
                     answers[static_cast<int>(Account::MyAccount().GDPRConsentAnswer)]);
+    // A player who refused is not reported on, in this start or any later one.
+    AnalyticsManager::SetConsent(Account::MyAccount().GDPRConsentAnswer !=
+                                 UserAccount::GDPRConsent::DISAPPROVED);
     co_await engine::Seconds(0.25);
     engine::LogInfo("Attribution analytics starting");
     AttributionAnalyticsManager::Instance().Init(Account::IsAccountInitialized());

@@ -8,6 +8,7 @@
 #include "engine/content/type_info.h"
 #include "engine/gui/text.h"
 #include "frontend/external_links.h"
+#include "services/analytics.h"
 #include "ui/widgets/fill_bar.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -41,8 +42,10 @@ void SurveyDialog::SetData(const std::string& title, const std::string& text, bo
 
 void SurveyDialog::Answer(int answer) {
     lastAnswer = answer;
-    engine::LogInfo("[SURVEY] {} {} \"{}\": {}", myQuestion.SurveyName, myQuestion.QuestionTag,
-                    myQuestion.Text.substr(0, 100), answer);
+    AnalyticsManager::Report("SurveyAnswer", {{"surveyName", myQuestion.SurveyName},
+                                              {"questionTag", myQuestion.QuestionTag},
+                                              {"questionText", myQuestion.Text.substr(0, 100)},
+                                              {"answer", answer}});
     Result = DialogResult::Yes;
     Close(false);
 }
@@ -81,7 +84,7 @@ void GDPRPopUpUI::Answer(bool approved) {
         approved ? UserAccount::GDPRConsent::APPROVED : UserAccount::GDPRConsent::DISAPPROVED;
     Account::SaveMyAccount();
     Close(true);
-    engine::LogInfo("[GDPR] consent {}", approved ? "given" : "refused");
+    AnalyticsManager::EV_GDPRValidated(approved);
 }
 
 void GDPRPopUpUI::OnClickPrivacyPolicyLink() {
