@@ -1,7 +1,10 @@
 // The floating health bars on a generated stage: the crowd attaches one to every actor that
 // registers, the red trail catches up after a hit, ranks show their names, and a bar goes back to
-// its pool when its actor dies.
+// its pool when its actor dies; an actor whose effects charge while it stands still shows them.
 #include "presentation/hud/health_bar.h"
+
+#include "effects/actor_effect.h"
+#include "presentation/hud/charge_on_still_list.h"
 
 #include "enemies/crowd_fixture.h"
 #include "engine/content/content.h"
@@ -13,6 +16,20 @@
 
 namespace game {
 namespace {
+
+/// An effect that charges while its carrier stands still; the test sets its wait and charge.
+class StillCharge : public ActorEffect, public IAE_ChargeOnStill {
+public:
+    static inline float delay = 0, charge = 0;
+    void Scale(float) override {}
+    std::string GenerateInfoText() override { return {}; }
+    void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
+                      float) override {}
+    void ChangeCharge(bool) override {}
+    float ChargePercent() override { return charge; }
+    float DelayPercent() override { return delay; }
+};
+ENGINE_REGISTER(StillCharge, ActorEffect);
 
 class HealthBarTest : public test::CrowdTest {
 protected:
@@ -87,6 +104,46 @@ TEST_F(HealthBarTest, ADeadActorsBarGoesBackToThePool) {
     EXPECT_FALSE(bar->Owner().ActiveSelf());
     EXPECT_FALSE(zombie->AttachedHealthBar) << "the actor no longer refers to it";
     EXPECT_EQ(pool->GetActiveCount(), before - 1);
+}
+
+TEST_F(HealthBarTest, ChargeIndicatorsShowTheWaitThenTheChargeAndLeaveWithTheBar) {
+    auto body = Body(ActorType::Player);
+    Step();
+    auto bar = body->AttachedHealthBar;
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->chargeEffectsList);
+    EXPECT_EQ(bar->chargeEffectsList->Count(), 0);
+    auto effect = std::make_shared<StillCharge>();
+    effect->Icon = "lightning-bolt";
+    StillCharge::delay = 0.5f;
+    StillCharge::charge = 0;
+    body->ApplyEffect(effect, 0);
+    bar->UpdateChargeEffects();
+    Step(2);
+    const auto& views = bar->chargeEffectsList->ItemControllers();
+    ASSERT_EQ(views.size(), 1u);
+    auto item = views[0].As<ChargeOnStillListItem>();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->effectImage->icon, "lightning-bolt");
+    // Waiting: the pie fills with the wait in the wait's colour.
+    EXPECT_FLOAT_EQ(item->chargePie->fillAmount, 0.5f);
+    EXPECT_FALSE(item->charging);
+    EXPECT_EQ(item->chargePie->color, item->delayColor);
+    // Charging: the charge in the charge's colour.
+    StillCharge::delay = 0;
+    StillCharge::charge = 0.25f;
+    Step();
+    EXPECT_FLOAT_EQ(item->chargePie->fillAmount, 0.25f);
+    EXPECT_TRUE(item->charging);
+    EXPECT_EQ(item->chargePie->color, item->chargeColor);
+    // The bar's next actor starts without the last one's indicators.
+    body->Health = 0;
+    Step();
+    ASSERT_FALSE(bar->Active());
+    auto next = Body(ActorType::BasicEnemy);
+    Step(2);
+    ASSERT_TRUE(next->AttachedHealthBar);
+    EXPECT_EQ(next->AttachedHealthBar->chargeEffectsList->Count(), 0);
 }
 
 }  // namespace

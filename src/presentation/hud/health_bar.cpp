@@ -18,6 +18,7 @@
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/camera/camera_follower.h"
+#include "presentation/hud/charge_on_still_list.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -74,6 +75,7 @@ void HealthBar::Describe(engine::TypeInfo<HealthBar>& type) {
     type.Field("nameLabel", &HealthBar::nameLabel);
     type.Field("badge", &HealthBar::badge);
     type.Field("effectImage", &HealthBar::effectImage);
+    type.Field("chargeEffectsList", &HealthBar::chargeEffectsList);
     type.Field("background", &HealthBar::background);
     type.Field("reloadSlider", &HealthBar::reloadSlider);
     type.Field("ammoLeft", &HealthBar::ammoLeft);
@@ -87,7 +89,7 @@ void HealthBar::Describe(engine::TypeInfo<HealthBar>& type) {
 
 void HealthBar::PoolStart() {
     Owner().SetActive(true);
-    // TODO(ChargeOnStillList): clear the charge indicators.
+    if (chargeEffectsList) chargeEffectsList->Set({});
     if (effectImage) effectImage->SetEnabled(false);
     hadActor = false;
     SetActive(true);
@@ -166,7 +168,11 @@ void HealthBar::SetUp(Actor& shown) {
     Subscribe(shown);
     heldWeapon = shown.Weapon();
     if (magazine) UpdateReloadUI();
-    // TODO(ChargeOnStillList): the actor's charge-on-still effects.
+    if (!shown.ChargeOnStillEffects().empty()) UpdateChargeEffects();
+}
+
+void HealthBar::UpdateChargeEffects() {
+    if (chargeEffectsList && actor) chargeEffectsList->Set(actor->ChargeOnStillEffects());
 }
 
 bool HealthBar::Step(bool mayReturn) {

@@ -19,12 +19,14 @@ class UiText;
 namespace game {
 
 class Actor;
+class ChargeOnStillList;
 class WeaponController;
 
 /// The small bar that follows the point above an actor's head: green health with a red trail that
 /// catches up after a hit, a frame coloured by rank, the name and badge of rare, boss and unique
 /// enemies, a status icon that cycles through the visible effects, poison's colour cycle, and on
-/// the player's bar the magazine. Bars are pooled; one goes back to its pool by itself once its
+/// the player's bar the magazine and the charge of effects that charge while the player stands
+/// still. Bars are pooled; one goes back to its pool by itself once its
 /// actor is gone, dead or on a hidden tile.
 class HealthBar : public PoolableComponent {
 public:
@@ -37,7 +39,9 @@ public:
     engine::Ref<engine::Node> textContainer;
     engine::Ref<engine::UiText> nameLabel;
     engine::Ref<engine::Node> badge;
-    engine::Ref<engine::UiImage> effectImage, background;
+    engine::Ref<engine::UiImage> effectImage;
+    engine::Ref<ChargeOnStillList> chargeEffectsList;
+    engine::Ref<engine::UiImage> background;
     engine::Ref<engine::Slider> reloadSlider;
     engine::Ref<engine::UiText> ammoLeft;
     glm::vec4 basicColor{1}, rareColor{0.23f, 0.63f, 1, 1}, bossColor{0.94f, 0.29f, 0.29f, 1},
@@ -49,6 +53,8 @@ public:
     void ForceUpdate();
     /// The magazine of the player's bar.
     void UpdateReloadUI();
+    /// The charge indicators of the actor's charge-on-still effects.
+    void UpdateChargeEffects();
 
     void PoolStart() override;
     void PoolStop() override;
