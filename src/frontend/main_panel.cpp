@@ -10,10 +10,14 @@
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "core/data/data_manager.h"
+#include "core/data/gift_item.h"
 #include "core/data/worlds.h"
 #include "core/util.h"
+#include "core/util_time.h"
 #include "engine/base/log.h"
 #include "engine/content/type_info.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
@@ -30,6 +34,7 @@
 #include "meta/gift_codes.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
+#include "ui/money/flying_coins.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/widgets/enhanced_button.h"
 #include "ui/widgets/ui_sounds.h"
@@ -76,6 +81,7 @@ void MainPanel::Describe(engine::TypeInfo<MainPanel>& type) {
     type.Field("newDifficultyNotification", &MainPanel::newDifficultyNotification);
     type.Field("giftClaimingButton", &MainPanel::giftClaimingButton);
     type.Field("festivalButton", &MainPanel::festivalButton);
+    type.Field("dbgGemsImage", &MainPanel::dbgGemsImage);
     type.Field("playButtonFrame", &MainPanel::playButtonFrame);
     type.Field("difficultySkins", &MainPanel::difficultySkins);
     type.Field("eventTemplates", &MainPanel::eventTemplates);
@@ -85,6 +91,8 @@ void MainPanel::Describe(engine::TypeInfo<MainPanel>& type) {
     type.Handler("DEV_GiveGems", &MainPanel::DEV_GiveGems);
     type.Handler("DEV_GiveEnergy", &MainPanel::DEV_GiveEnergy);
     type.Handler("DEV_GoToChests", &MainPanel::DEV_GoToChests);
+    type.Handler("DEV_ResetAccount", &MainPanel::DEV_ResetAccount);
+    type.Handler("DEV_AddGift", &MainPanel::DEV_AddGift);
     type.Handler("OnDebugButton", &MainPanel::OnDebugButton);
 }
 
@@ -351,8 +359,10 @@ void MainPanel::OnSecretTap() {
 }
 
 void MainPanel::OnEnterGiftCode() {
-    DialogManager::ShowInput("", "Account ID: " + GiftUtil::SigningID() + "\n\nPaste gift code:", false, {},
-                             {}, [](DialogResult result, const DialogValue& custom, const DialogValue&) {
+    const std::string message = std::string("v") + DEADACRE_VERSION +
+                                " - Account ID: " + GiftUtil::SigningID() + "\n\nPaste gift code:";
+    DialogManager::ShowInput("", message, false, std::string(), {},
+                             [](DialogResult result, const DialogValue& custom, const DialogValue&) {
                                  if (result != DialogResult::Yes) return;
                                  const std::string* code = DialogValueAs<std::string>(custom);
                                  if (!code || code->empty()) {
@@ -375,6 +385,7 @@ void MainPanel::DEV_GiveGems() {
     engine::LogInfo("[DEV_BUILD] GUI give 1000 gems");
     account.Wallet->AddAmount(MoneyAmount(1000, Currency::Gem()), "main_menu_cheat");
     Account::SaveMyAccount();
+    if (dbgGemsImage) CoinLauncher::LaunchGems(glm::vec3(dbgGemsImage->WorldCenter(), 0), 10);
     UISounds::PlayClick();
 }
 
@@ -392,6 +403,57 @@ void MainPanel::DEV_GoToChests() {
     if (!Account::MyAccount().SpecialMode()) return;
     engine::LogInfo("[DEV] Go to chests!");
     engine::LogWarning("[DEV] There is no chest-opening screen yet");
+}
+
+void MainPanel::DEV_ResetAccount() {
+    if (!Account::MyAccount().SpecialMode()) return;
+    DialogManager::ShowQuestion("", "Reset account data and quit the game?", true, {}, {},
+                                [](DialogResult result, const DialogValue&, const DialogValue&) {
+                                    if (result != DialogResult::Yes) return;
+                                    engine::LogInfo("[DEV_BUILD] GUI account reset");
+                                    UserData::ClearKey("userAccount");
+                                    UserData::Save();
+                                    DialogManager::ShowMessage(
+                                        "", "If you see this, kill the app immediately from task manager.");
+                                    engine::Application::Current().RequestQuit();
+                                });
+}
+
+void MainPanel::DEV_AddGift() {
+    if (!Account::MyAccount().SpecialMode()) return;
+    engine::Ref<MainPanel> self(this);
+    DialogManager::ShowInput(
+        "", "Enter gift JSON data below:", true, DEV_lastGiftData, {},
+        [self](DialogResult result, const DialogValue& custom, const DialogValue&) {
+            const std::string* text = DialogValueAs<std::string>(custom);
+            if (!text || text->empty()) {
+                DialogManager::ShowMessage("", "Data is empty or invalid.");
+                return;
+            }
+            if (self) self->DEV_lastGiftData = *text;
+            if (result != DialogResult::Yes) return;
+            UserAccount& account = Account::MyAccount();
+            GiftItem gift;
+            try {
+                gift = GiftItem::FromJson(Json::parse(*text));
+            } catch (const std::exception& error) {
+                engine::LogError("[DEV_BUILD] Bad gift JSON: {}\n{}", error.what(), *text);
+                DialogManager::ShowMessage("", std::string("Bad data: ") + error.what());
+                return;
+            }
+            gift.ExpirationDate = Util::UTCTime().AddHours(24);
+            const GiftItem::ClaimStatus status = gift.CheckWith(account);
+            const std::string name = boost::describe::enum_to_string(status, "?");
+            if (status != GiftItem::ClaimStatus::OK) {
+                engine::LogError("[DEV_BUILD] Failed to add gift, status: {}\n{}", name, *text);
+                DialogManager::ShowMessage("", "Failed with status: " + name);
+                return;
+            }
+            engine::LogInfo("[DEV_BUILD] Gift manually added!");
+            account.GiftInventory.push_back(gift.ToJson());
+            Account::SaveMyAccount();
+            DialogManager::ShowMessage("", "Gift added!");
+        });
 }
 
 }  // namespace game

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Node;
-}
+class RectTransform;
+}  // namespace engine
 
 namespace game {
 
@@ -35,6 +36,8 @@ public:
     engine::Ref<DynamicUI> newDifficultyNotification;
     engine::Ref<DynamicUI> giftClaimingButton;
     engine::Ref<engine::Node> festivalButton;
+    /// Where the developer gems fly from.
+    engine::Ref<engine::RectTransform> dbgGemsImage;
     std::string playButtonFrame;
     std::vector<std::string> difficultySkins;
     std::vector<std::shared_ptr<FrontEndEvent>> eventTemplates;
@@ -59,6 +62,10 @@ public:
     void DEV_GiveGems();
     void DEV_GiveEnergy();
     void DEV_GoToChests();
+    void DEV_ResetAccount();
+    void DEV_AddGift();
+    /// The last text entered in the developer gift entry.
+    std::string DEV_lastGiftData;
     void OnDebugButton() {}
 
     void BeforeActivation(const engine::Ref<APanel>& oldPanel, PanelSwitchMode mode) override;
