@@ -4,21 +4,28 @@
 #include "account/progress/counters.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "core/data/gift_item.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "core/util.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "engine/scene/time.h"
 #include "flow/session/difficulty_scaling.h"
 #include "frontend/world_choice/world_rules.h"
 #include "ui/dynamic_ui.h"
+#include "ui/money/amount_views.h"
+#include "ui/tooltips/tooltips.h"
 #include "ui/widgets/fill_bar.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace game {
 
@@ -54,10 +61,15 @@ void WorldChoiceController::Describe(engine::TypeInfo<WorldChoiceController>& ty
     type.Field("rankingContainer", &WorldChoiceController::rankingContainer);
     type.Field("costsContainer", &WorldChoiceController::costsContainer);
     type.Field("rewardsObj", &WorldChoiceController::rewardsObj);
-    type.Field("rewardLabel", &WorldChoiceController::rewardLabel);
+    type.Field("costView", &WorldChoiceController::costView);
+    type.Field("costsArrow", &WorldChoiceController::costsArrow);
+    type.Field("rewardView", &WorldChoiceController::rewardView);
+    type.Field("keysView", &WorldChoiceController::keysView);
+    type.Field("unlockFlare", &WorldChoiceController::unlockFlare);
     type.Field("respondIfLocked", &WorldChoiceController::respondIfLocked);
     type.Field("alphaDelta", &WorldChoiceController::alphaDelta);
     type.Handler("OnWorldChange", &WorldChoiceController::OnWorldChange);
+    type.Handler("OnShowDescriptionTooltip", &WorldChoiceController::OnShowDescriptionTooltip);
 }
 
 void WorldChoiceController::Set(engine::Ref<WorldChoicePanel> panel, const WorldDescriptor& world,
@@ -95,11 +107,30 @@ void WorldChoiceController::pullData() {
         SetActive(chainLock, IsLocked);
         unlocked = true;
         SetActive(rankingContainer, world->ShowInProgression && !world->IntroWorld && !world->Warp);
-        const MoneyAmount reward = WorldIndex::GetBaseRewardFor(*world, difficulty.Gem);
-        const bool hasReward = world->CompletionBaseReward.Amount() > 0;
-        SetActive(costsContainer, hasReward);
-        SetActive(rewardsObj, hasReward);
-        if (hasReward && rewardLabel) rewardLabel->text = std::to_string(reward.Amount());
+        // What a clear pays on this difficulty and the chest keys a full run can drop; the strip
+        // hides the parents of the views it leaves out.
+        const int base = world->CompletionBaseReward.Amount();
+        const int keys = WorldIndex::GetMaxChestReward(*world, account.OnboardingVariant());
+        if (base > 0 || keys >= 1) {
+            if (costView) SetActive(costView->GetNode()->Parent(), false);
+            if (rewardView) {
+                if (base > 0) {
+                    SetActive(rewardView->GetNode()->Parent(), true);
+                    rewardView->SetAmount(WorldIndex::GetBaseRewardFor(*world, difficulty.Gem));
+                } else {
+                    SetActive(rewardView->GetNode()->Parent(), false);
+                }
+            }
+            if (keysView) {
+                keysView->GetNode()->SetActive(keys >= 1);
+                if (keys >= 1) keysView->SetGift(GiftItem(GiftItem::Type::MetaChest, "Common|", keys));
+            }
+            SetActive(rewardsObj, true);
+            SetActive(costsArrow, false);
+            SetActive(costsContainer, true);
+        } else {
+            SetActive(costsContainer, false);
+        }
     }
     const int stage = WorldRules::RecordedStage(account, *world, difficultyId);
     if (world->Warp) {
@@ -136,6 +167,66 @@ void WorldChoiceController::pullData() {
         else
             newWorldNotification->Hide();
     }
+}
+
+void WorldChoiceController::OnShowDescriptionTooltip() {
+    if (!unlocked || !MyItem()) return;
+    UISounds::PlayClick();
+    if (auto rect = worldImage->GetNode()->GetComponent<engine::RectTransform>())
+        TooltipManager::ShowIngameTooltip(*rect, WorldRules::Description(*MyItem()),
+                                          PointyPanel::Orientation::Top, false);
+}
+
+void WorldChoiceController::AnimateUnlock() {
+    StartRoutine(UnlockRoutine());
+}
+
+engine::Routine WorldChoiceController::UnlockRoutine() {
+    animatingUnlock = true;
+    float passed = 0;
+    while (passed <= 0.15f) {
+        co_await engine::NextFrame();
+        passed += engine::Time::Delta();
+    }
+    // The links are thrown outward from the chain's middle and fall, fading as they go.
+    struct Link {
+        engine::Ref<engine::RectTransform> rect;
+        engine::Ref<engine::Graphic> graphic;
+        glm::vec2 velocity;
+    };
+    std::vector<Link> links;
+    if (chainLock) {
+        auto& random = engine::Application::Current().GetRandom();
+        for (std::size_t i = 0; i < chainLock->ChildCount(); ++i) {
+            auto child = chainLock->Child(i);
+            auto rect = child->GetComponent<engine::RectTransform>();
+            if (!rect) continue;
+            glm::vec2 away = rect->anchoredPosition;
+            if (glm::dot(away, away) < 1) away = {random.Range(-1.0f, 1.0f), 1};
+            links.push_back({rect, child->GetComponent<engine::Graphic>(),
+                             glm::normalize(away) * random.Range(500.0f, 900.0f) + glm::vec2(0, 300)});
+        }
+    }
+    if (unlockFlare) unlockFlare->Show();
+    passed = 0;
+    while (passed <= 1.25f) {
+        co_await engine::NextFrame();
+        const float step = engine::Time::Delta();
+        passed += step;
+        for (Link& link : links) {
+            if (!link.rect) continue;
+            link.velocity.y -= 1800 * step;
+            link.rect->anchoredPosition += link.velocity * step;
+            if (link.graphic) link.graphic->color.w = std::max(0.0f, 1 - passed / 0.8f);
+        }
+    }
+    SetActive(chainLock, false);
+    if (unlockFlare) unlockFlare->Hide();
+    if (auto rect = worldImage->GetNode()->GetComponent<engine::RectTransform>())
+        TooltipManager::ShowTextTooltip(*rect, LocMan::Get("SELECT_WORLD_TOOLTIP_TEXT"),
+                                        PointyPanel::Orientation::Top, false, false);
+    co_await engine::NextFrame();
+    animatingUnlock = false;
 }
 
 void WorldChoiceController::OnWorldChange() {
