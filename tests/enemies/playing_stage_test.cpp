@@ -76,15 +76,7 @@ protected:
                                                  GameConstants::StartingPowerup);
         if (designer) designer->Plan(*run);
         run->Stage = stage;
-        RegisterGameScenes(*app);
-        GameManager::SetSession(run, false);
-        app->LoadScene(GameConstants::GameplaySceneName);
-        for (int frame = 0; frame < 60; ++frame) {
-            Step();
-            auto manager = GameManager::GetInstance();
-            if (manager && manager->AreVitalsInitialized()) return manager;
-        }
-        return {};
+        return EnterGameplay(run);
     }
     /// The outskirts kit, with a director template of its own for its regular stages.
     void GiveTheKitADirector() {

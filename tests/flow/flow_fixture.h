@@ -6,11 +6,15 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/manager/game_manager.h"
+#include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
+#include "flow/startup/game_constants.h"
+#include "flow/startup/game_scenes.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace test {
 
@@ -40,6 +44,20 @@ protected:
         });
         app->LoadScene(name);
         Step();
+    }
+    /// Starts the gameplay scene on that run and steps until its vital kinds are up; none when
+    /// they do not come up within 60 frames.
+    engine::Ref<game::GameManager> EnterGameplay(std::shared_ptr<game::PlaySession> run,
+                                                 bool preStart = false) {
+        game::RegisterGameScenes(*app);
+        game::GameManager::SetSession(std::move(run), preStart);
+        app->LoadScene(game::GameConstants::GameplaySceneName);
+        for (int frame = 0; frame < 60; ++frame) {
+            Step();
+            auto manager = game::GameManager::GetInstance();
+            if (manager && manager->AreVitalsInitialized()) return manager;
+        }
+        return {};
     }
     void Step(int frames = 1, double seconds = 1.0 / 60) {
         for (int i = 0; i < frames; ++i)

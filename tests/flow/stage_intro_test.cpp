@@ -35,15 +35,7 @@ protected:
                                             4242, Account::MyAccount(), nullptr, false,
                                             GameConstants::StartingPowerup);
         run->Stage = stage;
-        RegisterGameScenes(*app);
-        GameManager::SetSession(run, preStart);
-        app->LoadScene(GameConstants::GameplaySceneName);
-        for (int frame = 0; frame < 60; ++frame) {
-            Step();
-            auto manager = GameManager::GetInstance();
-            if (manager && manager->AreVitalsInitialized()) return manager;
-        }
-        return {};
+        return EnterGameplay(run, preStart);
     }
     void Run(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
 
