@@ -41,9 +41,10 @@ const struct Actor {
                {"models/actors/zombie_spitter", {0, 0, -0.6f}, 1},
                {"models/actors/zombie_brute", {1.3f, 0, -0.6f}, 1}};
 constexpr const char* kWeapons[] = {
-    "models/weapons/pistol",    "models/weapons/magnum", "models/weapons/smg",
-    "models/weapons/shotgun",   "models/weapons/rifle",  "models/weapons/machine_gun",
-    "models/weapons/tesla_gun", "models/weapons/bat",    "models/weapons/grenade"};
+    "models/weapons/pistol",       "models/weapons/magnum",   "models/weapons/smg",
+    "models/weapons/shotgun",      "models/weapons/rifle",    "models/weapons/machine_gun",
+    "models/weapons/tesla_gun",    "models/weapons/bat",      "models/weapons/grenade",
+    "models/weapons/flamethrower", "models/weapons/sawn_off", "models/weapons/double_barrel"};
 constexpr const char* kPickups[] = {"models/pickups/dukat",         "models/pickups/gem",
                                     "models/pickups/ammo_box",      "models/pickups/health_pack",
                                     "models/pickups/powerup_crate", "models/pickups/frag_grenade",

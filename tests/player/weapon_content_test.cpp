@@ -3,6 +3,7 @@
 // and a swung or thrown weapon finds the clip events that start and end its attack.
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
+#include "core/data/shop_indices.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip.h"
 #include "player/player_fixture.h"
@@ -38,10 +39,10 @@ TEST_F(PlayerTest, EveryShippedWeaponFiresWithPausesThatFitItsRate) {
     ASSERT_TRUE(animator && animator->Controller());
     std::set<std::string> kinds;
     int checked = 0;
-    for (const auto& item : DataManager::Instance().Equipment().GetItemsFor(EquipmentSlotType::MainWeapon)) {
-        auto weapon = WeaponTemplateFor(item->uniqueTag);
-        if (!weapon) continue;  // a weapon of the shop that has no template yet
+    for (const auto& item : DataManager::Instance().Weapons().ItemList) {
         SCOPED_TRACE(item->uniqueTag);
+        auto weapon = WeaponTemplateFor(item->uniqueTag);
+        ASSERT_TRUE(weapon);  // a weapon bought in the shop is held
         ++checked;
         EXPECT_GT(weapon->baseStats.fireRate, 0);
         // Recoil and cooldown are shares of the fire interval.
@@ -69,9 +70,29 @@ TEST_F(PlayerTest, EveryShippedWeaponFiresWithPausesThatFitItsRate) {
         }
         if (weapon->ConventionalWeapon() && !weapon->ammoBased) kinds.insert("unlimited");
     }
-    EXPECT_GE(checked, 5);
+    EXPECT_GE(checked, 17);
     // A pistol, the shotgun, a machine gun, a melee weapon and a thrown one.
     EXPECT_EQ(kinds, (std::set<std::string>{"unlimited", "spreading", "loaded", "swung", "thrown"}));
+}
+
+// Held by Martin, each weapon (bar the ones only shown with an ability) hurts a zombie in front of him: a
+// gun's shots reach it, a swung weapon's blow lands and a thrown one bursts at its feet.
+TEST_F(PlayerTest, EveryShippedWeaponHurtsAZombieInFrontOfMartin) {
+    PlayerController& martin = SpawnPlayer();
+    for (const auto& item : DataManager::Instance().Weapons().ItemList) {
+        SCOPED_TRACE(item->uniqueTag);
+        if (WeaponTemplateFor(item->uniqueTag)->abilityWeapon) continue;
+        martin.EquipWeapon(engine::Content::LoadTemplate("templates/" + item->weaponTemplate), 1);
+        Step();
+        ASSERT_TRUE(martin.Weapon());
+        const bool close = martin.Weapon()->melee;
+        TestZombie& zombie = SpawnZombie({0, 0, close ? 1.4f : 3.0f}, 100000);
+        Run(3);
+        EXPECT_GT(zombie.hits, 0);
+        EXPECT_LT(zombie.Health, 100000);
+        engine::Destroy(zombie.GetNode());
+        Step();
+    }
 }
 
 }  // namespace

@@ -357,6 +357,11 @@ void CheckData(engine::ContentReport& report) {
     for (const auto& weapon : data->Weapons().ItemList)
         weaponTags.push_back(weapon->uniqueTag);
     unique("data/equipment.json", "weaponTemplates", weaponTags);
+    for (size_t i = 0; i < data->Weapons().ItemList.size(); ++i)
+        if (const auto& path = data->Weapons().ItemList[i]->weaponTemplate;
+            !engine::Content::Exists("templates/" + path))
+            report.Error("data/equipment.json", "/weaponTemplates/" + std::to_string(i) + "/weaponTemplate",
+                         "no template 'templates/" + path + "'");
     std::set<std::string> equipmentTags;
     int32_t counts[3] = {0, 0, 0};
     for (const auto& item : data->Equipment().ItemList) {
