@@ -105,7 +105,9 @@ void Actor::UpdateFlashOutlineAnnouncer() {
         flashCountdown -= dt;
         flashColor.w -= dt * flashFadeSpeed;
     }
-    if (OutlineEnabled() && currentOutlineWidth > OutlineWidthMin + 0.01f) {
+    // The width first: it is the actor's own, while the outline flag sits on a renderer that a
+    // frame would otherwise fetch for every actor.
+    if (currentOutlineWidth > OutlineWidthMin + 0.01f && OutlineEnabled()) {
         currentOutlineWidth -=
             (currentOutlineWidth - OutlineWidthMin) * engine::Clamp01(OutlineShrinkSpeed * dt);
         for (const auto& renderer : renderers)
