@@ -13,10 +13,42 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+/// An axis-aligned box round a shape or a move.
+struct Reach {
+    glm::vec3 min, max;
+    bool Overlaps(const Reach& other) const {
+        return glm::all(glm::lessThanEqual(min, other.max)) && glm::all(glm::lessThanEqual(other.min, max));
+    }
+};
+
+Reach ReachOf(const WorldShape& shape) {
+    glm::vec3 extent;
+    switch (shape.kind) {
+        case ShapeKind::Box: {
+            const glm::mat3 turn = glm::mat3_cast(shape.rotation);
+            extent = glm::abs(turn[0]) * shape.halfExtents.x + glm::abs(turn[1]) * shape.halfExtents.y +
+                     glm::abs(turn[2]) * shape.halfExtents.z;
+            break;
+        }
+        case ShapeKind::Sphere:
+            extent = glm::vec3(shape.radius);
+            break;
+        case ShapeKind::Capsule:
+            extent = glm::abs(shape.axis) * shape.halfSegment + glm::vec3(shape.radius);
+            break;
+    }
+    return {shape.center - extent, shape.center + extent};
+}
+
+}  // namespace
 
 struct PhysicsWorld::Body {
     Ref<Collider> owner;
     WorldShape shape;
+    /// The box round `shape`, kept with it: a character's move tests it against every body near.
+    Reach reach{};
     int layer = 0;
     bool trigger = false;
     bool moving = false;
@@ -127,33 +159,6 @@ glm::vec3 Extent(const SweptShape& mover) {
     return glm::abs(mover.axis) * mover.halfSegment + glm::vec3(mover.radius);
 }
 
-/// An axis-aligned box round a shape or a move.
-struct Reach {
-    glm::vec3 min, max;
-    bool Overlaps(const Reach& other) const {
-        return glm::all(glm::lessThanEqual(min, other.max)) && glm::all(glm::lessThanEqual(other.min, max));
-    }
-};
-
-Reach ReachOf(const WorldShape& shape) {
-    glm::vec3 extent;
-    switch (shape.kind) {
-        case ShapeKind::Box: {
-            const glm::mat3 turn = glm::mat3_cast(shape.rotation);
-            extent = glm::abs(turn[0]) * shape.halfExtents.x + glm::abs(turn[1]) * shape.halfExtents.y +
-                     glm::abs(turn[2]) * shape.halfExtents.z;
-            break;
-        }
-        case ShapeKind::Sphere:
-            extent = glm::vec3(shape.radius);
-            break;
-        case ShapeKind::Capsule:
-            extent = glm::abs(shape.axis) * shape.halfSegment + glm::vec3(shape.radius);
-            break;
-    }
-    return {shape.center - extent, shape.center + extent};
-}
-
 /// Farther from a shape's box than a rounding error, on any axis, is beyond the skin.
 constexpr float reachMargin = 1e-3f;
 /// The measures take a capsule nearly parallel to a box's or another capsule's axis as parallel,
@@ -249,6 +254,7 @@ BodyId PhysicsWorld::AddBody(const WorldShape& shape, int layer, bool trigger, R
     Body& body = bodies[id];
     body.owner = owner;
     body.shape = shape;
+    body.reach = ReachOf(shape);
     body.layer = layer;
     body.trigger = trigger;
     body.moving = false;
@@ -279,6 +285,7 @@ void PhysicsWorld::RemoveBody(BodyId id, std::vector<TriggerEvent>* exits) {
 }
 
 void PhysicsWorld::Refit(Body& body) {
+    body.reach = ReachOf(body.shape);
     body.object->setWorldTransform(TransformOf(body.shape));
     collisionWorld->updateSingleAabb(body.object.get());
 }
@@ -531,7 +538,7 @@ PhysicsWorld::Sweep PhysicsWorld::SweepOnce(BodyId self, const SweptShape& mover
     for (BodyId id : near) {
         if (id == self) continue;
         const Body& body = bodies[id];
-        if (!reach.Overlaps(ReachOf(body.shape))) continue;
+        if (!reach.Overlaps(body.reach)) continue;
         SegmentContact gap = Gap(body.shape, mover);
         float distance;
         glm::vec3 normal, point;
@@ -614,7 +621,7 @@ CharacterMove PhysicsWorld::MoveCharacter(BodyId id, glm::vec3 motion, float ski
     const Reach overlapping = ReachOf(mover, glm::vec3(0), 0);
     for (BodyId other : near) {
         const Body& body = bodies[other];
-        if (!overlapping.Overlaps(ReachOf(body.shape))) continue;
+        if (!overlapping.Overlaps(body.reach)) continue;
         SegmentContact gap = Gap(body.shape, mover);
         if (gap.distance >= 0) continue;
         glm::vec3 normal = gap.normal;
