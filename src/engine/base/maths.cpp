@@ -180,27 +180,31 @@ bool Rect::Overlaps(const Rect& other) const {
 }
 
 bool Bounds::Contains(const glm::vec3& point) const {
-    const glm::vec3 min = Min(), max = Max();
     return point.x >= min.x && point.y >= min.y && point.z >= min.z && point.x <= max.x && point.y <= max.y &&
            point.z <= max.z;
 }
 
 bool Bounds::Intersects(const Bounds& other) const {
-    const glm::vec3 min = Min(), max = Max(), otherMin = other.Min(), otherMax = other.Max();
-    return min.x <= otherMax.x && max.x >= otherMin.x && min.y <= otherMax.y && max.y >= otherMin.y &&
-           min.z <= otherMax.z && max.z >= otherMin.z;
-}
-
-void Bounds::Encapsulate(const glm::vec3& point) {
-    *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point));
-}
-
-void Bounds::Encapsulate(const Bounds& other) {
-    *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
+    return min.x <= other.max.x && max.x >= other.min.x && min.y <= other.max.y && max.y >= other.min.y &&
+           min.z <= other.max.z && max.z >= other.min.z;
 }
 
 glm::vec3 Bounds::ClosestPoint(const glm::vec3& point) const {
-    return glm::clamp(point, Min(), Max());
+    if (Empty()) return point;
+    return glm::clamp(point, min, max);
+}
+
+Bounds Bounds::Transformed(const glm::mat4& matrix) const {
+    Bounds result;
+    if (Empty()) return result;
+    const glm::vec3 center = glm::vec3(matrix * glm::vec4(Center(), 1));
+    const glm::vec3 extents = Extents();
+    glm::vec3 reach{0};
+    for (int axis = 0; axis < 3; ++axis)
+        reach += glm::abs(glm::vec3(matrix[axis])) * extents[axis];
+    result.min = center - reach;
+    result.max = center + reach;
+    return result;
 }
 
 }  // namespace engine

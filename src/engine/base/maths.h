@@ -71,27 +71,44 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-/// An axis-aligned box around a centre.
+/// An axis-aligned box, empty until something is added to it.
 struct Bounds {
-    glm::vec3 center{0};
-    glm::vec3 extents{0};  ///< half the size
+    glm::vec3 min{1e30f};
+    glm::vec3 max{-1e30f};
 
     Bounds() = default;
-    Bounds(const glm::vec3& center, const glm::vec3& size) : center(center), extents(size * 0.5f) {}
-    glm::vec3 Size() const { return extents * 2.0f; }
-    glm::vec3 Min() const { return center - extents; }
-    glm::vec3 Max() const { return center + extents; }
-    /// Faces included.
+    /// The box of `size` around `center`.
+    Bounds(const glm::vec3& center, const glm::vec3& size)
+        : min(center - size * 0.5f), max(center + size * 0.5f) {}
+    static Bounds FromMinMax(const glm::vec3& min, const glm::vec3& max) {
+        Bounds bounds;
+        bounds.min = min;
+        bounds.max = max;
+        return bounds;
+    }
+
+    bool Empty() const { return min.x > max.x; }
+    glm::vec3 Center() const { return (min + max) * 0.5f; }
+    glm::vec3 Extents() const { return (max - min) * 0.5f; }  ///< half the size
+    glm::vec3 Size() const { return max - min; }
+    /// Faces included; an empty box contains nothing.
     bool Contains(const glm::vec3& point) const;
+    /// Touching faces count; an empty box meets nothing.
     bool Intersects(const Bounds& other) const;
     /// Grows to take in the point.
-    void Encapsulate(const glm::vec3& point);
-    void Encapsulate(const Bounds& other);
-    /// The point of the box nearest to `point` (the point itself when inside).
-    glm::vec3 ClosestPoint(const glm::vec3& point) const;
-    static Bounds FromMinMax(const glm::vec3& min, const glm::vec3& max) {
-        return Bounds((min + max) * 0.5f, max - min);
+    void Add(const glm::vec3& point) {
+        min = glm::min(min, point);
+        max = glm::max(max, point);
     }
+    /// Grows to take in the other box; an empty one adds nothing.
+    void Add(const Bounds& other) {
+        min = glm::min(min, other.min);
+        max = glm::max(max, other.max);
+    }
+    /// The point of the box nearest to `point`: the point itself when inside or when the box is empty.
+    glm::vec3 ClosestPoint(const glm::vec3& point) const;
+    /// The box around this one after `matrix`.
+    Bounds Transformed(const glm::mat4& matrix) const;
     bool operator==(const Bounds&) const = default;
 };
 

@@ -8,19 +8,6 @@
 
 namespace engine {
 
-Bounds Bounds::Transformed(const glm::mat4& matrix) const {
-    Bounds result;
-    if (Empty()) return result;
-    const glm::vec3 center = glm::vec3(matrix * glm::vec4(Center(), 1));
-    const glm::vec3 extents = Extents();
-    glm::vec3 reach{0};
-    for (int axis = 0; axis < 3; ++axis)
-        reach += glm::abs(glm::vec3(matrix[axis])) * extents[axis];
-    result.min = center - reach;
-    result.max = center + reach;
-    return result;
-}
-
 void Mesh::Changed() {
     bounds = {};
     for (const Vertex& vertex : vertices)

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/base/maths.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -6,22 +8,6 @@
 #include <vector>
 
 namespace engine {
-
-/// A box in some space, empty until something is added.
-struct Bounds {
-    glm::vec3 min{1e30f};
-    glm::vec3 max{-1e30f};
-
-    bool Empty() const { return min.x > max.x; }
-    void Add(const glm::vec3& point) {
-        min = glm::min(min, point);
-        max = glm::max(max, point);
-    }
-    glm::vec3 Center() const { return (min + max) * 0.5f; }
-    glm::vec3 Extents() const { return (max - min) * 0.5f; }
-    /// The box around this one after `matrix`.
-    Bounds Transformed(const glm::mat4& matrix) const;
-};
 
 /// One corner of a triangle. Faces are shaded flat by the plane they lie in, so corners are shared
 /// between faces of one colour; the normal is the mean of theirs, which outlines push along.

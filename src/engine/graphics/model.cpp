@@ -330,9 +330,7 @@ Bounds ModelAsset::RestBounds() const {
         const glm::mat4 local = glm::translate(glm::mat4(1), bone.position) * glm::mat4_cast(bone.rotation);
         rest.push_back(bone.parent < 0 ? local : rest.at(static_cast<size_t>(bone.parent)) * local);
         if (!meshes[i]) continue;
-        const Bounds placed = meshes[i]->bounds.Transformed(rest.back());
-        bounds.Add(placed.min);
-        bounds.Add(placed.max);
+        bounds.Add(meshes[i]->bounds.Transformed(rest.back()));
     }
     return bounds;
 }

@@ -2,6 +2,7 @@
 #include "engine/content/field_codec.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 
@@ -126,10 +127,28 @@ TEST(Maths, RectanglesAndBoxes) {
     Bounds box({0, 0, 0}, {2, 2, 2});
     EXPECT_TRUE(box.Contains({1, 1, 1}));
     EXPECT_FALSE(box.Contains({1.1f, 0, 0}));
-    box.Encapsulate(glm::vec3(3, 0, 0));
-    EXPECT_EQ(box.Min(), glm::vec3(-1, -1, -1));
-    EXPECT_EQ(box.Max(), glm::vec3(3, 1, 1));
+    box.Add(glm::vec3(3, 0, 0));
+    EXPECT_EQ(box.min, glm::vec3(-1, -1, -1));
+    EXPECT_EQ(box.max, glm::vec3(3, 1, 1));
     EXPECT_TRUE(box.Intersects(Bounds({4, 0, 0}, {2, 2, 2})));
     EXPECT_FALSE(box.Intersects(Bounds({5, 0, 0}, {1, 1, 1})));
     EXPECT_EQ(box.ClosestPoint({10, 0, -10}), glm::vec3(3, 0, -1));
+}
+
+TEST(Maths, AnEmptyBoxAddsNothingAndMeetsNothing) {
+    const Bounds empty;
+    EXPECT_TRUE(empty.Empty());
+    EXPECT_FALSE(empty.Contains({0, 0, 0}));
+    EXPECT_FALSE(empty.Intersects(Bounds({0, 0, 0}, {100, 100, 100})));
+    EXPECT_TRUE(empty.Transformed(glm::mat4(2)).Empty());
+
+    Bounds box({1, 1, 1}, {2, 2, 2});
+    box.Add(empty);  // a part without triangles must not grow the box around a model
+    EXPECT_EQ(box, Bounds({1, 1, 1}, {2, 2, 2}));
+
+    // Turned a quarter about up: the box around the turned box.
+    const glm::mat4 turn = glm::rotate(glm::mat4(1), glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const Bounds turned = Bounds::FromMinMax({0, 0, 0}, {4, 1, 2}).Transformed(turn);
+    ExpectNear(turned.min, {0, 0, -4});
+    ExpectNear(turned.max, {2, 1, 0});
 }
