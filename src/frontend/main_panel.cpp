@@ -161,7 +161,7 @@ bool MainPanel::StartIntroduction(UserAccount& account) {
     UserData::SetBool("account.currentlyDead", false);
     UserData::Save();
     gameplayStarting = true;
-    account.Counters().IncrementIntCounter("world.NORMAL.intro.started", 1);
+    account.Counters().IncrementIntCounter(DifficultyScaling::Normal().StartCounter("intro"), 1);
     session->InformCrashReporter();
     engine::Ref<MainPanel> self(this);
     Clapperboard::Close([self] {
@@ -328,7 +328,7 @@ void MainPanel::StartTransitionToGameplay() {
 void MainPanel::StartGameplay() {
     if (PlaySession* session = GameManager::Session(); session && session->World)
         Account::MyAccount().Counters().IncrementIntCounter(
-            "world." + session->Difficulty.Name + "." + session->World->Tag + ".started", 1);
+            session->Difficulty.StartCounter(session->World->Tag), 1);
     engine::Ref<MainPanel> self(this);
     Clapperboard::Close([self] {
         if (self) self->StartRoutine(self->LoadGameplayScene());

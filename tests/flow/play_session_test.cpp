@@ -325,6 +325,17 @@ TEST(DifficultyScaling, PresetsWarpingAndCurves) {
     EXPECT_EQ(DifficultyScaling::LevelClamped(-1).ID, 0);
 }
 
+TEST(DifficultyScaling, StartCountersKeepTheNamesThatSavedAccountsHold) {
+    EXPECT_EQ(DifficultyScaling::Normal().StartCounter("realistic-warped"),
+              "world.NORMAL.realistic-warped.started");
+    EXPECT_EQ(DifficultyScaling::Normal().StartCounter("graveyard", "checkpointStart"),
+              "world.NORMAL.graveyard.checkpointStart");
+    EXPECT_EQ(DifficultyScaling::Hell().Emwarpen(30).StartCounter("warp"), "world.HELL.warp.started")
+        << "a warped level keeps its name";
+    EXPECT_EQ(DifficultyScaling{}.StartCounter("intro"), DifficultyScaling::Normal().StartCounter("intro"))
+        << "a level made without a preset counts as the normal one";
+}
+
 TEST(LevelThresholds, CapsAndLevels) {
     std::vector<int32_t> expected{0,    100,   200,   400,   700,   1100,  1600,  2300,   3300,   4700,  6700,
                                   9500, 13400, 18900, 26600, 37300, 52300, 73300, 102700, 143900, 201600};

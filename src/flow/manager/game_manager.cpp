@@ -1237,7 +1237,8 @@ void GameManager::StartGameplay(const WorldDescriptor& world, std::optional<Json
     UserData::SetBool("account.currentlyDead", false);
     UserData::Save();
     UserAccount& account = Account::MyAccount();
-    if (newRun) account.Counters().IncrementIntCounter("world.NORMAL." + world.Tag + ".started", 1);
+    if (newRun)
+        account.Counters().IncrementIntCounter(DifficultyScaling::Normal().StartCounter(world.Tag), 1);
     session->InformCrashReporter();
     if (newRun && !legendaryStart) {
         auto price = world.EntryPrice;
@@ -1269,7 +1270,8 @@ void GameManager::FreshStart(bool legendaryStart) {
     ReportSessionStart(*session);
     UserData::SetBool("account.currentlyDead", false);
     UserData::Save();
-    Account::MyAccount().Counters().IncrementIntCounter("world.NORMAL.regular.started", 1);
+    Account::MyAccount().Counters().IncrementIntCounter(DifficultyScaling::Normal().StartCounter("regular"),
+                                                        1);
     session->InformCrashReporter();
     auto self = engine::Ref<GameManager>(this);
     Clapperboard::Close([self] {

@@ -92,6 +92,14 @@ std::string DifficultyScaling::LocName() const {
     return LocMan::Get("DIFFICULTY_" + std::to_string(ID));
 }
 
+std::string DifficultyScaling::StartCounter(std::string_view subject, std::string_view how) const {
+    std::string tag = "world." + Name + ".";
+    tag += subject;
+    tag += ".";
+    tag += how;
+    return tag;
+}
+
 DifficultyScaling DifficultyScaling::Emwarpen(int additionalLevels) const {
     int levels = std::clamp(additionalLevels, 0, 80);
     DifficultyScaling warped = *this;

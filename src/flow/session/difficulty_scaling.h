@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -13,7 +14,7 @@ namespace game {
 class DifficultyScaling {
 public:
     int32_t ID = 0;
-    std::string Name = "Normal";
+    std::string Name = "NORMAL";
     int32_t Health = 100, Damage = 100, XP = 100, Dukat = 100, ZBD = 100, Gem = 100, Energy = 100;
     int32_t EntryAddition = 0, Powerup = 100, EnemyCount = 100, EnemySpeed = 100, EnemyAttack = 100;
     int32_t EnemyProjectileSpeed = 100, PowerPlayPrice = 50, PowerupBasePrice = 10, PowerupPricePerStage = 2;
@@ -33,6 +34,11 @@ public:
 
     /// The localised name, "DIFFICULTY_" + ID.
     std::string LocName() const;
+    /// The account's count of runs started at this level: "world." + `Name` + "." + what was
+    /// started (a world's tag, or "regular" and "intro" for the runs the game starts by itself) +
+    /// "." + how ("started", or "checkpointStart" for a run taken up again). Saved accounts hold
+    /// these counts under exactly these names.
+    std::string StartCounter(std::string_view subject, std::string_view how = "started") const;
     DifficultyScaling Clone() const { return *this; }
     DifficultyScaling Emwarpen(int additionalLevels) const;
     /// Always `ReviveGemsBaseCost` (the stage is ignored; this stays).

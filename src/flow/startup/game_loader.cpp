@@ -375,7 +375,7 @@ void GameLoader::ChooseRun() {
     GameManager::SetSession(session, true);
     UserData::SetBool("account.currentlyDead", false);
     UserData::Save();
-    account.Counters().IncrementIntCounter("world.NORMAL.regular.started", 1);
+    account.Counters().IncrementIntCounter(DifficultyScaling::Normal().StartCounter("regular"), 1);
     session->InformCrashReporter();
 }
 

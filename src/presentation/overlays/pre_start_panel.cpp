@@ -153,8 +153,8 @@ void PreStartPanel::StartGame() {
                                                   {"world", session->WorldTag},
                                                   {"tracker", SessionTracker::Current() != nullptr}});
     // The counters always say NORMAL: they are stored under these names.
-    const std::string counter =
-        "world.NORMAL." + session->WorldTag + (session->FreshStart ? ".started" : ".checkpointStart");
+    const std::string counter = DifficultyScaling::Normal().StartCounter(
+        session->WorldTag, session->FreshStart ? "started" : "checkpointStart");
     session->Account->Counters().IncrementIntCounter(counter);
     session->ConfirmedStart();
     UserData::Save();
