@@ -6,6 +6,7 @@
 #include "core/currency.h"
 #include "core/localization/loc_man.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
@@ -30,6 +31,14 @@ Wallet& MyWallet() {
     return *Account::MyAccount().Wallet;
 }
 
+/// The dialog the opener names for short gems, else the stock message.
+void ShowNotEnoughGems(const std::shared_ptr<engine::Template>& dialog) {
+    if (dialog)
+        DialogManager::ShowDialog(*dialog, "", "Not enough gems!", false, {}, {}, {});
+    else
+        DialogManager::ShowMessage("", "Not enough gems!");
+}
+
 int EnergyLimit() {
     return static_cast<int>(Wallet::GetCurrentLimitFor(&Currency::Energy()));
 }
@@ -47,7 +56,10 @@ std::string Clock(engine::TimeSpan left) {
 void RefillEnergyDialog::Describe(engine::TypeInfo<RefillEnergyDialog>& type) {
     type.Field("labelPrice", &RefillEnergyDialog::labelPrice).Required();
     type.Field("labelCountdown", &RefillEnergyDialog::labelCountdown).Required();
+    type.Field("NotEnoughDialog", &RefillEnergyDialog::NotEnoughDialog);
     type.Field("adButton", &RefillEnergyDialog::adButton).Required();
+    type.Field("tvObj", &RefillEnergyDialog::tvObj);
+    type.Field("timeToAdRefresh", &RefillEnergyDialog::timeToAdRefresh);
     type.Field("NoThanks", &RefillEnergyDialog::NoThanks).Required();
     type.Handler("OnRefillEnergyGems", &RefillEnergyDialog::OnRefillEnergyGems);
     type.Handler("OnRefillEnergyAd", &RefillEnergyDialog::OnRefillEnergyAd);
@@ -62,8 +74,11 @@ void RefillEnergyDialog::SetData(const std::string& title, const std::string& te
         textFormat =
             LocMan::Contains(labelCountdown->text) ? LocMan::Get(labelCountdown->text) : labelCountdown->text;
     StartCountdown();
+    adFillReady = true;
+    if (tvObj) tvObj->SetActive(true);
     adButton->interactable = true;
     adButton->Refresh();
+    if (timeToAdRefresh) timeToAdRefresh->GetNode()->SetActive(false);
     labelPrice->text = std::to_string(GemPrice);
     NoThanks->SetActive(false);
     StartRoutine(RevealClose());
@@ -101,8 +116,8 @@ void RefillEnergyDialog::OnRefillEnergyGems() {
     Wallet& wallet = MyWallet();
     const MoneyAmount price(GemPrice, Currency::Gem());
     if (wallet[Currency::Gem()] < GemPrice) {
+        ShowNotEnoughGems(NotEnoughDialog);
         UISounds::PlayError();
-        DialogManager::ShowMessage("", "Not enough gems!");
         return;
     }
     const int missing = std::max(0, EnergyLimit() - wallet[Currency::Energy()]);
@@ -171,6 +186,7 @@ void CheckpointDialog::Describe(engine::TypeInfo<CheckpointDialog>& type) {
     type.Field("btnAmmoRefill", &CheckpointDialog::btnAmmoRefill);
     type.Field("objGetAmmo", &CheckpointDialog::objGetAmmo);
     type.Field("objFullAmmo", &CheckpointDialog::objFullAmmo);
+    type.Field("NotEnoughDialog", &CheckpointDialog::NotEnoughDialog);
     type.Handler("RegularContinue", &CheckpointDialog::RegularContinue);
     type.Handler("Heal", &CheckpointDialog::Heal);
     type.Handler("BonusPerk", &CheckpointDialog::BonusPerk);
@@ -201,7 +217,7 @@ void CheckpointDialog::Resume() {
 
 bool CheckpointDialog::Pay(const std::string& source) {
     if (MyWallet().PayAmount(MoneyAmount(GemPrice, Currency::Gem()), source)) return true;
-    DialogManager::ShowMessage("", "Not enough gems!");
+    ShowNotEnoughGems(NotEnoughDialog);
     return false;
 }
 

@@ -24,8 +24,15 @@ public:
     static void Describe(engine::TypeInfo<RefillEnergyDialog>& type);
 
     engine::Ref<engine::UiText> labelPrice, labelCountdown;
+    /// Opened with "Not enough gems!" when the gems fall short.
+    std::shared_ptr<engine::Template> NotEnoughDialog;
     engine::Ref<engine::Button> adButton;
+    /// The advertisement's picture on its button, and the line that would say when the next one
+    /// is ready: the house advertisement is always there, so the picture shows and the line hides.
+    engine::Ref<engine::Node> tvObj;
+    engine::Ref<engine::UiText> timeToAdRefresh;
     engine::Ref<engine::Node> NoThanks;
+    bool adFillReady = false;
 
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
                  DialogValue forwardData, DialogCallback callback) override;
@@ -65,6 +72,8 @@ public:
     static void Describe(engine::TypeInfo<CheckpointDialog>& type);
     engine::Ref<engine::Button> btnAmmoRefill;
     engine::Ref<engine::Node> objGetAmmo, objFullAmmo;
+    /// Opened with "Not enough gems!" when the gems fall short; this dialog stays.
+    std::shared_ptr<engine::Template> NotEnoughDialog;
     std::shared_ptr<PlaySession> session;
 
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,

@@ -5,11 +5,13 @@
 #include "core/currency.h"
 #include "engine/content/content.h"
 #include "engine/gui/selectable.h"
+#include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_weapon.h"
 #include "frontend/dialogs/service_dialogs.h"
+#include "frontend/dialogs/stock_dialogs.h"
 #include "frontend/front_end_fixture.h"
 #include "services/outside_services.h"
 
@@ -87,6 +89,22 @@ TEST_F(CheckpointDialogTest, AHealForExactlyTenGemsLeavesNoneAndResumes) {
     dialog->Heal();
     EXPECT_EQ(wallet[Currency::Gem()], 0);
     EXPECT_EQ(answer, DialogResult::Yes);
+}
+
+TEST_F(CheckpointDialogTest, ShortGemsOpenTheNotEnoughDialogAndTheCheckpointStays) {
+    Wallet& wallet = *Account::MyAccount().Wallet;
+    wallet.RemoveAmount(Currency::Gem(), wallet[Currency::Gem()]);
+    wallet.AddAmount(Currency::Gem(), CheckpointDialog::GemPrice - 1);
+    CarryRifle(0);
+    auto dialog = Open();
+    dialog->BonusPerk();
+    Frames(30);
+    auto shortOf = TopDialog().As<NotEnoughSatsDialog>();
+    ASSERT_TRUE(shortOf);
+    EXPECT_EQ(shortOf->messageText->text, "Not enough gems!");
+    EXPECT_EQ(wallet[Currency::Gem()], CheckpointDialog::GemPrice - 1);
+    EXPECT_TRUE(dialog->IsShowingOrShown());
+    EXPECT_EQ(answer, DialogResult::None);
 }
 
 }  // namespace
