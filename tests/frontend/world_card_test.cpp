@@ -1,10 +1,12 @@
 // A world's card as the content makes it: the strip of what a clear pays and the keys a run can
 // drop, the chain that breaks when the world opens, and the bubbles over its picture.
 #include "account/account.h"
+#include "account/progress/user_events.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/data/gift_item.h"
+#include "core/data/special_events.h"
 #include "core/data/worlds.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
@@ -15,6 +17,7 @@
 #include "frontend/world_choice/world_choice_controller.h"
 #include "ui/dynamic_ui.h"
 #include "ui/money/amount_views.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,32 @@ TEST_F(WorldCardTest, OnlyAPlayableCardShowsItsDescriptionOverThePicture) {
     open->OnShowDescriptionTooltip();
     Seconds(0.5);
     EXPECT_EQ(OnScreen(open->worldDescription->text), 2) << "the card's own line and the bubble";
+}
+
+TEST_F(WorldCardTest, AnEventRunningInTheWorldShowsItsBadgeWhichNamesIt) {
+    const WorldDescriptor& first = *DataManager::Instance().ProgressionWorlds()[0];
+    const WorldDescriptor& second = *DataManager::Instance().ProgressionWorlds()[1];
+    auto fog = std::make_shared<SpecialEventTemplate>();
+    fog->Tag = "card-fog";
+    fog->Name = "Fog Night";
+    fog->Description = "Zombies come out of the fog.";
+    DataManager::Instance().EventIndex().Add(fog);
+    const auto now = engine::DateTime::UtcNow();
+    Json events = Json::array();
+    events.push_back(SpecialEventInstance("card-fog", now.AddDays(-1), now.AddDays(1), {first.Tag}).ToJson());
+    events.push_back(SpecialEventInstance("card-fog", now.AddDays(1), now.AddDays(2), {second.Tag}).ToJson());
+    Account::MyAccount().UserEvents = UserEventCollection::FromJson(Json{{"userEvents", events}});
+
+    auto quiet = Card();
+    quiet->Set({}, second, false);
+    EXPECT_FALSE(Shown(quiet->specialEventObject)) << "its event has not begun";
+    auto card = Card();
+    card->Set({}, first, false);
+    ASSERT_TRUE(Shown(card->specialEventObject));
+    card->eventTooltip->OnClick();
+    Seconds(0.5);
+    EXPECT_EQ(OnScreen("Fog Night"), 1);
+    EXPECT_EQ(OnScreen("Zombies come out of the fog."), 1);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "account/account.h"
 #include "account/progress/counters.h"
+#include "account/progress/user_events.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "core/data/gift_item.h"
+#include "core/data/special_events.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "core/util.h"
@@ -66,6 +68,10 @@ void WorldChoiceController::Describe(engine::TypeInfo<WorldChoiceController>& ty
     type.Field("rewardView", &WorldChoiceController::rewardView);
     type.Field("keysView", &WorldChoiceController::keysView);
     type.Field("unlockFlare", &WorldChoiceController::unlockFlare);
+    type.Field("specialEventObject", &WorldChoiceController::specialEventObject);
+    type.Field("eventTooltip", &WorldChoiceController::eventTooltip);
+    type.Field("eventIcon", &WorldChoiceController::eventIcon);
+    type.Field("eventGlow", &WorldChoiceController::eventGlow);
     type.Field("respondIfLocked", &WorldChoiceController::respondIfLocked);
     type.Field("alphaDelta", &WorldChoiceController::alphaDelta);
     type.Handler("OnWorldChange", &WorldChoiceController::OnWorldChange);
@@ -132,6 +138,7 @@ void WorldChoiceController::pullData() {
             SetActive(costsContainer, false);
         }
     }
+    ShowSpecialEvent(account, *world);
     const int stage = WorldRules::RecordedStage(account, *world, difficultyId);
     if (world->Warp) {
         SetActive(topScoreObj, true);
@@ -166,6 +173,21 @@ void WorldChoiceController::pullData() {
             newWorldNotification->Show();
         else
             newWorldNotification->Hide();
+    }
+}
+
+void WorldChoiceController::ShowSpecialEvent(UserAccount& account, const WorldDescriptor& world) {
+    std::shared_ptr<SpecialEventTemplate> event;
+    if (auto events = account.UserEvents.GetEventsForWorld(world.Tag); !events.empty())
+        event = events.front()->EventTemplate();
+    SetActive(specialEventObject, event != nullptr);
+    if (!event) return;
+    // Event templates carry no picture of their own: the badge keeps its template's icon and glow.
+    if (eventTooltip) {
+        LocCache loc(event->Tag, "EVENT", [&] { return event->Name; }, [&] { return event->Description; });
+        eventTooltip->tooltipTitle = loc.Name();
+        eventTooltip->tooltipText = loc.Description();
+        eventTooltip->localizeStrings = false;
     }
 }
 

@@ -14,6 +14,8 @@ class UiText;
 namespace game {
 
 class DynamicUI;
+class TooltipButton;
+class UserAccount;
 class FillBar;
 class GiftAmountView;
 class MoneyAmountView;
@@ -44,6 +46,11 @@ public:
     engine::Ref<MoneyAmountView> costView, rewardView;
     engine::Ref<engine::Node> costsArrow;
     engine::Ref<GiftAmountView> keysView;
+    /// The badge of a special event running in this world, an icon on a glow; a tap names and
+    /// explains the event.
+    engine::Ref<engine::Node> specialEventObject;
+    engine::Ref<TooltipButton> eventTooltip;
+    engine::Ref<engine::UiImage> eventIcon, eventGlow;
     bool respondIfLocked = false;
     float alphaDelta = 0.5f;
 
@@ -63,6 +70,7 @@ protected:
     void pullData() override;
 
 private:
+    void ShowSpecialEvent(UserAccount& account, const WorldDescriptor& world);
     engine::Routine UnlockRoutine();
     engine::Ref<WorldChoicePanel> worldChoicePanel;
     bool animatingUnlock = false;
