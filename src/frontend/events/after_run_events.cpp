@@ -7,6 +7,7 @@
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
@@ -15,6 +16,7 @@
 #include "flow/startup/lifecycle.h"
 #include "frontend/end_game/end_game_panel.h"
 #include "frontend/main_panel.h"
+#include "frontend/world_choice/choose_world_panel.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/panels/tab_switcher.h"
 
@@ -131,6 +133,26 @@ void NewWorldEvent::ImmediateAction(UserAccount&, std::shared_ptr<SessionTracker
 
 engine::Routine NewWorldEvent::InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) {
     ImmediateAction(account, session);
+    // The world choice opens on the new world's card, whose chain breaks; the event ends once the
+    // player has picked a world or gone back home.
+    TabSwitcher* tabs = TabSwitcher::Instance();
+    auto choice = tabs ? tabs->Switcher()->GetPanel<ChooseWorldPanel>() : engine::Ref<ChooseWorldPanel>();
+    const int next = session && session->World ? session->World->ProgressionIndex + 1 : -1;
+    if (!choice || next < 0 || next >= DataManager::Instance().ProgressionWorlds().Count()) {
+        co_await engine::NextFrame();
+        co_return;
+    }
+    choice->HighlightNewWorld(next);
+    choice->UnlockWhenShown(next);
+    TabSwitcher::Switch<ChooseWorldPanel>();
+    co_await engine::Until([choice] {
+        TabSwitcher* tabs = TabSwitcher::Instance();
+        return !choice || !tabs || (tabs->Switcher()->ActivePanel() == choice && !tabs->IsInTransition());
+    });
+    co_await engine::Until([] {
+        TabSwitcher* tabs = TabSwitcher::Instance();
+        return !tabs || (tabs->Switcher()->ActivePanel().As<MainPanel>() && !tabs->IsInTransition());
+    });
     co_await engine::NextFrame();
 }
 

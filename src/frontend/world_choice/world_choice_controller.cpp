@@ -31,7 +31,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(WorldChoicePanel, engine::Component);
+ENGINE_REGISTER(WorldChoicePanel, APanel);
 ENGINE_REGISTER(WorldChoiceController, engine::Component);
 
 namespace {

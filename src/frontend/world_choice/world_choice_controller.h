@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/routine.h"
 #include "ui/lists/scroll_list_item.h"
+#include "ui/panels/panel_switcher.h"
 
 #include <glm/glm.hpp>
 
@@ -79,11 +80,15 @@ private:
 };
 
 /// A panel that a world card hands its world to.
-class WorldChoicePanel : public engine::Component {
+class WorldChoicePanel : public APanel {
 public:
     static void Describe(engine::TypeInfo<WorldChoicePanel>&) {}
     const WorldDescriptor* ChosenWorld = nullptr;
     virtual void OnWorldChangeTransition(const WorldDescriptor& world) { ChosenWorld = &world; }
+    void BeforeActivation(const engine::Ref<APanel>&, PanelSwitchMode) override {}
+    void AfterActivation(const engine::Ref<APanel>&, PanelSwitchMode) override {}
+    void BeforeDeactivation(const engine::Ref<APanel>&, PanelSwitchMode) override {}
+    void AfterDeactivation(const engine::Ref<APanel>&, PanelSwitchMode) override {}
 };
 
 }  // namespace game
