@@ -1,9 +1,11 @@
 #include "frontend/events/after_run_events.h"
 
+#include "account/inventories/equipment_inventory.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "engine/base/log.h"
@@ -26,6 +28,7 @@ ENGINE_REGISTER(SavedSessionEvent, FrontEndEvent);
 ENGINE_REGISTER(PostGameplayEvent, FrontEndEvent);
 ENGINE_REGISTER(NewWorldEvent, FrontEndEvent);
 ENGINE_REGISTER(NewDifficultyLevelEvent, FrontEndEvent);
+ENGINE_REGISTER(NewWeaponEvent, FrontEndEvent);
 ENGINE_REGISTER(CampainCompletedEvent, FrontEndEvent);
 
 namespace {
@@ -113,6 +116,32 @@ engine::Routine PostGameplayEvent::InternalRun(UserAccount& account,
         return !tabs || (tabs->Switcher()->ActivePanel().As<MainPanel>() && !tabs->IsInTransition());
     });
     co_await engine::RealSeconds(0.5);
+}
+
+// --- A new weapon ------------------------------------------------------------------------------
+
+void NewWeaponEvent::Describe(engine::TypeInfo<NewWeaponEvent>& type) {
+    type.Field("newWeaponDialog", &NewWeaponEvent::newWeaponDialog).Required();
+}
+
+bool NewWeaponEvent::InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) {
+    newItems.clear();
+    if (account.EquipmentInventory)
+        for (auto& item : account.EquipmentInventory->CheckForNewEquipment(false))
+            if (std::dynamic_pointer_cast<WeaponEquipment>(item)) newItems.push_back(item);
+    return session && session->Achievement() == SessionTracker::CompletionAchievement::UnlockedNewWorld &&
+           !newItems.empty();
+}
+
+engine::Routine NewWeaponEvent::InternalRun(UserAccount& account, std::shared_ptr<SessionTracker>) {
+    if (!newItems.empty() && newWeaponDialog) {
+        std::shared_ptr<EquipmentItem> weapon = newItems.front();
+        if (account.EquipmentInventory && account.EquipmentInventory->IsOwned(weapon->uniqueTag))
+            account.EquipmentInventory->EquipItem(*weapon, true);
+        auto dialog = DialogManager::ShowDialog(*newWeaponDialog, "", "", false, std::any(weapon), {}, {});
+        co_await WaitForDialog(dialog);
+    }
+    co_await engine::NextFrame();
 }
 
 // --- New worlds and difficulties ------------------------------------------------------------------

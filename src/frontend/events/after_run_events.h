@@ -1,7 +1,13 @@
 #pragma once
 #include "frontend/events/front_end_event.h"
 
+namespace engine {
+class Template;
+}
+
 namespace game {
+
+class EquipmentItem;
 
 /// Offers to resume a saved run: as it was while the player lives, else from the last warp
 /// checkpoint it passed. A run that can be neither is deleted.
@@ -26,6 +32,20 @@ class NewWorldEvent : public FrontEndEvent {
 class NewDifficultyLevelEvent : public FrontEndEvent {
     GAME_FRONT_END_EVENT(NewDifficultyLevelEvent);
     void ImmediateAction(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
+};
+
+/// Announces the first weapon that the run's cards unlocked, once the run opened a new world,
+/// and puts it in the player's hand. Each check unlocks what the cards now pay for, announced or
+/// not.
+class NewWeaponEvent : public FrontEndEvent {
+public:
+    static void Describe(engine::TypeInfo<NewWeaponEvent>& type);
+    bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
+    engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
+
+    std::shared_ptr<engine::Template> newWeaponDialog;
+    /// The weapons among the equipment that the last check unlocked, in its order.
+    std::vector<std::shared_ptr<EquipmentItem>> newItems;
 };
 
 /// Notes that the last difficulty is done.

@@ -1,0 +1,74 @@
+#include "frontend/dialogs/unlock_weapon_dialog.h"
+
+#include "core/data/equipment.h"
+#include "engine/content/type_info.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/text.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "ui/dynamic_ui.h"
+
+#include <algorithm>
+
+namespace game {
+
+ENGINE_REGISTER(UnlockWeaponDialog, GenericDialog);
+
+namespace {
+
+constexpr glm::vec4 kDimBackground{0.33f, 0.33f, 0.33f, 1};
+
+}  // namespace
+
+void UnlockWeaponDialog::Describe(engine::TypeInfo<UnlockWeaponDialog>& type) {
+    type.Field("weaponName", &UnlockWeaponDialog::weaponName).Required();
+    type.Field("weaponImage", &UnlockWeaponDialog::weaponImage).Required();
+    type.Field("weaponBackgroundImage", &UnlockWeaponDialog::weaponBackgroundImage);
+    type.Field("flareUI", &UnlockWeaponDialog::flareUI);
+    type.Field("tapToContinueTextObj", &UnlockWeaponDialog::tapToContinueTextObj);
+    type.Handler("OnTap", &UnlockWeaponDialog::OnTap);
+}
+
+void UnlockWeaponDialog::SetData(const std::string& title, const std::string& text, bool, DialogValue custom,
+                                 DialogValue forward, DialogCallback callback) {
+    if (const auto* item = DialogValueAs<std::shared_ptr<EquipmentItem>>(custom)) weapon = *item;
+    if (weapon) {
+        weaponName->text = weapon->UIName();
+        weaponImage->icon = weapon->icon;
+    }
+    weaponImage->color = {0, 0, 0, 1};
+    if (weaponBackgroundImage) weaponBackgroundImage->color = kDimBackground;
+    if (tapToContinueTextObj) tapToContinueTextObj->SetActive(true);
+    GenericDialog::SetData(title, text, false, std::move(custom), std::move(forward), std::move(callback));
+    Result = DialogResult::Yes;
+    StartRoutine(Reveal());
+}
+
+engine::Routine UnlockWeaponDialog::Reveal() {
+    float passed = 0;
+    while (passed < 1.0f) {
+        co_await engine::NextFrame();
+        passed += engine::Time::Delta();
+    }
+    passed = 0;
+    while (passed < 0.9f) {
+        co_await engine::NextFrame();
+        passed += engine::Time::Delta();
+    }
+    if (flareUI) flareUI->Show();
+    // From black to its own colours over a quarter of a second, the backdrop from grey to white.
+    for (float t = 0; t < 1;) {
+        co_await engine::NextFrame();
+        t = std::min(1.0f, t + engine::Time::Delta() / 0.25f);
+        weaponImage->color = {t, t, t, 1};
+        if (weaponBackgroundImage) weaponBackgroundImage->color = glm::mix(kDimBackground, glm::vec4(1), t);
+    }
+    co_await engine::NextFrame();
+    revealed = true;
+}
+
+void UnlockWeaponDialog::OnTap() {
+    Close(true);
+}
+
+}  // namespace game
