@@ -1,8 +1,9 @@
 // The real game drawn offscreen at 540 x 960 in a fight: the first stage of a run with 60 walkers
 // closing in on the player's character, who shoots back, at the settings a fresh install plays
 // with. Each iteration is one frame (rules, interface and picture); the counters give the median
-// and the 99th percentile of the frame time, and the median of the CPU time that the game's own
-// thread spends on a frame (the rest of the wall time is the driver's threads drawing).
+// and the 99th percentile of the frame time, the median of the CPU time that the game's own
+// thread spends on a frame, and that of the whole process, the driver's drawing threads with it:
+// unlike the wall time, the CPU times hardly change with the load of a shared machine.
 #include "account/account.h"
 #include "account/user_account.h"
 #include "actors/core/actor.h"
@@ -159,10 +160,10 @@ double Percentile(std::vector<double> samples, double share) {
     return samples[std::min(at, samples.size() - 1)];
 }
 
-/// The CPU time this thread has used, in milliseconds.
-double ThreadCpuMs() {
+/// The CPU time this thread or the whole process has used, in milliseconds.
+double CpuMs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
@@ -186,16 +187,19 @@ void PlayFight(benchmark::State& state) {
             play.Step(true);
         }
         glFinish();
-        std::vector<double> frames, cpu;
+        std::vector<double> frames, cpu, all;
         frames.reserve(kFrames);
         cpu.reserve(kFrames);
+        all.reserve(kFrames);
         for (auto _ : state) {
             KeepAlive(*manager);
             const auto start = std::chrono::steady_clock::now();
-            const double cpuStart = ThreadCpuMs();
+            const double cpuStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+            const double allStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
             play.Step(true);
             glFinish();
-            cpu.push_back(ThreadCpuMs() - cpuStart);
+            cpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart);
+            all.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - allStart);
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(seconds);
@@ -206,6 +210,7 @@ void PlayFight(benchmark::State& state) {
         state.counters["median_ms"] = Percentile(frames, 0.5);
         state.counters["p99_ms"] = Percentile(frames, 0.99);
         state.counters["main_cpu_ms"] = Percentile(cpu, 0.5);
+        state.counters["all_cpu_ms"] = Percentile(all, 0.5);
         const engine::RenderStats drawn = play.game->LastRenderStats();
         state.counters["draw_calls"] = drawn.drawCalls;
         state.counters["triangles"] = drawn.triangles;
