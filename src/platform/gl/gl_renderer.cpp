@@ -69,6 +69,70 @@ void SetFog(GlProgram& program, const engine::Environment& environment) {
 
 }  // namespace
 
+std::vector<std::uint32_t> ShadowCasterIndices(const engine::Mesh& mesh) {
+    // Within this much of a bigger piece's box, in the mesh's own metres, a piece is a detail on it.
+    constexpr float kDetailReach = 0.05f;
+    // A merged mesh of many pieces compares each with this many of the biggest only.
+    constexpr std::size_t kHosts = 256;
+    const auto& indices = mesh.indices;
+    std::vector<std::uint32_t> joined(mesh.vertices.size());
+    for (std::uint32_t i = 0; i < joined.size(); ++i)
+        joined[i] = i;
+    const auto root = [&](std::uint32_t at) {
+        while (joined[at] != at)
+            at = joined[at] = joined[joined[at]];
+        return at;
+    };
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const std::uint32_t a = root(indices[i]);
+        joined[root(indices[i + 1])] = a;
+        joined[root(indices[i + 2])] = a;
+    }
+    constexpr int kNone = -1;
+    std::vector<int> pieceOf(mesh.vertices.size(), kNone);
+    struct Piece {
+        engine::Bounds box;
+        float volume = 0;
+        bool detail = false;
+    };
+    std::vector<Piece> pieces;
+    for (std::uint32_t index : indices) {
+        int& piece = pieceOf[root(index)];
+        if (piece == kNone) {
+            piece = static_cast<int>(pieces.size());
+            pieces.emplace_back();
+        }
+        pieces[static_cast<std::size_t>(piece)].box.Add(mesh.vertices[index].position);
+    }
+    if (pieces.size() < 2) return indices;
+    std::vector<std::size_t> biggest(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const glm::vec3 size = pieces[i].box.max - pieces[i].box.min;
+        pieces[i].volume = size.x * size.y * size.z;
+        biggest[i] = i;
+    }
+    std::sort(biggest.begin(), biggest.end(),
+              [&](std::size_t a, std::size_t b) { return pieces[a].volume > pieces[b].volume; });
+    biggest.resize(std::min(biggest.size(), kHosts));
+    for (Piece& piece : pieces)
+        for (std::size_t host : biggest) {
+            const Piece& other = pieces[host];
+            if (other.volume <= piece.volume) break;
+            if (glm::all(glm::greaterThanEqual(piece.box.min, other.box.min - kDetailReach)) &&
+                glm::all(glm::lessThanEqual(piece.box.max, other.box.max + kDetailReach))) {
+                piece.detail = true;
+                break;
+            }
+        }
+    std::vector<std::uint32_t> casting;
+    casting.reserve(indices.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        if (!pieces[static_cast<std::size_t>(pieceOf[root(indices[i])])].detail)
+            casting.insert(casting.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
+                           indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    return casting;
+}
+
 GlProgram::GlProgram(const char* vertex, const char* fragment, const char* label) {
     const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, label);
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, label);
@@ -136,6 +200,7 @@ void GlPicture::Destroy() {
 struct GlRenderer::GpuMesh {
     unsigned array = 0, vertices = 0, indices = 0;
     int indexCount = 0;
+    int castingCount = 0;  ///< the shadow pass's triangles' corners, after all the others
     std::uint64_t version = ~std::uint64_t{0};
     std::uint64_t usedFrame = 0;
     ~GpuMesh() {
@@ -278,11 +343,14 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const engine::Mesh& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(engine::Vertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
+        std::vector<std::uint32_t> both = mesh.indices;
+        const std::vector<std::uint32_t> casting = ShadowCasterIndices(mesh);
+        both.insert(both.end(), casting.begin(), casting.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(both.size() * sizeof(std::uint32_t)),
+                     both.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         gpu.indexCount = static_cast<int>(mesh.indices.size());
+        gpu.castingCount = static_cast<int>(casting.size());
         gpu.version = mesh.version;
     }
     gpu.usedFrame = frameNumber;
@@ -459,12 +527,15 @@ void GlRenderer::DrawBatch(const Batch& batch) {
         glVertexAttribPointer(
             kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
             reinterpret_cast<void*>(offset + static_cast<std::size_t>(column) * sizeof(glm::vec4)));
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    const int corners = casting ? gpu.castingCount : gpu.indexCount;
+    const std::size_t firstCorner = casting ? static_cast<std::size_t>(gpu.indexCount) : 0;
+    glDrawElementsInstanced(GL_TRIANGLES, corners, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(firstCorner * sizeof(std::uint32_t)), batch.count);
     ++stats.drawCalls;
-    stats.triangles += gpu.indexCount / 3 * batch.count;
+    stats.triangles += corners / 3 * batch.count;
     // A software rasteriser starts on what it was given when it is flushed: handing it the frame
     // in parts keeps its threads drawing while this one prepares the rest.
-    unflushed += gpu.indexCount / 3 * batch.count;
+    unflushed += corners / 3 * batch.count;
     if (flushing && unflushed >= kFlushTriangles) {
         glFlush();
         unflushed = 0;
@@ -514,8 +585,10 @@ void GlRenderer::DrawShadows(const engine::Frame& frame, const glm::mat4& lightM
     glPolygonOffset(1.5f, 2.0f);
     depth->Use();
     glUniformMatrix4fv(depth->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    casting = true;
     for (const Batch& batch : batches)
         DrawBatch(batch);
+    casting = false;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);

@@ -49,6 +49,12 @@ struct GlPicture {
     unsigned Texture() const { return colors[current]; }
 };
 
+/// The triangles of a mesh that the sun's shadow pass draws: all but the small pieces (corners
+/// joined by shared triangles) that lie within a bigger piece grown by a few centimetres, such as
+/// eyes, patches and trims on a body. They add nothing to the outline the sun sees and are finer
+/// than the shadow map, but each costs the software rasteriser as much as any other triangle.
+std::vector<std::uint32_t> ShadowCasterIndices(const engine::Mesh& mesh);
+
 /// The OpenGL ES 3.0 renderer: a shadow pass of the sun, the scene with sky, fog, outlines and
 /// see-through silhouettes into its own framebuffer, the flat shapes and sparks over it, then
 /// the colour grade. Things that share a mesh and are shaded alike are drawn in one instanced call.
@@ -137,6 +143,7 @@ private:
     std::uint64_t frameNumber = 0;
     int unflushed = 0;      ///< triangles drawn since the last flush
     bool flushing = false;  ///< whether draws flush now and then
+    bool casting = false;   ///< whether draws are the shadow pass's, of the meshes' casting triangles
 };
 
 }  // namespace platform

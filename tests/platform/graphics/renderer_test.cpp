@@ -96,6 +96,38 @@ TEST_F(Drawing, ABoxShowsItsTopInItsColourWhereTheCameraProjectsIt) {
     EXPECT_EQ(picture->Stats().drawCalls, 1);
 }
 
+TEST_F(Drawing, TheSunsShadowPassLeavesOutTheDetailsThatLieOnABiggerPiece) {
+    auto sun = app.ActiveScene().CreateNode("sun");
+    sun->SetLocalRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.3f, -1, 0.2f)), glm::vec3(0, 0, 1)));
+    sun->AddComponent<Light>()->kind = LightKind::Sun;
+    // A body, a patch on its side and a button on the patch (details), and an arm held out.
+    auto mesh = std::make_shared<Mesh>();
+    const auto add = [&](glm::vec3 at, glm::vec3 size, glm::vec4 color) {
+        Primitive part;
+        part.position = at;
+        part.size = size;
+        part.color = color;
+        AddPrimitive(*mesh, part, glm::mat4(1));
+    };
+    add({0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    add({0, 0, 0.51f}, {0.3f, 0.3f, 0.02f}, {0, 1, 0, 1});
+    add({0, 0, 0.53f}, {0.05f, 0.05f, 0.02f}, {1, 1, 0, 1});
+    add({0, 0.2f, 1}, {0.1f, 0.1f, 1}, {0, 0, 1, 1});
+    mesh->Weld();
+    mesh->Changed();
+    EXPECT_EQ(platform::ShadowCasterIndices(*mesh).size(), 2u * 36);
+    auto node = app.ActiveScene().CreateNode("figure");
+    node->AddComponent<MeshRenderer>()->mesh = mesh;
+    Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 2);
+    EXPECT_EQ(picture->Stats().triangles, 4 * 12 + 2 * 12);
+    // A mesh of one piece casts all of it.
+    Mesh single;
+    Primitive part;
+    AddPrimitive(single, part, glm::mat4(1));
+    EXPECT_EQ(platform::ShadowCasterIndices(single), single.indices);
+}
+
 TEST_F(Drawing, ThingsThatShareAMeshAreDrawnInOneCallEachInItsOwnColours) {
     auto first = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 1, 0, 1});
     // 49 copies on a grid beside it; none stands where it stands, so that the tint below shows.
