@@ -21,6 +21,7 @@
 #include "core/util.h"
 #include "core/util_time.h"
 #include "enemies/crowd_control.h"
+#include "enemies/zombie_controller.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
@@ -1619,11 +1620,25 @@ void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool is
 }
 
 void GameManager::Cheat_SkipStage() {
-    if (auto crowd = Crowd()) {
+    // Every zombie still standing counts as killed and pays what its kill pays; the next stage
+    // then takes them away with this one.
+    PlaySession* session = Session();
+    if (auto crowd = Crowd(); crowd && session) {
         std::vector<engine::Ref<Actor>> enemies(crowd->GetTeamList(Team::Bad).begin(),
                                                 crowd->GetTeamList(Team::Bad).end());
-        for (const auto& enemy : enemies)
-            if (Actor* zombie = enemy.Get(); zombie && zombie->Alive()) zombie->NeutralKill();
+        for (const auto& enemy : enemies) {
+            auto zombie = enemy.As<ZombieController>();
+            if (!zombie || !zombie->Alive()) continue;
+            session->IncrementKillCounter();
+            if (zombie->xpReward > 0) session->AwardXP(zombie->xpReward, true);
+            if (Account::IsAccountInitialized()) {
+                auto& wallet = *Account::MyAccount().Wallet;
+                if (zombie->dukatsFixedReward > 0)
+                    wallet.AddAmount(Currency::Dukat(), zombie->dukatsFixedReward, "cheat_skipped_stage");
+                if (zombie->gemsFixedReward > 0)
+                    wallet.AddAmount(Currency::Gem(), zombie->gemsFixedReward, "cheat_skipped_stage");
+            }
+        }
     }
     OnNextStage();
 }
