@@ -1617,6 +1617,8 @@ void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool is
         if (!isHq && !(Session() && Session()->IsHomeBase()))
             if (auto switcher = GetGameComponent<WeaponSwitcher>()) switcher->ResetListeners();
     }
+    // Moved to where the old one stood: it is filed on that tile, not on the one it was made on.
+    if (auto world = made.As<WorldComponent>()) world->UpdateTiling(false);
 }
 
 void GameManager::Cheat_SkipStage() {
