@@ -4,10 +4,13 @@
 #include "account/progress/user_history.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
+#include "account/wallet.h"
+#include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
+#include "core/util.h"
 #include "enemies/boss_controller.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
@@ -167,6 +170,33 @@ TEST_F(PlaySessionTest, FinishingAStageIsIdempotentAndAddsPicksEveryTenthStage) 
     EXPECT_EQ(run->Stage, 9);
     run->IncrementStage();
     EXPECT_EQ(run->Stage, 9);
+}
+
+TEST_F(PlaySessionTest, TheLastStageOfAWarpRankPaysGemsOnceAndReportsThem) {
+    auto run = NewRun("warp");
+    auto& wallet = *Account::MyAccount().Wallet;
+    const int before = wallet[Currency::Gem()];
+    run->Stage = 3;
+    run->FinishStage();
+    EXPECT_EQ(wallet[Currency::Gem()], before) << "the rank is not over yet";
+
+    auto rankEnd = NewRun("warp");
+    rankEnd->Stage = 4;
+    AnalyticsManager::Clear();
+    rankEnd->FinishStage();
+    EXPECT_EQ(rankEnd->WarpRankGemReward, Util::CeilPercent(100, DifficultyScaling::Normal().Gem));
+    EXPECT_EQ(wallet[Currency::Gem()], before + rankEnd->WarpRankGemReward);
+    bool reported = false;
+    for (const auto& report : AnalyticsManager::RecentReports())
+        if (report["event"] == "EarnCurrency" && report["item"] == "WARP_GEM_REWARD")
+            reported = report["amount"] == rankEnd->WarpRankGemReward && report["currency"] == "gem";
+    EXPECT_TRUE(reported);
+
+    auto again = NewRun("warp");
+    again->Stage = 4;
+    again->FinishStage();
+    EXPECT_EQ(wallet[Currency::Gem()], before + rankEnd->WarpRankGemReward)
+        << "a rank already reached pays nothing";
 }
 
 TEST_F(PlaySessionTest, AClearedStageReportsItsBossesAndTheLastStageItsWorld) {

@@ -1353,8 +1353,10 @@ void GameManager::ClapperboardToNext() {
                 if (held >= minimum) continue;
                 const std::int32_t extra = random.Range(1, 5);
                 const std::int32_t amount = minimum - held + extra;
-                engine::LogInfo("[UDATA] Compensating {} {} for onboarding", amount,
-                                currency == &Currency::Dukat() ? "dukats" : "gems");
+                if (currency == &Currency::Dukat())
+                    engine::LogInfo("[UDATA] Compensating {} dukats for onboarding", amount);
+                else
+                    engine::LogInfo("[UDATA] Compensating {} gems for onboarding", amount);
                 account.Wallet->AddAmount(*currency, amount, "intro_fill_to_min_amount");
             }
             account.SkipIntro = true;

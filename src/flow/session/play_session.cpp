@@ -594,6 +594,10 @@ void PlaySession::FinishStage() {
             Account->Wallet->AddAmount(
                 Currency::Gem(), WarpRankGemReward,
                 "warp_D" + std::to_string(Difficulty.ID) + "_S" + std::to_string(Stage));
+            AnalyticsManager::Report("EarnCurrency", {{"currency", Currency::Gem().Key},
+                                                      {"amount", WarpRankGemReward},
+                                                      {"placement", "Gameplay"},
+                                                      {"item", "WARP_GEM_REWARD"}});
             engine::LogInfo("Rank reward: {}", WarpRankGemReward);
         }
     }

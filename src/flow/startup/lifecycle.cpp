@@ -159,8 +159,14 @@ void Lifecycle::OnCreate() {
         engine::LogInfo("LIFECYCLE: Quitting");
         appQuitting = true;
     });
-    SetCrashReportProperty("culture", "en-US");
-    SetCrashReportProperty("calendar", "GregorianCalendar");
+    // The game writes and reads numbers and dates one way on every device: US English and the
+    // Gregorian calendar.
+    const std::string culture = "en-US";
+    const std::string calendar = "GregorianCalendar";
+    engine::LogInfo("CULTURE: {}", culture);
+    SetCrashReportProperty("culture", culture);
+    engine::LogInfo("CALENDAR: {}", calendar);
+    SetCrashReportProperty("calendar", calendar);
 }
 
 void Lifecycle::OnUpdate() {

@@ -114,7 +114,7 @@ engine::Routine SkinnedAnnouncer::Display(Announcement announcement) {
     SetLine(upperLabel, announcement.Upper);
     SetLine(mainLabel, announcement.Main);
     // The banner counts the stage's kills in place of its own lower line.
-    SetLine(lowerLabel, fmt::format("Zombies Killed : {}", announcement.StageKills));
+    SetLine(lowerLabel, fmt::format("Zombies Killed : {0}", announcement.StageKills));
     if (AnnouncerFX) AnnouncerFX->SetActive(true);
     co_await ShowBanner(animator);
     co_await engine::RealSeconds(announcement.Timeout);
