@@ -211,7 +211,20 @@ PhysicsWorld::PhysicsWorld() {
     collisionWorld->setForceUpdateAllAabbs(false);
 }
 
+namespace {
+
+/// The world that `Current` found last, and the application that holds it: colliders and
+/// characters ask for it thousands of times a frame. A world clears it when it goes.
+struct LastWorld {
+    const Application* application = nullptr;
+    PhysicsWorld* world = nullptr;
+};
+constinit LastWorld lastWorld;
+
+}  // namespace
+
 PhysicsWorld::~PhysicsWorld() {
+    if (lastWorld.world == this) lastWorld = {};
     for (auto& body : bodies) {
         if (!body.used) continue;
         if (Collider* owner = body.owner.Get()) owner->body = noBody;
@@ -221,7 +234,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
-    return AppStatic<PhysicsWorld>();
+    Application& application = Application::Current();
+    if (lastWorld.application == &application && lastWorld.world) return *lastWorld.world;
+    PhysicsWorld& world = application.Static<PhysicsWorld>();
+    lastWorld = {&application, &world};
+    return world;
 }
 
 std::size_t PhysicsWorld::BodyCount() const {

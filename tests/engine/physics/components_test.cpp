@@ -2,12 +2,15 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/falling_body.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/world.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace engine;
 
@@ -93,6 +96,30 @@ TEST(Colliders, FollowTheirNodesPoseAndScale) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50));
     parent->SetActive(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50)) << "and so is one on an inactive node";
+}
+
+TEST(Colliders, EachApplicationHasAWorldOfItsOwn) {
+    auto wall = [](Application& app) {
+        return app.ActiveScene().CreateNode("wall")->AddComponent<BoxCollider>();
+    };
+    // In one place, so that the next application stands exactly where the last one stood.
+    std::optional<Application> app;
+    app.emplace();
+    wall(*app);
+    EXPECT_EQ(PhysicsWorld::Current().BodyCount(), 1u);
+    {
+        Application inner;
+        EXPECT_EQ(PhysicsWorld::Current().BodyCount(), 0u) << "an application started inside another";
+        wall(inner);
+        wall(inner);
+        EXPECT_EQ(PhysicsWorld::Current().BodyCount(), 2u);
+    }
+    EXPECT_EQ(PhysicsWorld::Current().BodyCount(), 1u) << "the outer one's world again";
+    app.reset();
+    app.emplace();
+    EXPECT_EQ(PhysicsWorld::Current().BodyCount(), 0u) << "a new application, a new world";
+    wall(*app);
+    EXPECT_EQ(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 10)->distance, 4.5f);
 }
 
 TEST(Colliders, LayersComeFromTheGameByName) {
