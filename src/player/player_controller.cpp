@@ -1,12 +1,16 @@
 #include "player/player_controller.h"
 
 #include "account/account.h"
+#include "account/gifts/meta_chest.h"
 #include "account/inventories/character_inventory.h"
 #include "account/inventories/equipment_inventory.h"
 #include "account/inventories/talents.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "account/wallet.h"
 #include "actors/abilities/player_ability.h"
+#include "actors/actions/actor_action.h"
+#include "core/currency.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
@@ -16,9 +20,12 @@
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "core/physics_layers.h"
+#include "core/random/util_random.h"
 #include "core/scene_util.h"
 #include "core/util.h"
+#include "effects/pickups/pickup_pools.h"
 #include "effects/powerups/powerup.h"
+#include "effects/powerups/powerup_pickup.h"
 #include "enemies/crowd_control.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
@@ -977,6 +984,81 @@ void PlayerController::DevelopmentHotkeys() {
         if (Session()) Session()->TriggerCheats();
         Damage(TargetingCenter, {0, 0, 1}, this, this, Team::Neutral, 20, false, type, DamageSource::Self,
                DamageOrigin::Residual, "DEBUG", 0);
+    }
+    PlaySession* session = Session();
+    // The experience that the next run level still lacks.
+    auto levelUp = [session] { session->AwardXP(std::max(0, session->NextLevelXP() - session->XP), false); };
+    if (engine::Input::GetKeyDown("l") && session) {
+        engine::LogInfo("[CHEAT] Level-up");
+        session->TriggerCheats();
+        levelUp();
+    }
+    if (engine::Input::GetKeyDown("t") && session && session->Level <= 29) {
+        engine::LogInfo("[CHEAT] Level 30 boost");
+        session->TriggerCheats();
+        for (int32_t times = 31 - session->Level; times > 0; --times)
+            levelUp();
+    }
+    if (engine::Input::GetKeyDown("m")) {
+        engine::LogInfo("[CHEAT] +1000 dukats");
+        if (session) session->TriggerCheats();
+        if (auto* account = session ? session->Account : nullptr; account && account->Wallet)
+            account->Wallet->AddAmount(Currency::Dukat(), 1000, "cheat");
+        engine::LogInfo("[CHEAT] Effects test");
+        if (auto ally = ActorActionIndex::Instance().GetAction("spawn-ally"))
+            PerformAction(ally, true, true, false, true, 1);
+    }
+    const glm::vec3 here = Owner().WorldPosition();
+    if (engine::Input::GetKeyDown("p")) {
+        engine::LogInfo("[CHEAT] Spawn powerup");
+        if (session) session->TriggerCheats();
+        const auto& powerups = PowerupIndex::Instance().powerups;
+        if (!powerups.empty() && GMgr && GMgr->PowerupPool) {
+            cheat_powerupID = (cheat_powerupID + 1) % static_cast<int32_t>(powerups.size());
+            GMgr->PowerupPool->SpawnPowerup(here, powerups[static_cast<std::size_t>(cheat_powerupID)]);
+        }
+    }
+    if (engine::Input::GetKeyDown("c") && GMgr && GMgr->ChestPool) {
+        MetaChest chest;
+        chest.Type = static_cast<MetaChest::ChestType>(Util::EngineRange(0, 4));
+        chest.Defered = true;
+        chest.SpecialTag = "CHEAT";
+        if (session && session->Account)
+            chest.Progression =
+                ProgressionSnapshot::CreateFor(*session->Account, session->World ? session->World->Tag : "",
+                                               session->Difficulty.ID, session->Stage);
+        engine::LogInfo("[CHEAT] Spawn chest: {}", MetaChestUtil::TypeName(chest.Type));
+        if (session) session->TriggerCheats();
+        GMgr->ChestPool->SpawnChest(here, chest);
+    }
+    if (engine::Input::GetKeyDown("v") && GMgr && GMgr->CardPool) {
+        std::vector<std::shared_ptr<EquipmentItem>> items;
+        for (const auto& item : DataManager::Instance().Equipment().ItemList)
+            items.push_back(item);
+        if (auto item = Util::PickAtRandom(items)) {
+            engine::LogInfo("[CHEAT] Spawn card: {}", item->uniqueTag);
+            if (session) session->TriggerCheats();
+            GMgr->CardPool->SpawnCard(here, item, 1);
+        }
+    }
+    if (engine::Input::GetKeyDown("i")) {
+        engine::LogInfo("[CHEAT] Spawn item");
+        if (session) session->TriggerCheats();
+        const auto& items = DataManager::Instance().Items().items;
+        if (!items.empty() && GMgr && GMgr->ItemPool) {
+            cheat_itemID = (cheat_itemID + 1) % static_cast<int32_t>(items.size());
+            GMgr->ItemPool->SpawnItem(here, items[static_cast<std::size_t>(cheat_itemID)], 1);
+        }
+    }
+    if (engine::Input::GetKeyDown("n") && GMgr) {
+        engine::LogInfo("[CHEAT] Skip stage");
+        if (session) session->TriggerCheats();
+        GMgr->Cheat_SkipStage();
+    }
+    if (engine::Input::GetKeyDown("o")) {
+        engine::LogInfo("[CHEAT] Heal over time");
+        if (session) session->TriggerCheats();
+        Heal(40, true, true);
     }
 }
 

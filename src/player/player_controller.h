@@ -149,6 +149,8 @@ public:
     glm::vec3 TutorialTarget{0};
     bool CheatHotkeysEnabled = false;
     bool cheat_Regeneration = false;
+    /// Where the developer's powerup and item keys stand in their lists.
+    int32_t cheat_powerupID = -1, cheat_itemID = -1;
 
 protected:
     void InternalAwake() override;

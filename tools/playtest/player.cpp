@@ -3,6 +3,7 @@
 #include "account/account.h"
 #include "account/inventories/item_inventory.h"
 #include "account/progress/counters.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "actors/core/actor.h"
@@ -262,7 +263,13 @@ void Player::Set(const std::string& key, const std::string& value) {
         });
         return;
     }
-    throw Unmet("no setting '" + key + "' (known: time-scale, days-ahead)");
+    if (key.starts_with("cheat.")) {
+        // A developer switch of the stored settings, read by everyone who listens for settings.
+        game::UserData::SetBool(key, value == "true" || value == "1");
+        if (auto manager = game::GameManager::GetInstance()) manager->ReloadSettings();
+        return;
+    }
+    throw Unmet("no setting '" + key + "' (known: time-scale, days-ahead, cheat.*)");
 }
 
 void Player::Execute(const Command& command) {
