@@ -33,6 +33,7 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/shape_renderers.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
@@ -150,6 +151,14 @@ void PlayerController::Describe(engine::TypeInfo<PlayerController>& type) {
     type.Field("autoShoot", &PlayerController::autoShoot);
     type.Field("ability", &PlayerController::ability);
     type.Field("cooldownMeter", &PlayerController::cooldownMeter);
+    type.Field("cooldownColor", &PlayerController::cooldownColor);
+    type.Field("cooldownChargedColor", &PlayerController::cooldownChargedColor);
+    type.Field("directionsAuraObj", &PlayerController::directionsAuraObj);
+    type.Field("weaponAbility", &PlayerController::weaponAbility);
+    type.Field("outline2", &PlayerController::outline2);
+    type.Field("outlineActiveCurve", &PlayerController::outlineActiveCurve);
+    type.Field("outlinWidthValue", &PlayerController::outlinWidthValue);
+    type.Field("outlineColor", &PlayerController::outlineColor);
     type.Field("rotationangle", &PlayerController::rotationangle);
     type.Field("stealthMatTintColor", &PlayerController::stealthMatTintColor);
     type.Field("abilityVFX", &PlayerController::abilityVFX);
@@ -864,7 +873,10 @@ bool PlayerController::CanUseAbility() {
 
 void PlayerController::UpdateAbility() {
     TouchJoystick* stick = touchJoystick.Get();
-    if (!ability || !stick || (Session() && Session()->IsHomeBase())) return;
+    if (!ability || !stick || (Session() && Session()->IsHomeBase())) {
+        ShowAbilityCharge(false, false);
+        return;
+    }
     auto crowd = GMgr ? GMgr->Crowd() : engine::Ref<CrowdControl>{};
     const bool available = ability->useWhenNoZombie || !crowd || !crowd->CheckForCompletion();
     const bool charged = _countAbility >= ability->cooldown;
@@ -884,6 +896,7 @@ void PlayerController::UpdateAbility() {
     }
     _canUseAbility = stick->IsDragging();
     _countAbility += engine::Time::Delta() * (Session() && Session()->IsTooYoungToDie ? 1.8f : 1.0f);
+    ShowAbilityCharge(available, _countAbility >= ability->cooldown);
     if (charged && available && ShouldTeachAbility()) {
         // The first stage of the first world says, a few times, how the charged ability goes off.
         if (stick->topAnchor && TooltipManager::Find())
@@ -892,6 +905,41 @@ void PlayerController::UpdateAbility() {
         tutoAbilityisShown = true;
         ++tutoAbilityShownCount;
     }
+}
+
+void PlayerController::ShowAbilityCharge(bool available, bool charged) {
+    if (engine::GroundShape* ring = cooldownMeter.Get()) {
+        ring->SetEnabled(available);
+        const float share = ability && ability->cooldown > 0 ? _countAbility / ability->cooldown : 1;
+        ring->kind = engine::GroundShapeKind::Arc;
+        ring->fromDegrees = 0;
+        ring->toDegrees = std::clamp(share * 360, 0.0f, 360.0f);
+        // Full, it glows: the gold fades out toward its rim.
+        ring->innerColor = charged ? cooldownChargedColor : cooldownColor;
+        ring->outerColor = charged ? glm::vec4(glm::vec3(cooldownChargedColor), 0.25f) : cooldownColor;
+    }
+    const bool ready = available && charged;
+    if (engine::Node* aura = directionsAuraObj.Get()) {
+        const glm::vec3 way = Flat(abilityDirection);
+        const bool shown = ready && glm::dot(way, way) > 1e-6f;
+        aura->SetActive(shown);
+        if (shown) aura->SetWorldRotation(glm::quatLookAtLH(glm::normalize(way), glm::vec3(0, 1, 0)));
+    }
+    engine::Ref<engine::Model> outlined = outline2;
+    if (!outlined && appliedSkin >= 0)
+        if (auto skin = skins[static_cast<std::size_t>(appliedSkin)].object)
+            outlined = skin->GetComponent<engine::Model>();
+    if (outlined.Get() != outlinedModel.Get()) {
+        for (const auto& renderer : outlinedRenderers)
+            if (renderer) renderer->outline.enabled = false;
+        outlinedModel = outlined;
+        outlinedRenderers =
+            outlined ? outlined->Renderers() : std::vector<engine::Ref<engine::MeshRenderer>>{};
+    }
+    const float pulse = outlineActiveCurve.Evaluate(static_cast<float>(std::fmod(engine::Time::Now(), 1.0)));
+    const float width = ready ? pulse * outlinWidthValue : 0;
+    for (const auto& renderer : outlinedRenderers)
+        if (renderer) renderer->outline = {width > 0, width, outlineColor};
 }
 
 bool PlayerController::ShouldTeachAbility() const {
@@ -946,6 +994,14 @@ void PlayerController::PlaceWeapons() {
     engine::Ref<engine::Node> hand = HandMarker();
     if (usingAbility && appliedSkin >= 0) hand = skins[static_cast<std::size_t>(appliedSkin)].backMarker;
     if (hand) held->UpdateWeapon(*hand, aiming ? aimingWeight : 0);
+    if (WeaponController* second = weaponAbility.Get(); second && appliedSkin >= 0) {
+        const Skin& skin = skins[static_cast<std::size_t>(appliedSkin)];
+        if (auto marker = usingAbility ? skin.meleeMarker : skin.backMarker) second->UpdateWeapon(*marker, 0);
+    }
+    // The charge ring keeps its place on the ground: it starts at the top of the screen whichever
+    // way the character turns.
+    if (engine::GroundShape* ring = cooldownMeter.Get())
+        ring->Owner().SetWorldRotation(glm::quat(1, 0, 0, 0));
 }
 
 bool PlayerController::SpecialTargeting() const {

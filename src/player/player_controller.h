@@ -1,5 +1,6 @@
 #pragma once
 #include "actors/core/actor.h"
+#include "engine/base/curve.h"
 #include "engine/base/event.h"
 
 #include <array>
@@ -13,6 +14,9 @@
 namespace engine {
 class Animator;
 class Collider;
+class GroundShape;
+class MeshRenderer;
+class Model;
 class Node;
 class Template;
 }  // namespace engine
@@ -30,6 +34,7 @@ class Powerup;
 class QuestItem;
 class ShootableJoystick;
 class TouchJoystick;
+class WeaponController;
 
 /// The character the player steers: an `Actor` of the good side, single in its scene, that
 /// moves with the joystick or the keys, picks its target by itself (the nearest enemy, weighed
@@ -118,7 +123,21 @@ public:
     bool autoShoot = true;
     /// The character's ability; a fresh copy is performed at each use.
     std::shared_ptr<PlayerAbility> ability;
-    engine::Ref<engine::Node> cooldownMeter;
+    /// The ring round the character's feet that fills as the ability charges; shown while the
+    /// ability may be used.
+    engine::Ref<engine::GroundShape> cooldownMeter;
+    /// The mark on the ground that points where the charged ability will go.
+    engine::Ref<engine::Node> directionsAuraObj;
+    /// A second weapon shown with the ability: on the back, and in the hand while the ability runs.
+    engine::Ref<WeaponController> weaponAbility;
+    /// The model whose outline pulses while the ability is charged (the applied skin's when none
+    /// is set): its width is `outlineActiveCurve` over each second times `outlinWidthValue`.
+    engine::Ref<engine::Model> outline2;
+    engine::Curve outlineActiveCurve = engine::Curve::Constant(1);
+    float outlinWidthValue = 0.05f;
+    glm::vec4 outlineColor{1, 0.76f, 0.2f, 1};
+    /// The ring's colours while it fills and once it is full.
+    glm::vec4 cooldownColor{1, 1, 1, 0.35f}, cooldownChargedColor{1, 0.76f, 0.2f, 0.9f};
     /// Where rigid head pieces sit; the applied skin's "head" bone when none is set.
     engine::Ref<engine::Node> headAttachmentPoint;
     float rotationangle = -1;
@@ -179,6 +198,8 @@ private:
     void UpdateClearShot();
     void UpdateInput();
     void UpdateAbility();
+    /// The charge ring, the direction mark and the pulsing outline, for this frame's charge.
+    void ShowAbilityCharge(bool available, bool charged);
     /// Whether this frame may show the tip on how the charged ability goes off.
     bool ShouldTeachAbility() const;
     void HideAbilityTip();
@@ -211,6 +232,9 @@ private:
     engine::Subscription equipmentEvents;
     void RemoveEquipmentVisuals();
     int32_t appliedSkin = -1;
+    /// The renderers whose outline pulses, found once for the model they belong to.
+    engine::Ref<engine::Model> outlinedModel;
+    std::vector<engine::Ref<engine::MeshRenderer>> outlinedRenderers;
     bool skinSupportsEquipment = true;
     glm::vec3 baseWpHandleIdlePosition{0};
     glm::quat baseWpHandleIdleRotation{1, 0, 0, 0};

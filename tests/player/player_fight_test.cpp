@@ -1,6 +1,8 @@
 #include "player_fixture.h"
 
 #include "actors/abilities/player_ability.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/shape_renderers.h"
 
 namespace game::player_test {
 namespace {
@@ -166,6 +168,49 @@ TEST_F(PlayerFight, AWalkerAtArmsLengthFallsToMartinsShotgun) {
     walker->UpdateTiling(true);
     Run(4);
     EXPECT_FALSE(walker && walker->Alive());
+}
+
+}  // namespace
+}  // namespace game::player_test
+
+namespace game::player_test {
+namespace {
+
+// The ring round Martin's feet fills as the dash charges and turns gold when full; only then do
+// the arrow that points the way of the dash and the pulse of his outline show.
+TEST_F(PlayerFight, TheChargeRingFillsAndOnlyAFullChargeShowsTheDashArrowAndTheOutline) {
+    auto& martin = SpawnPlayer("pistol");
+    auto& stick = Stick();
+    ASSERT_TRUE(martin.Ability() && martin.cooldownMeter && martin.directionsAuraObj);
+    const engine::GroundShape& ring = *martin.cooldownMeter;
+    auto skin = martin.Owner().Find("SKIN_martin-pajamas");
+    ASSERT_TRUE(skin);
+    auto body = skin->GetComponent<engine::Model>()->Renderers().front();
+    Step();
+    // A stage starts charged.
+    EXPECT_TRUE(ring.Enabled());
+    EXPECT_FLOAT_EQ(ring.toDegrees, 360);
+    EXPECT_EQ(ring.innerColor, martin.cooldownChargedColor);
+    EXPECT_TRUE(body->outline.enabled);
+    EXPECT_GT(body->outline.width, 0);
+    // Walking east, the arrow points east.
+    stick.PointerDown(1, {300, 300}, false);
+    stick.PointerMove(1, {400, 300});
+    Run(0.2f);
+    ASSERT_TRUE(martin.directionsAuraObj->ActiveSelf());
+    EXPECT_GT(martin.directionsAuraObj->Forward().x, 0.95f);
+    // The lift dashes and empties the ring.
+    stick.PointerUp(1);
+    Step();
+    Run(0.1f);
+    EXPECT_LT(ring.toDegrees, 60);
+    EXPECT_EQ(ring.innerColor, martin.cooldownColor);
+    EXPECT_FALSE(martin.directionsAuraObj->ActiveSelf());
+    EXPECT_FALSE(body->outline.enabled);
+    Run(martin.Ability()->cooldown / 2);
+    EXPECT_NEAR(ring.toDegrees, 180, 40);
+    // Whichever way Martin turns, the ring keeps its start at the top of the screen.
+    EXPECT_NEAR(glm::dot(martin.cooldownMeter->Owner().Forward(), glm::vec3(0, 0, 1)), 1, 1e-4f);
 }
 
 }  // namespace
