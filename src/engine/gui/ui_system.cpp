@@ -149,7 +149,13 @@ UiSystem::UiSystem() {
     Input::Touches();
     Application& application = Application::Current();
     inputPhase = application.AddSystem(FramePhase::Input, [this] { ProcessInput(); });
-    layoutPhase = application.AddSystem(FramePhase::Layout, [this] { LayOut(); });
+    // A frame that draws is laid out for its picture, after everything the frame does.
+    layoutPhase = application.AddSystem(FramePhase::Layout, [this] {
+        if (Application::Current().HasPicture())
+            layoutOwed = true;
+        else
+            LayOut();
+    });
 }
 
 UiSystem::~UiSystem() = default;
@@ -199,6 +205,7 @@ void UiSystem::LayOutCanvas(Canvas& canvas) {
 }
 
 void UiSystem::LayOut() {
+    layoutOwed = false;
     std::erase_if(canvases, [](const Ref<Canvas>& held) { return !held; });
     std::vector<Canvas*> order;
     for (const auto& canvas : canvases)
@@ -445,6 +452,8 @@ void UiSystem::ProcessInput() {
     // frame. Without a picture, code may have changed the interface between frames: lay it out.
     if (!laidOutForPicture || Screen::Size() != pictureSize) stale = true;
     laidOutForPicture = false;
+    // A frame that was to draw and did not leaves its layout to this one, before anything reads it.
+    if (layoutOwed) LayOut();
     for (const auto& event : copy)
         Dispatch(event);
     const float wheel = Input::WheelDelta();

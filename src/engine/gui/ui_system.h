@@ -18,9 +18,9 @@ class RectTransform;
 
 /// The interface of the running application: its canvases, their layout, what a pointer hits,
 /// how pointer events reach behaviours, and the triangles that the picture draws. Layout and hit
-/// testing need no picture. It lays out in the layout phase, for each picture, before a frame's
-/// pointer events unless the last picture's layout still holds, after each event's handlers, and
-/// whenever asked to at once.
+/// testing need no picture. It lays out in the layout phase of a frame that draws no picture, for
+/// each picture, before a frame's pointer events unless the last picture's layout still holds,
+/// after each event's handlers, and whenever asked to at once.
 class UiSystem {
 public:
     UiSystem();
@@ -79,6 +79,7 @@ private:
     Ref<Node> selected;
     bool stale = true;
     bool laidOutForPicture = false;  ///< for the last picture, and no frame's input has come since
+    bool layoutOwed = false;         ///< a frame left its layout to a picture that has not come yet
     glm::ivec2 pictureSize{0};
     bool boundsMeasured = false;
     Subscription inputPhase, layoutPhase;

@@ -144,10 +144,12 @@ TEST(Pointer, PointerEventsAfterAPictureLayOutOnlyWhenAHandlerChangedSomething) 
     ui.Step();
 
     // A thumb on the stick sends a move nearly every frame. The events of a frame meet what the
-    // last picture showed, so a drawn frame lays out for its layout phase and its picture only.
+    // last picture showed, and a frame that draws is laid out for its picture only.
     const auto frame = [&ui] {
+        ui.app.SetHasPicture(true);
         ui.Step();
         UiSystem::Get().BuildDrawList();
+        ui.app.SetHasPicture(false);
     };
     frame();
     counter->layouts = 0;
@@ -160,7 +162,14 @@ TEST(Pointer, PointerEventsAfterAPictureLayOutOnlyWhenAHandlerChangedSomething) 
     }
     Input::FeedPointer(0, PointerPhase::Up, from + glm::vec2(0, 200));
     frame();
-    EXPECT_EQ(counter->layouts, 2 * 12);
+    EXPECT_EQ(counter->layouts, 12);
+    // A frame that was to draw and did not leaves its layout to the start of the next one.
+    ui.app.SetHasPicture(true);
+    ui.Step();
+    EXPECT_EQ(counter->layouts, 12);
+    ui.Step();
+    EXPECT_EQ(counter->layouts, 13);
+    ui.app.SetHasPicture(false);
     // Without a picture, code may change the interface between frames: the events lay it out.
     ui.Step();
     counter->layouts = 0;
