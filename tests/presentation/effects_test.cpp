@@ -123,6 +123,26 @@ TEST(HitSplatterEffect, BurstsIntoDropletsAndGibs) {
     }
 }
 
+TEST(GroundEffects, TheLevelsEmittersTakeTheirEmissionValuesFromTheirTemplate) {
+    engine::Application app;
+    auto effects = engine::Instantiate(*engine::Content::LoadTemplate("templates/presentation/effects"));
+    auto scorch = effects->Find("Scorch")->GetComponent<GroundScorchEffect>();
+    auto chunks = effects->Find("Chunks")->GetComponent<GroundChunkEffect>();
+    ASSERT_TRUE(scorch && chunks);
+    EXPECT_FALSE(scorch->splashParams.applyShape) << "a scorch lies where it is put";
+    EXPECT_TRUE(chunks->chunkParam.applyShape);
+    // Each blow throws its clods from a ball of its own radius, in the template's cone.
+    chunks->Hit({1, 0, 1}, 1.5f, 6);
+    EXPECT_FLOAT_EQ(chunks->chunks->settings.radius, 1.5f);
+    EXPECT_FLOAT_EQ(chunks->chunks->settings.spread, chunks->shapeParam.spread);
+    EXPECT_EQ(chunks->chunks->ParticleCount(), 6);
+    const engine::EmitParams lasting = EmissionParams{.applyShape = false, .lifetime = 4}.At({1, 2, 3});
+    EXPECT_EQ(lasting.position, glm::vec3(1, 2, 3));
+    EXPECT_FALSE(lasting.applyShape);
+    EXPECT_EQ(lasting.lifetime, 4.0f);
+    EXPECT_FALSE(EmissionParams{}.At({}).lifetime) << "0 keeps the system's own lifetime";
+}
+
 TEST(EmissionColor, RoundsEachChannelToEightBitsHalvesToEven) {
     EXPECT_EQ(EmissionColor({2, -1, 0.5f, 1}), glm::vec4(1, 0, 128.0f / 255, 1));
 }

@@ -2,6 +2,11 @@
 #include "presentation/markers/electrical_arc.h"
 #include "presentation/markers/fading_marker.h"
 
+#include "actors/core/actor.h"
+#include "engine/content/content.h"
+#include "presentation/effects/ground_effects.h"
+
+#include "engine/graphics/particles.h"
 #include "engine/graphics/shape_renderers.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
@@ -114,6 +119,58 @@ TEST(ElectricalArc, FollowsMovingEndsWhileItsInnerPointsJitter) {
     engine::Destroy(zombie);
     stage.Run(3 * kFrame);
     EXPECT_EQ(points.back(), glm::vec3(6, 1, 2)) << "an end whose object is gone stays";
+}
+
+TEST(ElectricalArc, RunsBetweenTheAimingCentresOfTwoMovingActors) {
+    MarkerStage stage;
+    auto& scene = stage.app.ActiveScene();
+    auto turret = scene.CreateNode("turret")->AddComponent<Actor>();
+    auto zombie = scene.CreateNode("zombie")->AddComponent<Actor>();
+    turret->TargetingCenter = {0, 1.5f, 0};
+    zombie->TargetingCenter = {4, 1, 1};
+    auto arc = stage.arcs->Zap(turret, zombie, 1, false, false);
+    const auto& points = arc->lineRenderer->positions;
+    EXPECT_EQ(points.front(), glm::vec3(0, 1.5f, 0));
+    EXPECT_EQ(points.back(), glm::vec3(4, 1, 1));
+    for (int frame = 0; frame < 5; ++frame) {
+        zombie->TargetingCenter += glm::vec3(0.5f, 0, 0);
+        turret->TargetingCenter.z -= 0.25f;
+        stage.Run(kFrame);
+        EXPECT_EQ(points.front(), turret->TargetingCenter);
+        EXPECT_EQ(points.back(), zombie->TargetingCenter);
+    }
+    // Mixed ends: an actor to a point, and a point to an actor.
+    auto down = stage.arcs->Zap(zombie, glm::vec3(9, 0, 9), 1, false, false);
+    EXPECT_EQ(down->lineRenderer->positions.front(), zombie->TargetingCenter);
+    EXPECT_EQ(down->lineRenderer->positions.back(), glm::vec3(9, 0, 9));
+}
+
+TEST(ElectricalArc, TheLevelsBoltKeepsItsColoursAndSparksOnlyWhereAsked) {
+    engine::Application app;
+    auto effects = engine::Instantiate(*engine::Content::LoadTemplate("templates/presentation/effects"));
+    auto pool = effects->Find("Arcs")->GetComponent<ElectricalArcPool>();
+    ASSERT_TRUE(pool);
+    auto sparks = pool->sparkEffect;
+    ASSERT_TRUE(sparks);
+    sparks->spark->Clear();
+    auto arc = pool->Zap(glm::vec3(0, 1, 0), glm::vec3(3, 1, 0), 0.5f, true, false);
+    EXPECT_TRUE(arc->sparkA->ActiveSelf());
+    EXPECT_FALSE(arc->sparkB->ActiveSelf());
+    const int thrown = sparks->spark->ParticleCount();
+    EXPECT_GE(thrown, sparks->minSpark) << "sparks at the start only";
+    EXPECT_LT(thrown, sparks->maxSpark);
+    const glm::vec4 source = arc->Material().start;
+    const glm::vec4 target = arc->Material().end;
+    EXPECT_NE(source, target) << "a bolt runs from one colour to another";
+    for (int frame = 0; frame < 24; ++frame)
+        app.Step(kFrame);
+    // Well into the fade: the line keeps its gradient, dimmed, and the spark shrinks with it.
+    ASSERT_TRUE(arc->Active());
+    EXPECT_LT(arc->Alpha(), 0.9f);
+    EXPECT_FLOAT_EQ(arc->lineRenderer->startColor.w, source.w * arc->Alpha());
+    EXPECT_EQ(glm::vec3(arc->lineRenderer->endColor), glm::vec3(target));
+    EXPECT_LT(arc->sparkA->LocalScale().x, 0.5f);
+    EXPECT_EQ(arc->sparkA->LocalScale(), arc->SparkScale());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "effects/powerups/powerup_pickup.h"
 #include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/indicators/oos_indicator.h"
+#include "presentation/markers/electrical_arc.h"
 
 #include "account/account.h"
 #include "account/progress/user_history.h"
@@ -124,7 +125,7 @@ const std::vector<std::string>& WellKnownKinds() {
         "SparkEffect",       "DustEffect",        "Announcer",          "SkinnedAnnouncer",
         "AnimatedAnnouncer", "EventAnnouncer",    "SoundEffectManager", "AchievementPopup",
         "QuestPopup",        "GroundChunkEffect", "StageDirector",      "CriticalFlashEffect",
-        "CameraFollower",    "PreStartPanel"};
+        "CameraFollower",    "PreStartPanel",     "EffectsContainer"};
     return kinds;
 }
 
@@ -181,6 +182,7 @@ void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
     type.Field("bannerAdArea", &GameManager::bannerAdArea);
     type.Field("IceShatterEffect", &GameManager::IceShatterEffect);
     type.Field("DirectionalIceShatterEffect", &GameManager::DirectionalIceShatterEffect);
+    type.Field("ArcPool", &GameManager::ArcPool);
     type.Field("FireCinderEffect", &GameManager::FireCinderEffect);
     type.Field("DirectionalCinderEffect", &GameManager::DirectionalCinderEffect);
 }

@@ -76,6 +76,8 @@ class QuestPopup;
 class GroundChunkEffect;
 class StageDirector;
 class CriticalFlashEffect;
+class EffectsContainer;
+class ElectricalArcPool;
 class CameraFollower;
 class PreStartPanel;
 class EventHelper;
@@ -185,6 +187,7 @@ public:
     GAME_WELL_KNOWN(CriticalFlashEffect, CriticalFlash)
     GAME_WELL_KNOWN(CameraFollower, CameraController)
     GAME_WELL_KNOWN(PreStartPanel, PreStart)
+    GAME_WELL_KNOWN(EffectsContainer, VFX)
 #undef GAME_WELL_KNOWN
     /// The well-known component of a kind (its class name in the table), untyped.
     engine::Ref<GameComponent> WellKnown(std::string_view kind) const;
@@ -213,6 +216,8 @@ public:
     engine::Ref<ParticleEffectPool> DirectionalIceShatterEffect;
     engine::Ref<ParticleEffectPool> FireCinderEffect;
     engine::Ref<ParticleEffectPool> DirectionalCinderEffect;
+    /// The lightning of tesla shots, zaps and electrocution.
+    engine::Ref<ElectricalArcPool> ArcPool;
 
     // Frame loop, game speed and visibility bounds.
     void StartGameSpeedControl(IGameSpeedControl& controller);

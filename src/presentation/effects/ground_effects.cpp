@@ -43,6 +43,29 @@ engine::Ref<SoundEffectManager> SFX(const GameComponent& component) {
 
 }  // namespace
 
+void EmissionParams::Describe(engine::TypeInfo<EmissionParams>& type) {
+    type.Field("applyShape", &EmissionParams::applyShape);
+    type.Field("lifetime", &EmissionParams::lifetime);
+}
+
+engine::EmitParams EmissionParams::At(glm::vec3 point) const {
+    engine::EmitParams params;
+    params.position = point;
+    params.applyShape = applyShape;
+    if (lifetime > 0) params.lifetime = lifetime;
+    return params;
+}
+
+void EmissionShape::Describe(engine::TypeInfo<EmissionShape>& type) {
+    type.Field("radius", &EmissionShape::radius);
+    type.Field("spread", &EmissionShape::spread);
+}
+
+void EmissionShape::ApplyTo(engine::ParticleSystem& system) const {
+    system.settings.radius = radius;
+    system.settings.spread = spread;
+}
+
 glm::vec4 EmissionColor(glm::vec4 color) {
     glm::vec4 result;
     for (int i = 0; i < 4; ++i)
@@ -54,11 +77,11 @@ void DustEffect::Describe(engine::TypeInfo<DustEffect>& type) {
     type.Field("dust", &DustEffect::dust).Required();
     type.Field("defaultColor", &DustEffect::defaultColor);
     type.Field("defaultSize", &DustEffect::defaultSize);
+    type.Field("dustParams", &DustEffect::dustParams);
 }
 
 void DustEffect::Hit(glm::vec3 point, float size, glm::vec4 color) {
-    engine::EmitParams params;
-    params.position = point;
+    engine::EmitParams params = dustParams.At(point);
     params.size = size;
     params.color = EmissionColor(color);
     dust->Emit(params, 1);
@@ -76,12 +99,14 @@ void GroundChunkEffect::Describe(engine::TypeInfo<GroundChunkEffect>& type) {
     type.Field("chunks", &GroundChunkEffect::chunks).Required();
     type.Field("defaultColor", &GroundChunkEffect::defaultColor);
     type.Field("defaultSize", &GroundChunkEffect::defaultSize);
+    type.Field("chunkParam", &GroundChunkEffect::chunkParam);
+    type.Field("shapeParam", &GroundChunkEffect::shapeParam);
 }
 
 void GroundChunkEffect::Hit(glm::vec3 point, float radius, int count, float size) {
-    chunks->settings.radius = radius;
-    engine::EmitParams params;
-    params.position = point;
+    shapeParam.radius = radius;
+    shapeParam.ApplyTo(*chunks);
+    engine::EmitParams params = chunkParam.At(point);
     params.size = size * 0.05f;
     params.color = EmissionColor(defaultColor);
     chunks->Emit(params, count);
@@ -95,11 +120,11 @@ void GroundMarkEffect::Describe(engine::TypeInfo<GroundMarkEffect>& type) {
     type.Field("splash", &GroundMarkEffect::splash).Required();
     type.Field("minSize", &GroundMarkEffect::minSize);
     type.Field("maxSize", &GroundMarkEffect::maxSize);
+    type.Field("splashParams", &GroundMarkEffect::splashParams);
 }
 
 void GroundMarkEffect::Hit(glm::vec3 point, float scale) {
-    engine::EmitParams params;
-    params.position = glm::vec3(point.x, kMarkHeight, point.z);
+    engine::EmitParams params = splashParams.At({point.x, kMarkHeight, point.z});
     params.size = Random().Range(minSize, maxSize) * scale;
     splash->Emit(params, 1);
 }
@@ -162,6 +187,7 @@ void HitSplatterEffect::Explosion(glm::vec3 point, bool addGibs, glm::vec3 direc
 
 void SparkEffect::Describe(engine::TypeInfo<SparkEffect>& type) {
     type.Field("spark", &SparkEffect::spark).Required();
+    type.Field("sparkParams", &SparkEffect::sparkParams);
 }
 
 void SparkEffect::ReloadSettings() {
@@ -171,23 +197,20 @@ void SparkEffect::ReloadSettings() {
 }
 
 void SparkEffect::Hit(glm::vec3 point) {
-    engine::EmitParams params;
-    params.position = point;
-    spark->Emit(params, Count(minSpark, maxSpark));
+    spark->Emit(sparkParams.At(point), Count(minSpark, maxSpark));
 }
 
 void CriticalFlashEffect::Describe(engine::TypeInfo<CriticalFlashEffect>& type) {
     type.Field("flash", &CriticalFlashEffect::flash).Required();
     type.Field("sounds", &CriticalFlashEffect::sounds);
     type.Field("soundVolume", &CriticalFlashEffect::soundVolume);
+    type.Field("flashParams", &CriticalFlashEffect::flashParams);
 }
 
 void CriticalFlashEffect::Hit(glm::vec3 point) {
     glm::vec3 toward(0);
     if (auto camera = engine::Camera::Main()) toward = Normalized(camera->Owner().WorldPosition() - point);
-    engine::EmitParams params;
-    params.position = point + toward * kFlashLift;
-    flash->Emit(params, 1);
+    flash->Emit(flashParams.At(point + toward * kFlashLift), 1);
     const float volume = Random().Range(0.75f * soundVolume, soundVolume);
     if (auto sfx = SFX(*this)) sfx->Play(sounds, point, volume);
 }

@@ -11,9 +11,33 @@
 namespace engine {
 class AudioClip;
 class ParticleSystem;
+struct EmitParams;
 }  // namespace engine
 
 namespace game {
+
+/// An emitter's own values for every particle it places, read with the emitter: whether the
+/// particle is scattered by its system's shape, and how long it lives when not the system's time.
+/// Each call then sets the point, and the size and colour it was given.
+struct EmissionParams {
+    static void Describe(engine::TypeInfo<EmissionParams>& type);
+    /// The particle at `point`, with these values.
+    engine::EmitParams At(glm::vec3 point) const;
+
+    bool applyShape = true;
+    /// Seconds; 0 keeps the system's own lifetime.
+    float lifetime = 0;
+};
+
+/// The ball and cone a system throws from; an emitter that sizes it per call keeps it here.
+struct EmissionShape {
+    static void Describe(engine::TypeInfo<EmissionShape>& type);
+    void ApplyTo(engine::ParticleSystem& system) const;
+
+    float radius = 0;
+    /// Half-angle of the cone, degrees.
+    float spread = 35;
+};
 
 // The level's frequent small effects are not objects: each of these keeps one particle system
 // and emits single particles into it, with the size and colour of the call.
@@ -31,6 +55,7 @@ public:
     engine::Ref<engine::ParticleSystem> dust;
     glm::vec4 defaultColor{1};
     float defaultSize = 1;
+    EmissionParams dustParams;
 };
 
 /// Clods thrown up where a heavy blow or a mine strikes the ground.
@@ -42,8 +67,11 @@ public:
     void Hit(glm::vec3 point, float radius, int count);
 
     engine::Ref<engine::ParticleSystem> chunks;
+    EmissionParams chunkParam;
     glm::vec4 defaultColor{0, 0, 0, 1};
     float defaultSize = 1;
+    /// The clods' ball and cone; each hit sets the ball to its own radius.
+    EmissionShape shapeParam;
 };
 
 /// A mark flat on the ground, of a random size: scorches of explosions, stains of blood.
@@ -55,6 +83,8 @@ public:
     engine::Ref<engine::ParticleSystem> splash;
     float minSize = 0.5f;
     float maxSize = 2.5f;
+    /// A mark lies where it is put, unscattered.
+    EmissionParams splashParams{.applyShape = false};
 };
 
 class GroundScorchEffect : public GroundMarkEffect {
@@ -105,6 +135,7 @@ public:
     engine::Ref<engine::ParticleSystem> spark;
     int maxSpark = 5;
     int minSpark = 3;
+    EmissionParams sparkParams;
 
 protected:
     void InternalAwake() override { ReloadSettings(); }
@@ -120,6 +151,7 @@ public:
     engine::Ref<engine::ParticleSystem> flash;
     std::vector<std::shared_ptr<engine::AudioClip>> sounds;
     float soundVolume = 1;
+    EmissionParams flashParams;
 };
 
 /// A burst that a spawner throws when an enemy comes out.

@@ -1,6 +1,6 @@
 #include "presentation/markers/electrical_arc.h"
 
-#include "core/random/util_random.h"
+#include "actors/core/actor.h"
 #include "engine/base/random.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/shape_renderers.h"
@@ -16,8 +16,7 @@ namespace {
 /// The inner points stray this share of the arc's length, anew every frame.
 constexpr float kJitter = 0.1f;
 
-glm::vec3 InsideUnitSphere() {
-    auto& random = Util::EngineRandom();
+glm::vec3 InsideUnitSphere(engine::Random& random) {
     for (;;) {
         const float x = random.Range(-1.0f, 1.0f);
         const float y = random.Range(-1.0f, 1.0f);
@@ -53,8 +52,12 @@ void ElectricalArc::PoolStart() {
 
 void ElectricalArc::Bind(const End& start, const End& end, float seconds, bool sparkStart, bool sparkEnd,
                          const engine::Ref<SparkEffect>& sparks) {
-    a = start;
-    b = end;
+    transformA = start.transform;
+    actorA = start.actor;
+    pointA = start.point;
+    transformB = end.transform;
+    actorB = end.actor;
+    pointB = end.point;
     startingDuration = seconds;
     duration = seconds;
     if (sparkA) sparkA->SetActive(sparkStart);
@@ -62,8 +65,8 @@ void ElectricalArc::Bind(const End& start, const End& end, float seconds, bool s
     UpdateShape();
     frameCount = 0;
     if (!sparks) return;
-    if (sparkStart) sparks->Hit(a.point);
-    if (sparkEnd) sparks->Hit(b.point);
+    if (sparkStart) sparks->Hit(pointA);
+    if (sparkEnd) sparks->Hit(pointB);
 }
 
 void ElectricalArc::Restart() {
@@ -73,25 +76,38 @@ void ElectricalArc::Restart() {
 }
 
 void ElectricalArc::UpdateShape() {
-    // An end whose object is gone stays where it was last.
-    if (a.transform) a.point = a.transform->WorldPosition();
-    if (b.transform) b.point = b.transform->WorldPosition();
-    if (sparkA && sparkA->ActiveSelf()) sparkA->SetWorldPosition(a.point);
-    if (sparkB && sparkB->ActiveSelf()) sparkB->SetWorldPosition(b.point);
+    if (!materialMade && lineRenderer) {
+        materialMade = true;
+        lightningMaterial = {lineRenderer->startColor, lineRenderer->endColor};
+    }
+    // An end whose object or actor is gone stays where it was last.
+    if (transformA) pointA = transformA->WorldPosition();
+    if (transformB) pointB = transformB->WorldPosition();
+    if (actorA) pointA = actorA->TargetingCenter;
+    if (actorB) pointB = actorB->TargetingCenter;
+    if (sparkA && sparkA->ActiveSelf()) sparkA->SetWorldPosition(pointA);
+    if (sparkB && sparkB->ActiveSelf()) sparkB->SetWorldPosition(pointB);
     if (!lineRenderer) return;
     auto& points = lineRenderer->positions;
     const std::size_t count = points.size();
     if (count < 2) return;
-    const float length = glm::distance(a.point, b.point);
+    const float length = glm::distance(pointA, pointB);
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        glm::vec3 point = a.point + (b.point - a.point) * t;
+        glm::vec3 point = pointA + (pointB - pointA) * t;
         if (i > 0 && i + 1 < count) {
-            point.y = a.point.y + (b.point.y - a.point.y) * t * t;
-            point += InsideUnitSphere() * (kJitter * length);
+            point.y = pointA.y + (pointB.y - pointA.y) * t * t;
+            point += InsideUnitSphere(flicker) * (kJitter * length);
         }
         lineRenderer->SetPosition(static_cast<int>(i), point);
     }
+}
+
+void ElectricalArc::Tint() {
+    if (!lineRenderer) return;
+    const glm::vec4 tint(glm::vec3(tintColor), alpha);
+    lineRenderer->startColor = lightningMaterial.start * tint;
+    lineRenderer->endColor = lightningMaterial.end * tint;
 }
 
 void ElectricalArc::OnUpdate() {
@@ -105,13 +121,10 @@ void ElectricalArc::OnUpdate() {
         SetActive(false);
         return;
     }
-    if (lineRenderer) {
-        lineRenderer->startColor = glm::vec4(glm::vec3(tintColor), alpha);
-        lineRenderer->endColor = glm::vec4(glm::vec3(tintColor), alpha);
-    }
-    const float share = duration / startingDuration * sparkMaxScale;
+    Tint();
+    sparkScale = glm::vec3(duration / startingDuration * sparkMaxScale);
     for (const auto& spark : {sparkA, sparkB})
-        if (spark && spark->ActiveSelf()) spark->SetLocalScale(glm::vec3(share));
+        if (spark && spark->ActiveSelf()) spark->SetLocalScale(sparkScale);
     ++frameCount;
 }
 
@@ -128,32 +141,6 @@ engine::Ref<ElectricalArc> ElectricalArcPool::Zap(const ElectricalArc::End& star
     engine::Ref<ElectricalArc> arc = Get();
     if (arc) arc->Bind(start, end, seconds, sparkStart, sparkEnd, sparkEffect);
     return arc;
-}
-
-engine::Ref<ElectricalArc> ElectricalArcPool::Zap(const engine::Ref<engine::Node>& start,
-                                                  const engine::Ref<engine::Node>& end, float seconds,
-                                                  bool sparkStart, bool sparkEnd) {
-    return Zap(ElectricalArc::End{start, start ? start->WorldPosition() : glm::vec3(0)},
-               ElectricalArc::End{end, end ? end->WorldPosition() : glm::vec3(0)}, seconds, sparkStart,
-               sparkEnd);
-}
-
-engine::Ref<ElectricalArc> ElectricalArcPool::Zap(glm::vec3 start, const engine::Ref<engine::Node>& end,
-                                                  float seconds, bool sparkStart, bool sparkEnd) {
-    return Zap(ElectricalArc::End{{}, start},
-               ElectricalArc::End{end, end ? end->WorldPosition() : glm::vec3(0)}, seconds, sparkStart,
-               sparkEnd);
-}
-
-engine::Ref<ElectricalArc> ElectricalArcPool::Zap(const engine::Ref<engine::Node>& start, glm::vec3 end,
-                                                  float seconds, bool sparkStart, bool sparkEnd) {
-    return Zap(ElectricalArc::End{start, start ? start->WorldPosition() : glm::vec3(0)},
-               ElectricalArc::End{{}, end}, seconds, sparkStart, sparkEnd);
-}
-
-engine::Ref<ElectricalArc> ElectricalArcPool::Zap(glm::vec3 start, glm::vec3 end, float seconds,
-                                                  bool sparkStart, bool sparkEnd) {
-    return Zap(ElectricalArc::End{{}, start}, ElectricalArc::End{{}, end}, seconds, sparkStart, sparkEnd);
 }
 
 ENGINE_REGISTER(ElectricalArc, PoolableComponent);

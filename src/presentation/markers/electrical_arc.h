@@ -1,7 +1,10 @@
 #pragma once
 #include "core/object_pool.h"
+#include "engine/base/random.h"
 
 #include <glm/glm.hpp>
+
+#include <type_traits>
 
 namespace engine {
 class LineRenderer;
@@ -10,18 +13,29 @@ class Node;
 
 namespace game {
 
+class Actor;
 class SparkEffect;
 
-/// A short-lived bolt of lightning between two ends that may follow moving objects: it flickers
-/// every frame, throws sparks where it starts and ends, and fades out over the second half of
-/// its life.
+/// A short-lived bolt of lightning between two ends that may follow moving objects or actors: it
+/// flickers every frame, throws sparks where it starts and ends, and fades out over the second
+/// half of its life.
 class ElectricalArc : public PoolableComponent {
 public:
     static void Describe(engine::TypeInfo<ElectricalArc>& type);
 
-    /// One end: an object to follow, else a fixed point.
+    /// One end of a bolt: an object to follow, an actor whose aiming centre it follows, or a fixed
+    /// point. Any of the three turns into an end, so a zap takes every pairing of them.
     struct End {
+        End(glm::vec3 at) : point(at) {}
+        template <typename T>
+            requires std::is_convertible_v<T*, engine::Node*>
+        End(const engine::Ref<T>& node) : transform(node) {}
+        template <typename T>
+            requires std::is_convertible_v<T*, Actor*>
+        End(const engine::Ref<T>& who) : actor(who) {}
+
         engine::Ref<engine::Node> transform;
+        engine::Ref<Actor> actor;
         glm::vec3 point{0};
     };
 
@@ -33,15 +47,30 @@ public:
     void PoolInitialize() override;
     void PoolStart() override;
 
+    // End A and end B: followed objects, followed actors, and where the ends are now.
+    engine::Ref<engine::Node> transformA;
+    engine::Ref<engine::Node> transformB;
+    engine::Ref<Actor> actorA;
+    engine::Ref<Actor> actorB;
+    glm::vec3 pointA{0};
+    glm::vec3 pointB{0};
+
     float duration = 0.5f;
     engine::Ref<engine::Node> sparkA;
     engine::Ref<engine::Node> sparkB;
     engine::Ref<engine::LineRenderer> lineRenderer;
+    /// The bolt's colour; its alpha is the fade.
     glm::vec4 tintColor{1};
 
-    glm::vec3 PointA() const { return a.point; }
-    glm::vec3 PointB() const { return b.point; }
+    /// The line's own colours from its template, kept on first use: every frame the line is drawn
+    /// in them times the tint, so a bolt can run from white at the source to blue at the target.
+    struct LightningMaterial {
+        glm::vec4 start{1};
+        glm::vec4 end{1};
+    };
+    const LightningMaterial& Material() const { return lightningMaterial; }
     float Alpha() const { return alpha; }
+    glm::vec3 SparkScale() const { return sparkScale; }
 
 protected:
     // The pool sets each copy up when it makes it; waking on the first use must not hide it again.
@@ -50,12 +79,16 @@ protected:
 
 private:
     void UpdateShape();
+    void Tint();
 
-    End a;
-    End b;
+    LightningMaterial lightningMaterial;
+    /// The flicker's own numbers: a bolt on screen never moves the game's shared sequence.
+    engine::Random flicker{0x6a09e667u};
+    bool materialMade = false;
     int frameCount = 0;
     float alpha = 1;
     float sparkMaxScale = 1;
+    glm::vec3 sparkScale{1};
     float startingDuration = 0.5f;
     glm::vec3 startingSparkScale{1};
 };
@@ -65,17 +98,10 @@ class ElectricalArcPool : public ObjectPool<ElectricalArc> {
 public:
     static void Describe(engine::TypeInfo<ElectricalArcPool>& type);
 
+    /// A bolt from `start` to `end`, each an object, an actor or a point, for `seconds`; with
+    /// sparks thrown and a spark shown at the ends asked for.
     engine::Ref<ElectricalArc> Zap(const ElectricalArc::End& start, const ElectricalArc::End& end,
                                    float seconds, bool sparkStart, bool sparkEnd);
-    engine::Ref<ElectricalArc> Zap(const engine::Ref<engine::Node>& start,
-                                   const engine::Ref<engine::Node>& end, float seconds, bool sparkStart,
-                                   bool sparkEnd);
-    engine::Ref<ElectricalArc> Zap(glm::vec3 start, const engine::Ref<engine::Node>& end, float seconds,
-                                   bool sparkStart, bool sparkEnd);
-    engine::Ref<ElectricalArc> Zap(const engine::Ref<engine::Node>& start, glm::vec3 end, float seconds,
-                                   bool sparkStart, bool sparkEnd);
-    engine::Ref<ElectricalArc> Zap(glm::vec3 start, glm::vec3 end, float seconds, bool sparkStart,
-                                   bool sparkEnd);
 
     engine::Ref<SparkEffect> sparkEffect;
 };

@@ -39,7 +39,7 @@ void FadingMarker::SetUp() {
 
 void FadingMarker::Tint() {
     for (const auto& renderer : renderers)
-        if (renderer) renderer->MaterialInstance().SetColor("color", startingColor);
+        if (renderer) renderer->MaterialInstance().SetColor(spTint, startingColor);
 }
 
 void FadingMarker::StartWith(float markerRadius, glm::vec4 color, float fadeOutTime) {

@@ -22,6 +22,8 @@ public:
     static void Describe(engine::TypeInfo<FadingMarker>& type);
     /// A marker of scale 1 covers this radius.
     static constexpr float kUnitRadius = 5;
+    /// The material colour a marker tints.
+    static constexpr const char* spTint = "color";
 
     void StartWith(float radius, glm::vec4 color, float fadeOutTime);
 
