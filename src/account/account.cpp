@@ -38,6 +38,7 @@ struct AccountState {
     /// Construction runs the periodic check, which asks for saves: none may land while an
     /// account is being built, whichever one is held.
     int building = 0;
+    std::filesystem::path dataFolder;
 };
 
 AccountState& State() {
@@ -107,12 +108,17 @@ void ReportParseFailure(const std::string& prefix, const std::exception& error) 
 
 UserAccount& Account::LoadAtStart(std::unique_ptr<engine::SettingsStore> store,
                                   const std::filesystem::path& dataFolder) {
+    State().dataFolder = dataFolder;
     if (!dataFolder.empty()) {
         CrashReporter::SetFolder(dataFolder);
         AnalyticsManager::SetFolder(dataFolder);
     }
     UserData::Start(std::move(store));
     return MyAccount();
+}
+
+const std::filesystem::path& Account::DataFolder() {
+    return State().dataFolder;
 }
 
 bool Account::SaveAtQuit() {
@@ -130,6 +136,7 @@ void Account::Release() {
     state.latestLocalSaveID = 0;
     state.accountDataB64.clear();
     state.accountInitializing = false;
+    state.dataFolder.clear();
     UserData::Shutdown();
     ResetPlatformServices();
 }

@@ -44,6 +44,9 @@ public:
     /// `Account::LoadAtStart(platform::OpenSettingsStore(folder), folder)`.
     static UserAccount& LoadAtStart(std::unique_ptr<engine::SettingsStore> store,
                                     const std::filesystem::path& dataFolder = {});
+    /// The folder the game keeps its files in (the store, reports, developers' stills); empty in
+    /// tests that gave none.
+    static const std::filesystem::path& DataFolder();
     /// Saves the account and the other settings; the game calls it when it quits. Answers whether
     /// the save was written.
     static bool SaveAtQuit();

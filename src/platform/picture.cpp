@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/readback.h"
 #include "engine/graphics/render_world.h"
 #include "engine/scene/application.h"
 #include "engine/scene/input.h"
@@ -200,11 +201,14 @@ void Picture::Draw(engine::Application& app) {
     engine::Camera::SetScreenSize(GameSize());
     const auto cameras = engine::Camera::All();
     // Pictures in textures first, so that the game's cameras can show them.
+    std::vector<const engine::RenderTexture*> drawnTextures;
     for (const auto& camera : cameras) {
         if (!camera->targetTexture) continue;
         engine::BuildFrame(*camera, glm::vec2(camera->targetTexture->Size()), frame);
         renderer->Render(frame, camera->targetTexture.get());
+        drawnTextures.push_back(camera->targetTexture.get());
     }
+    ServeReadbacks(drawnTextures);
     bool drewScreen = false;
     for (const auto& camera : cameras) {
         if (camera->targetTexture) continue;
@@ -239,6 +243,23 @@ void Picture::Draw(engine::Application& app) {
     renderer->PresentTo(window->DrawableSize(), box);
     window->Swap();
     (void)app;
+}
+
+void Picture::ServeReadbacks(const std::vector<const engine::RenderTexture*>& drawn) {
+    if (!engine::Readbacks::Pending()) return;
+    std::vector<engine::Readbacks::Request> waiting;
+    for (auto& request : engine::Readbacks::Take()) {
+        if (std::find(drawn.begin(), drawn.end(), request.texture.get()) == drawn.end()) {
+            waiting.push_back(std::move(request));
+            continue;
+        }
+        try {
+            request.done(renderer->ReadPixels(request.texture.get()));
+        } catch (const std::exception& error) {
+            engine::LogException(error, "a picture read back");
+        }
+    }
+    engine::Readbacks::PutBack(std::move(waiting));
 }
 
 engine::Image Picture::ReadFrame() {

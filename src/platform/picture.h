@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 class Application;
@@ -66,6 +67,8 @@ private:
     struct OverlaySlots;
     void Fit();
     void FeedPointer(int pointerId, int phase, glm::vec2 windowPoints);
+    /// Answers the game's requests for pictures of the textures drawn this frame.
+    void ServeReadbacks(const std::vector<const engine::RenderTexture*>& drawn);
     int FingerId(std::int64_t finger);
 
     std::unique_ptr<Window> window;
