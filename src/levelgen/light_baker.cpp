@@ -87,4 +87,62 @@ engine::Image LightBaker::BakeFor(const RoomGenerator& map, const glm::vec4& amb
     return image;
 }
 
+LightBaker::Ground LightBaker::BakeGround(const RoomGenerator& map, const glm::vec4& ambient,
+                                          int32_t resolution, float globalScale, float ambientScale,
+                                          float cloudIntensity, int32_t largest) {
+    Ground ground;
+    glm::ivec2 low(map.MapWidth, map.MapHeight), high(-1);
+    for (int x = 0; x < map.MapWidth; ++x)
+        for (int y = 0; y < map.MapHeight; ++y)
+            if (map.Map(x, y).TileObject) {
+                low = glm::min(low, glm::ivec2(x, y));
+                high = glm::max(high, glm::ivec2(x, y));
+            }
+    if (high.x < 0) return ground;
+    const glm::ivec2 tiles = high - low + 1;
+    resolution = std::max(resolution, 1);
+    while (resolution > 1 && std::max(tiles.x, tiles.y) * resolution > largest)
+        resolution /= 2;
+    const float size = map.TileSize();
+    const float edge = size / static_cast<float>(resolution);
+
+    auto picture = std::make_shared<engine::Image>();
+    picture->width = tiles.x * resolution;
+    picture->height = tiles.y * resolution;
+    picture->pixels.assign(static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4, 0);
+    for (size_t alpha = 3; alpha < picture->pixels.size(); alpha += 4)
+        picture->pixels[alpha] = 255;
+    for (int x = low.x; x <= high.x; ++x)
+        for (int y = low.y; y <= high.y; ++y) {
+            if (!map.Map(x, y).TileObject) continue;
+            const engine::Image tile =
+                BakeFor(map, ambient, x, y, resolution, globalScale, ambientScale, cloudIntensity);
+            // The tile's row 0 and column 0 lie at its +z and +x edges: both run backwards here.
+            const int left = (x - low.x) * resolution, top = (y - low.y) * resolution;
+            for (int i = 0; i < resolution; ++i) {
+                const int row = top + resolution - 1 - i;
+                for (int j = 0; j < resolution; ++j) {
+                    const int column = left + resolution - 1 - j;
+                    const auto from = static_cast<size_t>((i * resolution + j) * 4);
+                    const auto to = (static_cast<size_t>(row) * static_cast<size_t>(picture->width) +
+                                     static_cast<size_t>(column)) *
+                                    4;
+                    std::copy_n(tile.pixels.begin() + static_cast<std::ptrdiff_t>(from), 4,
+                                picture->pixels.begin() + static_cast<std::ptrdiff_t>(to));
+                }
+            }
+            ++ground.tiles;
+        }
+    const glm::vec3 corner = map.Map(low.x, low.y).Center - glm::vec3(size / 2, 0, size / 2);
+    // A tile's pixel stands for the point at its far corner from the tile's +x +z edges, half a
+    // pixel from the centre of the pixel that holds it here.
+    ground.area =
+        glm::vec4(corner.x + edge / 2, corner.z + edge / 2, static_cast<float>(picture->width) * edge,
+                  static_cast<float>(picture->height) * edge);
+    ground.height = corner.y;
+    ground.resolution = resolution;
+    ground.picture = std::move(picture);
+    return ground;
+}
+
 }  // namespace game

@@ -36,6 +36,7 @@
 #include "levelgen/base_tile.h"
 #include "levelgen/fillers.h"
 #include "levelgen/kit_descriptor.h"
+#include "levelgen/light_baker.h"
 #include "levelgen/path_generators.h"
 #include "levelgen/resource_spawners.h"
 #include "levelgen/room_component.h"
@@ -149,6 +150,7 @@ engine::Routine RoomGenerator::RoomGenerationRoutine(StageInputs stage) {
     co_await engine::NextFrame();
     co_await engine::NextFrame();
     FinishGeneration();
+    BakeLighting();
 }
 
 bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
@@ -580,8 +582,10 @@ engine::Ref<engine::Node> RoomGenerator::SetUpRoom() {
 }
 
 void RoomGenerator::SetupEnvironment() {
-    if (!kit) return;
     engine::Environment& environment = engine::SceneEnvironment();
+    // The last stage's ground light goes with it.
+    environment.bakedLight.reset();
+    if (!kit) return;
     if (sun) {
         sun->color = kit->lightColor;
         sun->intensity = kit->lightIntensity;
@@ -807,6 +811,19 @@ void RoomGenerator::ReadCustomRoom() {
         EnemyFillQueue.push_back(tile);
         if (tile->InflowDirection == SGUtil::NORTH) VisibleEnemyFillQueue.push_back(tile);
     }
+}
+
+void RoomGenerator::BakeLighting() {
+    engine::Environment& environment = engine::SceneEnvironment();
+    environment.bakedLight.reset();
+    if (!kit) return;
+    constexpr int32_t kResolution = 64;
+    LightBaker::Ground ground =
+        LightBaker::BakeGround(*this, environment.skyLight, kResolution, kit->lightMultiplier,
+                               kit->ambientMultiplier, kit->cloudIntensity);
+    environment.bakedLight = std::move(ground.picture);
+    environment.bakedArea = ground.area;
+    environment.bakedHeight = ground.height;
 }
 
 void RoomGenerator::BakeAllTiles() {

@@ -225,6 +225,10 @@ public:
     std::optional<std::pair<glm::vec4, glm::vec4>> usualSky;
     void ReadCustomRoom();
     void BakeAllTiles();
+    /// Bakes the light of the ground of every tile that has one (lantern pools and soft cloud
+    /// shadows, by the kit's light, ambient and cloud scales) into the scene's light, where the
+    /// renderer adds it to whatever lies on the ground. It draws nothing from the stage's random.
+    void BakeLighting();
     void BakeTile(ATileDescriptor& tile);
     void FinishTilePropsGeneration(GenTileDescriptor& tile);
     /// The stage's colour grade: the root world's override for this stage, else the kit's; none

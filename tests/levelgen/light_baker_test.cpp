@@ -125,4 +125,46 @@ TEST_F(Baking, ALightAddsItsWholeColourWhereItStandsAndNothingFromTwiceItsRange)
     EXPECT_EQ(Bake().pixels, clouds.pixels) << "a light that is off counts for nothing";
 }
 
+TEST_F(Baking, TheStagesGroundHoldsEachTilesPictureWhereTheRendererLooksItUp) {
+    auto node = stage.app.ActiveScene().CreateNode("Lantern");
+    node->SetParent(tile->TileObject->GetNode());
+    node->SetWorldPosition(tile->Center + glm::vec3(tile->Size / 2 - 1, 0, 0));
+    auto light = node->AddComponent<engine::Light>();
+    light->range = 3;
+    auto ground = LightBaker::BakeGround(*stage.gen, glm::vec4(0), Resolution, 0.25f, 0, 0.1f);
+    ASSERT_TRUE(ground.picture);
+    const engine::Image& picture = *ground.picture;
+    EXPECT_EQ(ground.resolution, Resolution);
+    // The start tile, the one its lantern's light spills into, and one far off.
+    const game::LevelTile* far = stage.gen->AllTiles.back();
+    const game::LevelTile* beside = &stage.gen->Map(tile->Coord.X + 1, tile->Coord.Y);
+    const game::LevelTile* start = tile;
+    for (const game::LevelTile* each : {start, beside, far}) {
+        if (!each->TileObject) continue;
+        auto own = LightBaker::BakeFor(*stage.gen, glm::vec4(0), each->Coord.X, each->Coord.Y, Resolution,
+                                       0.25f, 0, 0.1f);
+        const float edge = each->Size / Resolution;
+        for (int32_t i = 0; i < Resolution; i += 3)
+            for (int32_t j = 0; j < Resolution; j += 2) {
+                glm::vec3 at(each->Center.x + each->Size / 2 - edge * static_cast<float>(j), 0,
+                             each->Center.z + each->Size / 2 - edge * static_cast<float>(i));
+                // The texel whose centre is the point, as a linear lookup reads it.
+                float column = (at.x - ground.area.x) / ground.area.z * static_cast<float>(picture.width);
+                float row = (at.z - ground.area.y) / ground.area.w * static_cast<float>(picture.height);
+                ASSERT_NEAR(column - std::floor(column), 0.5f, 0.01f);
+                ASSERT_NEAR(row - std::floor(row), 0.5f, 0.01f);
+                EXPECT_EQ(picture.At(static_cast<int>(column), static_cast<int>(row)), own.At(j, i))
+                    << each->Coord.X << "," << each->Coord.Y << " pixel " << i << " " << j;
+            }
+    }
+    EXPECT_GT(ground.tiles, static_cast<int32_t>(stage.gen->AllTiles.size()) - 1)
+        << "the tiles beyond the walls have ground too";
+
+    // Too wide a picture bakes at half the resolution, and half again.
+    auto coarse =
+        LightBaker::BakeGround(*stage.gen, glm::vec4(0), Resolution, 0.25f, 0, 0.1f, picture.width / 3);
+    EXPECT_EQ(coarse.resolution, Resolution / 4);
+    EXPECT_EQ(coarse.picture->width, picture.width / 4);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The playing scenes build the run's stage as they start: the vital start-up waits for it, and
 // the generator then shows and updates the tiles around the camera.
+#include <gtest/gtest.h>
 #include "account/account.h"
 #include "account/progress/user_events.h"
 #include "account/user_account.h"
@@ -8,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/type_info.h"
+#include "engine/graphics/light.h"
 #include "engine/physics/character_controller.h"
 #include "flow/flow_fixture.h"
 #include "flow/level/level_ender.h"
@@ -26,8 +28,6 @@
 #include "levelgen/tile_probe.h"
 #include "player/player_controller.h"
 #include "support/log_guard.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -102,6 +102,14 @@ TEST_F(PlayingSceneTest, EachPlayingSceneBuildsItsRunsStageBeforeItsStartUpEnds)
         EXPECT_TRUE(generator->IsRoomGenerated());
         ASSERT_NE(generator->StartTile, nullptr);
         EXPECT_TRUE(generator->StartTile->TileObject);
+        // The ground's light is baked once the stage stands, over the start tile too.
+        const engine::Environment& environment = engine::SceneEnvironment();
+        ASSERT_TRUE(environment.bakedLight);
+        const glm::vec3 start = generator->StartTile->Center;
+        EXPECT_TRUE(environment.bakedArea.x < start.x &&
+                    start.x < environment.bakedArea.x + environment.bakedArea.z &&
+                    environment.bakedArea.y < start.z &&
+                    start.z < environment.bakedArea.y + environment.bakedArea.w);
         if (generator->IsHomeBase()) {
             EXPECT_EQ(generator->StartTile->TileX(), 51);
             EXPECT_EQ(generator->StartTile->TileY(), 51);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/graphics/fog_mode.h"
+#include "engine/graphics/image.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
 #include "engine/graphics/post_profile.h"
@@ -46,6 +47,13 @@ struct Environment {
     glm::vec4 skyTop{0.12f, 0.15f, 0.25f, 1};
     glm::vec4 skyHorizon{0.3f, 0.35f, 0.4f, 1};
     std::vector<PointLight> pointLights;  ///< the nearest few are used
+    /// Light baked into a stage's ground: each pixel's colour is added to the light of whatever
+    /// lies flat on the ground below it. The picture covers the rectangle `bakedArea` (x and z of
+    /// its corner nearest -x -z, then its width along x and depth along z; its top row lies at
+    /// -z) at the height `bakedHeight`; things higher up than half a metre above it take none.
+    std::shared_ptr<const Image> bakedLight;
+    glm::vec4 bakedArea{0};
+    float bakedHeight = 0;
 };
 
 enum DrawFlags : std::uint8_t {

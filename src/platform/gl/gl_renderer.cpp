@@ -280,6 +280,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &shapeBuffer);
     glDeleteFramebuffers(1, &shadowFramebuffer);
     glDeleteTextures(1, &shadowMap);
+    glDeleteTextures(1, &bakedTexture);
 }
 
 void GlRenderer::Resize(glm::ivec2 size) {
@@ -669,6 +670,36 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glUniform1i(program.Uniform("uShadowMap"), 0);
+    // Without a baked picture the black one adds nothing.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bakedTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(program.Uniform("uBakedLight"), 1);
+    const glm::vec4 area = environment.bakedArea;
+    const bool baked = environment.bakedLight && area.z > 0 && area.w > 0;
+    glUniform4f(program.Uniform("uBakedArea"), area.x, area.y, baked ? 1.0f / area.z : 0.0f,
+                baked ? 1.0f / area.w : 0.0f);
+    glUniform1f(program.Uniform("uBakedHeight"), environment.bakedHeight);
+}
+
+void GlRenderer::UploadBakedLight(const engine::Frame& frame) {
+    const auto& picture = frame.environment.bakedLight;
+    if (bakedTexture && picture == bakedPicture) return;
+    if (!bakedTexture) glGenTextures(1, &bakedTexture);
+    bakedPicture = picture;
+    static const std::uint8_t black[4] = {0, 0, 0, 255};
+    const bool usable = picture && picture->width > 0 && picture->height > 0 &&
+                        picture->pixels.size() >= static_cast<std::size_t>(picture->width) *
+                                                      static_cast<std::size_t>(picture->height) * 4;
+    glBindTexture(GL_TEXTURE_2D, bakedTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, usable ? picture->width : 1, usable ? picture->height : 1, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, usable ? picture->pixels.data() : black);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::SetPointLights(GlProgram& program, const engine::Frame& frame, unsigned lights) {
@@ -841,6 +872,7 @@ void GlRenderer::Render(const engine::Frame& frame, const engine::RenderTexture*
     const auto& sun = frame.environment.sun;
     const glm::mat4 lightMatrix = LightMatrix(frame);
     if (sun.shadows && sun.intensity > 0) DrawShadows(frame, lightMatrix);
+    UploadBakedLight(frame);
 
     glBindFramebuffer(GL_FRAMEBUFFER, picture.Framebuffer());
     glViewport(0, 0, picture.size.x, picture.size.y);

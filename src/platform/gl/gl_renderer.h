@@ -107,6 +107,8 @@ private:
                           bool flat, unsigned lights);
     void SetPointLights(GlProgram& program, const engine::Frame& frame, unsigned lights);
     void SetEnvironment(GlProgram& program, const engine::Frame& frame, const glm::mat4& lightMatrix);
+    /// Uploads the frame's baked ground light when it is another picture than the last.
+    void UploadBakedLight(const engine::Frame& frame);
     void UploadInstances();
     glm::mat4 LightMatrix(const engine::Frame& frame) const;
     void DropUnusedMeshes();
@@ -136,6 +138,10 @@ private:
     std::size_t shapeCapacity = 0;
     unsigned emptyArray = 0;
     unsigned shadowFramebuffer = 0, shadowMap = 0;
+    /// The ground's baked light as uploaded, and the picture it came from (kept, so that a new
+    /// picture at the same address is not taken for the old one).
+    unsigned bakedTexture = 0;
+    std::shared_ptr<const engine::Image> bakedPicture;
     int shadowSize = 1024;
     GlPicture screen;
     std::unordered_map<std::uint64_t, GlPicture> textures;

@@ -115,6 +115,11 @@ flat in vec3 vNormal;
 flat in vec3 vAmbient;
 flat in vec3 vSunLight;
 in float vFog;
+// Light baked into the stage's ground, over the rectangle of uBakedArea (xy: its corner, zw: one
+// over its size, 0 without a picture) at the height uBakedHeight.
+uniform sampler2D uBakedLight;
+uniform vec4 uBakedArea;
+uniform float uBakedHeight;
 #endif
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
@@ -170,6 +175,13 @@ void main() {
     sunLight *= mix(1.0 - uShadowStrength, 1.0, texture(uShadowMap, p));
 #endif
     light += sunLight;
+#if FLAT
+    // What lies on the ground takes the light baked into it; outside its picture there is none.
+    vec2 baked = (vWorld.xz - uBakedArea.xy) * uBakedArea.zw;
+    float inside = step(0.0, baked.x) * step(baked.x, 1.0) * step(0.0, baked.y) * step(baked.y, 1.0);
+    float low = clamp(1.0 - (vWorld.y - uBakedHeight) * 2.0, 0.0, 1.0);
+    light += texture(uBakedLight, baked).rgb * (inside * low);
+#endif
 #if POINT_LIGHTS > 0
     for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 toLight = uPointPosition[i].xyz - vWorld;
