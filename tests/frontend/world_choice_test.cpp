@@ -117,6 +117,8 @@ TEST_F(WorldPickerTest, TheSwitchButtonsStepThroughTheWorldsAndHideAtTheEnds) {
     EXPECT_EQ(picker->CurrentWorldIndex(), 1);
     EXPECT_EQ(picker->worldName->text, "???") << "the second world is locked for a new player";
     EXPECT_TRUE(picker->LockItems[0]->ActiveSelf());
+    for (const auto& start : picker->unLockItems)
+        EXPECT_FALSE(start->ActiveInHierarchy()) << start->name << ": a locked world cannot be started";
     picker->OnNext();
     EXPECT_EQ(picker->CurrentWorldIndex(), 1) << "a switch waits for the last world's picture to fade in";
     const int last = DataManager::Instance().ProgressionWorlds().Count() - 1;
