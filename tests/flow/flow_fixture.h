@@ -1,4 +1,5 @@
 #pragma once
+#include "account/account.h"
 #include "account/account_fixture.h"
 #include "core/core_hooks.h"
 #include "core/data/data_manager.h"
@@ -6,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/manager/game_manager.h"
+#include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/game_constants.h"
@@ -44,6 +46,14 @@ protected:
         });
         app->LoadScene(name);
         Step();
+    }
+    /// A normal run of realistic-warped at that stage, with a fixed seed and the starting powerup.
+    static std::shared_ptr<game::PlaySession> WarpedRun(int stage) {
+        auto run = std::make_shared<game::PlaySession>(
+            "realistic-warped", *game::DifficultyScaling::Levels()[0], 100, false, 4242,
+            game::Account::MyAccount(), nullptr, false, game::GameConstants::StartingPowerup);
+        run->Stage = stage;
+        return run;
     }
     /// Starts the gameplay scene on that run and steps until its vital kinds are up; none when
     /// they do not come up within 60 frames.

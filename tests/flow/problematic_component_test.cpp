@@ -21,10 +21,7 @@ namespace {
 class ProblematicComponentTest : public test::FlowTest {};
 
 TEST_F(ProblematicComponentTest, EachFailingStepIsLoggedAndTheStageGoesOn) {
-    auto run =
-        std::make_shared<PlaySession>("realistic-warped", *DifficultyScaling::Levels()[0], 100, false, 4242,
-                                      Account::MyAccount(), nullptr, false, GameConstants::StartingPowerup);
-    run->Stage = 1;
+    auto run = WarpedRun(1);
     auto manager = EnterGameplay(run);
     ASSERT_TRUE(manager);
     auto node = app->ActiveScene().CreateNode("Problem");
