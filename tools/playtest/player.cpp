@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include "account/account.h"
+#include "account/inventories/equipment_inventory.h"
 #include "account/inventories/item_inventory.h"
 #include "account/progress/counters.h"
 #include "account/storage/user_data.h"
@@ -10,6 +11,7 @@
 #include "app/game_app.h"
 #include "core/currency.h"
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/items.h"
 #include "core/data/worlds.h"
 #include "data_folder.h"
@@ -313,6 +315,8 @@ void Player::Execute(const Command& command) {
         StartRun(command);
     } else if (name == "give") {
         Give(Word(command, 1), command.words.size() > 2 ? static_cast<int>(Number(command, 2)) : 1);
+    } else if (name == "equip") {
+        Equip(Word(command, 1));
     } else if (name == "immortal") {
         immortal = true;
     } else if (name == "remember") {
@@ -424,6 +428,15 @@ void Player::Give(const std::string& itemTag, int count) {
     inventory.AddItem(*item, count);
     if (!inventory.EquipItem(*item, true, count))
         throw Unmet(fmt::format("the belt has no room for {} x{}", itemTag, count));
+}
+
+void Player::Equip(const std::string& itemTag) {
+    WaitUntil([] { return game::Account::IsAccountInitialized(); }, "the account");
+    const auto item = game::DataManager::Instance().Equipment().Get(itemTag);
+    if (!item) throw Unmet("there is no equipment \"" + itemTag + "\"");
+    auto& inventory = *game::Account::MyAccount().EquipmentInventory;
+    if (!inventory.IsOwned(itemTag)) inventory.AddEquipment(*item, false);
+    if (!inventory.EquipItem(*item, false)) throw Unmet("the account would not equip " + itemTag);
 }
 
 void Player::Restart(std::uint32_t seed) {

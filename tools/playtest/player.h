@@ -69,6 +69,8 @@ private:
     void Set(const std::string& key, const std::string& value);
     void StartRun(const Command& command);
     void Give(const std::string& itemTag, int count);
+    /// Puts a piece of equipment or a weapon into the account's stock and on the character.
+    void Equip(const std::string& itemTag);
     void Expect(const Command& command);
     /// Starts a new game on an emptied data folder with this seed, as a new play of the script.
     void Restart(std::uint32_t seed);
