@@ -102,8 +102,8 @@ bool TeslaWeaponController::DeliverSecondaryArcs(Actor* shooter, Actor& targetAc
             const int32_t points = engine::RoundToInt(static_cast<float>(stat.Roll() / 2) * damageScale);
             if (points > 0)
                 actor->Damage(center, Normalized(center - shooterCenter), shooter, &targetActor, team, points,
-                              false, stat.Type, DamageSource::Channel, DamageOrigin::WeaponIndirect, uniqueTag,
-                              pushForce);
+                              false, stat.Type, DamageSource::Channel, DamageOrigin::WeaponIndirect,
+                              uniqueTag, pushForce);
         }
         Zap(engine::Ref<Actor>(&targetActor), picked, shooter);
         for (const auto& callback : callbacks)
@@ -128,9 +128,9 @@ void TeslaWeaponController::StrikeTarget(Actor* shooter, Actor& targetActor, glm
                 sum += stat.Roll() / 2;
         const int32_t points = engine::RoundToInt(multiplier * (damageScale * static_cast<float>(sum)));
         if (points > 0)
-            targetActor.Damage(center, Normalized(center - tip), shooter, &targetActor, team, points, critical,
-                               stat.Type, DamageSource::Channel, DamageOrigin::WeaponDirect, uniqueTag,
-                               currentStats->pushForce);
+            targetActor.Damage(center, Normalized(center - tip), shooter, &targetActor, team, points,
+                               critical, stat.Type, DamageSource::Channel, DamageOrigin::WeaponDirect,
+                               uniqueTag, currentStats->pushForce);
     }
     for (const auto& callback : callbacks)
         if (auto* capability = dynamic_cast<IAE_HitCallback*>(callback.get()))
@@ -167,7 +167,8 @@ void TeslaWeaponController::SpendRound() {
 void TeslaWeaponController::CustomUpdate() {
     const float dt = engine::Time::Delta();
     if (muzzleFlash)
-        muzzleFlash->SetLocalScale(muzzleFlash->LocalScale() * std::clamp(1 - MuzzleFlashShrink * dt, 0.0f, 1.0f));
+        muzzleFlash->SetLocalScale(muzzleFlash->LocalScale() *
+                                   std::clamp(1 - MuzzleFlashShrink * dt, 0.0f, 1.0f));
     lightIntensity = std::max(0.0f, lightIntensity - MuzzleLightFade * dt);
     if (muzzleLight) {
         muzzleLight->intensity = lightIntensity;
