@@ -11,6 +11,9 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -65,12 +68,14 @@ public:
         for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
             Component* component = node.ComponentAt(i).Get();
             if (!component || !component->Enabled() || component == &rect) continue;
+            const Kinds kinds = KindsOf(*component);
+            if (!kinds.any) continue;
             Part part;
-            part.driver = dynamic_cast<LayoutDriver*>(component);
-            part.group = dynamic_cast<CanvasGroup*>(component);
-            part.mask = !part.group && dynamic_cast<Mask*>(component);
-            part.graphic = dynamic_cast<Graphic*>(component);
-            if (part.driver || part.group || part.mask || part.graphic) parts.push_back(part);
+            if (kinds.driver) part.driver = static_cast<LayoutDriver*>(component);
+            if (kinds.group) part.group = static_cast<CanvasGroup*>(component);
+            part.mask = kinds.mask;
+            if (kinds.graphic) part.graphic = static_cast<Graphic*>(component);
+            parts.push_back(part);
         }
         const std::size_t last = parts.size();
         if (parentRect) {
@@ -132,6 +137,31 @@ public:
     }
 
 private:
+    /// What a class of component is to the layout.
+    struct Kinds {
+        bool driver = false;
+        bool group = false;
+        bool mask = false;
+        bool graphic = false;
+        bool any = false;
+    };
+
+    /// Sorted out once for each class: the casts cost more than the rest of the walk, and an
+    /// interface has a few dozen classes in thousands of components.
+    static Kinds KindsOf(const Component& component) {
+        static std::unordered_map<std::type_index, Kinds> known;
+        auto [found, added] = known.try_emplace(std::type_index(typeid(component)));
+        if (added) {
+            Kinds& kinds = found->second;
+            kinds.driver = dynamic_cast<const LayoutDriver*>(&component) != nullptr;
+            kinds.group = dynamic_cast<const CanvasGroup*>(&component) != nullptr;
+            kinds.mask = !kinds.group && dynamic_cast<const Mask*>(&component) != nullptr;
+            kinds.graphic = dynamic_cast<const Graphic*>(&component) != nullptr;
+            kinds.any = kinds.driver || kinds.group || kinds.mask || kinds.graphic;
+        }
+        return found->second;
+    }
+
     /// What one component is to the layout.
     struct Part {
         LayoutDriver* driver = nullptr;
