@@ -13,6 +13,7 @@
 #include "engine/gui/text.h"
 #include "frontend/dialogs/stock_dialogs.h"
 #include "frontend/front_end_fixture.h"
+#include "player/input/touch_joystick.h"
 #include "support/log_guard.h"
 #include "ui/dynamic_ui.h"
 #include "ui/panels/tab_switcher.h"
@@ -86,6 +87,36 @@ TEST_F(MainPanelTest, FiveQuickTapsRevealTheGiftCodeEntryAndASlowTapStartsAgain)
     test::ExpectLoggedError refused("[GIFTCODE] Gift code refused");
     Enter("not-a-gift-code");
     EXPECT_EQ(TopMessage(), "Gift code is not valid.");
+}
+
+TEST_F(MainPanelTest, ADragFromTheSecretCornerWalksAndCountsNoTap) {
+    auto controls = Instantiate("templates/player/controls");
+    auto stick = controls->GetComponent<TouchJoystick>();
+    stick->ForceShow = true;
+    Frames(2);
+    engine::RebuildLayout();
+    const glm::vec2 corner =
+        panel->GetNode()->Find("secret")->GetComponent<engine::RectTransform>()->WorldCenter();
+    for (int drag = 0; drag < 5; ++drag) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Down, corner);
+        Frames();
+        engine::Input::FeedPointer(0, engine::PointerPhase::Move, corner + glm::vec2(0, -40));
+        Frames();
+        engine::Input::FeedPointer(0, engine::PointerPhase::Move, corner + glm::vec2(0, -120));
+        Frames();
+        EXPECT_TRUE(stick->IsDragging()) << "the floor under the corner takes the drag";
+        EXPECT_LT(stick->Output().y, -0.5f) << "and the stick points the way it went";
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, corner + glm::vec2(0, -120));
+        Frames();
+        EXPECT_FALSE(stick->IsDragging());
+    }
+    EXPECT_FALSE(panel->giftClaimingButton->IsVisible()) << "five drags are no taps";
+    for (int tap = 0; tap < 5; ++tap) {
+        Tap(panel->GetNode()->Find("secret"));
+        Seconds(0.2);
+    }
+    EXPECT_TRUE(panel->giftClaimingButton->IsVisible()) << "taps still count through the floor's press";
+    EXPECT_FALSE(stick->IsDragging());
 }
 
 TEST_F(MainPanelTest, TheDeveloperButtonsDoNothingOutsideSpecialMode) {
