@@ -11,6 +11,7 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/application.h"
 #include "engine/scene/input.h"
@@ -69,6 +70,8 @@ void GameMenu::Describe(engine::TypeInfo<GameMenu>& type) {
     type.Field("TalentPrefab", &GameMenu::TalentPrefab);
     type.Field("PerkContainer", &GameMenu::PerkContainer);
     type.Field("PerkUI", &GameMenu::PerkUI);
+    type.Field("SettingsMainUI", &GameMenu::SettingsMainUI);
+    type.Field("SettingsPosWithoutPerks", &GameMenu::SettingsPosWithoutPerks);
     type.Field("fxLabel", &GameMenu::fxLabel);
     type.Field("fpsLabel", &GameMenu::fpsLabel);
     type.Field("soundLabel", &GameMenu::soundLabel);
@@ -84,6 +87,7 @@ void GameMenu::Describe(engine::TypeInfo<GameMenu>& type) {
 }
 
 void GameMenu::InternalAwake() {
+    if (SettingsMainUI) SettingsPosDefault = SettingsMainUI->anchoredPosition;
     RefreshSwitches();
 }
 
@@ -137,6 +141,10 @@ void GameMenu::Show() {
                 badge->SetActive(true);
             }
     }
+    if (SettingsMainUI)
+        SettingsMainUI->anchoredPosition = perks.empty() && SettingsPosWithoutPerks
+                                               ? SettingsPosWithoutPerks->anchoredPosition
+                                               : SettingsPosDefault;
     SetActive(PerkUI, !perks.empty());
     Selection();
 }

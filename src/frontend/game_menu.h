@@ -2,11 +2,14 @@
 #include "engine/base/date_time.h"
 #include "flow/manager/game_component.h"
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 #include <string>
 
 namespace engine {
 class Blocker;
+class RectTransform;
 class Template;
 class UiImage;
 class UiText;
@@ -31,6 +34,10 @@ public:
     engine::Ref<engine::Node> quitButton, noAdsButton, ZBDClaim;
     std::shared_ptr<engine::Template> TalentPrefab;
     engine::Ref<engine::Node> PerkContainer, PerkUI;
+    /// The switches' block; without perks it moves up to where `SettingsPosWithoutPerks` stands.
+    engine::Ref<engine::RectTransform> SettingsMainUI, SettingsPosWithoutPerks;
+    /// Where the switches' block was laid out, taken when the menu awakes.
+    glm::vec2 SettingsPosDefault{0};
     engine::Ref<engine::UiText> fxLabel, fpsLabel, soundLabel, vibrationsLabel;
 
     void Show();

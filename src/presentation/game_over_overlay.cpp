@@ -320,7 +320,7 @@ void GameOverOverlay::SetStats() {
             if (parent->Child(index) == PerkContainer) break;
         if (parent && index > 0)
             if (auto label = parent->Child(index - 1)->GetComponent<engine::UiText>())
-                label->text = fmt::format("Perks taken  <color=#55FF86>{}</color>", perks.size());
+                label->text = fmt::format("Perks taken :  <color=#55FF86>{0}</color>", perks.size());
     }
     if (MotivationText)
         MotivationText->text = cleared ? "You're the <color=#55FF86>best</color>!" : "You're almost there!";

@@ -53,7 +53,7 @@ engine::Ref<engine::UiText> TextAt(const engine::Ref<engine::Node>& node) {
 }
 
 std::string AmmoText(const SessionWeapon& weapon) {
-    return fmt::format("<color=#55FF86>{}</color>/{}", weapon.MagAmmoCount, weapon.TotalAmmoCount);
+    return fmt::format("<color=#55FF86>{0}</color>/{1}", weapon.MagAmmoCount, weapon.TotalAmmoCount);
 }
 
 /// What each weapon's shots feel like in the hand.
@@ -192,7 +192,7 @@ void WeaponPicker::FillCard(const engine::Ref<engine::RectTransform>& card, cons
             ammo->text = AmmoText(*newSessionWeapon);
         else if (auto stats = WeaponStatsFor(item.uniqueTag, level))
             ammo->text = stats->maxAmmoAmount == -1 ? std::string("infinite")
-                                                    : fmt::format("{}/{}", stats->magazineSize,
+                                                    : fmt::format("{0}/{1}", stats->magazineSize,
                                                                   stats->maxAmmoAmount - stats->magazineSize);
         else
             ammo->text = "";
@@ -276,7 +276,7 @@ void SwitcherWeaponController::SetData(const SessionWeapon* sessionWeapon,
 void SwitcherWeaponController::UpdateAmmo(const SessionWeapon* sessionWeapon) {
     if (!sessionWeapon) return;
     if (magAmmoLabel)
-        magAmmoLabel->text = fmt::format("{}/{}", sessionWeapon->MagAmmoCount, sessionWeapon->MagazineSize);
+        magAmmoLabel->text = fmt::format("{0}/{1}", sessionWeapon->MagAmmoCount, sessionWeapon->MagazineSize);
     if (totalAmmoLabel)
         totalAmmoLabel->text =
             sessionWeapon->TotalAmmoCount < 0 ? "∞" : std::to_string(sessionWeapon->TotalAmmoCount);

@@ -5,6 +5,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/perks.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
 #include "presentation/hud_fixture.h"
 
@@ -41,6 +42,23 @@ TEST_F(GameMenuTest, PerkBadgesShowEachPerkOnAPlateOfItsOwnColour) {
     auto icon = row->Child(0)->Child(1)->GetComponent<engine::UiImage>();
     EXPECT_EQ(plate->color, perk.color);
     EXPECT_EQ(icon->icon, perk.icon);
+}
+
+TEST_F(GameMenuTest, WithoutPerksTheSwitchesMoveUpIntoThePerksPlaceAndComeBackWithThem) {
+    auto& run = Run("realistic-warped", 2);
+    auto menu = OpenMenu();
+    auto settings = Find("menu/card/settings")->GetComponent<engine::RectTransform>();
+    const glm::vec2 laidOut = menu->SettingsPosDefault;
+    const glm::vec2 perksPlace =
+        Find("menu/card/perks")->GetComponent<engine::RectTransform>()->anchoredPosition;
+    ASSERT_NE(laidOut, perksPlace);
+    EXPECT_EQ(settings->anchoredPosition, perksPlace);
+    menu->Hide();
+    Step(30);
+    run.ActivePerks = {"regen_1"};
+    menu->Show();
+    Step(30);
+    EXPECT_EQ(settings->anchoredPosition, laidOut);
 }
 
 TEST_F(GameMenuTest, TheWayOutOfARunShowsOutsideTheIntroductionOnly) {

@@ -105,6 +105,7 @@ TEST_F(GameOverOverlayTest, ASecondDeathGoesStraightToTheStatistics) {
     Seconds(0.2);
     EXPECT_TRUE(StatsShown());
     EXPECT_FALSE(Offered());
+    EXPECT_EQ(Text("perksLabel"), "Perks taken :  <color=#55FF86>0</color>") << "a run without perks";
 }
 
 TEST_F(GameOverOverlayTest, TheDaysFirstClearPaysTheBaseRewardOnceAndTheSecondNothing) {

@@ -145,7 +145,7 @@ void MainHUD::InternalAwake() {
         stageLabel->text = session->IsWarp
                                ? LocMan::Format("RANK_NUMBER_HUD", session->WarpRank() + 1,
                                                 session->WarpSubstage() + 1, PlaySession::WarpRankStages)
-                               : fmt::format("Stage {}/{}", session->Stage + 1, session->StageCount());
+                               : fmt::format("Stage {0}/{1}", session->Stage + 1, session->StageCount());
     }
     lastTime = session ? session->SessionTime() : 0;
     SetText(timeLabel, Util::FormatTimeFromSeconds(lastTime, false, false));

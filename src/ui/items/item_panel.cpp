@@ -213,11 +213,18 @@ void ItemPanel::InternalAwake() {
     if (eventsRegistered) return;
     eventsRegistered = true;
     if (ItemInventory* inventory = AccountItems()) {
-        inventoryEvents += inventory->OnRemove.Subscribe([this](const GameItem&) {
-            if (OpenBelt && !AnythingEquiped()) HideInventory();
-        });
-        inventoryEvents += inventory->OnSlotIncrease.Subscribe([this] { belt->SetInfo({}); });
+        inventoryEvents +=
+            inventory->OnRemove.Subscribe([this](const GameItem& item) { OnItemRemoved(item); });
+        inventoryEvents += inventory->OnSlotIncrease.Subscribe([this] { OnSlotIncrease(); });
     }
+}
+
+void ItemPanel::OnItemRemoved(const GameItem&) {
+    if (OpenBelt && !AnythingEquiped()) HideInventory();
+}
+
+void ItemPanel::OnSlotIncrease() {
+    belt->SetInfo({});
 }
 
 void ItemPanel::InternalDestroy() {

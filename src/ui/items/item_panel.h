@@ -145,6 +145,10 @@ private:
     void Flash(glm::vec4 color);
     void SetAnimatorBool(const char* name, bool value);
     bool AnythingEquiped() const;
+    /// The belt closes once the last equipped item has left it.
+    void OnItemRemoved(const GameItem& item);
+    /// A slot more: the belt row is laid out again.
+    void OnSlotIncrease();
     bool PickerVisible();
     bool LevelUpVisible();
     float StageTime() const;
