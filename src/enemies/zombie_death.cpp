@@ -88,10 +88,8 @@ Pool* ScenePool(const engine::Ref<Pool>& held, const engine::Node& near) {
 
 /// A special drop, for the analytics of the run; runs with cheats report none.
 void ReportDrop(const char* dropType, const std::string& dropID) {
-    const PlaySession* session = GameManager::Session();
-    if (!session || session->IsCheating) return;
-    AnalyticsManager::Report(
-        "GameDrop", {{"dropType", dropType}, {"dropID", dropID}, {"signature", session->Signature()}});
+    if (const PlaySession* session = GameManager::Session())
+        AnalyticsManager::EV_GameDrop(session->GMgr.Get(), *session, dropType, dropID);
 }
 
 }  // namespace

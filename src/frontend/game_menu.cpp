@@ -22,6 +22,7 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/world_choice/world_rules.h"
+#include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
 #include "ui/widgets/ui_sounds.h"
@@ -157,6 +158,8 @@ void GameMenu::ShowInHomeBase() {
 
 void GameMenu::Hide() {
     menuUI->Hide();
+    if (const PlaySession* session = GameManager::Session())
+        AnalyticsManager::EV_PauseMenu(GMgr.Get(), *session, menuShownTime.ToString());
     Selection();
 }
 

@@ -61,6 +61,8 @@ void PlayerController::HandlePowerupPickup(const std::shared_ptr<Powerup>& power
         copy->SetUsesRemaining(countOverride);
     }
     FlashColor({0.75f, 0.5f, 1, 0.5f}, FlashTime);
+    if (const PlaySession* session = Session())
+        AnalyticsManager::EV_PlayerPickup(GMgr.Get(), *session, "powerup", powerup->UniqueTag());
     if (source != "stats_restore") PowerupSource = source;
     CurrentPowerup = copy;
     copy->PickedUpBy(GMgr.Get(), Session(), this);
@@ -174,11 +176,11 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
                     FlashColor({1, 0.8f, 0.2f, 0.5f}, FlashTime);
                     // The first box ever pauses the game for a tip on where its gifts went.
                     if (popups) popups->ShowFirstGiftBoxTip();
-                    AnalyticsManager::Report(
-                        "PlayerPickup",
-                        {{"pickup", "gift"},
-                         {"value", std::string(boost::describe::enum_to_string(gift.GiftType, "")) + ": " +
-                                       gift.TagData}});
+                    if (session)
+                        AnalyticsManager::EV_PlayerPickup(
+                            GMgr.Get(), *session, "gift",
+                            std::string(boost::describe::enum_to_string(gift.GiftType, "")) + ": " +
+                                gift.TagData);
                 } else if (popups) {
                     popups->ShowErrorMessage(
                         at, LocMan::Get(status == GiftItem::ClaimStatus::NoRoom ? "POPUP_ERR_NO_ROOM"
@@ -193,8 +195,9 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             play(itemPickupSound);
             if (popups) popups->ShowCard(at, *pickup.equipment, pickup.amount);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
-            AnalyticsManager::Report("PlayerPickup",
-                                     {{"pickup", "equipment_card"}, {"value", pickup.equipment->uniqueTag}});
+            if (session)
+                AnalyticsManager::EV_PlayerPickup(GMgr.Get(), *session, "equipment_card",
+                                                  pickup.equipment->uniqueTag);
             if (session && account)
                 account->Counters().IncrementIntCounter(
                     session->CounterItemPickup + pickup.equipment->uniqueTag, pickup.amount);
@@ -218,8 +221,9 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
                 account->CharacterInventory->AddCharacterShards(shard->character->uniqueTag, pickup.amount,
                                                                 true);
             play(giftPickupSound);
-            AnalyticsManager::Report("PlayerPickup",
-                                     {{"pickup", "character_shard"}, {"value", shard->character->uniqueTag}});
+            if (session)
+                AnalyticsManager::EV_PlayerPickup(GMgr.Get(), *session, "character_shard",
+                                                  shard->character->uniqueTag);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
             return true;
         }

@@ -277,16 +277,12 @@ void PerkPicker::NotifyPick(const PerkDescriptor& perk) {
     // stay unclaimed for the next one.
     if (perksRemaining <= 0 || !PreparePerks()) Finish();
 
-    nlohmann::ordered_json declined = nlohmann::ordered_json::array();
+    std::vector<std::string> declined;
     for (const PerkDescriptor* other : offer)
         if (other != &perk) declined.push_back(other->uniqueTag);
-    nlohmann::ordered_json report{{"chosen", perk.uniqueTag}};
-    if (!declined.empty()) report["declined"] = declined;
-    report["rerolled"] = nlohmann::ordered_json::array();
-    report["rerollViaAd"] = false;
-    report["transactionType"] = "free";
-    report["buyGemsPressed"] = false;
-    AnalyticsManager::Report("PerkPick", report);
+    const std::vector<std::string> rerolled;
+    AnalyticsManager::EV_PerkPick(GMgr.Get(), *session, perk.uniqueTag,
+                                  declined.empty() ? nullptr : &declined, &rerolled, false, "free", false);
 }
 
 void PerkPicker::Finish() {

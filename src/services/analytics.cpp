@@ -79,4 +79,82 @@ void AnalyticsManager::EV_GDPRValidated(bool approved) {
     if (!approved) SetConsent(false);
 }
 
+void AnalyticsManager::EV_LoadingScreen(const std::string& type) {
+    Report("LoadingScreen", {{"Type", type}});
+}
+
+namespace {
+
+const char* FlowPointName(FlowPoint point) {
+    switch (point) {
+        case FlowPoint::Gameplay:
+            return "Gameplay";
+        case FlowPoint::EquipmentShop:
+            return "EquipmentShop";
+        case FlowPoint::TalentShop:
+            return "TalentShop";
+        case FlowPoint::WorldEnd:
+            return "WorldEnd";
+    }
+    return "Gameplay";
+}
+
+void WorldCompleted(int worldID) {
+    static constexpr const char* Names[] = {"FirstWorldCompleted", "SecondWorldCompleted",
+                                            "ThirdWorldCompleted", "FourthWorldCompleted",
+                                            "FifthWorldCompleted", "SixthWorldCompleted"};
+    AnalyticsManager::Report(Names[worldID], {{"worldID", worldID}});
+}
+
+}  // namespace
+
+void AnalyticsManager::CUR_EarnCurrency(const Currency& currency, int amount, FlowPoint point,
+                                        const std::string& itemId) {
+    Report("EarnCurrency", {{"currency", currency.Key},
+                            {"amount", amount},
+                            {"placement", FlowPointName(point)},
+                            {"item", itemId}});
+}
+
+void AnalyticsManager::CUR_SpendCurrency(const Currency& currency, int amount, FlowPoint point,
+                                         const std::string& itemId) {
+    Report("SpendCurrency", {{"currency", currency.Key},
+                             {"amount", amount},
+                             {"placement", FlowPointName(point)},
+                             {"item", itemId}});
+}
+
+void AnalyticsManager::EV_FirstWorldCompleted() {
+    WorldCompleted(0);
+}
+void AnalyticsManager::EV_SecondWorldCompleted() {
+    WorldCompleted(1);
+}
+void AnalyticsManager::EV_ThirdWorldCompleted() {
+    WorldCompleted(2);
+}
+void AnalyticsManager::EV_FourthWorldCompleted() {
+    WorldCompleted(3);
+}
+void AnalyticsManager::EV_FifthWorldCompleted() {
+    WorldCompleted(4);
+}
+void AnalyticsManager::EV_SixthWorldCompleted() {
+    WorldCompleted(5);
+}
+
+void AnalyticsManager::EV_SpinWheel(const std::string& spinTime, bool viaAd, int multiplier,
+                                    const std::string& wheelShownTime) {
+    Report("SpinWheel",
+           {{"spun", spinTime}, {"ad", viaAd}, {"multiplier", multiplier}, {"wheel_shown", wheelShownTime}});
+}
+
+void AnalyticsManager::EV_EnhancedButtonClick(const std::string& buttonTag) {
+    Report("EnhancedButtonClick", {{"button", buttonTag}});
+}
+
+void AnalyticsManager::EV_UserPrompt(const std::string& promptType) {
+    Report("UserPrompt", {{"prompt", promptType}});
+}
+
 }  // namespace game

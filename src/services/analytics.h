@@ -8,10 +8,25 @@
 namespace game {
 
 class Currency;
+class GameManager;
+class PlaySession;
+class SessionTracker;
+class UserAccount;
+
+/// How a dead character came back: for gems, with an injection it carried, or after an
+/// advertisement.
+enum class ReviveType { GEM = 0, INJECTION = 1, AD = 2 };
+
+/// Where in the game currency was earned or spent.
+enum class FlowPoint { Gameplay, EquipmentShop, TalentShop, WorldEnd };
 
 /// The analytics hub. Each report is one JSON line in a size-bounded file in the data folder
 /// ("analytics.log", the previous one kept as "analytics.1.log"); nothing leaves the machine, and
 /// nothing is written once the player refused consent.
+///
+/// The reports of a run carry the run's gameplay fields (its signature, world, stage, difficulty,
+/// level, kills and times) and are never written for a run that used cheats. They are defined
+/// beside the run (flow/session/run_reports.cpp), the account's beside the account.
 class AnalyticsManager {
 public:
     static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
@@ -27,6 +42,64 @@ public:
     static void EV_WalletCashflow(int amount, const Currency& currency, const std::string& source);
     /// The player answered the data-processing question; a refusal is the last report written.
     static void EV_GDPRValidated(bool approved);
+    /// A curtain or loading screen came up ("Type": "lock_and_loading", "loading_screen").
+    static void EV_LoadingScreen(const std::string& type);
+    static void CUR_EarnCurrency(const Currency& currency, int amount, FlowPoint point,
+                                 const std::string& itemId);
+    static void CUR_SpendCurrency(const Currency& currency, int amount, FlowPoint point,
+                                  const std::string& itemId);
+    static void EV_FirstWorldCompleted();
+    static void EV_SecondWorldCompleted();
+    static void EV_ThirdWorldCompleted();
+    static void EV_FourthWorldCompleted();
+    static void EV_FifthWorldCompleted();
+    static void EV_SixthWorldCompleted();
+    /// The results' wheel: when it was spun, whether after an advertisement, the multiplier won
+    /// (0 when the player declined) and when the wheel came up.
+    static void EV_SpinWheel(const std::string& spinTime, bool viaAd, int multiplier,
+                             const std::string& wheelShownTime);
+    static void EV_EnhancedButtonClick(const std::string& buttonTag);
+    static void EV_UserPrompt(const std::string& promptType);
+
+    // The run's reports: nothing for a cheating run.
+    /// Nothing without a tracker.
+    static void EV_GameSessionStart(const PlaySession& session, const SessionTracker* tracker);
+    /// Nothing without a tracker; also reports the run's inventory.
+    static void EV_GameSessionEnd(const PlaySession& session, const SessionTracker* tracker);
+    static void EV_StageStart(const GameManager* gmgr, const PlaySession& session);
+    /// The stage's result with its damage, wallet and weapon figures.
+    static void EV_StageComplete(const GameManager* gmgr, const PlaySession& session, bool completed);
+    static void EV_BossLevelReport(const GameManager* gmgr, const PlaySession& session);
+    static void EV_GameOver(const GameManager* gmgr, const PlaySession& session);
+    /// Also a gem spending when the price is above 0.
+    static void EV_Revive(const GameManager* gmgr, const PlaySession& session, int gemPrice, ReviveType type);
+    static void EV_Kiosk(const GameManager* gmgr, const PlaySession& session, const std::string& type,
+                         const std::vector<std::string>& purchasedItems,
+                         const std::vector<std::string>& items, bool viaAd, bool viaDukats,
+                         bool convertedGemsToDukats, float visited, bool viaGems);
+    /// The declined and rerolled lists are joined by commas; none is an empty list.
+    static void EV_PerkPick(const GameManager* gmgr, const PlaySession& session, const std::string& chosen,
+                            const std::vector<std::string>* declined,
+                            const std::vector<std::string>* rerolled, bool rerollViaAd,
+                            const std::string& transactionType, bool buyGemsPressed);
+    static void EV_PowerupUse(const GameManager* gmgr, const PlaySession& session, const std::string& powerup,
+                              const std::string& source, int usagesLeft);
+    static void EV_PlayerPickup(const GameManager* gmgr, const PlaySession& session, const std::string& kind,
+                                const std::string& id);
+    static void EV_GameDrop(const GameManager* gmgr, const PlaySession& session, const std::string& dropType,
+                            const std::string& dropID);
+    static void EV_PauseMenu(const GameManager* gmgr, const PlaySession& session,
+                             const std::string& menuShownTime);
+    /// Also a gem source "END_CONVERSION" for the gems.
+    static void EV_WorldEndExchange(const GameManager* gmgr, const PlaySession& session, int dukats,
+                                    int gems);
+    static void EV_LevelUpNotification(const GameManager* gmgr, const PlaySession& session, bool shown);
+
+    // The account's reports.
+    static void EV_EndScreen(const UserAccount& account, const std::string& arrivalTime,
+                             const std::string& statsPressedTime, const std::string& leaderboardPressedTime);
+    static void EV_HomebaseArrival(const UserAccount* account, bool activeCheckpoint);
+    static void EV_HomebaseLeft(const UserAccount* account, double timeInBase);
 };
 
 }  // namespace game

@@ -96,7 +96,7 @@ TEST_F(PerkPickerTest, EachPickWaitsForTheReelsAndTwoPicksSpinTwice) {
     ASSERT_FALSE(reports.empty());
     const auto& report = reports.back();
     EXPECT_EQ(report["chosen"], first[1]->uniqueTag);
-    EXPECT_EQ(report["declined"], (nlohmann::ordered_json{first[0]->uniqueTag, first[2]->uniqueTag}));
+    EXPECT_EQ(report["declined"], first[0]->uniqueTag + "," + first[2]->uniqueTag);
 
     Step(240);
     picker->OnOfferClick(0);

@@ -122,12 +122,12 @@ void UserHistory::HomeBaseEntered() {
     if (UserData::HasKey(SavedGame::DefaultKey))
         if (auto saved = SavedGame::Load(UserData::GetJSON(SavedGame::DefaultKey)))
             activeCheckpoint = saved->IsOnActiveWarpCheckpoint();
-    AnalyticsManager::Report("homebase_arrival", {{"active_checkpoint", activeCheckpoint}});
+    AnalyticsManager::EV_HomebaseArrival(userAccount, activeCheckpoint);
 }
 
 void UserHistory::HomeBaseLeft() {
     const double seconds = (engine::DateTime::UtcNow() - HomeBaseArrivalTime).TotalSeconds();
-    AnalyticsManager::Report("homebase_left", {{"seconds", seconds}});
+    AnalyticsManager::EV_HomebaseLeft(userAccount, seconds);
     PlayStart = PlayStartType::NONE;
     AnalyticsManager::Report("ftue_event", {{"welcome_gift_collected", WelcomeGiftCollected},
                                             {"choose_world_visited", ChooseWorldVisitedForTheFirstTime},

@@ -53,11 +53,10 @@ void Powerup::PickedUpBy(GameManager* gmgr, PlaySession* runSession, Actor* carr
     GMgr = gmgr;
     session = runSession;
     player = carrier;
-    if (activateOnPickup && Activate() && session && !session->IsCheating) {
+    if (activateOnPickup && Activate() && session) {
         const auto* holder = dynamic_cast<const PlayerController*>(carrier);
-        AnalyticsManager::Report("PowerupUse", {{"powerup", uniqueTag},
-                                                {"source", holder ? holder->PowerupSource : std::string()},
-                                                {"usesLeft", usesRemaining}});
+        AnalyticsManager::EV_PowerupUse(gmgr, *session, uniqueTag,
+                                        holder ? holder->PowerupSource : std::string(), usesRemaining);
     }
 }
 

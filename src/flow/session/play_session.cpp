@@ -479,7 +479,7 @@ void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
         UserData::SetInt("account.maxStage", Stage);
         UserData::Save();
     }
-    AnalyticsManager::Report("StageStart", {{"signature", Signature()}, {"cheating", IsCheating}});
+    AnalyticsManager::EV_StageStart(GMgr.Get(), *this);
     AnnounceStage();
     UpdateCounterPrefixes();
     // The stage's planned enrichers get their start of the stage.
@@ -556,17 +556,15 @@ void PlaySession::FinishStage() {
     for (auto& weapon : sessionWeapons)
         weapon.StageEndReload();
     try {
-        if (!IsCheating)
-            AnalyticsManager::Report("StageComplete", {{"signature", Signature()}, {"completed", true}});
-        if (!IsCheating && !StageBosses.empty())
-            AnalyticsManager::Report(
-                "BossLevelReport",
-                {{"signature", Signature()}, {"bosses", StageBosses}, {"killed", StageBossesKilled}});
+        AnalyticsManager::EV_StageComplete(GMgr.Get(), *this, true);
+        if (!StageBosses.empty()) AnalyticsManager::EV_BossLevelReport(GMgr.Get(), *this);
         for (const auto& shop : shopTrackers) {
             if (!shop) continue;
             if (shop->PurchasedViaAd) HasWatchedRewardedAd = true;
-            if (shop->Visited < 0 && !IsCheating)
-                AnalyticsManager::Report("Kiosk", {{"type", shop->Type}, {"visited", shop->Visited}});
+            if (shop->Visited < 0)
+                AnalyticsManager::EV_Kiosk(GMgr.Get(), *this, shop->Type, shop->PurchasedItems, shop->Items,
+                                           shop->PurchasedViaAd, shop->PurchasedViaGems,
+                                           shop->ConvertedGemsToDukats, shop->Visited, false);
         }
     } catch (const std::exception& error) {
         engine::LogError("Analytics error : {}", error.what());
@@ -594,20 +592,18 @@ void PlaySession::FinishStage() {
             Account->Wallet->AddAmount(
                 Currency::Gem(), WarpRankGemReward,
                 "warp_D" + std::to_string(Difficulty.ID) + "_S" + std::to_string(Stage));
-            AnalyticsManager::Report("EarnCurrency", {{"currency", Currency::Gem().Key},
-                                                      {"amount", WarpRankGemReward},
-                                                      {"placement", "Gameplay"},
-                                                      {"item", "WARP_GEM_REWARD"}});
+            AnalyticsManager::CUR_EarnCurrency(Currency::Gem(), WarpRankGemReward, FlowPoint::Gameplay,
+                                               "WARP_GEM_REWARD");
             engine::LogInfo("Rank reward: {}", WarpRankGemReward);
         }
     }
     if (Stage + 1 == StageCount() && Account) {
         std::string d = Lower(Difficulty.Name);
-        static constexpr const char* WorldCompletions[] = {"FirstWorldCompleted", "SecondWorldCompleted",
-                                                           "ThirdWorldCompleted", "FourthWorldCompleted",
-                                                           "FifthWorldCompleted", "SixthWorldCompleted"};
-        if (WorldID >= 0 && WorldID <= 5)
-            AnalyticsManager::Report(WorldCompletions[WorldID], {{"worldID", WorldID}, {"world", WorldTag}});
+        static constexpr void (*WorldCompletions[])() = {
+            AnalyticsManager::EV_FirstWorldCompleted, AnalyticsManager::EV_SecondWorldCompleted,
+            AnalyticsManager::EV_ThirdWorldCompleted, AnalyticsManager::EV_FourthWorldCompleted,
+            AnalyticsManager::EV_FifthWorldCompleted, AnalyticsManager::EV_SixthWorldCompleted};
+        if (WorldID >= 0 && WorldID <= 5) WorldCompletions[WorldID]();
         Account->Counters().PutNewTime("worldTime." + d + "." + WorldTag + "." + SelectedWeaponTag,
                                        RealTotalWorldTime);
         Account->Counters().IncrementIntCounter("worldCompletion.difficulty." + d + "." + WorldTag, 1);
@@ -625,10 +621,8 @@ void PlaySession::FailStage() {
     TotalWorldTime += GMgr ? GMgr->StageTime() : 0;
     RealTotalWorldTime += GMgr ? GMgr->RealPlayTime() : 0;
     try {
-        if (!IsCheating) {
-            AnalyticsManager::Report("StageComplete", {{"signature", Signature()}, {"completed", false}});
-            AnalyticsManager::Report("GameSessionEnd", {{"signature", Signature()}});
-        }
+        AnalyticsManager::EV_StageComplete(GMgr.Get(), *this, false);
+        AnalyticsManager::EV_GameSessionEnd(*this, SessionTracker::Current().get());
     } catch (const std::exception& error) {
         engine::LogError("Analytics error : {}", error.what());
     }

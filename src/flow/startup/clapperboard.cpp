@@ -133,7 +133,7 @@ void Clapperboard::Close(CallbackAction andThen) {
             if (ref) ref->ShowCurtain(shown);
         },
         &self.animating, &self.closing, &self.fullyOpen, &self.opening));
-    AnalyticsManager::Report("LoadingScreen", {{"Type", "loading_screen"}});
+    AnalyticsManager::EV_LoadingScreen("loading_screen");
 }
 
 void Clapperboard::Open(CallbackAction andThen) {

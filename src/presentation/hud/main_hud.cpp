@@ -367,7 +367,8 @@ void LevelUpNotification::InternalUpdate() {
         if (shown) {
             if (Account::IsAccountInitialized())
                 Account::MyAccount().Counters().IncrementIntCounter("level_up_notification_nb", 1);
-            AnalyticsManager::Report("LevelUpNotification", {{"action", "shown"}});
+            if (const PlaySession* session = GameManager::Session())
+                AnalyticsManager::EV_LevelUpNotification(GMgr.Get(), *session, true);
         }
     } else if (!BeltOpen() && ui && shown && !ui->IsShowingOrShown()) {
         ui->Show(false);
@@ -385,7 +386,8 @@ void LevelUpNotification::OnClick() {
     }
     UISounds::PlayClick();
     if (GMgr) GMgr->StartPerkPicking();
-    AnalyticsManager::Report("LevelUpNotification", {{"action", "opened"}});
+    if (const PlaySession* session = GameManager::Session())
+        AnalyticsManager::EV_LevelUpNotification(GMgr.Get(), *session, false);
 }
 
 ENGINE_REGISTER(LevelUpNotification, GameComponent);

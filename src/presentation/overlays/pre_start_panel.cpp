@@ -149,9 +149,7 @@ void PreStartPanel::OnPlay() {
 void PreStartPanel::StartGame() {
     Hide();
     PlaySession* session = Session();
-    AnalyticsManager::Report("GameSessionStart", {{"signature", session->Signature()},
-                                                  {"world", session->WorldTag},
-                                                  {"tracker", SessionTracker::Current() != nullptr}});
+    AnalyticsManager::EV_GameSessionStart(*session, SessionTracker::Current().get());
     // The counters always say NORMAL: they are stored under these names.
     const std::string counter = DifficultyScaling::Normal().StartCounter(
         session->WorldTag, session->FreshStart ? "started" : "checkpointStart");

@@ -69,7 +69,7 @@ void EnhancedButton::OnPointerClick(engine::PointerEventData& data) {
     if (!wasInteractable) return;
     if (UseSound) UISounds::PlayClick();
     engine::Haptics::Play(engine::HapticPreset::Selection);
-    AnalyticsManager::Report("EnhancedButtonClick", {{"button", eventText}});
+    AnalyticsManager::EV_EnhancedButtonClick(eventText);
 }
 
 void EnhancedButton::OnPointerDown(engine::PointerEventData& data) {
