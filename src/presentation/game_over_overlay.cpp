@@ -32,6 +32,7 @@
 #include "flow/session/play_session.h"
 #include "meta/achievements.h"
 #include "presentation/camera/camera_follower.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/outside_services.h"
 #include "ui/dynamic_ui.h"
@@ -425,25 +426,19 @@ void GameOverOverlay::OnResurrectAD() {
     engine::Time::SetScale(0);
     adPlaying = true;
     engine::Ref<GameOverOverlay> self(this);
-    OnceCallback<AdResult> answer(
-        [self](AdResult result) {
+    AdManager::Instance().ShowRewardedAd(
+        [self](AdShowResult result) {
             if (!self) return;
             self->adPlaying = false;
             engine::AudioListener::SetVolume(self->heldVolume);
             engine::Time::SetScale(self->heldTimeScale);
-            if (result != AdResult::Completed) {
+            if (result != AdShowResult::Completed) {
                 UISounds::PlayError();
                 return;
             }
             self->Revived();
         },
-        AdResult::Failed);
-    PlaySession* session = GameManager::Session();
-    if (session && session->Account && !AdRules::ShowRewarded(*session->Account)) {
-        answer(AdResult::Completed);
-        return;
-    }
-    OutsideServices::Current().rewarded->Show("Revive", answer);
+        "Revive");
 }
 
 void GameOverOverlay::Revived() {
@@ -466,9 +461,7 @@ void GameOverOverlay::Revived() {
     UserData::Save();
     if (session && session->Account)
         session->Account->Counters().IncrementIntCounter(session->CounterActions + "general.revive", 1);
-    AnalyticsManager::Report(
-        "Revive",
-        {{"gemPrice", 0}, {"type", "AD"}, {"signature", session ? session->Signature() : std::string()}});
+    if (session) AnalyticsManager::EV_Revive(GMgr.Get(), *session, 0, ReviveType::AD);
     engine::Tweens::Kill(kFovPulse);
 }
 

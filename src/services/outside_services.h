@@ -126,6 +126,8 @@ public:
 /// The services in use; the desktop ones unless a test puts in its own.
 struct OutsideServices {
     std::shared_ptr<IRewardedAds> rewarded = std::make_shared<HouseRewardedAds>();
+    /// Tried once after the main rewarded advertisements failed to show; none on the desktop.
+    std::shared_ptr<IRewardedAds> rewardedFallback;
     std::shared_ptr<IInterstitialAds> interstitials = std::make_shared<IInterstitialAds>();
     std::shared_ptr<IStore> store = std::make_shared<DesktopStore>();
     std::shared_ptr<IGameServices> gameServices = std::make_shared<IGameServices>();

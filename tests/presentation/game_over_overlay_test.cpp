@@ -64,7 +64,9 @@ TEST_F(GameOverOverlayTest, AFirstDeathOffersARevivalThatAnAdvertisementGrants) 
     const float left = overlay->Countdown();
     EXPECT_NEAR(left, 3.9f, 0.05f) << "the offer showed at 5 s";
 
-    ads->results = {AdResult::UserInterrrupted, AdResult::Completed};
+    ads->results = {AdResult::Failed, AdResult::UserInterrrupted, AdResult::Completed};
+    overlay->OnResurrectAD();
+    EXPECT_FALSE(player->Alive()) << "an advertisement that failed to show revives nobody";
     overlay->OnResurrectAD();
     EXPECT_EQ(engine::Time::Scale(), 1) << "the time scale comes back after the advertisement";
     Seconds(0.5);
@@ -80,7 +82,7 @@ TEST_F(GameOverOverlayTest, AFirstDeathOffersARevivalThatAnAdvertisementGrants) 
     EXPECT_EQ(revives->IntValue(), 1);
     Seconds(0.5);
     EXPECT_FALSE(overlay->UI()->IsVisible());
-    EXPECT_EQ(ads->shown, (std::vector<std::string>{"Revive", "Revive"}));
+    EXPECT_EQ(ads->shown, (std::vector<std::string>{"Revive", "Revive", "Revive"}));
 }
 
 TEST_F(GameOverOverlayTest, AnUnansweredOfferRunsOutIntoTheStatistics) {

@@ -1,10 +1,12 @@
 #include "account/monetisation/ad_rules.h"
 
+#include "account/account.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/json_dates.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
+#include "services/ad_manager.h"
 
 #include <algorithm>
 
@@ -66,6 +68,17 @@ bool AdRules::ShowInterstitial(const UserAccount& account) {
 bool AdRules::ShowRewarded(const UserAccount& account) {
     return Empty(account.UserAdRule, "rewardedBlockers");
 }
+
+namespace {
+
+// The advertisements ask the player's account whether a rewarded one is due.
+[[maybe_unused]] const bool kRewardedRule = [] {
+    AdManager::SetRuleSource(
+        [] { return !Account::IsAccountInitialized() || AdRules::ShowRewarded(Account::MyAccount()); });
+    return true;
+}();
+
+}  // namespace
 
 bool AdWatchLimits::CanWatchAd(const UserAccount& account, const std::string& id) {
     auto limit = LimitOf(id);

@@ -64,8 +64,10 @@
 #include "presentation/overlays/pre_start_panel.h"
 #include "presentation/perk_picker.h"
 #include "presentation/weapon_picker.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/crash_reporter.h"
+#include "services/iap_manager.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dialogs/generic_dialog.h"
 #include "ui/layout/layout_helpers.h"
@@ -597,6 +599,7 @@ void GameManager::GiveUpVitalStartup() {
     if (auto tracker = SessionTracker::Current()) tracker->NotifyCrashed();
     IsSwitchingScenes = true;
     if (bannerAdArea) bannerAdArea->HideBannerAd();
+    AdManager::Instance().DestroyBannerAd();
     SetSession(MakeHomeBaseSession(), false);
     if (PlaySession* session = Session()) session->InformCrashReporter();
     LoadScene(HomebaseScene);
@@ -806,7 +809,7 @@ void GameManager::StartGameOver() {
     } else {
         ResurectWithInjection();
     }
-    AnalyticsManager::Report("GameOver", {{"signature", session ? session->Signature() : std::string()}});
+    if (session) AnalyticsManager::EV_GameOver(this, *session);
 }
 void GameManager::SweepObjectives() {
     stageObjectivesCleared = true;
@@ -919,10 +922,8 @@ void GameManager::ResurectWithInjection() {
     if (PlaySession* session = Session()) session->DecrementInjections();
     if (auto announcer = MainAnnouncer()) announcer->Show(Localized("ANNOUNCE_INJECTION_USED"), "", "", 2);
     UISounds::PlayRevive();
-    PlaySession* session = Session();
-    AnalyticsManager::Report("Revive", {{"gemPrice", 0},
-                                        {"type", "INJECTION"},
-                                        {"signature", session ? session->Signature() : std::string()}});
+    if (PlaySession* session = Session())
+        AnalyticsManager::EV_Revive(this, *session, 0, ReviveType::INJECTION);
 }
 
 void GameManager::NotifyResurrection() {
@@ -1211,8 +1212,7 @@ std::shared_ptr<PlaySession> NewRunSession(const WorldDescriptor& world) {
 }
 
 void ReportSessionStart(const PlaySession& session) {
-    AnalyticsManager::Report("GameSessionStart",
-                             {{"signature", session.Signature()}, {"world", session.WorldTag}});
+    AnalyticsManager::EV_GameSessionStart(session, SessionTracker::Current().get());
 }
 
 }  // namespace
@@ -1318,7 +1318,39 @@ engine::Routine GameManager::NextStageRoutine() {
 }
 
 void GameManager::CheckForADBeforeNextLevel() {
-    // TODO(AdManager): the interstitial pacing; the desktop shows no interstitial.
+    // Interstitials come only with the phone's store; the desktop has none and goes straight on.
+    PlaySession* session = Session();
+    try {
+        if (IAPManager::Instance() && session) {
+            AdManager& ads = AdManager::Instance();
+            const int gap = session->Stage - ads.LastInterstitialLevel;
+            const double seconds = (Util::LocalTime() - ads.InterstitialRequested).TotalSeconds();
+            engine::LogInfo("Ad pressure info : {}, {}", gap, seconds);
+            const bool skip = session->IntroMode() || session->HasWatchedRewardedAd ||
+                              session->Stage < (session->IsRerun ? 2 : 5) ||
+                              seconds <= INTERSTITIAL_TIMEOUT_MIN ||
+                              (gap > -2 && gap < 2 && seconds <= INTERSTITIAL_TIMEOUT_MAX);
+            if (!skip) {
+                engine::LogInfo("Ad firing");
+                const float volume = engine::AudioListener::Volume();
+                const float speed = engine::Time::Scale();
+                engine::AudioListener::SetVolume(0);
+                engine::Time::SetScale(0);
+                auto self = engine::Ref<GameManager>(this);
+                ads.ShowInterstitalFromGameplay(
+                    session->Stage,
+                    [self, volume, speed](bool) {
+                        engine::AudioListener::SetVolume(volume);
+                        engine::Time::SetScale(speed);
+                        if (self) self->ClapperboardToNext();
+                    },
+                    "DefaultInterstitial");
+                return;
+            }
+        }
+    } catch (const std::exception& error) {
+        engine::LogWarning("Interstitial check failed: {}", error.what());
+    }
     ClapperboardToNext();
 }
 
@@ -1344,7 +1376,7 @@ void GameManager::ClapperboardToNext() {
         if (tracker) tracker->NotifyDone();
         SavedGame::ClearDefaultSession(tracker ? std::optional<Json>(tracker->SerializeToJSON())
                                                : std::nullopt);
-        AnalyticsManager::Report("GameSessionEnd", {{"signature", session->Signature()}});
+        AnalyticsManager::EV_GameSessionEnd(*session, tracker.get());
         if (session->IntroMode()) {
             // A newcomer leaves the introduction with enough to buy something at the base.
             auto& random = engine::Application::Current().GetRandom();
@@ -1431,8 +1463,10 @@ void GameManager::ReturnToFrontEnd() {
         SavedGame::ClearDefaultSession(tracker ? std::optional<Json>(tracker->SerializeToJSON())
                                                : std::nullopt);
         if (tracker) tracker->NotifyAborted();
-        AnalyticsManager::Report("StageComplete", {{"completed", false}});
-        AnalyticsManager::Report("GameSessionEnd", {});
+        if (PlaySession* session = Session()) {
+            AnalyticsManager::EV_StageComplete(self.Get(), *session, false);
+            AnalyticsManager::EV_GameSessionEnd(*session, tracker.get());
+        }
         self->GoToHomeBase();
     });
 }

@@ -23,6 +23,7 @@
 #include "flow/startup/clapperboard.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/outside_services.h"
 #include "services/platform_services.h"
@@ -163,7 +164,7 @@ void GameLoader::OnCreate() {
 void GameLoader::OnStart() {
     engine::LogInfo("Starting GameLoader procedure...");
     StartRoutine(LoadProcedure());
-    AnalyticsManager::Report("LoadingScreen", {{"Type", "lock_and_loading"}});
+    AnalyticsManager::EV_LoadingScreen("lock_and_loading");
 }
 
 engine::Routine GameLoader::LoadProcedure() {
@@ -215,8 +216,16 @@ engine::Routine GameLoader::LoadProcedure() {
     }
     co_await engine::Seconds(0.25);
     engine::LogInfo("Ad manager post init");
-    // TODO(AdManager): run PostInitRoutine and wait for it; the tracking pre-prompt (at most 15 s).
+    co_await AdManager::Instance().PostInitRoutine();
     co_await engine::Seconds(0.15);
+    // The tracking pre-prompt holds the start-up for at most 15 s.
+    float phase = 0;
+    while ((AdManager::Instance().LoadingTrackingPrePrompt() ||
+            AdManager::Instance().ShowingTrackingPrePrompt()) &&
+           phase < 15) {
+        phase += engine::Time::Delta();
+        co_await engine::NextFrame();
+    }
     co_await engine::Seconds(0.15);
     // Consent.
     UserAccount& account = Account::MyAccount();

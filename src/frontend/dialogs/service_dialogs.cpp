@@ -12,6 +12,7 @@
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "flow/session/play_session.h"
+#include "services/ad_manager.h"
 #include "services/once_callback.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -129,20 +130,18 @@ void RefillEnergyDialog::OnRefillEnergyGems() {
 
 void RefillEnergyDialog::OnRefillEnergyAd() {
     engine::Ref<RefillEnergyDialog> self(this);
-    OutsideServices::Current().rewarded->Show(
-        "energyrefill", OnceCallback<AdResult>(
-                            [self](AdResult result) {
-                                if (result == AdResult::Completed) {
-                                    MyWallet().AddAmount(MoneyAmount(AdEnergy, Currency::Energy()),
-                                                         "energy_refill_ad");
-                                    if (self) self->Close(true);
-                                    Account::SaveMyAccount();
-                                } else {
-                                    UISounds::PlayError();
-                                }
-                                if (self && self->IsShowingOrShown()) self->StartCountdown();
-                            },
-                            AdResult::Failed));
+    AdManager::Instance().ShowRewardedAd(
+        [self](AdShowResult result) {
+            if (result == AdShowResult::Completed) {
+                MyWallet().AddAmount(MoneyAmount(AdEnergy, Currency::Energy()), "energy_refill_ad");
+                if (self) self->Close(true);
+                Account::SaveMyAccount();
+            } else {
+                UISounds::PlayError();
+            }
+            if (self && self->IsShowingOrShown()) self->StartCountdown();
+        },
+        "energyrefill");
 }
 
 void RefillEnergyDialog::OnClose() {
@@ -239,14 +238,13 @@ void CheckpointDialog::BonusPerk() {
 
 void CheckpointDialog::RefillAmmo() {
     engine::Ref<CheckpointDialog> self(this);
-    OutsideServices::Current().rewarded->Show("checkpoint_ammo_refill",
-                                              OnceCallback<AdResult>(
-                                                  [self](AdResult result) {
-                                                      if (!self || result != AdResult::Completed) return;
-                                                      if (self->session) self->session->RefillAmmo();
-                                                      self->Resume();
-                                                  },
-                                                  AdResult::Failed));
+    AdManager::Instance().ShowRewardedAd(
+        [self](AdShowResult result) {
+            if (!self || result != AdShowResult::Completed) return;
+            if (self->session) self->session->RefillAmmo();
+            self->Resume();
+        },
+        "checkpoint_ammo_refill");
 }
 
 void CheckpointDialog::NoThanks() {

@@ -14,6 +14,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "presentation/hud/main_hud.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/once_callback.h"
 #include "services/outside_services.h"
@@ -80,23 +81,21 @@ void WorldEndExchangeDialog::OnExchangeAD() {
     const float heldScale = engine::Time::Scale();
     engine::Time::SetScale(0);
     engine::Ref<WorldEndExchangeDialog> self(this);
-    OutsideServices::Current().rewarded->Show(
-        "convertcoins", OnceCallback<AdResult>(
-                            [self, heldScale](AdResult result) {
-                                engine::AudioListener::SetPaused(false);
-                                engine::Time::SetScale(heldScale);
-                                if (!self) return;
-                                if (result == AdResult::Completed) {
-                                    self->DoConversion(true);
-                                    return;
-                                }
-                                DialogManager::ShowMessage(LocMan::Get("ERROR"),
-                                                           LocMan::Get("ERR_ADS_UNAVAILABLE"));
-                                // The three-fold offer is spent; the plain one stays.
-                                SetInteractable(self->exchangeButton, true);
-                                SetInteractable(self->dismissButton, true);
-                            },
-                            AdResult::Failed));
+    AdManager::Instance().ShowRewardedAd(
+        [self, heldScale](AdShowResult result) {
+            engine::AudioListener::SetPaused(false);
+            engine::Time::SetScale(heldScale);
+            if (!self) return;
+            if (result == AdShowResult::Completed) {
+                self->DoConversion(true);
+                return;
+            }
+            DialogManager::ShowMessage(LocMan::Get("ERROR"), LocMan::Get("ERR_ADS_UNAVAILABLE"));
+            // The three-fold offer is spent; the plain one stays.
+            SetInteractable(self->exchangeButton, true);
+            SetInteractable(self->dismissButton, true);
+        },
+        "convertcoins");
 }
 
 void WorldEndExchangeDialog::DoConversion(bool ad) {
@@ -114,10 +113,7 @@ void WorldEndExchangeDialog::DoConversion(bool ad) {
     if (Session) {
         Session->DukatsConverted();
         if (!Session->IntroMode())
-            AnalyticsManager::Report("WorldEndExchange", {{"world", Session->WorldTag},
-                                                          {"dukats", Session->WorldDukats},
-                                                          {"gems", paid},
-                                                          {"item", "END_CONVERSION"}});
+            AnalyticsManager::EV_WorldEndExchange(manager.Get(), *Session, Session->WorldDukats, paid);
     }
     const auto rect = exchangeButton->GetNode()->GetComponent<engine::RectTransform>();
     CoinLauncher::LaunchGems(rect ? glm::vec3(rect->WorldCenter(), 0) : glm::vec3(0), paid);

@@ -23,6 +23,7 @@
 #include "flow/session/session_tracker.h"
 #include "frontend/end_game/fortune_wheel.h"
 #include "frontend/main_panel.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/once_callback.h"
 #include "services/outside_services.h"
@@ -332,9 +333,9 @@ void EndGamePanel::OnClickToContinue(bool hasWon) {
     if (continuePaid) return;
     continuePaid = true;
     UISounds::PlayClick();
-    AnalyticsManager::Report("EndScreen", {{"arrival", IsoOrNone(arrivalTime)},
-                                           {"statsPressed", IsoOrNone(statsPressedTime)},
-                                           {"leaderboardPressed", IsoOrNone(leaderBoardPressedTime)}});
+    if (account)
+        AnalyticsManager::EV_EndScreen(*account, IsoOrNone(arrivalTime), IsoOrNone(statsPressedTime),
+                                       IsoOrNone(leaderBoardPressedTime));
     const WorldDescriptor* world = session ? session->World : nullptr;
     if (world && account) {
         const MoneyAmount& reward = hasWon ? world->AdditionalLiveReward : world->AdditionalDieReward;
@@ -391,22 +392,20 @@ void EndGamePanel::OnClickSpinForMore() {
     const float heldVolume = engine::AudioListener::Volume();
     engine::AudioListener::SetVolume(0);
     engine::Ref<EndGamePanel> self(this);
-    OutsideServices::Current().rewarded->Show(
-        "convertcoins", OnceCallback<AdResult>(
-                            [self, heldVolume](AdResult result) {
-                                engine::AudioListener::SetVolume(heldVolume);
-                                if (!self) return;
-                                if (result == AdResult::Completed) {
-                                    UISounds::Play(self->WheelStart);
-                                    self->Wheel->TurnWheel();
-                                    return;
-                                }
-                                DialogManager::ShowMessage(LocMan::Get("ERROR"),
-                                                           LocMan::Get("ERR_ADS_UNAVAILABLE"));
-                                self->SetButtons(true);
-                                self->NoThanksButton->GetNode()->SetActive(true);
-                            },
-                            AdResult::Failed));
+    AdManager::Instance().ShowRewardedAd(
+        [self, heldVolume](AdShowResult result) {
+            engine::AudioListener::SetVolume(heldVolume);
+            if (!self) return;
+            if (result == AdShowResult::Completed) {
+                UISounds::Play(self->WheelStart);
+                self->Wheel->TurnWheel();
+                return;
+            }
+            DialogManager::ShowMessage(LocMan::Get("ERROR"), LocMan::Get("ERR_ADS_UNAVAILABLE"));
+            self->SetButtons(true);
+            self->NoThanksButton->GetNode()->SetActive(true);
+        },
+        "convertcoins");
 }
 
 void EndGamePanel::OnClickNoThanksFromSpinMenu() {
@@ -419,10 +418,7 @@ void EndGamePanel::OnClickNoThanksFromSpinMenu() {
 }
 
 void EndGamePanel::ReportSpin(bool ad, int multiplier) {
-    AnalyticsManager::Report("SpinWheel", {{"spun", IsoOrNone(spinnedWheel)},
-                                           {"ad", ad},
-                                           {"multiplier", multiplier},
-                                           {"wheelShown", IsoOrNone(wheelShownTime)}});
+    AnalyticsManager::EV_SpinWheel(IsoOrNone(spinnedWheel), ad, multiplier, IsoOrNone(wheelShownTime));
 }
 
 void EndGamePanel::DoConversion(bool ad, int multiplier) {
@@ -435,10 +431,7 @@ void EndGamePanel::DoConversion(bool ad, int multiplier) {
     PlaySession* run = session ? session->Session : nullptr;
     if (run) run->DukatsConverted();
     if (run && !run->IntroMode())
-        AnalyticsManager::Report("WorldEndExchange", {{"world", run->WorldTag},
-                                                      {"dukats", run->WorldDukats},
-                                                      {"gems", paid},
-                                                      {"item", "END_CONVERSION"}});
+        AnalyticsManager::EV_WorldEndExchange(nullptr, *run, run->WorldDukats, paid);
     const int shown = gems * multiplier;
     engine::Ref<EndGamePanel> self(this);
     if (ad) {

@@ -17,6 +17,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
+#include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -204,10 +205,9 @@ void PowerupPanel::OnButtonPress() {
     if (countLabel) countLabel->text = std::to_string(powerup->UsesRemaining());
     const auto& sound = powerup->activationSound ? powerup->activationSound : defaultPowerupAudio;
     if (activationSource && sound) activationSource->PlayOneShot(sound);
-    if (session && !session->IsCheating)
-        AnalyticsManager::Report("PowerupUse", {{"powerup", powerup->UniqueTag()},
-                                                {"source", player->PowerupSource},
-                                                {"usesLeft", powerup->UsesRemaining()}});
+    if (session)
+        AnalyticsManager::EV_PowerupUse(GMgr.Get(), *session, powerup->UniqueTag(), player->PowerupSource,
+                                        powerup->UsesRemaining());
 }
 
 void PowerupPanel::OnAdPick() {
@@ -221,12 +221,12 @@ void PowerupPanel::OnAdPick() {
     lastTooltipDismiss = session->Stage;
     UISounds::PlayClick();
     engine::Ref<PowerupPanel> self(this);
-    OnceCallback<AdResult> answer(
-        [self](AdResult result) {
+    AdManager::Instance().ShowRewardedAd(
+        [self](AdShowResult result) {
             if (!self) return;
-            if (result == AdResult::Completed) {
+            if (result == AdShowResult::Completed) {
                 self->ShowSpinDialog();
-            } else if (result == AdResult::UserInterrrupted) {
+            } else if (result == AdShowResult::UserInterrrupted) {
                 UISounds::PlayError();
             } else {
                 auto dialog =
@@ -234,12 +234,7 @@ void PowerupPanel::OnAdPick() {
                 if (self->GMgr && dialog) self->GMgr->PauseForDialog(dialog);
             }
         },
-        AdResult::Failed);
-    if (session->Account && !AdRules::ShowRewarded(*session->Account)) {
-        answer(AdResult::Completed);
-        return;
-    }
-    OutsideServices::Current().rewarded->Show("Powerup", answer);
+        "Powerup");
 }
 
 void PowerupPanel::ShowSpinDialog() {

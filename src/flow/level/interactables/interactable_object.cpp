@@ -18,6 +18,7 @@
 #include "presentation/hud/interactable_popup.h"
 #include "presentation/popups/popup_spawner.h"
 #include "presentation/sound/sound_effect_manager.h"
+#include "services/ad_manager.h"
 #include "services/outside_services.h"
 
 #include <cmath>
@@ -207,9 +208,9 @@ void HealingTerminal::HealPlayer() {
 
 void HealingTerminal::OnWatchAd() {
     engine::Ref<HealingTerminal> self(this);
-    auto answered = [self](AdResult result) {
+    auto answered = [self](AdShowResult result) {
         if (!self) return;
-        if (result == AdResult::Completed) {
+        if (result == AdShowResult::Completed) {
             self->HealPlayer();
             if (PlaySession* session = GameManager::Session()) session->RewardedWatched();
             return;
@@ -218,8 +219,7 @@ void HealingTerminal::OnWatchAd() {
         for (auto& slider : self->interactableSliders)
             if (slider) slider->TransitionToTweened("Closed", slider->period);
     };
-    OutsideServices::Current().rewarded->Show("healing_cabinet",
-                                              OnceCallback<AdResult>(answered, AdResult::Failed));
+    AdManager::Instance().ShowRewardedAd(answered, "healing_cabinet");
 }
 
 void InteractiveGate::Describe(engine::TypeInfo<InteractiveGate>& type) {

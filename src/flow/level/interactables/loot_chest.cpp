@@ -25,6 +25,7 @@
 #include "presentation/popups/popup_spawner.h"
 #include "presentation/sound/sound_effect_manager.h"
 #include "presentation/weapon_picker.h"
+#include "services/ad_manager.h"
 #include "services/outside_services.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -228,9 +229,9 @@ engine::Routine LootChest::CloseChest(float time) {
 void LootChest::OnWatchAd(const char* placement) {
     engine::LogInfo("WATCHING AND AD");
     engine::Ref<LootChest> self(this);
-    auto answered = [self](AdResult result) {
+    auto answered = [self](AdShowResult result) {
         if (!self) return;
-        if (result == AdResult::Completed) {
+        if (result == AdShowResult::Completed) {
             self->DropItems();
             if (PlaySession* session = GameManager::Session()) session->RewardedWatched();
             return;
@@ -240,7 +241,7 @@ void LootChest::OnWatchAd(const char* placement) {
         self->StartRoutine(self->CloseChest(0.2f));
         self->AdRefused();
     };
-    OutsideServices::Current().rewarded->Show(placement, OnceCallback<AdResult>(answered, AdResult::Failed));
+    AdManager::Instance().ShowRewardedAd(answered, placement);
 }
 
 void LootChest::PlaySounds(const SoundGroup& sounds) const {
