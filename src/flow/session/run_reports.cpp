@@ -97,10 +97,10 @@ void AnalyticsManager::EV_StageComplete(const GameManager* gmgr, const PlaySessi
 }
 
 void AnalyticsManager::EV_BossLevelReport(const GameManager* gmgr, const PlaySession& session) {
-    AnyRunReport("BossLevelReport", gmgr, session,
-                 {{"bosses", session.StageBosses},
-                  {"killed", session.StageBossesKilled},
-                  {"arrival", session.StageBossArrivalTime}});
+    RunReport("BossLevelReport", gmgr, session,
+              {{"bosses", session.StageBosses},
+               {"killed", session.StageBossesKilled},
+               {"arrival", session.StageBossArrivalTime}});
 }
 
 void AnalyticsManager::EV_GameOver(const GameManager* gmgr, const PlaySession& session) {
