@@ -9,6 +9,7 @@
 #include "core/game_statics.h"
 #include "core/localization/loc_man.h"
 #include "core/util_time.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
@@ -145,7 +146,9 @@ bool GameApp::Open() {
     parts->app = std::make_unique<engine::Application>();
     parts->app->SetHasPicture(true);
     parts->app->SetScreenRefreshRate(parts->picture->RefreshRate());
-    parts->app->GetRandom().Seed(options.seed ? *options.seed : ClockSeed());
+    const std::uint32_t seed = options.seed ? *options.seed : ClockSeed();
+    parts->app->GetRandom().Seed(seed);
+    engine::AudioSystem::Get().SeedPitch(seed);
     game::InstallCoreHooks();
     game::InstallInterfaceHooks();
     parts->interface = std::make_unique<platform::Interface>(options.contentDir);

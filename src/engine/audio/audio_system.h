@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/audio_device.h"
+#include "engine/base/random.h"
 #include "engine/scene/object.h"
 
 #include <glm/glm.hpp>
@@ -61,6 +62,11 @@ public:
     /// None: silent. Voices that play go on to a new device at their current place.
     void SetDevice(std::shared_ptr<AudioDevice> newDevice);
     AudioDevice* Device() const { return device.get(); }
+
+    /// Seeds the draws of the sounds' random pitch, which never take from the game's own random:
+    /// a sound added or taken away leaves the rules' sequence as it was. Seeded from the game's
+    /// seed, a replay sounds the same.
+    void SeedPitch(std::uint32_t seed);
 
     Voice Play(const PlayRequest& request);
     void Stop(Voice voice);
@@ -126,6 +132,7 @@ private:
     float mixGain = 1;
     double lastMix = 0;
     int audible = 0;
+    Random pitchRandom;
 };
 
 }  // namespace engine

@@ -144,29 +144,27 @@ TEST(AudioListener, PauseHoldsEverySoundButThoseThatIgnoreIt) {
     EXPECT_TRUE(world->IsPlaying()) << "a silent listener still lets sounds play their length";
 }
 
-TEST(AudioSource, RandomPitchIsDrawnFromTheApplicationOnEveryPlay) {
+TEST(AudioSource, RandomPitchFollowsTheSeedAndLeavesTheGameRandomAlone) {
     auto jittery = ClipOf(1);
     jittery->pitchJitter = 0.2f;
-    auto lengthOfAPlay = [&](std::uint32_t seed, Random::State& after) {
+    auto lengthOfAPlay = [&](std::uint32_t seed) {
         Stage stage;
         stage.app.GetRandom().Seed(seed);
+        AudioSystem::Get().SeedPitch(seed);
         auto source = stage.Source(jittery);
         source->Play();
-        after = stage.app.GetRandom().GetState();
+        EXPECT_EQ(stage.app.GetRandom().GetState(), Random(seed).GetState())
+            << "a sound draws nothing of the game's";
         return stage.SecondsUntilSilent(source);
     };
-    Random::State first{}, again{}, other{};
-    const double seconds = lengthOfAPlay(7, first);
-    EXPECT_EQ(lengthOfAPlay(7, again), seconds);
+    const double seconds = lengthOfAPlay(7);
+    EXPECT_EQ(lengthOfAPlay(7), seconds);
     EXPECT_GT(seconds, 1 / 1.2 - frameSeconds);
     EXPECT_LT(seconds, 1 / 0.8 + frameSeconds);
-    Random expected(7);
-    expected.NextBits();
-    EXPECT_EQ(first, expected.GetState()) << "one draw for one play";
 
     bool differs = false;
     for (std::uint32_t seed = 8; seed < 12 && !differs; ++seed)
-        differs = lengthOfAPlay(seed, other) != seconds;
+        differs = lengthOfAPlay(seed) != seconds;
     EXPECT_TRUE(differs);
 }
 
