@@ -3,6 +3,7 @@
 #include "actors/abilities/player_ability.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/shape_renderers.h"
+#include "engine/scene/time.h"
 
 namespace game::player_test {
 namespace {
@@ -211,6 +212,42 @@ TEST_F(PlayerFight, TheChargeRingFillsAndOnlyAFullChargeShowsTheDashArrowAndTheO
     EXPECT_NEAR(ring.toDegrees, 180, 40);
     // Whichever way Martin turns, the ring keeps its start at the top of the screen.
     EXPECT_NEAR(glm::dot(martin.cooldownMeter->Owner().Forward(), glm::vec3(0, 0, 1)), 1, 1e-4f);
+}
+
+TEST_F(PlayerFight, TheGameRunsAtFullSpeedOnceThePlayerStandsAtTheStart) {
+    // The first frames, before Martin is alive, count as a death; his arrival ends its slow-down.
+    SpawnPlayer("pistol");
+    Step(2);
+    EXPECT_FALSE(manager->IsControllingGameSpeed());
+    EXPECT_EQ(engine::Time::Scale(), 1);
+}
+
+TEST_F(PlayerFight, AReviveDuringTheDeathsSlowDownStillSpeedsUpOverTwoSeconds) {
+    auto& martin = SpawnPlayer("pistol");
+    double clock = 0;
+    app->SetClock([&] { return clock; });
+    auto runReal = [&](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame) {
+            clock += 1.0 / 60;
+            Step();
+        }
+    };
+    // The arena's start counted as a death, which keeps the stage ended until a revive.
+    manager->NotifyResurrection();
+    runReal(2.1);
+    ASSERT_EQ(engine::Time::Scale(), 1);
+    martin.Damage(martin.TargetingCenter, {0, 0, 1}, nullptr, nullptr, Team::Bad, 100000, false,
+                  DamageType::Claw, DamageSource::Melee, DamageOrigin::Melee, "test-claw", 0);
+    ASSERT_FALSE(martin.Alive());
+    runReal(1.5);
+    EXPECT_NEAR(engine::Time::Scale(), 0.5f, 0.05f) << "slowing down";
+    martin.Resurrect(5, 1);
+    manager->NotifyResurrection();
+    runReal(1);
+    EXPECT_NEAR(engine::Time::Scale(), 0.5f, 0.05f) << "half way up again";
+    runReal(1.1);
+    EXPECT_EQ(engine::Time::Scale(), 1);
+    EXPECT_FALSE(manager->IsControllingGameSpeed());
 }
 
 }  // namespace

@@ -1099,18 +1099,27 @@ engine::Routine GameManager::DialogPauseRoutine(engine::Ref<engine::Component> d
 
 engine::Routine GameManager::DeadSlowdown() {
     controllingGameSpeed = true;
-    targetedGameSpeed = 1;
+    float slowed = targetedGameSpeed = 1;
     StartGameSpeedControl(*this);
     double start = engine::Time::Realtime();
     while (true) {
         auto player = PlayerCharacter();
-        if (player && player->Alive()) co_return;
+        if (player && player->Alive()) {
+            // Alive again without a revive (a player that was not yet alive when the stage
+            // began): nothing else gives the game its speed back. After a revive the speed-up
+            // has taken the speed over, and the target is no longer the one written here.
+            if (controllingGameSpeed && targetedGameSpeed == slowed) {
+                targetedGameSpeed = 1;
+                controllingGameSpeed = false;
+            }
+            co_return;
+        }
         double elapsed = engine::Time::Realtime() - start;
         if (elapsed >= 3) {
             targetedGameSpeed = 0;
             co_return;
         }
-        targetedGameSpeed = static_cast<float>(1 - elapsed / 3);
+        slowed = targetedGameSpeed = static_cast<float>(1 - elapsed / 3);
         co_await engine::NextFrame();
     }
 }
