@@ -29,6 +29,7 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_profile.h"
 #include "engine/graphics/post_volume.h"
 #include "engine/scene/application.h"
@@ -1654,6 +1655,10 @@ void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool is
     auto made = SpawnPlayerCharacter(newCharacter, isHq);
     if (!made) return;
     SetWellKnown("PlayerController", made);
+    // The ability's outline shows again once the new character's ability is charged.
+    if (auto player = made.As<PlayerController>(); player && player->outline2)
+        for (const auto& renderer : player->outline2->Renderers())
+            if (renderer) renderer->outline.enabled = false;
     made->Owner().SetWorldPosition(position);
     made->Owner().SetWorldRotation(rotation);
     if (auto camera = CameraController()) camera->UpdateTarget(made->GetNode());
