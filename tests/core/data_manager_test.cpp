@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace game {
 namespace {
@@ -235,13 +236,18 @@ TEST(Perks, LevelsHealsAndDuplicates) {
         const char* tag;
         int level;
         const char* prefix;
-    } cases[] = {{"regen_2", 2, "regen"},
-                 {"regen", 0, "regen"},
-                 {"big_gun_10", 10, "big_gun"},
-                 {"regen_", 0, "regen_"}};
+    } cases[] = {{"regen_2", 2, "regen"},    {"regen", 0, "regen"},     {"big_gun_10", 10, "big_gun"},
+                 {"regen_", 0, "regen_"},    {"shot_1_3", 3, "shot_1"}, {"_4", 4, ""},
+                 {"regen_2b", 0, "regen_2b"}};
+    // The split agrees with the pattern of a levelled tag.
+    const std::regex pattern{"^(.*)_([0-9]+)$"};
     for (const auto& c : cases) {
         EXPECT_EQ(PerkDescriptor::GetPerkLevel(c.tag, &prefix), c.level) << c.tag;
         EXPECT_EQ(prefix, c.prefix);
+        std::cmatch parts;
+        const bool levelled = std::regex_match(c.tag, parts, pattern);
+        EXPECT_EQ(levelled, c.level > 0) << c.tag;
+        if (levelled) EXPECT_EQ(parts[1].str(), c.prefix) << c.tag;
     }
     PerkDescriptor heal;
     heal.healingPoints = 10;

@@ -53,8 +53,12 @@ int32_t PerkDescriptor::HealFor(int32_t maxHealth) const {
     return healingByPercent ? Util::CeilPercent(maxHealth, healingPoints) : healingPoints;
 }
 
+/// A levelled perk's tag: its common name, an underscore and the level. The greedy name ends at
+/// the last underscore, and only digits may follow it. Matched by hand below, as the eligible
+/// perks are worked out from every pair of perks.
+[[maybe_unused]] constexpr std::string_view levelledTagPattern = "^(.*)_([0-9]+)$";
+
 int32_t PerkDescriptor::GetPerkLevel(std::string_view perkTag, std::string* prefix) {
-    // ^(.*)_([0-9]+)$: the last underscore followed only by digits.
     size_t underscore = perkTag.rfind('_');
     bool levelled =
         underscore != std::string_view::npos && underscore + 1 < perkTag.size() &&
