@@ -7,10 +7,16 @@
 
 namespace game {
 
+void DisableForProduction::Describe(engine::TypeInfo<DisableForProduction>& type) {
+    type.Field("AllowSpecialMode", &DisableForProduction::AllowSpecialMode);
+}
+
 ENGINE_REGISTER(DisableForProduction, engine::Component);
 
 void DisableForProduction::OnCreate() {
-    if (!Account::IsAccountInitialized() || !Account::MyAccount().SpecialMode()) Owner().SetActive(false);
+    const bool shown =
+        AllowSpecialMode && Account::IsAccountInitialized() && Account::MyAccount().SpecialMode();
+    if (!shown) Owner().SetActive(false);
 }
 
 }  // namespace game
