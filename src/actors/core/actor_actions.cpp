@@ -50,7 +50,8 @@ bool Actor::PlayActionAnimation(const std::string& animationName) {
         modelAnimator->CrossFade(state, animationName == "Ability" ? 0.0f : 0.1f, 0, 0);
         return true;
     }
-    engine::LogError("[ACTION] There's no animation named '{}' for character {}!", state, Owner().name);
+    engine::LogError("[ACTION] There's no animation named 'ACTION_{}' for character {}!", animationName,
+                     Owner().name);
     return false;
 }
 
