@@ -2,8 +2,13 @@
 #include "alloc_counter.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include <execinfo.h>
+#include <unistd.h>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -11,20 +16,83 @@
 #endif
 #endif
 
+#ifdef DEADACRE_BENCH_SANITIZED
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 std::atomic<std::uint64_t> allocations{0};
+
+struct Stack {
+    void* frames[24];
+    int depth = 0;
+    std::uint64_t count = 0;
+};
+// Fixed room, so that tracing allocates nothing itself.
+Stack stacks[256];
+int stackCount = 0;
+std::atomic<bool> tracing{false};
+thread_local bool inTrace = false;
+
+void Keep() {
+    if (!tracing.load(std::memory_order_relaxed) || inTrace) return;
+    inTrace = true;
+    Stack seen;
+    seen.depth = backtrace(seen.frames, 24);
+    bool known = false;
+    for (int i = 0; i < stackCount && !known; ++i)
+        if (stacks[i].depth == seen.depth &&
+            std::memcmp(stacks[i].frames, seen.frames,
+                        sizeof(void*) * static_cast<std::size_t>(seen.depth)) == 0) {
+            ++stacks[i].count;
+            known = true;
+        }
+    if (!known && stackCount < 256) {
+        seen.count = 1;
+        stacks[stackCount++] = seen;
+    }
+    inTrace = false;
+}
 }  // namespace
 
 std::uint64_t bench::AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
 
-// The sanitizer brings its own allocator: under it nothing is counted.
-#ifndef DEADACRE_BENCH_SANITIZED
+void bench::TraceAllocations(bool on) {
+    if (on) {
+        // The first call loads the unwinder, which allocates: do it before counting.
+        void* warm[4];
+        backtrace(warm, 4);
+    }
+    tracing.store(on, std::memory_order_relaxed);
+}
+
+void bench::ReportAllocationStacks() {
+    for (int i = 0; i < stackCount; ++i) {
+        std::fprintf(stderr, "-- %llu allocations from:\n", static_cast<unsigned long long>(stacks[i].count));
+        std::fflush(stderr);
+        backtrace_symbols_fd(stacks[i].frames, stacks[i].depth, STDERR_FILENO);
+    }
+    stackCount = 0;
+}
+
+#ifdef DEADACRE_BENCH_SANITIZED
+// The sanitizer brings its own allocator, which reports to a hook (every malloc as well as new).
+namespace {
+void Counted(const volatile void*, std::size_t) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    Keep();
+}
+void Freed(const volatile void*) {}
+[[maybe_unused]] const int hooked = __sanitizer_install_malloc_and_free_hooks(Counted, Freed);
+}  // namespace
+#else
 namespace {
 
 void* Allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    Keep();
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }

@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -143,6 +144,9 @@ void Frame(benchmark::State& state) {
         // Two seconds for the crowd to close in and start clawing.
         for (int i = 0; i < 120; ++i)
             fight.app.Step(1.0 / 60);
+        // DEADACRE_ALLOC_TRACE=1 prints where the measured frames allocate.
+        const bool trace = std::getenv("DEADACRE_ALLOC_TRACE") != nullptr;
+        bench::TraceAllocations(trace);
         const std::uint64_t before = bench::AllocationCount();
         std::int64_t frames = 0;
         for (auto _ : state) {
@@ -150,6 +154,8 @@ void Frame(benchmark::State& state) {
             ++frames;
         }
         const std::uint64_t made = bench::AllocationCount() - before;
+        bench::TraceAllocations(false);
+        if (trace) bench::ReportAllocationStacks();
         state.counters["allocs/frame"] = frames ? static_cast<double>(made) / static_cast<double>(frames) : 0;
         std::int64_t clawing = 0;
         for (const auto& zombie : fight.zombies)

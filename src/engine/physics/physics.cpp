@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -24,15 +25,23 @@ void Tell(Collider& side, Collider& other, bool entered) {
     }
     Ref<Node> node = side.GetNode();
     if (!node) return;
-    // Handlers may add or remove components: gather first, then call those still there.
-    std::vector<Ref<Component>> listeners;
+    // Handlers may add or remove components: gather first, then call those still there. The
+    // first few are gathered on the stack, as a crowd walks through triggers every frame.
+    constexpr std::size_t onStack = 16;
+    std::array<Ref<Component>, onStack> gathered;
+    std::vector<Ref<Component>> more;
+    std::size_t count = 0;
     for (std::size_t i = 0; i < node->ComponentCount(); ++i) {
         Ref<Component> component = node->ComponentAt(i);
-        if (component && !component->IsDestroying() && dynamic_cast<TriggerListener*>(component.Get()))
-            listeners.push_back(component);
+        if (!component || component->IsDestroying() || !dynamic_cast<TriggerListener*>(component.Get()))
+            continue;
+        if (count < onStack)
+            gathered[count++] = component;
+        else
+            more.push_back(component);
     }
-    for (const auto& ref : listeners) {
-        Component* component = ref.Get();
+    for (std::size_t i = 0; i < count + more.size(); ++i) {
+        Component* component = (i < onStack ? gathered[i] : more[i - onStack]).Get();
         Collider* target = otherRef.Get();
         if (!component || !target || component->IsDestroying()) continue;
         try {
@@ -133,10 +142,14 @@ void PhysicsSystem::Run() {
     SyncAll();
     events.clear();
     World().UpdateTriggers(events);
-    // Handlers may cause the next pass's events; they must not overwrite this list.
-    auto now = std::move(events);
+    // Handlers may cause the next pass's events; they must not overwrite this list. The two lists
+    // trade their room, so that a frame with events allocates nothing.
+    std::vector<TriggerEvent> now = std::move(spareEvents);
+    now.swap(events);
     events.clear();
     Dispatch(now);
+    now.clear();
+    spareEvents = std::move(now);
 }
 
 void PhysicsSystem::SyncAll() {

@@ -72,6 +72,7 @@ private:
     Subscription system;
     std::vector<Ref<FallingBody>> fallingBodies;  ///< in the order enabled
     std::vector<TriggerEvent> events;
+    std::vector<TriggerEvent> spareEvents;
 };
 
 }  // namespace engine

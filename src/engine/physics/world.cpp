@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace engine {
 namespace {
@@ -146,6 +147,25 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const WorldShape& shape) {
             return std::make_unique<btCapsuleShape>(shape.radius, 2 * shape.halfSegment);
     }
     return nullptr;
+}
+
+/// Gives a shape of the same kind its new measures in place, so that nothing is allocated: a limb
+/// that turns under a scaled parent comes out a rounding error larger or smaller every frame.
+void Remeasure(btCollisionShape& made, const WorldShape& shape) {
+    switch (shape.kind) {
+        case ShapeKind::Box:
+            static_cast<btBoxShape&>(made).~btBoxShape();
+            new (&made) btBoxShape(ToBullet(shape.halfExtents));
+            return;
+        case ShapeKind::Sphere:
+            static_cast<btSphereShape&>(made).~btSphereShape();
+            new (&made) btSphereShape(shape.radius);
+            return;
+        case ShapeKind::Capsule:
+            static_cast<btCapsuleShape&>(made).~btCapsuleShape();
+            new (&made) btCapsuleShape(shape.radius, 2 * shape.halfSegment);
+            return;
+    }
 }
 
 btTransform TransformOf(const WorldShape& shape) {
@@ -313,7 +333,10 @@ void PhysicsWorld::SetShape(BodyId id, const WorldShape& shape) {
     Body& body = bodies[id];
     // A character that only turned keeps its upright capsule: nothing to refit.
     if (SameShape(body.shape, shape)) return;
-    if (!SameDimensions(body.shape, shape)) {
+    if (body.shape.kind == shape.kind && !SameDimensions(body.shape, shape)) {
+        Remeasure(*body.bulletShape, shape);
+        body.object->setCollisionShape(body.bulletShape.get());
+    } else if (!SameDimensions(body.shape, shape)) {
         auto rebuilt = MakeBulletShape(shape);
         body.object->setCollisionShape(rebuilt.get());
         body.bulletShape = std::move(rebuilt);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 using namespace engine;
@@ -89,6 +90,11 @@ TEST(Colliders, FollowTheirNodesPoseAndScale) {
     EXPECT_FLOAT_EQ(ball->Shape().radius, 1.5f) << "the largest scale";
     EXPECT_FLOAT_EQ(pole->Shape().halfSegment, 1.5f) << "height 4 along x, less the radius";
     EXPECT_NEAR(pole->Shape().axis.x, 1, 1e-6f);
+    // A ray that passes beyond the small ball's reach finds the grown one.
+    auto past = Physics::Raycast({6, 0, -10}, {0, 0, 1}, 50);
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->collider, ball);
+    EXPECT_NEAR(past->distance, 10 - std::sqrt(1.25f), 1e-4f);
 
     box->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 50)) << "a disabled collider is gone";
