@@ -183,6 +183,7 @@ bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
         engine::LogError("THERE IS NO KIT!");
     else if (kit->tiles.empty())
         engine::LogError("THERE ARE NO TILES IN THIS KIT! {}", kit->uiName);
+    if (!Randomizer) engine::LogError("Randomizer is null!");
     if (kit) {
         tileSize = kit->tileSize;
         // One message for a kit that cannot build a stage, rather than a fault deep in a task.
@@ -567,6 +568,11 @@ engine::Ref<engine::Node> RoomGenerator::SetUpRoom() {
         director->PreGeneration();
     }
     // The run's planned enrichers add their tasks and tile requests before the tasks are sorted.
+    // TODO(GenericEventEnricher): its StageGraphOverrideSetter, SpawningDisabler, EventPlacer,
+    // PropPlacer and StageCheckpointOverrideSetter tasks.
+    // TODO(KeyGateEventEnricher): its KeyGateEventPlacer and KeyChestPlacer tasks.
+    // TODO(SpikeHubEnricher): its SpikeHubEventPlacer and PowerupSpawner tasks, and the
+    // SingleBossSpawner that the placer pushes while the tasks run.
     if (PlaySession* session = GameManager::Session(); session && session->Designer)
         session->Designer->StageGenerationHook(*this, *session, inputs.StageDesignerData);
     engine::Scene& scene = OwnerOrNull() ? Owner().GetScene() : engine::Application::Current().ActiveScene();
@@ -742,6 +748,7 @@ void RoomGenerator::PrepareTasks() {
         PushTask(std::make_unique<MetaChestGenerator>());
     }
     // The ongoing special events of the run's world add tasks of their own.
+    // TODO(UniqueBossEvent): the event's BossGeneratorTask.
     PlaySession* session = GameManager::Session();
     if (!session || !session->Account || !rootWorld) return;
     for (SpecialEventInstance* instance : session->Account->UserEvents.GetEventsForWorld(rootWorld->Tag))

@@ -19,9 +19,10 @@ namespace {
 
 /// The regular outside tiles allowed at each distance from the level, for one kit at a time.
 struct OutsideTileCache {
-    const KitDescriptor* kit = nullptr;
+    const KitDescriptor* CachedKit = nullptr;
     std::map<int, std::vector<engine::Ref<ATileDescriptor>>> byDistance;
-    std::vector<engine::Ref<ATileDescriptor>> pick;
+    /// The places that fit one position, reused by every pick.
+    std::vector<engine::Ref<ATileDescriptor>> pickCache;
 };
 
 /// Kept with the application, as the kit's templates are.
@@ -108,7 +109,7 @@ std::shared_ptr<engine::Template> VoidFiller::PickOutsideTileFor(RoomGenerator& 
                                                                  int distance) {
     if (kit.outsideTiles.empty()) return gen.blackTile;
     OutsideTileCache& cache = Cache();
-    if (cache.kit != &kit) cache = OutsideTileCache{&kit, {}, {}};
+    if (cache.CachedKit != &kit) cache = OutsideTileCache{&kit, {}, {}};
     // Wishes of the neighbours: north, south, west, east, each over the one before. A neighbour
     // that is not built yet offers nothing.
     const std::vector<std::shared_ptr<engine::Template>>* wished = nullptr;
@@ -130,7 +131,7 @@ std::shared_ptr<engine::Template> VoidFiller::PickOutsideTileFor(RoomGenerator& 
         for (const auto& tile : kit.RegularOutsideTiles())
             if (tile->outsideMinDistance <= distance && distance <= tile->outsideMaxDistance)
                 candidates->second.push_back(tile);
-    auto& pick = cache.pick;
+    auto& pick = cache.pickCache;
     pick.clear();
     for (const auto& tile : candidates->second) {
         if (pick.size() == 64) break;

@@ -187,8 +187,7 @@ void SGC_Wall::Execute(bool mapEnabled, bool tilesEnabled, bool, bool) {
 
 void SGC_Switch::Parse(ScriptedGenerator&, TokenQueue& tokens) {
     const std::string& value = tokens.DequeueExpected("state").Value();
-    if (value != "on" && value != "off")
-        Fail("Invalid parameter '" + value + ", syntax is '" + Keyword() + " on|off'");
+    if (value != "on" && value != "off") Fail("Invalid parameter '" + value + SyntaxHint());
     targetState = value == "on";
 }
 

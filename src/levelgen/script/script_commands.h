@@ -197,7 +197,7 @@ public:
     bool targetState = false;
 
 protected:
-    virtual std::string Keyword() const = 0;
+    virtual std::string SyntaxHint() const = 0;
 };
 
 /// Whether the wall pass puts walls between neighbouring tiles of the level; once a script.
@@ -206,7 +206,7 @@ public:
     void Execute(bool mapEnabled, bool tilesEnabled, bool spawningEnabled, bool resourcesEnabled) override;
 
 protected:
-    std::string Keyword() const override { return "autoWalls"; }
+    std::string SyntaxHint() const override { return ", syntax is 'autoWalls on|off'"; }
 };
 
 /// Whether the tiles placed next get enemies from the spawner.
@@ -215,7 +215,7 @@ public:
     void Execute(bool mapEnabled, bool tilesEnabled, bool spawningEnabled, bool resourcesEnabled) override;
 
 protected:
-    std::string Keyword() const override { return "zombies"; }
+    std::string SyntaxHint() const override { return ", syntax is 'zombies on|off'"; }
 };
 
 /// Enemies or a mini-boss on the tile under the cursor.
