@@ -59,4 +59,22 @@ void GenerateStage(benchmark::State& state) {
 }
 BENCHMARK(GenerateStage)->Arg(12)->Unit(benchmark::kMillisecond);
 
+/// The ground light of a built stage of `range(0)` main path tiles, baked once the stage stands.
+void BakeStageLight(benchmark::State& state) {
+    engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
+    engine::Log::SetThreshold(engine::LogLevel::Error);
+    engine::Application app;
+    game::InstallCoreHooks();
+    auto gen = app.ActiveScene().CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
+    game::StageInputs inputs;
+    inputs.SessionSeed = 7919;
+    inputs.RootWorld = Graveyard();
+    inputs.StageGraphOverrides = {{"stage_length", static_cast<int32_t>(state.range(0))}, {"stage_width", 4}};
+    if (!gen->Generate(inputs)) state.SkipWithError("the stage was not built");
+    for (auto _ : state)
+        gen->BakeLighting();
+    engine::Log::SetThreshold(engine::LogLevel::Info);
+}
+BENCHMARK(BakeStageLight)->Arg(12)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -61,6 +61,8 @@ TEST(StagePicture, DrawsGeneratedStagesFromAboveAndFromTheGameCamera) {
             inputs.RootWorld = test::GraveyardWorld(std::string("templates/kits/") + kit);
             inputs.StageGraphOverrides = {{"stage_length", 8}, {"stage_width", 3}};
             ASSERT_TRUE(gen->Generate(inputs));
+            // The ground light, as a playing scene bakes it once its stage stands.
+            gen->BakeLighting();
             const std::string name = std::string(kit) + "_" + std::to_string(seed);
 
             auto camera = scene.CreateNode("Main Camera");
