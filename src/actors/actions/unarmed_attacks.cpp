@@ -13,6 +13,7 @@
 #include "player/projectiles/bullet_hell.h"
 #include "presentation/camera/camera_follower.h"
 #include "presentation/effects/pooled_particle_effect.h"
+#include "presentation/sound/sound_effect_manager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -34,13 +35,22 @@ float TimeAttack(ActorAction& action, Actor& performer, float attackRate, float 
 /// Height of an attack's burst that sits on the ground.
 constexpr float kGroundedEffectHeight = 0.015f;
 
-/// An attack's burst from the scene's effect pools at `point`, turned to face `direction`.
-void PlayAttackEffect(const engine::Ref<GameManager>& gmgr, const std::shared_ptr<engine::Template>& effect,
-                      glm::vec3 point, glm::vec3 direction, bool grounded) {
+/// An attack's sound at `point`, at full volume, when it has one.
+void PlayAttackSound(const engine::Ref<GameManager>& gmgr, const SoundGroup& sound, glm::vec3 point) {
+    if (sound.clips.empty() || !gmgr) return;
+    if (auto sfx = gmgr->SFX()) sfx->Play(&sound, point, 1);
+}
+
+/// An attack's sound and burst from the scene's effect pools at `point`, the burst turned to face
+/// `direction`.
+void PlayAttackEffect(const engine::Ref<GameManager>& gmgr, const SoundGroup& sound,
+                      const std::shared_ptr<engine::Template>& effect, glm::vec3 point, glm::vec3 direction,
+                      bool grounded) {
+    if (grounded) point.y = kGroundedEffectHeight;
+    PlayAttackSound(gmgr, sound, point);
     if (!effect || !gmgr) return;
     auto effects = gmgr->GetGameComponent<EffectsContainer>();
     if (!effects) return;
-    if (grounded) point.y = kGroundedEffectHeight;
     auto spawned = effects->Spawn(effect, point, false);
     if (spawned && glm::length(direction) > 1e-5f)
         spawned->Owner().SetLocalRotation(glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0)));
@@ -384,13 +394,21 @@ void ActorRangedUnarmedAttack::OnAnimationCusp() {
 }
 
 void ActorMeleeUnarmedAttack::PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) {
-    PlayAttackEffect(GMgr, performer.nativeMeleeImpactVFX, point, direction,
+    PlayAttackEffect(GMgr, performer.nativeMeleeImpactSFX, performer.nativeMeleeImpactVFX, point, direction,
                      performer.nativeMeleeImpactGroundedVFX);
 }
 
+void ActorMeleeUnarmedAttack::PlaySwingEffect(Actor& performer) {
+    PlayAttackSound(GMgr, performer.nativeMeleeSwingSFX, performer.TargetingCenter);
+}
+
 void ActorRangedUnarmedAttack::PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) {
-    PlayAttackEffect(GMgr, performer.nativeRangedShootVFX, point, direction,
+    PlayAttackEffect(GMgr, performer.nativeRangedShootSFX, performer.nativeRangedShootVFX, point, direction,
                      performer.nativeRangedShootGroundedVFX);
+}
+
+void ActorRangedUnarmedAttack::PlaySwingEffect(Actor& performer) {
+    PlayAttackSound(GMgr, performer.nativeRangedSwingSFX, performer.TargetingCenter);
 }
 
 void CustomMeleeAttack::Describe(engine::TypeInfo<CustomMeleeAttack>& type) {
@@ -406,6 +424,8 @@ void CustomMeleeAttack::Describe(engine::TypeInfo<CustomMeleeAttack>& type) {
     type.Field("impactPoint", &CustomMeleeAttack::impactPoint);
     type.Field("impactVFX", &CustomMeleeAttack::impactVFX);
     type.Field("groundedEffect", &CustomMeleeAttack::groundedEffect);
+    type.Field("swingSFX", &CustomMeleeAttack::swingSFX);
+    type.Field("impactSFX", &CustomMeleeAttack::impactSFX);
 }
 
 void CustomMeleeAttack::PrewarmEffects(EffectsContainer* effects) {
@@ -413,7 +433,11 @@ void CustomMeleeAttack::PrewarmEffects(EffectsContainer* effects) {
 }
 
 void CustomMeleeAttack::PlayImpactEffects(Actor&, glm::vec3 point, glm::vec3 direction) {
-    PlayAttackEffect(GMgr, impactVFX, point, direction, groundedEffect);
+    PlayAttackEffect(GMgr, impactSFX, impactVFX, point, direction, groundedEffect);
+}
+
+void CustomMeleeAttack::PlaySwingEffect(Actor& performer) {
+    PlayAttackSound(GMgr, swingSFX, performer.TargetingCenter);
 }
 
 bool CustomMeleeAttack::CheckCapabilityAndRange(Actor& performer) {
@@ -444,6 +468,8 @@ void CustomRangedAttack::Describe(engine::TypeInfo<CustomRangedAttack>& type) {
     type.Field("useCustomShootPoint", &CustomRangedAttack::useCustomShootPoint);
     type.Field("shootPoint", &CustomRangedAttack::shootPoint);
     type.Field("shootVFX", &CustomRangedAttack::shootVFX);
+    type.Field("swingSFX", &CustomRangedAttack::swingSFX);
+    type.Field("shootSFX", &CustomRangedAttack::shootSFX);
 }
 
 void CustomRangedAttack::PrewarmEffects(EffectsContainer* effects) {
@@ -451,7 +477,11 @@ void CustomRangedAttack::PrewarmEffects(EffectsContainer* effects) {
 }
 
 void CustomRangedAttack::PlayShootEffects(Actor&, glm::vec3 point, glm::vec3 direction) {
-    PlayAttackEffect(GMgr, shootVFX, point, direction, false);
+    PlayAttackEffect(GMgr, shootSFX, shootVFX, point, direction, false);
+}
+
+void CustomRangedAttack::PlaySwingEffect(Actor& performer) {
+    PlayAttackSound(GMgr, swingSFX, performer.TargetingCenter);
 }
 
 bool CustomRangedAttack::CheckCapabilityAndRange(Actor& performer) {

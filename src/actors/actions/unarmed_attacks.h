@@ -44,7 +44,7 @@ protected:
     virtual DamageBlock& GetBaseDamage(Actor& performer);
     /// The native blow's burst at `point`, turned along `direction`.
     virtual void PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction);
-    virtual void PlaySwingEffect(Actor& performer) {}
+    virtual void PlaySwingEffect(Actor& performer);
     virtual float GetRadius(Actor& performer);
     virtual float GetShake(Actor& performer);
     virtual float GetPushForce(Actor& performer);
@@ -86,7 +86,7 @@ protected:
     virtual DamageBlock& GetBaseDamage(Actor& performer);
     /// The native shot's puff at `point`, turned along `direction`.
     virtual void PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction);
-    virtual void PlaySwingEffect(Actor& performer) {}
+    virtual void PlaySwingEffect(Actor& performer);
     virtual float GetPushForce(Actor& performer);
     void Aim(Actor& performer);
 
@@ -116,6 +116,8 @@ public:
     std::shared_ptr<engine::Template> impactVFX;
     /// The impact burst sits on the ground under the blow.
     bool groundedEffect = false;
+    SoundGroup swingSFX;
+    SoundGroup impactSFX;
 
     void PrewarmEffects(EffectsContainer* effects) override;
 
@@ -130,6 +132,7 @@ protected:
     float GetShake(Actor&) override { return screenShake; }
     float GetPushForce(Actor&) override { return pushForce; }
     void PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) override;
+    void PlaySwingEffect(Actor& performer) override;
 };
 
 /// A ranged attack asset that a template lists in place of its native shot.
@@ -145,6 +148,8 @@ public:
     bool useCustomShootPoint = false;
     Actor::AttachmentMarker shootPoint = Actor::AttachmentMarker::RightHand;
     std::shared_ptr<engine::Template> shootVFX;
+    SoundGroup swingSFX;
+    SoundGroup shootSFX;
 
     void PrewarmEffects(EffectsContainer* effects) override;
 
@@ -156,6 +161,7 @@ protected:
     DamageBlock& GetBaseDamage(Actor&) override { return baseDamage; }
     float GetPushForce(Actor&) override { return pushForce; }
     void PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) override;
+    void PlaySwingEffect(Actor& performer) override;
 };
 
 }  // namespace game

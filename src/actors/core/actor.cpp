@@ -112,6 +112,8 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("nativeMeleeImpactMarker", &Actor::nativeMeleeImpactMarker);
     type.Field("nativeMeleeImpactVFX", &Actor::nativeMeleeImpactVFX);
     type.Field("nativeMeleeImpactGroundedVFX", &Actor::nativeMeleeImpactGroundedVFX);
+    type.Field("nativeMeleeSwingSFX", &Actor::nativeMeleeSwingSFX);
+    type.Field("nativeMeleeImpactSFX", &Actor::nativeMeleeImpactSFX);
     type.Field("customMeleeAttacks", &Actor::customMeleeAttacks);
     type.Field("customMeleeComboLike", &Actor::customMeleeComboLike);
     type.Field("hasNativeRangedAttack", &Actor::hasNativeRangedAttack);
@@ -131,6 +133,8 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("nativeRangedAttackLayer", &Actor::nativeRangedAttackLayer);
     type.Field("nativeRangedShootVFX", &Actor::nativeRangedShootVFX);
     type.Field("nativeRangedShootGroundedVFX", &Actor::nativeRangedShootGroundedVFX);
+    type.Field("nativeRangedSwingSFX", &Actor::nativeRangedSwingSFX);
+    type.Field("nativeRangedShootSFX", &Actor::nativeRangedShootSFX);
     type.Field("customRangedAttacks", &Actor::customRangedAttacks);
     type.Field("customRangedComboLike", &Actor::customRangedComboLike);
     type.Field("animationParameterMultiplier", &Actor::animationParameterMultiplier);

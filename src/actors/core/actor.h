@@ -402,6 +402,9 @@ public:
     /// The burst where the native blow lands; on the ground when `nativeMeleeImpactGroundedVFX`.
     std::shared_ptr<engine::Template> nativeMeleeImpactVFX;
     bool nativeMeleeImpactGroundedVFX = false;
+    /// The whoosh as the native blow starts, and the smack where it lands.
+    SoundGroup nativeMeleeSwingSFX;
+    SoundGroup nativeMeleeImpactSFX;
     std::vector<std::shared_ptr<ActorAction>> customMeleeAttacks;
     bool customMeleeComboLike = false;
 
@@ -424,6 +427,9 @@ public:
     /// The puff where the native shot leaves; on the ground when `nativeRangedShootGroundedVFX`.
     std::shared_ptr<engine::Template> nativeRangedShootVFX;
     bool nativeRangedShootGroundedVFX = false;
+    /// The wind-up as the native shot starts, and the spit or shot as it leaves.
+    SoundGroup nativeRangedSwingSFX;
+    SoundGroup nativeRangedShootSFX;
     std::vector<std::shared_ptr<ActorAction>> customRangedAttacks;
     bool customRangedComboLike = false;
 
