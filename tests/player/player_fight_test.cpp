@@ -4,6 +4,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/shape_renderers.h"
 #include "engine/scene/time.h"
+#include "presentation/effects/pooled_particle_effect.h"
 
 namespace game::player_test {
 namespace {
@@ -248,6 +249,34 @@ TEST_F(PlayerFight, AReviveDuringTheDeathsSlowDownStillSpeedsUpOverTwoSeconds) {
     runReal(1.1);
     EXPECT_EQ(engine::Time::Scale(), 1);
     EXPECT_FALSE(manager->IsControllingGameSpeed());
+}
+
+}  // namespace
+}  // namespace game::player_test
+
+namespace game::player_test {
+namespace {
+
+TEST_F(PlayerFight, AThrownGrenadeMarksTheGroundWhereItComesDownUntilItLands) {
+    SpawnPlayer("grenade");
+    auto& zombie = SpawnZombie({0, 0, 8}, 500);
+    engine::Ref<PooledParticleEffect> marker;
+    for (int frame = 0; frame < 240 && !marker; ++frame) {
+        Step();
+        for (std::size_t slot = 0; slot < simulator->Slots().size() && !marker; ++slot)
+            if (simulator->Slots()[slot].Alive && simulator->VisualOf(slot))
+                marker = simulator->VisualOf(slot)->Marker;
+    }
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(marker->Owner().ActiveInHierarchy());
+    const glm::vec3 mark = marker->Owner().WorldPosition();
+    EXPECT_LT(glm::distance(glm::vec2(mark.x, mark.z),
+                            glm::vec2(zombie.GroundPosition().x, zombie.GroundPosition().z)),
+              1.5f);
+    for (int frame = 0; frame < 240 && zombie.Health == 500; ++frame)
+        Step();
+    Step();
+    EXPECT_FALSE(marker->Owner().ActiveInHierarchy());  // gone once the grenade came down
 }
 
 }  // namespace
