@@ -259,15 +259,15 @@ void PlayerController::ReadSkins() {
         Skin skin;
         skin.tag = name.substr(5);
         skin.object = child;
-        skin.animator = child->GetComponent<engine::Animator>();
-        skin.handMarker = Util::FindInDescendants(child, "ShotgunPlaceholder");
-        skin.backMarker = Util::FindInDescendants(child, "BackPlaceholder");
-        skin.meleeMarker = Util::FindInDescendants(child, "MeleePlaceholder");
-        if (!skin.handMarker)
+        skin.skinAnimator = child->GetComponent<engine::Animator>();
+        skin.skinWeaponMarker = Util::FindInDescendants(child, "ShotgunPlaceholder");
+        skin.backWeaponMarker = Util::FindInDescendants(child, "BackPlaceholder");
+        skin.meleeWeaponMarker = Util::FindInDescendants(child, "MeleePlaceholder");
+        if (!skin.skinWeaponMarker)
             Util::Panic("Skin '" + skin.tag + "' doesn't have a 'ShotgunPlaceholder' and thus is broken!");
-        if (!skin.backMarker)
+        if (!skin.backWeaponMarker)
             Util::Panic("Skin '" + skin.tag + "' doesn't have a 'BackPlaceholder' and thus is broken!");
-        if (!skin.meleeMarker)
+        if (!skin.meleeWeaponMarker)
             Util::Panic("Skin '" + skin.tag + "' doesn't have a 'MeleePlaceholder' and thus is broken!");
         if (!skins.empty()) child->SetActive(false);
         availableSkins.push_back(skin.tag);
@@ -298,13 +298,13 @@ bool PlayerController::ApplySkin(const std::string& skinTag) {
         }
         if (skin.object) skin.object->SetActive(true);
         modelObject = skin.object;
-        modelAnimator = skin.animator;
-        wpHandIdle = skin.handMarker;
-        weaponsContainer = skin.handMarker;
-        backpack = skin.backMarker;
-        if (skin.handMarker) {
-            baseWpHandleIdlePosition = skin.handMarker->WorldPosition();
-            baseWpHandleIdleRotation = skin.handMarker->WorldRotation();
+        modelAnimator = skin.skinAnimator;
+        wpHandIdle = skin.skinWeaponMarker;
+        weaponsContainer = skin.skinWeaponMarker;
+        backpack = skin.backWeaponMarker;
+        if (skin.skinWeaponMarker) {
+            baseWpHandleIdlePosition = skin.skinWeaponMarker->WorldPosition();
+            baseWpHandleIdleRotation = skin.skinWeaponMarker->WorldRotation();
         }
         ReindexRenderers(skin.object);
         UpdateMaterials(true);
@@ -419,7 +419,7 @@ void PlayerController::ReloadSettings() {
 
 engine::Ref<engine::Node> PlayerController::HandMarker() const {
     if (appliedSkin >= 0 && appliedSkin < static_cast<int32_t>(skins.size()))
-        return skins[static_cast<std::size_t>(appliedSkin)].handMarker;
+        return skins[static_cast<std::size_t>(appliedSkin)].skinWeaponMarker;
     return wpHandIdle;
 }
 
@@ -992,11 +992,13 @@ void PlayerController::PlaceWeapons() {
     if (!held) return;
     const bool aiming = useAimingLayer && !usingAbility;
     engine::Ref<engine::Node> hand = HandMarker();
-    if (usingAbility && appliedSkin >= 0) hand = skins[static_cast<std::size_t>(appliedSkin)].backMarker;
+    if (usingAbility && appliedSkin >= 0)
+        hand = skins[static_cast<std::size_t>(appliedSkin)].backWeaponMarker;
     if (hand) held->UpdateWeapon(*hand, aiming ? aimingWeight : 0);
     if (WeaponController* second = weaponAbility.Get(); second && appliedSkin >= 0) {
         const Skin& skin = skins[static_cast<std::size_t>(appliedSkin)];
-        if (auto marker = usingAbility ? skin.meleeMarker : skin.backMarker) second->UpdateWeapon(*marker, 0);
+        if (auto marker = usingAbility ? skin.meleeWeaponMarker : skin.backWeaponMarker)
+            second->UpdateWeapon(*marker, 0);
     }
     // The charge ring keeps its place on the ground: it starts at the top of the screen whichever
     // way the character turns.

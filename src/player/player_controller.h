@@ -213,11 +213,13 @@ private:
     /// The hand, back and melee markers of the applied skin.
     engine::Ref<engine::Node> HandMarker() const;
 
+    /// One skin of the model: its object, its animator, and where it holds, carries and swings
+    /// weapons.
     struct Skin {
         std::string tag;
         engine::Ref<engine::Node> object;
-        engine::Ref<engine::Animator> animator;
-        engine::Ref<engine::Node> handMarker, backMarker, meleeMarker;
+        engine::Ref<engine::Animator> skinAnimator;
+        engine::Ref<engine::Node> skinWeaponMarker, backWeaponMarker, meleeWeaponMarker;
     };
     std::vector<Skin> skins;
     struct WornVisual {
