@@ -54,6 +54,20 @@ unsigned LightsReaching(const engine::Bounds& bounds, const std::vector<engine::
     return reaching;
 }
 
+/// The kind of fog the shaders are built for: 0 none, 1 linear, 2 exponential, 3 its square.
+int FogKind(const engine::Environment& environment) {
+    if (!environment.fog) return 0;
+    switch (environment.fogMode) {
+        case engine::FogMode::Linear:
+            return 1;
+        case engine::FogMode::Exponential:
+            return 2;
+        case engine::FogMode::ExponentialSquared:
+            return 3;
+    }
+    return 1;
+}
+
 /// The fog's uniforms: where linear fog starts and one over its depth, and the power and density
 /// of the exponential kinds. Fog that is off starts beyond anything drawn.
 void SetFog(GlProgram& program, const engine::Environment& environment) {
@@ -620,12 +634,13 @@ GlProgram& GlRenderer::UseSurface(Surface surface, const engine::Frame& frame, c
     const int points = std::popcount(lights);
     flat = flat && surface == Surface::Lit;
     const int mode = static_cast<int>(surface);
-    Variant& variant = surfaces[mode * 1000 + (flat ? 100 : 0) + (shadows ? 10 : 0) + points];
+    const int fog = FogKind(frame.environment);
+    Variant& variant = surfaces[fog * 100000 + mode * 1000 + (flat ? 100 : 0) + (shadows ? 10 : 0) + points];
     if (!variant.program) {
         const std::string defines = fmt::format(
             "#version 300 es\n#define MODE {}\n#define SHADOWS {}\n#define FLAT {}\n#define POINT_LIGHTS "
-            "{}\n",
-            mode, shadows ? 1 : 0, flat ? 1 : 0, points);
+            "{}\n#define FOG {}\n",
+            mode, shadows ? 1 : 0, flat ? 1 : 0, points, fog);
         const std::string fragment = defines + shaders::kLitFragment;
         const std::string vertex = defines + shaders::kLitVertex;
         variant.program = std::make_unique<GlProgram>(vertex.c_str(), fragment.c_str(), "surface");

@@ -4,15 +4,27 @@ namespace platform::shaders {
 
 // How much fog lies between the eye and a point, by the kind of fog: linearly from where it
 // starts (uFogRange), or exponentially with its density. Written into the shaders that need it.
+// A shader built with FOG (1 linear, 2 exponential, 3 exponential squared) has only its kind.
 #define FOG_AT \
     R"(
 // x: 0 for linear fog, else the power of the exponential; y: its density.
 uniform vec2 uFogDensity;
 float FogAt(float eyeDistance) {
+#if defined(FOG) && FOG == 0
+    return 0.0;
+#elif defined(FOG) && FOG == 1
+    return clamp((eyeDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+#elif defined(FOG) && FOG == 2
+    return 1.0 - exp(-eyeDistance * uFogDensity.y);
+#elif defined(FOG) && FOG == 3
+    float thickness = eyeDistance * uFogDensity.y;
+    return 1.0 - exp(-thickness * thickness);
+#else
     float linear = clamp((eyeDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     float thickness = eyeDistance * uFogDensity.y;
     float exponential = 1.0 - exp(-(uFogDensity.x > 1.5 ? thickness * thickness : thickness));
     return uFogDensity.x > 0.5 ? exponential : linear;
+#endif
 }
 )"
 
@@ -94,8 +106,8 @@ void main() {
 
 // Built in variants by the defines that the renderer puts after the version line: MODE (0 lit,
 // 1 unlit, 2 one solid colour), SHADOWS (0 or 1), FLAT (1 for things that lie flat, whose
-// normal is their up) and POINT_LIGHTS (0 to 4). The software drivers run both sides of every
-// branch, so what a variant does not need it does not contain.
+// normal is their up), POINT_LIGHTS (0 to 4) and FOG (0 none, else its kind). The software
+// drivers run both sides of every branch, so what a variant does not need it does not contain.
 const char* const kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
