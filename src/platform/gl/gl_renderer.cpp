@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <span>
 
 namespace platform {
 namespace {
@@ -506,17 +507,63 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
             const engine::Bounds world = item.mesh->bounds.Transformed(item.matrix);
             batch.bounds.Add(world.min);
             batch.bounds.Add(world.max);
+            if (batch.flat) reach.push_back(LightsReaching(world, frame.environment.pointLights));
         }
     }
     if (pass == Pass::Opaque || pass == Pass::Transparent)
         for (Batch& batch : batches)
             batch.lights = LightsReaching(batch.bounds, frame.environment.pointLights);
+    if (pass == Pass::Opaque) {
+        SplitFlatByLights();
+        reach.clear();
+    }
     if (pass == Pass::Opaque)
         std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
             if (a.flat != b.flat) return b.flat;
             return a.nearest < b.nearest;
         });
     UploadInstances();
+}
+
+void GlRenderer::SplitFlatByLights() {
+    // `reach` holds the flat batches' things in their order, and the batches' things lie in it
+    // in the batches' order.
+    std::size_t next = 0;
+    const std::size_t count = batches.size();
+    for (std::size_t b = 0; b < count; ++b) {
+        if (!batches[b].flat) continue;
+        const auto first = static_cast<std::size_t>(batches[b].first);
+        const auto things = static_cast<std::size_t>(batches[b].count);
+        const std::span<unsigned> lights(reach.data() + next, things);
+        next += things;
+        if (std::ranges::all_of(lights, [&](unsigned mask) { return mask == lights[0]; })) {
+            batches[b].lights = lights[0];
+            continue;
+        }
+        // Grouped by the lights that reach them, each group a batch of its own.
+        shuffle.resize(things);
+        for (std::size_t i = 0; i < things; ++i)
+            shuffle[i] = static_cast<std::uint32_t>(i);
+        std::ranges::stable_sort(shuffle, {}, [&](std::uint32_t i) { return lights[i]; });
+        sorted.assign(instances.begin() + static_cast<std::ptrdiff_t>(first),
+                      instances.begin() + static_cast<std::ptrdiff_t>(first + things));
+        std::vector<unsigned> masks(things);
+        for (std::size_t i = 0; i < things; ++i) {
+            instances[first + i] = sorted[shuffle[i]];
+            masks[i] = lights[shuffle[i]];
+        }
+        const Batch whole = batches[b];
+        for (std::size_t i = 0; i < things;) {
+            std::size_t end = i;
+            while (end < things && masks[end] == masks[i])
+                ++end;
+            Batch& part = i == 0 ? batches[b] : batches.emplace_back(whole);
+            part.first = static_cast<int>(first + i);
+            part.count = static_cast<int>(end - i);
+            part.lights = masks[i];
+            i = end;
+        }
+    }
 }
 
 void GlRenderer::UploadInstances() {

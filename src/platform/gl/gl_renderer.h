@@ -109,6 +109,9 @@ private:
     void SetEnvironment(GlProgram& program, const engine::Frame& frame, const glm::mat4& lightMatrix);
     /// Uploads the frame's baked ground light when it is another picture than the last.
     void UploadBakedLight(const engine::Frame& frame);
+    /// Parts the flat opaque batches (the ground reaches much farther than the lights) so that
+    /// each part is shaded only with the point lights that reach its things.
+    void SplitFlatByLights();
     void UploadInstances();
     glm::mat4 LightMatrix(const engine::Frame& frame) const;
     void DropUnusedMeshes();
@@ -132,6 +135,9 @@ private:
         glm::vec4 extra{0};     ///< x: the rim light's strength, or how far an outline reaches out
     };
     std::vector<Instance> instances;
+    std::vector<unsigned> reach;  ///< the point lights that reach each flat opaque thing, a bit each
+    std::vector<std::uint32_t> shuffle;
+    std::vector<Instance> sorted;
     unsigned instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
     unsigned shapeArray = 0, shapeBuffer = 0;

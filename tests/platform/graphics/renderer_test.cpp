@@ -189,6 +189,37 @@ TEST_F(Drawing, APointLightLightsOnlyWhatItReaches) {
     EXPECT_EQ(At(image, glm::vec3(0, 0.5f, 2)), glm::ivec3(0, 0, 0));
 }
 
+TEST_F(Drawing, GroundIsShadedPieceByPieceWithTheLightsThatReachEachPiece) {
+    SceneEnvironment().ambientIntensity = 0;
+    auto node = app.ActiveScene().CreateNode("lamp");
+    node->SetLocalPosition({-2, 0.5f, 0});
+    auto light = node->AddComponent<Light>();
+    light->kind = LightKind::Point;
+    light->color = {1, 0, 0, 1};
+    light->range = 1;
+    light->intensity = 2;
+    // Three tiles of one flat mesh in a row, the lamp over the first.
+    auto tile = std::make_shared<Mesh>();
+    Primitive part;
+    part.size = {1.8f, 0.01f, 1.8f};
+    AddPrimitive(*tile, part, glm::mat4(1));
+    tile->Changed();
+    for (const float x : {-2.0f, 0.0f, 2.0f}) {
+        auto ground = app.ActiveScene().CreateNode("ground");
+        ground->SetLocalPosition({x, 0, 0});
+        ground->AddComponent<MeshRenderer>()->mesh = tile;
+    }
+    const Image image = Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 2);
+    EXPECT_GT(At(image, glm::vec3(-2, 0, 0)).x, 100);
+    EXPECT_EQ(At(image, glm::vec3(0, 0, 0)), glm::ivec3(0, 0, 0));
+    EXPECT_EQ(At(image, glm::vec3(2, 0, 0)), glm::ivec3(0, 0, 0));
+    // Out of the lamp's reach, the tiles are one call again.
+    node->SetLocalPosition({-2, 5, 0});
+    Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 1);
+}
+
 TEST_F(Drawing, FogThickensLinearlyBetweenItsDistancesOrExponentiallyWithItsDensity) {
     SceneEnvironment().fog = true;
     SceneEnvironment().fogColor = {1, 0, 0, 1};
