@@ -117,6 +117,7 @@ void DrawList::Clear() {
     items.clear();
     blended.clear();
     additive.clear();
+    bones.clear();
 }
 
 int DrawList::TriangleCount() const {

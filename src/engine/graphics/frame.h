@@ -73,6 +73,10 @@ struct DrawItem {
     float outlineWidth = 0.04f;  ///< metres
     glm::vec4 outlineColor{0.08f, 0.06f, 0.1f, 1};
     glm::vec4 silhouetteColor{0.9f, 0.95f, 1.0f, 0.45f};
+    /// A skinned mesh's: where the world matrices of its bones start in the list's `bones`. Its
+    /// corners move by those; `matrix` then only lays the mesh's box over the posed model's box
+    /// in the world, for sorting and for finding the lights that reach it.
+    int firstBone = -1;
 };
 
 /// An unlit corner of the frame's flat shapes: lines, trails, ground marks and particles.
@@ -87,6 +91,7 @@ public:
     std::vector<DrawItem> items;
     std::vector<ShapeVertex> blended;   ///< triangles drawn over the scene with alpha
     std::vector<ShapeVertex> additive;  ///< triangles that add light: sparks, glows
+    std::vector<glm::mat4> bones;       ///< the world matrices of the skinned items' bones
 
     DrawItem& Add(const Mesh& mesh, const Material& material, const glm::mat4& matrix,
                   std::uint8_t flags = 0);

@@ -23,6 +23,12 @@ bool Material::HasProperty(const std::string& property) const {
     return colors.contains(property) || floats.contains(property);
 }
 
+bool Material::ShadesLike(const Material& other) const {
+    return this == &other ||
+           (blend == other.blend && lit == other.lit && castsShadows == other.castsShadows &&
+            colors == other.colors && floats == other.floats);
+}
+
 std::shared_ptr<Material> Material::Clone() const {
     auto copy = std::make_shared<Material>(*this);
     copy->name = name + " (copy)";

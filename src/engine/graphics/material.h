@@ -28,6 +28,8 @@ public:
     glm::vec4 GetColor(const std::string& property, glm::vec4 fallback = glm::vec4(1)) const;
     float GetFloat(const std::string& property, float fallback = 0) const;
     bool HasProperty(const std::string& property) const;
+    /// Whether it shades exactly as `other` does, whatever their names.
+    bool ShadesLike(const Material& other) const;
 
     /// A private copy, named after the original with " (copy)".
     std::shared_ptr<Material> Clone() const;

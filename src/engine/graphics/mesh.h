@@ -22,6 +22,9 @@ class Mesh {
 public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    /// A skinned mesh's: the bone that moves each corner, by its index in the model. Empty for a
+    /// mesh that moves as one piece.
+    std::vector<std::uint8_t> bones;
     Bounds bounds;
     std::uint64_t version = 0;
 

@@ -5,6 +5,8 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace engine {
 
 void FieldCodec<std::shared_ptr<const Material>>::Read(const nlohmann::ordered_json& value,
@@ -63,6 +65,7 @@ Bounds MeshRenderer::WorldBounds() const {
 
 void MeshRenderer::Collect(FrameBuilder& builder) {
     if (!mesh || mesh->indices.empty()) return;
+    if (skin && skin->DrawsSkin(builder)) return;
     if (!builder.Sees(WorldBounds())) return;
     const Material& shading = material ? *material : *Material::Default();
     std::uint8_t flags = 0;
@@ -93,6 +96,7 @@ void Model::Build() {
     if (root) Destroy(Ref<Object>(root.Get()));
     root = {};
     bones.clear();
+    parts.clear();
     instance.reset();
     asset = Models::Get(model);
     Node& owner = Owner();
@@ -104,15 +108,99 @@ void Model::Build() {
         Ref<Node> node = parent->AddChild(bone.name);
         node->SetLocalPose(bone.position, bone.rotation);
         bones.push_back(node);
+        Ref<MeshRenderer>& part = parts.emplace_back();
         if (const auto& mesh = asset->meshes[i]) {
-            auto renderer = node->AddComponent<MeshRenderer>();
-            renderer->mesh = mesh;
-            renderer->material = material;
-            renderer->castShadows = castShadows;
-            renderer->outline = outline;
-            renderer->silhouette = silhouette;
+            part = node->AddComponent<MeshRenderer>();
+            part->mesh = mesh;
+            part->material = material;
+            part->castShadows = castShadows;
+            part->outline = outline;
+            part->silhouette = silhouette;
+            if (asset->skin) part->skin = Ref<Model>(this);
         }
     }
+    // Only a model with a skin takes part in frames itself.
+    if (asset->skin && IsActiveAndEnabled())
+        Renderables().Add(*this);
+    else if (!asset->skin)
+        Renderables().Remove(*this);
+}
+
+void Model::OnEnable() {
+    if (asset && asset->skin) Renderable::OnEnable();
+}
+
+bool Model::DrawsSkin(const FrameBuilder& builder) {
+    if (skinFrame != builder.serial) {
+        skinFrame = builder.serial;
+        drawsSkin = BonesDrawAlike(builder);
+    }
+    return drawsSkin;
+}
+
+namespace {
+bool SameOutline(const OutlineSettings& a, const OutlineSettings& b) {
+    return a.enabled == b.enabled && (!a.enabled || (a.width == b.width && a.color == b.color));
+}
+}  // namespace
+
+bool Model::BonesDrawAlike(const FrameBuilder& builder) const {
+    if (!asset || !asset->skin || !IsActiveAndEnabled()) return false;
+    const int layer = Owner().layer;
+    if (!builder.DrawsLayer(layer)) return false;
+    const MeshRenderer* first = nullptr;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!asset->meshes[i]) continue;
+        const MeshRenderer* part = parts[i].Get();
+        // A bone that is hidden, moved to another layer or given another mesh draws on its own.
+        if (!part || !part->IsActiveAndEnabled() || part->mesh != asset->meshes[i] ||
+            part->Owner().layer != layer)
+            return false;
+        if (!first) {
+            first = part;
+            continue;
+        }
+        const Material& shading = part->material ? *part->material : *Material::Default();
+        const Material& firstShading = first->material ? *first->material : *Material::Default();
+        if (part->castShadows != first->castShadows || !SameOutline(part->outline, first->outline) ||
+            part->silhouette != first->silhouette ||
+            (part->silhouette && part->silhouetteColor != first->silhouetteColor) ||
+            !shading.ShadesLike(firstShading))
+            return false;
+    }
+    return first != nullptr;
+}
+
+void Model::Collect(FrameBuilder& builder) {
+    if (!DrawsSkin(builder)) return;
+    const MeshRenderer* first = nullptr;
+    Bounds posed;
+    for (const auto& part : parts)
+        if (const MeshRenderer* drawn = part.Get()) {
+            if (!first) first = drawn;
+            posed.Add(drawn->WorldBounds());
+        }
+    if (!builder.Sees(posed)) return;
+    const Material& shading = first->material ? *first->material : *Material::Default();
+    std::uint8_t flags = 0;
+    if (!first->castShadows || !shading.castsShadows) flags |= kDrawNoShadow;
+    if (first->outline.enabled && first->outline.width > 0) flags |= kDrawOutline;
+    if (first->silhouette) flags |= kDrawSilhouette;
+    DrawList& list = builder.frame.list;
+    const int firstBone = static_cast<int>(list.bones.size());
+    for (const auto& bone : bones)
+        list.bones.push_back(bone ? bone->WorldMatrix() : glm::mat4(0));
+    // The skin's corners sit in their bones' spaces: its box is laid over the posed model's.
+    const Mesh& skin = *asset->skin;
+    const glm::vec3 from = glm::max(skin.bounds.max - skin.bounds.min, glm::vec3(1e-4f));
+    const glm::mat4 box = glm::translate(glm::mat4(1), posed.min) *
+                          glm::scale(glm::mat4(1), (posed.max - posed.min) / from) *
+                          glm::translate(glm::mat4(1), -skin.bounds.min);
+    DrawItem& item = list.Add(skin, shading, box, flags);
+    item.outlineWidth = first->outline.width;
+    item.outlineColor = first->outline.color;
+    item.silhouetteColor = first->silhouetteColor;
+    item.firstBone = firstBone;
 }
 
 Ref<Node> Model::Bone(std::string_view name) const {
@@ -157,6 +245,6 @@ void Model::SetSilhouette(bool enabled, glm::vec4 color) {
 }
 
 ENGINE_REGISTER(MeshRenderer, Renderable);
-ENGINE_REGISTER(Model, Component);
+ENGINE_REGISTER(Model, Renderable);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Model;
 class Node;
 
 /// Content names a material by its path: "material": "materials/moss".
@@ -57,15 +58,20 @@ public:
     void Collect(FrameBuilder& builder) override;
 
 private:
+    friend class Model;
     std::shared_ptr<Material> instance;
+    /// The model whose bone it draws, which draws it in one call with its other bones when it can.
+    Ref<Model> skin;
     mutable Bounds cachedBounds;
     mutable std::uint64_t cachedPose = 0;
     mutable const Mesh* cachedMesh = nullptr;
 };
 
 /// A model from the content folder on a node: it makes one child node per bone, named after the
-/// bone, each drawing that bone's parts, so that animation moves the bones as nodes.
-class Model : public Component {
+/// bone, each drawing that bone's parts, so that animation moves the bones as nodes. While all of
+/// its bones draw and are shaded alike, it draws them itself in one skinned call: a crowd of one
+/// model is then one instance each instead of one for every bone.
+class Model : public Renderable {
 public:
     static void Describe(TypeInfo<Model>& type);
 
@@ -91,15 +97,25 @@ public:
     void SetOutline(bool enabled);
     void SetOutline(bool enabled, float width, glm::vec4 color);
     void SetSilhouette(bool enabled, glm::vec4 color);
+    /// Whether the frame of `builder` draws the bones in one skinned call, worked out once a frame.
+    bool DrawsSkin(const FrameBuilder& builder);
+    void Collect(FrameBuilder& builder) override;
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
 
 private:
+    bool BonesDrawAlike(const FrameBuilder& builder) const;
+
     std::shared_ptr<const ModelAsset> asset;
     Ref<Node> root;
     std::vector<Ref<Node>> bones;
+    /// Each bone's renderer, empty for a bone without parts.
+    std::vector<Ref<MeshRenderer>> parts;
     std::shared_ptr<Material> instance;
+    std::uint64_t skinFrame = 0;  ///< the builder that `drawsSkin` was worked out for
+    bool drawsSkin = false;
 };
 
 }  // namespace engine

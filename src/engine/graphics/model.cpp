@@ -175,6 +175,26 @@ void AddPrimitive(Mesh& mesh, const Primitive& part, const glm::mat4& matrix) {
         mesh.indices.push_back(first + index);
 }
 
+namespace {
+std::shared_ptr<Mesh> BuildSkin(const std::vector<std::shared_ptr<Mesh>>& meshes) {
+    constexpr std::size_t kMostBones = 256;  // a corner names its bone in one byte
+    const auto parted = std::ranges::count_if(meshes, [](const auto& mesh) { return mesh != nullptr; });
+    if (parted < 2 || meshes.size() > kMostBones) return nullptr;
+    auto skin = std::make_shared<Mesh>();
+    for (std::size_t bone = 0; bone < meshes.size(); ++bone) {
+        const Mesh* mesh = meshes[bone].get();
+        if (!mesh) continue;
+        const auto first = static_cast<std::uint32_t>(skin->vertices.size());
+        skin->vertices.insert(skin->vertices.end(), mesh->vertices.begin(), mesh->vertices.end());
+        skin->bones.insert(skin->bones.end(), mesh->vertices.size(), static_cast<std::uint8_t>(bone));
+        for (std::uint32_t index : mesh->indices)
+            skin->indices.push_back(first + index);
+    }
+    skin->Changed();
+    return skin;
+}
+}  // namespace
+
 std::shared_ptr<ModelAsset> ModelAsset::Build(std::string name, std::vector<Bone> bones,
                                               const std::vector<Primitive>& primitives) {
     auto model = std::make_shared<ModelAsset>();
@@ -192,6 +212,7 @@ std::shared_ptr<ModelAsset> ModelAsset::Build(std::string name, std::vector<Bone
             mesh->Weld();
             mesh->Changed();
         }
+    model->skin = BuildSkin(model->meshes);
     return model;
 }
 

@@ -42,6 +42,10 @@ public:
     std::vector<Bone> bones;
     /// One mesh per bone, null for a bone without parts.
     std::vector<std::shared_ptr<Mesh>> meshes;
+    /// The bones' meshes side by side in one, each corner still in its bone's space and tagged
+    /// with it, so that a whole posed model draws at once; null when fewer than two bones have
+    /// parts.
+    std::shared_ptr<Mesh> skin;
 
     /// Reads a model's JSON; faults are `ContentError`s that name `file` and the path inside it.
     static std::shared_ptr<ModelAsset> FromJson(const nlohmann::ordered_json& data, const std::string& file);

@@ -14,6 +14,7 @@ namespace {
 
 struct RenderableRegistry {
     Registry<Renderable> registry;
+    std::uint64_t frames = 0;
 };
 
 /// Point lights beyond this many are left out, the farthest from what the camera looks at first.
@@ -83,7 +84,7 @@ void BuildFrame(const Camera& camera, glm::vec2 viewport, Frame& frame) {
                   : camera.clear == CameraClear::Color ? Frame::Clear::Color
                                                        : Frame::Clear::Nothing;
     frame.clearColor = camera.backgroundColor;
-    FrameBuilder builder{frame, frustum, camera.cullingMask};
+    FrameBuilder builder{frame, frustum, camera.cullingMask, ++AppStatic<RenderableRegistry>().frames};
     // A stage holds thousands of renderables scattered in memory, most of them out of sight: the
     // walk asks for the renderables and their nodes a few steps ahead, so that it seldom waits.
     constexpr std::size_t kAhead = 8;
@@ -104,8 +105,7 @@ void BuildFrame(const Camera& camera, glm::vec2 viewport, Frame& frame) {
                 }
         Renderable* renderable = members[i].Get();
         if (!renderable) continue;
-        const int layer = renderable->Owner().layer;
-        if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1 << layer))) continue;
+        if (!builder.DrawsLayer(renderable->Owner().layer)) continue;
         renderable->Collect(builder);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,10 @@ struct FrameBuilder {
     Frame& frame;
     Frustum frustum;
     int cullingMask = ~0;
+    std::uint64_t serial = 0;  ///< a number no other frame's builder has, for what is worked out once
+
+    /// Whether the camera draws things on `layer`.
+    bool DrawsLayer(int layer) const { return layer < 0 || layer >= 32 || (cullingMask & (1 << layer)); }
 
     /// Whether a box in world space is worth drawing; counts the ones left out.
     bool Sees(const Bounds& bounds) {

@@ -4,6 +4,7 @@
 #include "platform/gl/gl_shaders.h"
 
 #include <GLES3/gl3.h>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -36,6 +37,9 @@ glm::vec3 Rgb(const glm::vec4& color) {
 
 constexpr int kModelAttribute = 3;     ///< the instance matrix takes locations 3 to 6
 constexpr int kShadingAttribute = 7;   ///< the instance's colour, emission and extra take 7 to 9
+constexpr int kBoneAttribute = 10;     ///< a skinned corner's bone
+constexpr int kBonesPerRow = 256;      ///< in the bone texture, three texels each
+constexpr int kBoneTextureUnit = 2;    ///< after the shadow map's and the baked light's
 constexpr int kFlushTriangles = 4000;  ///< drawn between two flushes, at least
 
 bool IsNeutral(const engine::PostProfile& post) {
@@ -108,6 +112,7 @@ std::vector<std::uint32_t> ShadowCasterIndices(const engine::Mesh& mesh) {
     struct Piece {
         engine::Bounds box;
         float volume = 0;
+        int bone = 0;  ///< in a skinned mesh, for a piece lies on another only while they move as one
         bool detail = false;
     };
     std::vector<Piece> pieces;
@@ -115,7 +120,7 @@ std::vector<std::uint32_t> ShadowCasterIndices(const engine::Mesh& mesh) {
         int& piece = pieceOf[root(index)];
         if (piece == kNone) {
             piece = static_cast<int>(pieces.size());
-            pieces.emplace_back();
+            pieces.emplace_back().bone = index < mesh.bones.size() ? mesh.bones[index] : 0;
         }
         pieces[static_cast<std::size_t>(piece)].box.Add(mesh.vertices[index].position);
     }
@@ -133,6 +138,7 @@ std::vector<std::uint32_t> ShadowCasterIndices(const engine::Mesh& mesh) {
         for (std::size_t host : biggest) {
             const Piece& other = pieces[host];
             if (other.volume <= piece.volume) break;
+            if (other.bone != piece.bone) continue;
             if (glm::all(glm::greaterThanEqual(piece.box.min, other.box.min - kDetailReach)) &&
                 glm::all(glm::lessThanEqual(piece.box.max, other.box.max + kDetailReach))) {
                 piece.detail = true;
@@ -214,6 +220,7 @@ void GlPicture::Destroy() {
 
 struct GlRenderer::GpuMesh {
     unsigned array = 0, vertices = 0, indices = 0;
+    unsigned bones = 0;  ///< a skinned mesh's corners' bones
     int indexCount = 0;
     int castingCount = 0;  ///< the shadow pass's triangles' corners, after all the others
     std::uint64_t version = ~std::uint64_t{0};
@@ -222,6 +229,7 @@ struct GlRenderer::GpuMesh {
         glDeleteVertexArrays(1, &array);
         glDeleteBuffers(1, &vertices);
         glDeleteBuffers(1, &indices);
+        if (bones) glDeleteBuffers(1, &bones);
     }
 };
 
@@ -243,8 +251,13 @@ GlRenderer::GlRenderer() {
         const unsigned lights = (1u << points) - 1;
         UseSurface(Surface::Lit, warm, glm::mat4(1), false, lights);
         UseSurface(Surface::Lit, warm, glm::mat4(1), true, lights);
+        if (points == 0) UseSurface(Surface::Lit, warm, glm::mat4(1), false, lights, true);
     }
-    depth = std::make_unique<GlProgram>(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
+    for (int skinned = 0; skinned < 2; ++skinned) {
+        const std::string vertex =
+            fmt::format("#version 300 es\n#define SKINNED {}\n", skinned) + shaders::kDepthVertex;
+        depth[skinned] = std::make_unique<GlProgram>(vertex.c_str(), shaders::kDepthFragment, "shadow");
+    }
     shapes = std::make_unique<GlProgram>(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
     sky = std::make_unique<GlProgram>(shaders::kFullscreenVertex, shaders::kSkyFragment, "sky");
     copy = std::make_unique<GlProgram>(shaders::kFullscreenVertex, shaders::kCopyFragment, "copy");
@@ -296,6 +309,7 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &shadowFramebuffer);
     glDeleteTextures(1, &shadowMap);
     glDeleteTextures(1, &bakedTexture);
+    glDeleteTextures(1, &boneTexture);
 }
 
 void GlRenderer::Resize(glm::ivec2 size) {
@@ -364,6 +378,16 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const engine::Mesh& mesh) {
         both.insert(both.end(), casting.begin(), casting.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(both.size() * sizeof(std::uint32_t)),
                      both.data(), GL_STATIC_DRAW);
+        if (mesh.bones.size() == mesh.vertices.size()) {
+            if (!gpu.bones) glGenBuffers(1, &gpu.bones);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.bones);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.bones.size()), mesh.bones.data(),
+                         GL_STATIC_DRAW);
+            glEnableVertexAttribArray(kBoneAttribute);
+            glVertexAttribPointer(kBoneAttribute, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
+        } else {
+            glDisableVertexAttribArray(kBoneAttribute);
+        }
         glBindVertexArray(0);
         gpu.indexCount = static_cast<int>(mesh.indices.size());
         gpu.castingCount = static_cast<int>(casting.size());
@@ -428,9 +452,11 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
     if (pass == Pass::Transparent) {
         // Far to near, so that what is in front blends over what is behind.
         std::vector<std::pair<float, std::uint32_t>> byDistance;
-        for (std::uint32_t index : order)
-            byDistance.emplace_back(-glm::distance(glm::vec3(items[index].matrix[3]), frame.view.position),
-                                    index);
+        for (std::uint32_t index : order) {
+            const DrawItem& item = items[index];
+            const glm::vec3 centre = glm::vec3(item.matrix * glm::vec4(item.mesh->bounds.Center(), 1));
+            byDistance.emplace_back(-glm::distance(centre, frame.view.position), index);
+        }
         std::sort(byDistance.begin(), byDistance.end());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = byDistance[i].second;
@@ -474,13 +500,14 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
                 // Ground lies flat under everything: drawn last, it is shaded only where nothing
                 // stands on it.
                 const glm::vec3 size = item.mesh->bounds.max - item.mesh->bounds.min;
-                batch.flat = size.y <= 0.02f * std::min(size.x, size.z);
+                batch.flat = item.firstBone < 0 && size.y <= 0.02f * std::min(size.x, size.z);
             }
         }
         Batch& batch = batches.back();
         ++batch.count;
         Instance& instance = instances.emplace_back();
         instance.model = item.matrix;
+        instance.extra.y = static_cast<float>(std::max(item.firstBone, 0));
         switch (pass) {
             case Pass::Shadow:
                 break;
@@ -645,11 +672,14 @@ void GlRenderer::DrawShadows(const engine::Frame& frame, const glm::mat4& lightM
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    depth->Use();
-    glUniformMatrix4fv(depth->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
     casting = true;
-    for (const Batch& batch : batches)
+    int shown = -1;
+    for (const Batch& batch : batches) {
+        const int skinned = batch.item->firstBone >= 0 ? 1 : 0;
+        if (skinned != shown) UseDepth(skinned != 0, lightMatrix);
+        shown = skinned;
         DrawBatch(batch);
+    }
     casting = false;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
@@ -672,22 +702,54 @@ void GlRenderer::DrawSky(const engine::Frame& frame) {
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::UseDepth(bool skinned, const glm::mat4& lightMatrix) {
+    GlProgram& program = *depth[skinned ? 1 : 0];
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    if (skinned) glUniform1i(program.Uniform("uBones"), kBoneTextureUnit);
+}
+
+void GlRenderer::UploadBones(const engine::Frame& frame) {
+    const auto& bones = frame.list.bones;
+    if (bones.empty()) return;
+    const int rows = static_cast<int>((bones.size() + kBonesPerRow - 1) / kBonesPerRow);
+    boneTexels.assign(static_cast<std::size_t>(rows) * kBonesPerRow * 3, glm::vec4(0));
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        for (int row = 0; row < 3; ++row)
+            boneTexels[i * 3 + static_cast<std::size_t>(row)] = glm::row(bones[i], row);
+    if (!boneTexture) glGenTextures(1, &boneTexture);
+    glActiveTexture(GL_TEXTURE0 + kBoneTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, boneTexture);
+    if (rows > boneRows) {
+        boneRows = rows;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBonesPerRow * 3, rows, 0, GL_RGBA, GL_FLOAT,
+                     boneTexels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBonesPerRow * 3, rows, GL_RGBA, GL_FLOAT, boneTexels.data());
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
 GlProgram& GlRenderer::UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix,
-                                  bool flat, unsigned lights) {
+                                  bool flat, unsigned lights, bool skinned) {
     const auto& sun = frame.environment.sun;
     const bool shadows = surface == Surface::Lit && sun.shadows && sun.intensity > 0;
     const unsigned available = (1u << std::min(frame.environment.pointLights.size(), kPointLights)) - 1;
     lights = surface == Surface::Lit ? lights & available : 0;
     const int points = std::popcount(lights);
     flat = flat && surface == Surface::Lit;
+    skinned = skinned && !flat;
     const int mode = static_cast<int>(surface);
     const int fog = FogKind(frame.environment);
-    Variant& variant = surfaces[fog * 100000 + mode * 1000 + (flat ? 100 : 0) + (shadows ? 10 : 0) + points];
+    Variant& variant = surfaces[fog * 100000 + (skinned ? 10000 : 0) + mode * 1000 + (flat ? 100 : 0) +
+                                (shadows ? 10 : 0) + points];
     if (!variant.program) {
         const std::string defines = fmt::format(
             "#version 300 es\n#define MODE {}\n#define SHADOWS {}\n#define FLAT {}\n#define POINT_LIGHTS "
-            "{}\n#define FOG {}\n",
-            mode, shadows ? 1 : 0, flat ? 1 : 0, points, fog);
+            "{}\n#define FOG {}\n#define SKINNED {}\n",
+            mode, shadows ? 1 : 0, flat ? 1 : 0, points, fog, skinned ? 1 : 0);
         const std::string fragment = defines + shaders::kLitFragment;
         const std::string vertex = defines + shaders::kLitVertex;
         variant.program = std::make_unique<GlProgram>(vertex.c_str(), fragment.c_str(), "surface");
@@ -742,6 +804,7 @@ void GlRenderer::SetEnvironment(GlProgram& program, const engine::Frame& frame,
     glUniform4f(program.Uniform("uBakedArea"), area.x, area.y, baked ? 1.0f / area.z : 0.0f,
                 baked ? 1.0f / area.w : 0.0f);
     glUniform1f(program.Uniform("uBakedHeight"), environment.bakedHeight);
+    glUniform1i(program.Uniform("uBones"), kBoneTextureUnit);
 }
 
 void GlRenderer::UploadBakedLight(const engine::Frame& frame) {
@@ -790,16 +853,19 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
 
     // Each batch in the variant of its shading, its lie and the lights that reach it.
     int shown = -1;
-    bool shownFlat = false;
+    bool shownFlat = false, shownSkinned = false;
     unsigned shownLights = 0;
     auto useMaterial = [&](const engine::Material& material, const Batch& batch) {
         const int lit = material.lit ? 1 : 0;
-        if (lit == shown && batch.flat == shownFlat && batch.lights == shownLights) return;
+        const bool skinned = batch.item->firstBone >= 0;
+        if (lit == shown && batch.flat == shownFlat && batch.lights == shownLights && skinned == shownSkinned)
+            return;
         shown = lit;
         shownFlat = batch.flat;
         shownLights = batch.lights;
-        UseSurface(material.lit ? Surface::Lit : Surface::Unlit, frame, lightMatrix, batch.flat,
-                   batch.lights);
+        shownSkinned = skinned;
+        UseSurface(material.lit ? Surface::Lit : Surface::Unlit, frame, lightMatrix, batch.flat, batch.lights,
+                   skinned);
     };
 
     MakeBatches(frame, Pass::Opaque);
@@ -842,18 +908,15 @@ void GlRenderer::DrawLit(const engine::Frame& frame, const glm::mat4& lightMatri
 void GlRenderer::DrawOutlines(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Outline);
     if (batches.empty()) return;
-    UseSurface(Surface::Solid, frame, lightMatrix, false, 0);
     // The hull pushed out along the normals, its inside only: a dark rim around the shape.
     glCullFace(GL_FRONT);
-    for (const Batch& batch : batches)
-        DrawBatch(batch);
+    DrawSolid(frame, lightMatrix);
     glCullFace(GL_BACK);
 }
 
 void GlRenderer::DrawSilhouettes(const engine::Frame& frame, const glm::mat4& lightMatrix) {
     MakeBatches(frame, Pass::Silhouette);
     if (batches.empty()) return;
-    UseSurface(Surface::Solid, frame, lightMatrix, false, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);
@@ -862,12 +925,21 @@ void GlRenderer::DrawSilhouettes(const engine::Frame& frame, const glm::mat4& li
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);  // once per pixel, however many faces lie behind
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Batch& batch : batches)
-        DrawBatch(batch);
+    DrawSolid(frame, lightMatrix);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawSolid(const engine::Frame& frame, const glm::mat4& lightMatrix) {
+    int shown = -1;
+    for (const Batch& batch : batches) {
+        const int skinned = batch.item->firstBone >= 0 ? 1 : 0;
+        if (skinned != shown) UseSurface(Surface::Solid, frame, lightMatrix, false, 0, skinned != 0);
+        shown = skinned;
+        DrawBatch(batch);
+    }
 }
 
 void GlRenderer::DrawShapes(const engine::Frame& frame, const std::vector<engine::ShapeVertex>& vertices,
@@ -933,6 +1005,7 @@ void GlRenderer::Render(const engine::Frame& frame, const engine::RenderTexture*
     GlPicture& picture = PictureFor(target);
     const auto& sun = frame.environment.sun;
     const glm::mat4 lightMatrix = LightMatrix(frame);
+    UploadBones(frame);
     if (sun.shadows && sun.intensity > 0) DrawShadows(frame, lightMatrix);
     UploadBakedLight(frame);
 

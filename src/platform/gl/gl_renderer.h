@@ -96,15 +96,22 @@ private:
     void DrawOutlines(const engine::Frame& frame, const glm::mat4& lightMatrix);
     void DrawSilhouettes(const engine::Frame& frame, const glm::mat4& lightMatrix);
     void DrawBatch(const Batch& batch);
+    /// The batches in one solid colour each: outlines and silhouettes.
+    void DrawSolid(const engine::Frame& frame, const glm::mat4& lightMatrix);
     void DrawShapes(const engine::Frame& frame, const std::vector<engine::ShapeVertex>& vertices,
                     bool additive);
     void DrawPost(const engine::Frame& frame, GlPicture& picture);
     enum class Surface { Lit, Unlit, Solid };
     /// The shader variant for a surface under this frame's light, in use and with the frame's
     /// light, fog and camera set. A `flat` thing's normal is its up; `lights` are the frame's
-    /// point lights that reach what it draws, a bit each.
+    /// point lights that reach what it draws, a bit each; a `skinned` mesh's corners follow
+    /// their bones.
     GlProgram& UseSurface(Surface surface, const engine::Frame& frame, const glm::mat4& lightMatrix,
-                          bool flat, unsigned lights);
+                          bool flat, unsigned lights, bool skinned = false);
+    /// The shadow pass's program for rigid or skinned meshes, in use with the light's matrix.
+    void UseDepth(bool skinned, const glm::mat4& lightMatrix);
+    /// Uploads the world matrices of the frame's skinned bones.
+    void UploadBones(const engine::Frame& frame);
     void SetPointLights(GlProgram& program, const engine::Frame& frame, unsigned lights);
     void SetEnvironment(GlProgram& program, const engine::Frame& frame, const glm::mat4& lightMatrix);
     /// Uploads the frame's baked ground light when it is another picture than the last.
@@ -122,7 +129,8 @@ private:
         unsigned lights = ~0u;            ///< the point lights it has, a bit each
     };
     std::unordered_map<int, Variant> surfaces;
-    std::unique_ptr<GlProgram> depth, shapes, sky, copy, post;
+    std::unique_ptr<GlProgram> depth[2];  ///< for rigid and for skinned meshes
+    std::unique_ptr<GlProgram> shapes, sky, copy, post;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes;
     std::vector<std::uint32_t> order;  ///< indices of the frame's items, sorted for batching
     std::vector<Batch> batches;
@@ -148,6 +156,10 @@ private:
     /// picture at the same address is not taken for the old one).
     unsigned bakedTexture = 0;
     std::shared_ptr<const engine::Image> bakedPicture;
+    /// The frame's bones' matrices, three texels each, and the rows the texture has room for.
+    unsigned boneTexture = 0;
+    int boneRows = 0;
+    std::vector<glm::vec4> boneTexels;
     int shadowSize = 1024;
     GlPicture screen;
     std::unordered_map<std::uint64_t, GlPicture> textures;

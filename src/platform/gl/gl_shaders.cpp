@@ -28,6 +28,28 @@ float FogAt(float eyeDistance) {
 }
 )"
 
+// The matrix that places a corner: its instance's, or with SKINNED its bone's, read from the
+// frame's bone picture where each bone's world matrix takes three texels (its rows), 256 bones to
+// a row of the picture. The instance's extra.y is where its bones start, the corner's aBone which
+// of them it follows.
+#define PLACE_AT \
+    R"(
+#if SKINNED
+layout(location = 10) in float aBone;
+uniform highp sampler2D uBones;
+mat4 Placement() {
+    int at = int(aExtra.y) + int(aBone);
+    ivec2 texel = ivec2(at % 256 * 3, at / 256);
+    vec4 x = texelFetch(uBones, texel, 0);
+    vec4 y = texelFetch(uBones, texel + ivec2(1, 0), 0);
+    vec4 z = texelFetch(uBones, texel + ivec2(2, 0), 0);
+    return transpose(mat4(x, y, z, vec4(0.0, 0.0, 0.0, 1.0)));
+}
+#else
+mat4 Placement() { return aModel; }
+#endif
+)"
+
 // Built in variants by the defines that the renderer puts after the version line, as the
 // fragment shader below.
 const char* const kLitVertex = R"(
@@ -40,7 +62,7 @@ layout(location = 7) in vec4 aTint;
 layout(location = 8) in vec4 aEmission;
 layout(location = 9) in vec4 aExtra;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+)" PLACE_AT R"(out vec3 vWorld;
 out vec4 vColor;
 flat out vec4 vTint;
 #if MODE != 2
@@ -71,9 +93,10 @@ flat out vec3 vSunLight;
 out float vFog;
 #endif
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
+    mat4 model = Placement();
+    vec4 world = model * vec4(aPosition, 1.0);
 #if MODE == 2
-    if (aExtra.x != 0.0) world.xyz += normalize(mat3(aModel) * aNormal) * aExtra.x;
+    if (aExtra.x != 0.0) world.xyz += normalize(mat3(model) * aNormal) * aExtra.x;
 #else
     vEmission = aEmission;
     vRim = aExtra.x;
@@ -81,7 +104,7 @@ void main() {
     vTint = aTint;
 #if MODE == 0 && FLAT
     // Whatever lies flat faces the way its own up does, or the other way seen from below.
-    vec3 n = normalize(mat3(aModel)[1]);
+    vec3 n = normalize(mat3(model)[1]);
     vec3 toEye = uCamera - world.xyz;
     n = dot(n, toEye) < 0.0 ? -n : n;
     vNormal = n;
@@ -106,8 +129,9 @@ void main() {
 
 // Built in variants by the defines that the renderer puts after the version line: MODE (0 lit,
 // 1 unlit, 2 one solid colour), SHADOWS (0 or 1), FLAT (1 for things that lie flat, whose
-// normal is their up), POINT_LIGHTS (0 to 4) and FOG (0 none, else its kind). The software
-// drivers run both sides of every branch, so what a variant does not need it does not contain.
+// normal is their up), POINT_LIGHTS (0 to 4), FOG (0 none, else its kind) and SKINNED (0 or 1).
+// The software drivers run both sides of every branch, so what a variant does not need it does
+// not contain.
 const char* const kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -217,11 +241,14 @@ void main() {
 }
 )";
 
-const char* const kDepthVertex = R"(#version 300 es
+// Built with SKINNED 0 or 1 after the version line.
+const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
+layout(location = 9) in vec4 aExtra;
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0)); }
+)" PLACE_AT R"(
+void main() { gl_Position = uViewProjection * (Placement() * vec4(aPosition, 1.0)); }
 )";
 
 const char* const kDepthFragment = R"(#version 300 es
@@ -315,5 +342,6 @@ void main() {
 )";
 
 #undef FOG_AT
+#undef PLACE_AT
 
 }  // namespace platform::shaders

@@ -162,6 +162,62 @@ TEST_F(Drawing, ThingsThatShareAMeshAreDrawnInOneCallEachInItsOwnColours) {
     EXPECT_EQ(At(unlit, glm::vec3(0.5f, 0.25f, 0)), glm::ivec3(255, 255, 255));
 }
 
+TEST_F(Drawing, AModelDrawsItsPosedBonesInOneCallWhileTheyAreShadedAlike) {
+    auto sun = app.ActiveScene().CreateNode("sun");
+    sun->SetLocalRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.3f, -1, 0.2f)), glm::vec3(0, 0, 1)));
+    sun->AddComponent<Light>()->kind = LightKind::Sun;
+    auto walker = [&](float x) {
+        auto node = app.ActiveScene().CreateNode("walker");
+        node->SetLocalPosition({x, 0, 0});
+        auto model = node->AddComponent<Model>();
+        model->model = "models/zombie_walker";
+        model->Build();
+        return model;
+    };
+    auto first = walker(-0.8f), second = walker(0.8f);
+    const auto bones = static_cast<int>(first->Renderers().size());
+    ASSERT_GT(bones, 2);
+    const Image rest = Draw();
+    // The shadow pass and the lit pass, each one call for both walkers.
+    EXPECT_EQ(picture->Stats().drawCalls, 2);
+    const auto differing = [](const Image& a, const Image& b) {
+        int count = 0;
+        for (std::size_t i = 0; i + 3 < a.pixels.size(); i += 4)
+            for (std::size_t channel = 0; channel < 3; ++channel)
+                if (std::abs(a.pixels[i + channel] - b.pixels[i + channel]) > 8) {
+                    ++count;
+                    break;
+                }
+        return count;
+    };
+    // Each bone takes its own parts along: the body turns on its hips, an arm swings up.
+    first->Bone("spine")->SetLocalRotation(glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0)));
+    second->Bone("armLeft")->SetLocalRotation(glm::angleAxis(glm::radians(-60.0f), glm::vec3(1, 0, 0)));
+    const Image posed = Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 2);
+    EXPECT_GT(differing(rest, posed), 200);
+    // Drawn bone by bone, as when the model is switched off, the pose looks the same.
+    first->SetEnabled(false);
+    second->SetEnabled(false);
+    const Image rigid = Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 2 * bones);
+    EXPECT_LT(differing(posed, rigid), 20);
+    // A bone shaded apart (a tint on one head) has its model draw bone by bone; the other stays one call.
+    first->SetEnabled(true);
+    second->SetEnabled(true);
+    first->Bone("head")->GetComponent<MeshRenderer>()->MaterialInstance().SetColor("color", {1, 0, 0, 1});
+    Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 2 * (bones + 1));
+    // A tint on the whole model shades its bones alike again.
+    first->MaterialInstance().SetColor("color", {1, 0, 0, 1});
+    Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 2);
+    // A model with a hidden bone draws bone by bone too, leaving that one out.
+    second->Bone("handLeft")->SetActive(false);
+    Draw();
+    EXPECT_EQ(picture->Stats().drawCalls, 2 * bones);
+}
+
 TEST_F(Drawing, APointLightLightsOnlyWhatItReaches) {
     SceneEnvironment().ambientIntensity = 0;
     const auto lamp = [&](glm::vec3 at, glm::vec4 color) {
