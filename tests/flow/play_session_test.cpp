@@ -308,13 +308,14 @@ TEST_F(PlaySessionTest, WeaponOffersTakeOwnedWeaponsOfTheDrawnRarityOrTheNearest
             out.push_back(item ? item->uniqueTag : "-");
         return out;
     };
-    // The shop sells every weapon, so only owned ones are offered; "tesla" has no template to hold.
+    // A weapon the shop sells is offered only once owned; one the shop does not sell always is.
     for (const char* tag : {"machineGun", "bat", "tesla"})
         ASSERT_TRUE(inventory.AddEquipment(*equipment.Get(tag), false, 1));
-    // Everything else the account owns is carried, so the offers are drawn from these alone.
+    // Everything else that could be offered is carried, so the offers are drawn from these alone.
     std::vector<const EquipmentItem*> others;
     for (const auto& item : equipment.ItemList)
-        if (inventory.IsOwned(item->uniqueTag) && item->uniqueTag != "machineGun" && item->uniqueTag != "bat")
+        if ((inventory.IsOwned(item->uniqueTag) || !item->showInShop) && item->uniqueTag != "machineGun" &&
+            item->uniqueTag != "bat")
             others.push_back(item.get());
     auto plus = [&](const char* tag) {
         auto list = others;
@@ -328,6 +329,14 @@ TEST_F(PlaySessionTest, WeaponOffersTakeOwnedWeaponsOfTheDrawnRarityOrTheNearest
     EXPECT_EQ(tags(run->GetWeaponSwitchOffers(2, others, &legendary, true)), (Tags{"machineGun", "bat"}))
         << "one call offers a weapon once";
     EXPECT_EQ(tags(run->GetWeaponSwitchOffers(1, plus("machineGun"), &legendary, true)), Tags{"bat"});
+    auto without = [&](const char* tag) {
+        auto list = others;
+        std::erase(list, equipment.Get(tag).get());
+        return list;
+    };
+    EXPECT_EQ(tags(run->GetWeaponSwitchOffers(1, without("shotgun-super"), &legendary, true)),
+              Tags{"shotgun-super"})
+        << "a weapon the shop does not sell is offered to a player who does not own it";
     EXPECT_EQ(tags(run->GetWeaponSwitchOffers(1, plus("bat"), &common, true)), Tags{"-"});
     EXPECT_EQ(tags(run->GetWeaponSwitchOffers(1, plus("bat"), &common, false)), Tags{"machineGun"})
         << "without empty places the search goes upward";
