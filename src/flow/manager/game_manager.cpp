@@ -120,16 +120,18 @@ bool IsKind(const engine::Object& object, const std::string& kind) {
     return own && wanted && own->IsA(*wanted);
 }
 
-/// The well-known kinds in the order registration tests them.
-const std::vector<std::string>& WellKnownKinds() {
-    static const std::vector<std::string> kinds = {
-        "PlayerController",  "CrowdControl",      "BulletHell",         "PopupSpawner",
-        "RoomGenerator",     "HitSplatterEffect", "GroundStainEffect",  "GroundScorchEffect",
-        "SparkEffect",       "DustEffect",        "Announcer",          "SkinnedAnnouncer",
-        "AnimatedAnnouncer", "EventAnnouncer",    "SoundEffectManager", "AchievementPopup",
-        "QuestPopup",        "GroundChunkEffect", "StageDirector",      "CriticalFlashEffect",
-        "CameraFollower",    "PreStartPanel",     "EffectsContainer"};
-    return kinds;
+/// The class names of the well-known table, by slot, in the order registration tests them.
+constexpr std::string_view kWellKnownNames[] = {
+#define GAME_WELL_KNOWN_NAME(Kind, Name) #Kind,
+    GAME_WELL_KNOWN_KINDS(GAME_WELL_KNOWN_NAME)
+#undef GAME_WELL_KNOWN_NAME
+};
+
+/// The slot of a well-known class name, or none.
+std::optional<std::size_t> WellKnownSlot(std::string_view kind) {
+    for (std::size_t i = 0; i < std::size(kWellKnownNames); ++i)
+        if (kWellKnownNames[i] == kind) return i;
+    return std::nullopt;
 }
 
 std::string ExceptionText(const std::exception& error) {
@@ -411,20 +413,22 @@ bool GameManager::AreDependenciesMet(const GameComponent& component) const {
 }
 
 void GameManager::FileWellKnown(GameComponent& component) {
-    for (const auto& kind : WellKnownKinds())
-        if (IsKind(component, kind)) {
-            wellKnown[kind] = engine::Ref<GameComponent>(&component);
+    for (std::size_t i = 0; i < std::size(kWellKnownNames); ++i)
+        if (IsKind(component, std::string(kWellKnownNames[i]))) {
+            wellKnown[i] = engine::Ref<GameComponent>(&component);
             return;
         }
 }
 
 engine::Ref<GameComponent> GameManager::WellKnown(std::string_view kind) const {
-    auto found = wellKnown.find(kind);
-    return found == wellKnown.end() ? engine::Ref<GameComponent>() : found->second;
+    const auto slot = WellKnownSlot(kind);
+    return slot ? wellKnown[*slot] : engine::Ref<GameComponent>();
 }
 
 void GameManager::SetWellKnown(const std::string& kind, engine::Ref<GameComponent> component) {
-    wellKnown[kind] = component;
+    const auto slot = WellKnownSlot(kind);
+    if (!slot) throw engine::Error("No well-known slot for " + kind);
+    wellKnown[*slot] = component;
 }
 
 engine::Ref<GameComponent> GameManager::GetGameComponentByName(const std::string& className) const {
@@ -499,7 +503,7 @@ void GameManager::ReloadSettings() {
 }
 
 bool GameManager::IsInPreStartPhase() const {
-    auto panel = WellKnown("PreStartPanel");
+    auto panel = wellKnown[static_cast<std::size_t>(WellKnownKind::PreStartPanel)];
     if (!panel) return true;
     if (IUIElement* ui = panel->UI()) return ui->IsShowingOrShown();
     return false;
@@ -562,7 +566,7 @@ void GameManager::FrameStep() {
     UpdateSpeedControls(true);
     ServePopups();
     float previousStageTime = stageTime;
-    if (WellKnown("CameraFollower")) UpdateVisibilityBounds();
+    if (wellKnown[static_cast<std::size_t>(WellKnownKind::CameraFollower)]) UpdateVisibilityBounds();
     // Game over.
     auto player = PlayerCharacter();
     if (player && !stageEnded && !player->Alive() && !IsSwitchingScenes && RoomIsGenerated()) StartGameOver();

@@ -159,36 +159,45 @@ public:
     bool HotkeysEnabled = false;
     bool DBG_AutoGeneratePowerups = false;
 
-    // Well-known components, filed by registration.
-#define GAME_WELL_KNOWN(Kind, Name)               \
-    template <typename T = Kind>                  \
-    engine::Ref<T> Name() const {                 \
-        return WellKnown(#Kind).template As<T>(); \
+    // Well-known components, filed by registration in this order, each reached by its accessor.
+#define GAME_WELL_KNOWN_KINDS(X)          \
+    X(PlayerController, PlayerCharacter)  \
+    X(CrowdControl, Crowd)                \
+    X(BulletHell, BulletHellComponent)    \
+    X(PopupSpawner, Popups)               \
+    X(RoomGenerator, Generator)           \
+    X(HitSplatterEffect, SplatterEffect)  \
+    X(GroundStainEffect, StainEffect)     \
+    X(GroundScorchEffect, ScorchEffect)   \
+    X(SparkEffect, Sparks)                \
+    X(DustEffect, Dust)                   \
+    X(Announcer, MainAnnouncer)           \
+    X(SkinnedAnnouncer, Skinned)          \
+    X(AnimatedAnnouncer, Animated)        \
+    X(EventAnnouncer, EventAnnouncements) \
+    X(SoundEffectManager, SFX)            \
+    X(AchievementPopup, Achievements)     \
+    X(QuestPopup, Quests)                 \
+    X(GroundChunkEffect, ChunkEffect)     \
+    X(StageDirector, Director)            \
+    X(CriticalFlashEffect, CriticalFlash) \
+    X(CameraFollower, CameraController)   \
+    X(PreStartPanel, PreStart)            \
+    X(EffectsContainer, VFX)
+    /// A slot of the well-known table: the accessors of the hot paths read it by position.
+    enum class WellKnownKind : std::uint8_t {
+#define GAME_WELL_KNOWN_SLOT(Kind, Name) Kind,
+        GAME_WELL_KNOWN_KINDS(GAME_WELL_KNOWN_SLOT)
+#undef GAME_WELL_KNOWN_SLOT
+            Count
+    };
+#define GAME_WELL_KNOWN_ACCESSOR(Kind, Name)                                              \
+    template <typename T = Kind>                                                          \
+    engine::Ref<T> Name() const {                                                         \
+        return wellKnown[static_cast<std::size_t>(WellKnownKind::Kind)].template As<T>(); \
     }
-    GAME_WELL_KNOWN(PlayerController, PlayerCharacter)
-    GAME_WELL_KNOWN(CrowdControl, Crowd)
-    GAME_WELL_KNOWN(BulletHell, BulletHellComponent)
-    GAME_WELL_KNOWN(PopupSpawner, Popups)
-    GAME_WELL_KNOWN(RoomGenerator, Generator)
-    GAME_WELL_KNOWN(HitSplatterEffect, SplatterEffect)
-    GAME_WELL_KNOWN(GroundStainEffect, StainEffect)
-    GAME_WELL_KNOWN(GroundScorchEffect, ScorchEffect)
-    GAME_WELL_KNOWN(SparkEffect, Sparks)
-    GAME_WELL_KNOWN(DustEffect, Dust)
-    GAME_WELL_KNOWN(Announcer, MainAnnouncer)
-    GAME_WELL_KNOWN(SkinnedAnnouncer, Skinned)
-    GAME_WELL_KNOWN(AnimatedAnnouncer, Animated)
-    GAME_WELL_KNOWN(EventAnnouncer, EventAnnouncements)
-    GAME_WELL_KNOWN(SoundEffectManager, SFX)
-    GAME_WELL_KNOWN(AchievementPopup, Achievements)
-    GAME_WELL_KNOWN(QuestPopup, Quests)
-    GAME_WELL_KNOWN(GroundChunkEffect, ChunkEffect)
-    GAME_WELL_KNOWN(StageDirector, Director)
-    GAME_WELL_KNOWN(CriticalFlashEffect, CriticalFlash)
-    GAME_WELL_KNOWN(CameraFollower, CameraController)
-    GAME_WELL_KNOWN(PreStartPanel, PreStart)
-    GAME_WELL_KNOWN(EffectsContainer, VFX)
-#undef GAME_WELL_KNOWN
+    GAME_WELL_KNOWN_KINDS(GAME_WELL_KNOWN_ACCESSOR)
+#undef GAME_WELL_KNOWN_ACCESSOR
     /// The well-known component of a kind (its class name in the table), untyped.
     engine::Ref<GameComponent> WellKnown(std::string_view kind) const;
     /// Sets a well-known slot by hand (the player character after a replacement).
@@ -417,7 +426,7 @@ private:
     std::vector<engine::Ref<engine::Component>> eventHelpers;
     std::unordered_map<std::type_index, engine::Ref<GameComponent>> singleInstances;
     std::vector<engine::Ref<GameComponent>> singleInstanceOrder;
-    std::map<std::string, engine::Ref<GameComponent>, std::less<>> wellKnown;
+    std::array<engine::Ref<GameComponent>, static_cast<std::size_t>(WellKnownKind::Count)> wellKnown;
     std::vector<std::string> vitalComponents;
     std::vector<VitalWait> vitalInits;
     std::vector<std::string> initializedComponents;
