@@ -54,7 +54,7 @@ TEST_F(Projectiles, ALobThatNeverLandsTakesNoLandingMarkerAndFliesOn) {
     pool->templateComponent = marker;
     pool->prewarmCount = 2;
     app->ReleaseCreation();
-    simulator->mortarMarkers = pool;
+    manager->MortarMarkerPool = pool;
     ProjectileDescriptor lob;
     lob.bulletID = ProjectileType::Grenade;
     lob.projectileTTL = 60;

@@ -18,6 +18,7 @@
 #include "player/player_controller.h"
 #include "player/projectiles/bullet_hell.h"
 #include "player/weapons/weapon_controller.h"
+#include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/presentation_fixture.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,9 @@ protected:
                 if (child->name == "Pickups")
                     if (auto powerups = copy->Find("Powerups"))
                         manager->PowerupPool = powerups->GetComponent<PowerupPickupPool>();
+                if (child->name == "BulletHell")
+                    if (auto markers = copy->Find("Landing Markers"))
+                        manager->MortarMarkerPool = markers->GetComponent<ParticleEffectPool>();
             }
         Step();
         simulator = manager->BulletHellComponent();

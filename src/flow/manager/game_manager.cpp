@@ -190,6 +190,8 @@ void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
     type.Field("ArcPool", &GameManager::ArcPool);
     type.Field("FireCinderEffect", &GameManager::FireCinderEffect);
     type.Field("DirectionalCinderEffect", &GameManager::DirectionalCinderEffect);
+    type.Field("MortarMarkerPool", &GameManager::MortarMarkerPool);
+    type.Field("slashEffect", &GameManager::slashEffect);
 }
 
 namespace {

@@ -225,6 +225,10 @@ public:
     engine::Ref<ParticleEffectPool> DirectionalIceShatterEffect;
     engine::Ref<ParticleEffectPool> FireCinderEffect;
     engine::Ref<ParticleEffectPool> DirectionalCinderEffect;
+    /// The ground rings where lobbed shells come down.
+    engine::Ref<ParticleEffectPool> MortarMarkerPool;
+    /// The slash shown on whatever an ability's area box cuts.
+    engine::Ref<ParticleEffectPool> slashEffect;
     /// The lightning of tesla shots, zaps and electrocution.
     engine::Ref<ElectricalArcPool> ArcPool;
 

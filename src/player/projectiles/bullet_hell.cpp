@@ -43,24 +43,52 @@ glm::vec3 HitPointOr(const engine::RaycastHit& hit, glm::vec3 fallback) {
 
 }  // namespace
 
-void ProjectileHitLook::Describe(engine::TypeInfo<ProjectileHitLook>& type) {
-    type.Field("Volume", &ProjectileHitLook::Volume);
-    type.Field("ScaleInfluence", &ProjectileHitLook::ScaleInfluence);
-    type.Field("VolumeInfluence", &ProjectileHitLook::VolumeInfluence);
-    type.Field("PooledVisual", &ProjectileHitLook::PooledVisual);
-    type.Field("Colorize", &ProjectileHitLook::Colorize);
-    type.Field("Color", &ProjectileHitLook::Color);
-    type.Field("Sound", &ProjectileHitLook::Sound);
-}
+#define PROJECTILE_HIT_GROUP(prefix)                 \
+    {&ProjectileDefinition::prefix##Volume,          \
+     &ProjectileDefinition::prefix##ScaleInfluence,  \
+     &ProjectileDefinition::prefix##VolumeInfluence, \
+     &ProjectileDefinition::prefix##PooledVisual,    \
+     &ProjectileDefinition::prefix##Colorize,        \
+     &ProjectileDefinition::prefix##Color,           \
+     &ProjectileDefinition::prefix##Sound}
+
+namespace {
+
+const ProjectileHitGroup EnvironmentHit = PROJECTILE_HIT_GROUP(EnvironmentHit);
+const ProjectileHitGroup ActorHit = PROJECTILE_HIT_GROUP(ActorHit);
+const ProjectileHitGroup RicochetHit = PROJECTILE_HIT_GROUP(RicochetHit);
+
+}  // namespace
+
+#undef PROJECTILE_HIT_GROUP
 
 void ProjectileDefinition::Describe(engine::TypeInfo<ProjectileDefinition>& type) {
     type.Field("Name", &ProjectileDefinition::Name);
     type.Field("Type", &ProjectileDefinition::Type);
     type.Field("Visual", &ProjectileDefinition::Visual).Required();
-    type.Field("EnvironmentHit", &ProjectileDefinition::EnvironmentHit);
+    type.Field("EnvironmentHitVolume", &ProjectileDefinition::EnvironmentHitVolume);
+    type.Field("EnvironmentHitScaleInfluence", &ProjectileDefinition::EnvironmentHitScaleInfluence);
+    type.Field("EnvironmentHitVolumeInfluence", &ProjectileDefinition::EnvironmentHitVolumeInfluence);
+    type.Field("EnvironmentHitPooledVisual", &ProjectileDefinition::EnvironmentHitPooledVisual);
+    type.Field("EnvironmentHitColorize", &ProjectileDefinition::EnvironmentHitColorize);
+    type.Field("EnvironmentHitColor", &ProjectileDefinition::EnvironmentHitColor);
+    type.Field("EnvironmentHitSound", &ProjectileDefinition::EnvironmentHitSound);
     type.Field("EnvironmentSparks", &ProjectileDefinition::EnvironmentSparks);
-    type.Field("ActorHit", &ProjectileDefinition::ActorHit);
-    type.Field("RicochetHit", &ProjectileDefinition::RicochetHit);
+    type.Field("ActorHitVolume", &ProjectileDefinition::ActorHitVolume);
+    type.Field("ActorHitScaleInfluence", &ProjectileDefinition::ActorHitScaleInfluence);
+    type.Field("ActorHitVolumeInfluence", &ProjectileDefinition::ActorHitVolumeInfluence);
+    type.Field("ActorHitPooledVisual", &ProjectileDefinition::ActorHitPooledVisual);
+    type.Field("ActorHitColorize", &ProjectileDefinition::ActorHitColorize);
+    type.Field("ActorHitColor", &ProjectileDefinition::ActorHitColor);
+    type.Field("ActorHitSound", &ProjectileDefinition::ActorHitSound);
+    type.Field("RicochetHitVolume", &ProjectileDefinition::RicochetHitVolume);
+    type.Field("RicochetHitScaleInfluence", &ProjectileDefinition::RicochetHitScaleInfluence);
+    type.Field("RicochetHitVolumeInfluence", &ProjectileDefinition::RicochetHitVolumeInfluence);
+    type.Field("RicochetHitPooledVisual", &ProjectileDefinition::RicochetHitPooledVisual);
+    type.Field("RicochetHitColorize", &ProjectileDefinition::RicochetHitColorize);
+    type.Field("RicochetHitColor", &ProjectileDefinition::RicochetHitColor);
+    type.Field("RicochetHitSound", &ProjectileDefinition::RicochetHitSound);
+    type.Field("RicochetSparks", &ProjectileDefinition::RicochetSparks);
 }
 
 void ProjectileObject::Describe(engine::TypeInfo<ProjectileObject>& type) {
@@ -109,7 +137,6 @@ void BulletHell::Describe(engine::TypeInfo<BulletHell>& type) {
     type.Field("projectileDefinitions", &BulletHell::projectileDefinitions);
     type.Field("bulletColors", &BulletHell::bulletColors);
     type.Field("cameraOffsetScale", &BulletHell::cameraOffsetScale);
-    type.Field("mortarMarkers", &BulletHell::mortarMarkers);
 }
 
 BulletHell::BulletHell() = default;
@@ -170,14 +197,14 @@ void BulletHell::PlaceVisual(std::size_t slot, glm::vec3 position, glm::vec3 dir
 
 bool BulletHell::Fire(Actor* shooter, DamageOrigin damageOrigin, const std::string& damageTag,
                       const ProjectileDescriptor& projectile, const DamageBlock& damage, bool isCritical,
-                      glm::vec3 origin, glm::vec3 direction, glm::vec3 gravity, float piercingChance,
+                      glm::vec3 origin, glm::vec3 direction, glm::vec3 gravity, float piecingChance,
                       bool ricochet, bool explodeAtDeath, bool updateFirstFrame, float damageMultiplier,
                       const std::array<std::shared_ptr<ActorEffect>, 4>* callbacks, Actor* target,
                       engine::Node* referenceTransform, float pushForce,
                       const std::shared_ptr<engine::ImpulseDefinition>& definition) {
     return Fire(shooter, damageOrigin, damageTag, projectile.bulletID, projectile.projectileTTL,
                 projectile.residualTTL, projectile.bulletScale, projectile.projectileCollisionSize, damage,
-                nullptr, isCritical, origin, direction, gravity, piercingChance, ricochet,
+                nullptr, isCritical, origin, direction, gravity, piecingChance, ricochet,
                 projectile.bulletSplash, explodeAtDeath, updateFirstFrame, damageMultiplier, callbacks,
                 target, projectile.homingFactor, referenceTransform, projectile.showDelay,
                 projectile.moveWhileHidden, pushForce, definition);
@@ -186,13 +213,13 @@ bool BulletHell::Fire(Actor* shooter, DamageOrigin damageOrigin, const std::stri
 bool BulletHell::Fire(Actor* shooter, DamageOrigin damageOrigin, const std::string& damageTag,
                       const ProjectileDescriptor& projectile, const DamageBlock& damage,
                       const DamageBlock* bonusDamage, bool isCritical, glm::vec3 origin, glm::vec3 direction,
-                      glm::vec3 gravity, float piercingChance, bool ricochet, bool explodeAtDeath,
+                      glm::vec3 gravity, float piecingChance, bool ricochet, bool explodeAtDeath,
                       bool updateFirstFrame, float damageMultiplier,
                       const std::array<std::shared_ptr<ActorEffect>, 4>* callbacks, Actor* target,
                       engine::Node* referenceTransform, float pushForce) {
     return Fire(shooter, damageOrigin, damageTag, projectile.bulletID, projectile.projectileTTL,
                 projectile.residualTTL, projectile.bulletScale, projectile.projectileCollisionSize, damage,
-                bonusDamage, isCritical, origin, direction, gravity, piercingChance, ricochet,
+                bonusDamage, isCritical, origin, direction, gravity, piecingChance, ricochet,
                 projectile.bulletSplash, explodeAtDeath, updateFirstFrame, damageMultiplier, callbacks,
                 target, projectile.homingFactor, referenceTransform, projectile.showDelay,
                 projectile.moveWhileHidden, pushForce, nullptr);
@@ -202,7 +229,7 @@ bool BulletHell::Fire(Actor* shooter, DamageOrigin damageOrigin, const std::stri
                       ProjectileType projectileType, int32_t ttl, int32_t residualTTL, float bulletScale,
                       float bulletCollisionSize, const DamageBlock& damage, const DamageBlock* bonusDamage,
                       bool isCritical, glm::vec3 origin, glm::vec3 direction, glm::vec3 gravity,
-                      float piercingChance, bool ricochet, float splashRadius, bool explodeAtDeath,
+                      float piecingChance, bool ricochet, float splashRadius, bool explodeAtDeath,
                       bool updateFirstFrame, float damageMultiplier,
                       const std::array<std::shared_ptr<ActorEffect>, 4>* callbacks, Actor* target,
                       float homingFactor, engine::Node* referenceTransform, int32_t showDelay,
@@ -234,7 +261,7 @@ bool BulletHell::Fire(Actor* shooter, DamageOrigin damageOrigin, const std::stri
     bullet.Owner = shooter;
     bullet.ProjectileTeam = shooter ? shooter->team : Team::Neutral;
     bullet.LastActor = {};
-    bullet.PiercingChance = piercingChance;
+    bullet.PiercingChance = piecingChance;
     bullet.Ricochet = ricochet;
     bullet.ExplodeAtDeath = explodeAtDeath;
     bullet.SplashRadius = splashRadius;
@@ -264,12 +291,14 @@ bool BulletHell::Fire(Actor* shooter, DamageOrigin damageOrigin, const std::stri
         object->Owner().SetLocalScale(glm::vec3(bulletScale));
         object->Owner().SetActive(true);
         object->Marker = {};
-        if (object->showMarker && mortarMarkers && gravity.y != 0) {
+        engine::Ref<ParticleEffectPool> markers =
+            GMgr ? GMgr->MortarMarkerPool : engine::Ref<ParticleEffectPool>{};
+        if (object->showMarker && markers && gravity.y != 0) {
             const float root = direction.y * direction.y - 2 * gravity.y * origin.y;
             if (root >= 0) {
                 const float t = (-direction.y - std::sqrt(root)) / gravity.y;
                 if (std::isfinite(t)) {
-                    object->Marker = mortarMarkers->Get();
+                    object->Marker = markers->Get();
                     if (object->Marker)
                         object->Marker->Owner().SetWorldPosition(
                             {origin.x + direction.x * t, 0.02f, origin.z + direction.z * t});
@@ -388,7 +417,7 @@ void BulletHell::InternalUpdate() {
             if (bullet.ExplodeAtDeath) {
                 if (bullet.SplashRadius > 0) Explode(bullet, nullptr);
                 if (const ProjectileDefinition* definition = DefinitionOf(bullet))
-                    HitEffect(definition->EnvironmentHit, bullet, bullet.Position + cameraOffset);
+                    HitEffect(*definition, EnvironmentHit, bullet, bullet.Position + cameraOffset);
             }
         } else {
             PlaceVisual(slot, bullet.Position, bullet.Direction);
@@ -463,11 +492,11 @@ void BulletHell::ProcessHits(Bullet& bullet, std::size_t slot, std::size_t count
     const glm::vec3 effectPoint = hitPoint + cameraOffset;
     const ProjectileDefinition* definition = DefinitionOf(bullet);
     if (actorHit) {
-        if (definition) HitEffect(definition->ActorHit, bullet, effectPoint);
+        if (definition) HitEffect(*definition, ActorHit, bullet, effectPoint);
         if (bullet.PiercingChance != 0 && Util::EngineRandom().Value() <= bullet.PiercingChance) return;
         Kill(bullet, slot);
     } else if (reflected || (bullet.Ricochet && bullet.TTL >= RicochetCutoff)) {
-        if (definition) HitEffect(definition->RicochetHit, bullet, effectPoint);
+        if (definition) HitEffect(*definition, RicochetHit, bullet, effectPoint);
         const glm::vec3 r = bullet.Direction - 2 * glm::dot(bullet.Direction, normal) * normal;
         const float s = glm::length(r);
         const glm::vec3 n = Normalized({r.x, r.y * 0.5f, r.z});
@@ -481,7 +510,7 @@ void BulletHell::ProcessHits(Bullet& bullet, std::size_t slot, std::size_t count
     } else {
         if (definition && definition->EnvironmentSparks && GMgr)
             if (auto sparks = GMgr->Sparks()) sparks->Hit(effectPoint);
-        if (definition) HitEffect(definition->EnvironmentHit, bullet, effectPoint);
+        if (definition) HitEffect(*definition, EnvironmentHit, bullet, effectPoint);
         Kill(bullet, slot);
     }
     if (ProjectileObject* object = VisualOf(slot); object && object->Marker) {
@@ -514,22 +543,24 @@ void BulletHell::Explode(Bullet& bullet, Actor* exception) {
                      bullet.ImpulseDefinition);
 }
 
-void BulletHell::HitEffect(const ProjectileHitLook& look, const Bullet& bullet, glm::vec3 point) {
-    if (look.PooledVisual) {
-        if (auto effect = look.PooledVisual->Get()) {
-            if (look.Colorize) effect->SetColor(look.Color, true);
+void BulletHell::HitEffect(const ProjectileDefinition& definition, const ProjectileHitGroup& group,
+                           const Bullet& bullet, glm::vec3 point) {
+    if (const auto& pool = definition.*group.pooledVisual) {
+        if (auto effect = pool->Get()) {
+            if (definition.*group.colorize) effect->SetColor(definition.*group.color, true);
             effect->Owner().SetWorldPosition(point);
-            const float scale = 1 + (bullet.BulletScale - 1) * std::clamp(look.ScaleInfluence, 0.0f, 1.0f);
-            effect->Owner().SetLocalScale(glm::vec3(scale));
+            const float influence = std::clamp(definition.*group.scaleInfluence, 0.0f, 1.0f);
+            effect->Owner().SetLocalScale(glm::vec3(1 + (bullet.BulletScale - 1) * influence));
         }
     }
-    if (!look.Sound.clips.empty() && GMgr)
+    const SoundGroup& sound = definition.*group.sound;
+    if (!sound.clips.empty() && GMgr)
         if (auto sfx = GMgr->SFX()) {
             const float random = Util::EngineRange(0.75f, 1.0f);
+            const float influence = std::clamp(definition.*group.volumeInfluence, 0.0f, 1.0f);
             const float volume =
-                random * look.Volume *
-                (1 + (bullet.BulletScale - 1) * std::clamp(look.VolumeInfluence, 0.0f, 1.0f));
-            sfx->Play(&look.Sound, point, volume);
+                random * definition.*group.volume * (1 + (bullet.BulletScale - 1) * influence);
+            sfx->Play(&sound, point, volume);
         }
 }
 

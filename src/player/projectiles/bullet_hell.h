@@ -61,26 +61,51 @@ BOOST_DESCRIBE_ENUM(ProjectileType, Bullet, Spit, Fireball, Flameball, IceBall, 
                     AmmoGrenade, Arrow, Bolt, Ray, Buzzsaw, Mortar, MagazineGrenade)
 inline constexpr int32_t ProjectileTypeCount = 24;
 
-/// How a kind of projectile looks when it hits the ground, an actor or bounces.
-struct ProjectileHitLook {
-    static void Describe(engine::TypeInfo<ProjectileHitLook>& type);
-    float Volume = 1, ScaleInfluence = 1, VolumeInfluence = 1;
-    engine::Ref<ParticleEffectPool> PooledVisual;
-    bool Colorize = false;
-    glm::vec4 Color{1, 1, 1, 1};
-    SoundGroup Sound;
-};
-
-/// One kind of projectile as the simulator shows it.
+/// One kind of projectile as the simulator shows it, with the look and sound of its three kinds
+/// of hit: on the ground and walls, on an actor, and when it bounces.
 struct ProjectileDefinition {
     static void Describe(engine::TypeInfo<ProjectileDefinition>& type);
     std::string Name;
     ProjectileType Type = ProjectileType::Bullet;
     std::shared_ptr<engine::Template> Visual;
-    ProjectileHitLook EnvironmentHit;
+
+    float EnvironmentHitVolume = 1;
+    float EnvironmentHitScaleInfluence = 1;
+    float EnvironmentHitVolumeInfluence = 1;
+    engine::Ref<ParticleEffectPool> EnvironmentHitPooledVisual;
+    bool EnvironmentHitColorize = false;
+    glm::vec4 EnvironmentHitColor{1, 1, 1, 1};
+    SoundGroup EnvironmentHitSound;
     bool EnvironmentSparks = false;
-    ProjectileHitLook ActorHit;
-    ProjectileHitLook RicochetHit;
+
+    float ActorHitVolume = 1;
+    float ActorHitScaleInfluence = 1;
+    float ActorHitVolumeInfluence = 1;
+    engine::Ref<ParticleEffectPool> ActorHitPooledVisual;
+    bool ActorHitColorize = false;
+    glm::vec4 ActorHitColor{1, 1, 1, 1};
+    SoundGroup ActorHitSound;
+
+    float RicochetHitVolume = 1;
+    float RicochetHitScaleInfluence = 1;
+    float RicochetHitVolumeInfluence = 1;
+    engine::Ref<ParticleEffectPool> RicochetHitPooledVisual;
+    bool RicochetHitColorize = false;
+    glm::vec4 RicochetHitColor{1, 1, 1, 1};
+    SoundGroup RicochetHitSound;
+    /// Kept with the definition but not read: only a hit on the environment throws sparks.
+    bool RicochetSparks = false;
+};
+
+/// Where one of a definition's hit groups lies, so that the three share one way of playing.
+struct ProjectileHitGroup {
+    float ProjectileDefinition::* volume;
+    float ProjectileDefinition::* scaleInfluence;
+    float ProjectileDefinition::* volumeInfluence;
+    engine::Ref<ParticleEffectPool> ProjectileDefinition::* pooledVisual;
+    bool ProjectileDefinition::* colorize;
+    glm::vec4 ProjectileDefinition::* color;
+    SoundGroup ProjectileDefinition::* sound;
 };
 
 /// On every projectile's visual: its body and its trail, switched apart so that a trail can stay
@@ -182,7 +207,7 @@ public:
     bool Fire(Actor* shooter, DamageOrigin damageOrigin, const std::string& damageTag,
               ProjectileType projectileType, int32_t ttl, int32_t residualTTL, float bulletScale,
               float bulletCollisionSize, const DamageBlock& damage, const DamageBlock* bonusDamage,
-              bool isCritical, glm::vec3 origin, glm::vec3 direction, glm::vec3 gravity, float piercingChance,
+              bool isCritical, glm::vec3 origin, glm::vec3 direction, glm::vec3 gravity, float piecingChance,
               bool ricochet, float splashRadius, bool explodeAtDeath, bool updateFirstFrame,
               float damageMultiplier, const std::array<std::shared_ptr<ActorEffect>, 4>* callbacks,
               Actor* target, float homingFactor, engine::Node* referenceTransform, int32_t showDelay,
@@ -191,7 +216,7 @@ public:
     /// The descriptor's kind of projectile, without bonus damage.
     bool Fire(Actor* shooter, DamageOrigin damageOrigin, const std::string& damageTag,
               const ProjectileDescriptor& projectile, const DamageBlock& damage, bool isCritical,
-              glm::vec3 origin, glm::vec3 direction, glm::vec3 gravity, float piercingChance, bool ricochet,
+              glm::vec3 origin, glm::vec3 direction, glm::vec3 gravity, float piecingChance, bool ricochet,
               bool explodeAtDeath, bool updateFirstFrame, float damageMultiplier,
               const std::array<std::shared_ptr<ActorEffect>, 4>* callbacks, Actor* target,
               engine::Node* referenceTransform, float pushForce,
@@ -200,7 +225,7 @@ public:
     bool Fire(Actor* shooter, DamageOrigin damageOrigin, const std::string& damageTag,
               const ProjectileDescriptor& projectile, const DamageBlock& damage,
               const DamageBlock* bonusDamage, bool isCritical, glm::vec3 origin, glm::vec3 direction,
-              glm::vec3 gravity, float piercingChance, bool ricochet, bool explodeAtDeath,
+              glm::vec3 gravity, float piecingChance, bool ricochet, bool explodeAtDeath,
               bool updateFirstFrame, float damageMultiplier,
               const std::array<std::shared_ptr<ActorEffect>, 4>* callbacks, Actor* target,
               engine::Node* referenceTransform, float pushForce);
@@ -216,8 +241,6 @@ public:
     std::vector<ProjectileDefinition> projectileDefinitions;
     std::vector<glm::vec4> bulletColors;
     float cameraOffsetScale = 0.25f;
-    /// The landing markers of lobbed projectiles.
-    engine::Ref<ParticleEffectPool> mortarMarkers;
 
 protected:
     void InternalAwake() override;
@@ -227,7 +250,8 @@ private:
     void ProcessHits(Bullet& bullet, std::size_t slot, std::size_t count, float dt);
     void Kill(Bullet& bullet, std::size_t slot);
     void Explode(Bullet& bullet, Actor* exception);
-    void HitEffect(const ProjectileHitLook& look, const Bullet& bullet, glm::vec3 point);
+    void HitEffect(const ProjectileDefinition& definition, const ProjectileHitGroup& group,
+                   const Bullet& bullet, glm::vec3 point);
     void PlaceVisual(std::size_t slot, glm::vec3 position, glm::vec3 direction);
     const ProjectileDefinition* DefinitionOf(const Bullet& bullet) const;
 
