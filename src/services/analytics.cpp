@@ -3,6 +3,8 @@
 #include "core/currency.h"
 #include "engine/base/date_time.h"
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include <fstream>
 #include <mutex>
 
@@ -85,20 +87,6 @@ void AnalyticsManager::EV_LoadingScreen(const std::string& type) {
 
 namespace {
 
-const char* FlowPointName(FlowPoint point) {
-    switch (point) {
-        case FlowPoint::Gameplay:
-            return "Gameplay";
-        case FlowPoint::EquipmentShop:
-            return "EquipmentShop";
-        case FlowPoint::TalentShop:
-            return "TalentShop";
-        case FlowPoint::WorldEnd:
-            return "WorldEnd";
-    }
-    return "Gameplay";
-}
-
 void WorldCompleted(int worldID) {
     static constexpr const char* Names[] = {"FirstWorldCompleted", "SecondWorldCompleted",
                                             "ThirdWorldCompleted", "FourthWorldCompleted",
@@ -112,7 +100,7 @@ void AnalyticsManager::CUR_EarnCurrency(const Currency& currency, int amount, Fl
                                         const std::string& itemId) {
     Report("EarnCurrency", {{"currency", currency.Key},
                             {"amount", amount},
-                            {"placement", FlowPointName(point)},
+                            {"placement", boost::describe::enum_to_string(point, "Gameplay")},
                             {"item", itemId}});
 }
 
@@ -120,7 +108,7 @@ void AnalyticsManager::CUR_SpendCurrency(const Currency& currency, int amount, F
                                          const std::string& itemId) {
     Report("SpendCurrency", {{"currency", currency.Key},
                              {"amount", amount},
-                             {"placement", FlowPointName(point)},
+                             {"placement", boost::describe::enum_to_string(point, "Gameplay")},
                              {"item", itemId}});
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <boost/describe/enum.hpp>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -16,9 +17,11 @@ class UserAccount;
 /// How a dead character came back: for gems, with an injection it carried, or after an
 /// advertisement.
 enum class ReviveType { GEM = 0, INJECTION = 1, AD = 2 };
+BOOST_DESCRIBE_ENUM(ReviveType, GEM, INJECTION, AD)
 
 /// Where in the game currency was earned or spent.
 enum class FlowPoint { Gameplay, EquipmentShop, TalentShop, WorldEnd };
+BOOST_DESCRIBE_ENUM(FlowPoint, Gameplay, EquipmentShop, TalentShop, WorldEnd)
 
 /// The analytics hub. Each report is one JSON line in a size-bounded file in the data folder
 /// ("analytics.log", the previous one kept as "analytics.1.log"); nothing leaves the machine, and

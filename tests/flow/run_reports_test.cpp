@@ -127,16 +127,21 @@ TEST_F(RunReportsTest, TheRunsStartAndEndNeedATrackerAndTheEndReportsTheInventor
 TEST_F(RunReportsTest, PaidRevivesAndTheWorldEndExchangeAlsoReportTheirGems) {
     const auto revived = Sent([&] { AnalyticsManager::EV_Revive(nullptr, *run, 30, ReviveType::GEM); });
     ASSERT_EQ(revived.size(), 2u);
+    EXPECT_EQ(revived[0]["type"], "GEM");
     EXPECT_EQ(revived[1]["event"], "SpendCurrency");
     EXPECT_EQ(revived[1]["amount"], 30);
     EXPECT_EQ(revived[1]["currency"], Currency::Gem().Key);
-    EXPECT_EQ(Sent([&] { AnalyticsManager::EV_Revive(nullptr, *run, 0, ReviveType::AD); }).size(), 1u);
+    EXPECT_EQ(revived[1]["placement"], "Gameplay");
+    const auto watched = Sent([&] { AnalyticsManager::EV_Revive(nullptr, *run, 0, ReviveType::AD); });
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(watched[0]["type"], "AD");
 
     const auto exchanged = Sent([&] { AnalyticsManager::EV_WorldEndExchange(nullptr, *run, 400, 12); });
     ASSERT_EQ(exchanged.size(), 2u);
     EXPECT_EQ(exchanged[0]["dukats"], 400);
     EXPECT_EQ(exchanged[1]["event"], "EarnCurrency");
     EXPECT_EQ(exchanged[1]["item"], "END_CONVERSION");
+    EXPECT_EQ(exchanged[1]["placement"], "WorldEnd");
     EXPECT_EQ(exchanged[1]["amount"], 12);
 }
 

@@ -8,6 +8,8 @@
 #include "flow/session/session_tracker.h"
 #include "services/analytics.h"
 
+#include <boost/describe/enum_to_string.hpp>
+
 namespace game {
 namespace {
 
@@ -45,18 +47,6 @@ void AnyRunReport(const std::string& event, const GameManager* gmgr, const PlayS
 /// A report that a run with cheats never writes.
 void RunReport(const std::string& event, const GameManager* gmgr, const PlaySession& session, Fields extra) {
     if (!session.IsCheating) AnyRunReport(event, gmgr, session, std::move(extra));
-}
-
-const char* ReviveName(ReviveType type) {
-    switch (type) {
-        case ReviveType::GEM:
-            return "GEM";
-        case ReviveType::INJECTION:
-            return "INJECTION";
-        case ReviveType::AD:
-            return "AD";
-    }
-    return "GEM";
 }
 
 }  // namespace
@@ -110,7 +100,8 @@ void AnalyticsManager::EV_GameOver(const GameManager* gmgr, const PlaySession& s
 void AnalyticsManager::EV_Revive(const GameManager* gmgr, const PlaySession& session, int gemPrice,
                                  ReviveType type) {
     if (session.IsCheating) return;
-    RunReport("Revive", gmgr, session, {{"gemPrice", gemPrice}, {"type", ReviveName(type)}});
+    RunReport("Revive", gmgr, session,
+              {{"gemPrice", gemPrice}, {"type", boost::describe::enum_to_string(type, "GEM")}});
     if (gemPrice > 0) CUR_SpendCurrency(Currency::Gem(), gemPrice, FlowPoint::Gameplay, "REVIVE");
 }
 
