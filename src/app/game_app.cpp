@@ -148,7 +148,7 @@ bool GameApp::Open() {
     parts->app->SetScreenRefreshRate(parts->picture->RefreshRate());
     const std::uint32_t seed = options.seed ? *options.seed : ClockSeed();
     parts->app->GetRandom().Seed(seed);
-    engine::AudioSystem::Get().SeedPitch(seed);
+    engine::AudioSystem::Get().SeedSounds(seed);
     game::InstallCoreHooks();
     game::InstallInterfaceHooks();
     parts->interface = std::make_unique<platform::Interface>(options.contentDir);

@@ -9,6 +9,7 @@
 #include "enemies/zombie_action.h"
 #include "enemies/zombie_ai.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/maths.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
@@ -344,7 +345,8 @@ void ZombieController::HandleHit(glm::vec3 position, glm::vec3 direction, Actor*
     if (source != DamageSource::GroundHazard && GMgr)
         if (auto stain = GMgr->StainEffect()) stain->Hit(position, 1);
     if (damageType == DamageType::Piercing && GMgr)
-        if (auto sfx = GMgr->SFX()) sfx->PlayFleshHit(position, Util::EngineRange(0.2f, 0.5f));
+        if (auto sfx = GMgr->SFX())
+            sfx->PlayFleshHit(position, engine::AudioSystem::Get().SoundRandom().Range(0.2f, 0.5f));
     if (GMgr && shooter && (origin == DamageOrigin::WeaponDirect || origin == DamageOrigin::WeaponRicochet)) {
         auto player = GMgr->PlayerCharacter<Actor>();
         PlaySession* session = RunSession();

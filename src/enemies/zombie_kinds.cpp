@@ -92,8 +92,7 @@ void BarrelZombieController::Explode() {
             effects->Spawn(chosen.explosionEffect, epicenter, false);
     SpillAt(epicenter, chosen.spill);
     if (!chosen.explosionSounds.empty() && GMgr)
-        if (auto sfx = GMgr->SFX())
-            sfx->Play(Util::PickAtRandom(chosen.explosionSounds), epicenter, chosen.explosionSoundVolume);
+        if (auto sfx = GMgr->SFX()) sfx->Play(chosen.explosionSounds, epicenter, chosen.explosionSoundVolume);
     if (GMgr)
         if (auto camera = GMgr->CameraController()) camera->Shake(0.3f);
     if (chosen.barrel) chosen.barrel->SetActive(false);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -11,6 +12,8 @@
 #include "presentation/presentation_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace game {
 namespace {
@@ -96,6 +99,35 @@ TEST(SoundEffectManager, PlaysASoundEffectByItsChanceBetweenThreeQuartersAndAllO
         EXPECT_GE(played, low) << chance;
         EXPECT_LE(played, high) << chance;
     }
+}
+
+TEST(SoundEffectManager, ChoosesByTheSoundsOwnRandomAndLeavesTheGamesAlone) {
+    SoundStage stage;
+    auto container = std::make_shared<SoundGroupContainer>();
+    container->Group.clips = {ClipOf(0.1f), ClipOf(0.2f), ClipOf(0.3f)};
+    const SoundGroup& group = container->Group;
+    SoundEffect sometimes;
+    sometimes.Group = container;
+    sometimes.Chance = 0.5f;
+    const auto gameBefore = stage.app.GetRandom().GetState();
+    for (int i = 0; i < 20; ++i) {
+        stage.sfx->Play(&group, {0, 0, 0}, 1);
+        stage.sfx->Play(group.clips, {0, 0, 0}, 1);
+        stage.sfx->Play(&sometimes, {0, 0, 0});
+    }
+    EXPECT_EQ(stage.app.GetRandom().GetState(), gameBefore) << "a sound draws nothing of the game's";
+
+    auto picks = [&](std::uint32_t seed) {
+        engine::AudioSystem::Get().SeedSounds(seed);
+        std::vector<const engine::AudioClip*> picked;
+        for (int i = 0; i < 30; ++i)
+            picked.push_back(group.GetRandom().get());
+        return picked;
+    };
+    const auto first = picks(3);
+    EXPECT_EQ(picks(3), first) << "one seed, one sequence of clips";
+    EXPECT_NE(picks(4), first);
+    EXPECT_EQ(std::set(first.begin(), first.end()).size(), 3u) << "every clip of the group comes up";
 }
 
 TEST(SoundEffectManager, AnAttachedSoundStaysWhereItWasOnceItsObjectIsGone) {

@@ -5,6 +5,7 @@
 #include "core/physics_layers.h"
 #include "enemies/crowd_control.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -96,7 +97,8 @@ void Actor::Depart(DamageSource source) {
                     dust->Hit(GroundPosition() + glm::vec3(0, 0.05f, 0), height * 3, IceShatterColor);
             }
             if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
-                sfx->PlayShatterEffect(TargetingCenter, actor_detail::SharedRandom().Range(0.85f, 1.0f));
+                sfx->PlayShatterEffect(TargetingCenter,
+                                       engine::AudioSystem::Get().SoundRandom().Range(0.85f, 1.0f));
             if (const PlaySession* session = RunSession())
                 CountInAccount(session->CounterSpecialPrefix + "shatter." + BaseTag);
             hasExploded = true;
@@ -114,7 +116,8 @@ void Actor::Depart(DamageSource source) {
                 PlayDepartureBurst(GMgr->FireCinderEffect, GMgr->DirectionalCinderEffect, GroundPosition(),
                                    ActorSizeUtils::HeightScale(sizeClass), damageVector);
             if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
-                sfx->PlayCombustEffect(TargetingCenter, actor_detail::SharedRandom().Range(0.4f, 0.5f));
+                sfx->PlayCombustEffect(TargetingCenter,
+                                       engine::AudioSystem::Get().SoundRandom().Range(0.4f, 0.5f));
             if (const PlaySession* session = RunSession())
                 CountInAccount(session->CounterSpecialPrefix + "combust." + BaseTag);
             hasExploded = true;

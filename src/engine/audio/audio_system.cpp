@@ -84,10 +84,10 @@ void AudioSystem::SetDevice(std::shared_ptr<AudioDevice> newDevice) {
     device = std::move(newDevice);
 }
 
-void AudioSystem::SeedPitch(std::uint32_t seed) {
+void AudioSystem::SeedSounds(std::uint32_t seed) {
     // Apart from the game's own sequence of the same seed.
-    constexpr std::uint32_t pitchStream = 0x9e3779b9u;
-    pitchRandom.Seed(seed ^ pitchStream);
+    constexpr std::uint32_t soundStream = 0x9e3779b9u;
+    soundRandom.Seed(seed ^ soundStream);
 }
 
 double AudioSystem::Now() const {
@@ -162,7 +162,7 @@ AudioSystem::Voice AudioSystem::Play(const PlayRequest& request) {
     // Drawn for every play, with or without a device, so that a replay sounds the same whether
     // or not it was heard before.
     if (const float jitter = request.clip->pitchJitter; jitter > 0)
-        entry.jitter = 1 + pitchRandom.Range(-jitter, jitter);
+        entry.jitter = 1 + soundRandom.Range(-jitter, jitter);
     entry.rate = SourcePitch(source) * entry.jitter;
     const float length = request.clip->Length();
     const float offset = std::max(0.0f, request.offset);

@@ -63,10 +63,13 @@ public:
     void SetDevice(std::shared_ptr<AudioDevice> newDevice);
     AudioDevice* Device() const { return device.get(); }
 
-    /// Seeds the draws of the sounds' random pitch, which never take from the game's own random:
-    /// a sound added or taken away leaves the rules' sequence as it was. Seeded from the game's
-    /// seed, a replay sounds the same.
-    void SeedPitch(std::uint32_t seed);
+    /// Seeds the sounds' own draws (a clip's random pitch, which clip of a set plays, how loud and
+    /// whether a chance sound plays), which never take from the game's own random: a sound added
+    /// or taken away leaves the rules' sequence as it was. Seeded from the game's seed, a replay
+    /// sounds the same.
+    void SeedSounds(std::uint32_t seed);
+    /// The generator of every such choice.
+    Random& SoundRandom() { return soundRandom; }
 
     Voice Play(const PlayRequest& request);
     void Stop(Voice voice);
@@ -132,7 +135,7 @@ private:
     float mixGain = 1;
     double lastMix = 0;
     int audible = 0;
-    Random pitchRandom;
+    Random soundRandom;
 };
 
 }  // namespace engine

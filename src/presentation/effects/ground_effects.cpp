@@ -1,4 +1,5 @@
 #include "presentation/effects/ground_effects.h"
+#include "engine/audio/audio_system.h"
 
 #include "account/storage/user_data.h"
 #include "core/random/util_random.h"
@@ -211,7 +212,7 @@ void CriticalFlashEffect::Hit(glm::vec3 point) {
     glm::vec3 toward(0);
     if (auto camera = engine::Camera::Main()) toward = Normalized(camera->Owner().WorldPosition() - point);
     flash->Emit(flashParams.At(point + toward * kFlashLift), 1);
-    const float volume = Random().Range(0.75f * soundVolume, soundVolume);
+    const float volume = engine::AudioSystem::Get().SoundRandom().Range(0.75f * soundVolume, soundVolume);
     if (auto sfx = SFX(*this)) sfx->Play(sounds, point, volume);
 }
 

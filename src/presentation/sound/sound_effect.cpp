@@ -1,7 +1,7 @@
 #include "presentation/sound/sound_effect.h"
 
-#include "core/random/util_random.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/random.h"
 #include "engine/content/type_info.h"
 
@@ -14,7 +14,8 @@ void SoundGroup::Describe(engine::TypeInfo<SoundGroup>& type) {
 std::shared_ptr<engine::AudioClip> SoundGroup::GetRandom() const {
     if (clips.empty()) return nullptr;
     const auto count = static_cast<std::int32_t>(clips.size());
-    return clips[static_cast<std::size_t>(Util::EngineRandom().Range(0, count))];
+    // From the sounds' own generator: which clip plays never moves the game's random.
+    return clips[static_cast<std::size_t>(engine::AudioSystem::Get().SoundRandom().Range(0, count))];
 }
 
 void SoundGroupContainer::Describe(engine::TypeInfo<SoundGroupContainer>& type) {

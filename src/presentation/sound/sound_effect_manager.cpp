@@ -1,8 +1,8 @@
 #include "presentation/sound/sound_effect_manager.h"
 
-#include "core/random/util_random.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/random.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
@@ -56,8 +56,8 @@ SoundEffectManager::Source SoundEffectManager::Play(const std::vector<Clip>& cli
                                                     float volume, const Attachment& attachTo) {
     if (clips.empty()) return {};
     const auto count = static_cast<std::int32_t>(clips.size());
-    return Play(clips[static_cast<std::size_t>(Util::EngineRandom().Range(0, count))], position, volume,
-                attachTo);
+    const std::int32_t pick = engine::AudioSystem::Get().SoundRandom().Range(0, count);
+    return Play(clips[static_cast<std::size_t>(pick)], position, volume, attachTo);
 }
 
 SoundEffectManager::Source SoundEffectManager::Play(const SoundGroup* group, glm::vec3 position, float volume,
@@ -76,8 +76,9 @@ SoundEffectManager::Source SoundEffectManager::Play(const std::shared_ptr<SoundG
 SoundEffectManager::Source SoundEffectManager::Play(const SoundEffect* effect, glm::vec3 position,
                                                     const Attachment& attachTo) {
     if (!effect || !effect->Group || effect->Chance == 0) return {};
-    if (effect->Chance < 1 && Util::EngineRandom().Value() > effect->Chance) return {};
-    const float volume = Util::EngineRandom().Range(0.75f * effect->Volume, effect->Volume);
+    engine::Random& random = engine::AudioSystem::Get().SoundRandom();
+    if (effect->Chance < 1 && random.Value() > effect->Chance) return {};
+    const float volume = random.Range(0.75f * effect->Volume, effect->Volume);
     return Play(effect->Group, position, volume, attachTo);
 }
 

@@ -150,7 +150,7 @@ TEST(AudioSource, RandomPitchFollowsTheSeedAndLeavesTheGameRandomAlone) {
     auto lengthOfAPlay = [&](std::uint32_t seed) {
         Stage stage;
         stage.app.GetRandom().Seed(seed);
-        AudioSystem::Get().SeedPitch(seed);
+        AudioSystem::Get().SeedSounds(seed);
         auto source = stage.Source(jittery);
         source->Play();
         EXPECT_EQ(stage.app.GetRandom().GetState(), Random(seed).GetState())

@@ -1,4 +1,5 @@
 #include "flow/level/hazards/ground_hazard.h"
+#include "engine/audio/audio_system.h"
 
 #include "actors/core/actor.h"
 #include "core/random/util_random.h"
@@ -185,7 +186,7 @@ void GroundHazardController::Hurt(Actor& actor) {
         damageEffect->Emit(at, 3);
     }
     if (soundTimeout <= 0 && !burnSounds.empty()) {
-        soundTimeout = Util::EngineRange(0.4f, 0.6f);
+        soundTimeout = engine::AudioSystem::Get().SoundRandom().Range(0.4f, 0.6f);
         if (GMgr)
             if (auto sfx = GMgr->SFX()) sfx->Play(burnSounds, Owner().WorldPosition(), 1);
     }
