@@ -12,16 +12,16 @@ enum class AdShowResult { Completed = 0, UserInterrrupted = 1, FailedToShow = 2 
 
 /// The one entry of the game's advertisements. A rewarded advertisement is shown only when the
 /// account's advertisement rule calls for one; otherwise its reward is given at once. While one
-/// is on, the game is held (speed 0 during gameplay). The desktop has no banner, no interstitial
-/// and no tracking pre-prompt.
+/// is on, the game is held: the picture's camera is off, and during gameplay the speed is 0. The
+/// desktop has no banner, no interstitial and no tracking pre-prompt.
 class AdManager {
 public:
     using RewardedAdCallback = std::function<void(AdShowResult)>;
     /// Whether the player's advertisement rule calls for rewarded advertisements; given by the
     /// account (true while there is no account).
     using RuleSource = bool (*)();
-    /// What the game flow lends an advertisement: holding the game while it is on, and letting
-    /// it go again.
+    /// What the game flow lends an advertisement: holding the game and its camera while it is
+    /// on, and letting them go again.
     struct GameHold {
         std::function<void()> hold;
         std::function<void()> release;

@@ -1,7 +1,11 @@
 #include "services/ad_manager.h"
 #include "account/monetisation/ad_rules.h"
+#include "engine/graphics/camera.h"
+#include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/flow_fixture.h"
+#include "flow/manager/game_manager.h"
+#include "presentation/camera/camera_follower.h"
 #include "services/outside_services.h"
 
 #include <gtest/gtest.h>
@@ -84,26 +88,44 @@ TEST_F(AdManagerTest, APlayerWithoutRewardedAdvertisementsGetsTheRewardAtOnce) {
     EXPECT_EQ(holds, 0) << "nothing shows, so nothing holds the game";
 }
 
-TEST_F(AdManagerTest, AnAdvertisementDuringGameplayHoldsTheGameSpeedAtZero) {
+TEST_F(AdManagerTest, AnAdvertisementDuringGameplayHoldsTheGameAndSwitchesItsCameraOff) {
     AdManager::Instance().gameHold = saved;
-    ASSERT_TRUE(EnterGameplay(WarpedRun(0)));
+    auto manager = EnterGameplay(WarpedRun(0));
+    ASSERT_TRUE(manager);
     Step(5);
     ASSERT_EQ(engine::Time::Scale(), 1);
+    auto follower = manager->CameraController();
+    auto main = engine::Camera::Main();
+    ASSERT_TRUE(follower && main);
+    engine::Node& camera = main->Owner();
+    follower->SetAnimationMode(CameraAnimationMode::NORMAL);
+
     std::vector<AdShowResult> answers;
-    float speedDuring = -1;
-    auto pending = std::make_shared<OnceCallback<AdResult>>();
+    std::vector<std::shared_ptr<OnceCallback<AdResult>>> pending;
     auto holder = std::make_shared<HouseRewardedAds>();
-    holder->presenter = [pending](const std::string&, OnceCallback<AdResult> done) {
-        *pending = std::move(done);
+    holder->presenter = [&pending](const std::string&, OnceCallback<AdResult> done) {
+        pending.push_back(std::make_shared<OnceCallback<AdResult>>(std::move(done)));
     };
     OutsideServices::Current().rewarded = holder;
-    AdManager::Instance().ShowRewardedAd([&](AdShowResult result) { answers.push_back(result); }, "Revive");
+    auto show = [&] {
+        AdManager::Instance().ShowRewardedAd([&](AdShowResult result) { answers.push_back(result); },
+                                             "Revive");
+    };
+    show();
     Step();
-    speedDuring = engine::Time::Scale();
-    (*pending)(AdResult::Completed);
+    EXPECT_EQ(engine::Time::Scale(), 0);
+    EXPECT_FALSE(camera.ActiveSelf());
+    EXPECT_EQ(follower->AnimationMode(), CameraAnimationMode::NONE) << "the camera's flight ends";
+    show();  // a second one over the first, as a dialog behind the card may ask
+    (*pending[0])(AdResult::Completed);
     Step();
-    EXPECT_EQ(speedDuring, 0);
-    EXPECT_EQ(answers, std::vector<AdShowResult>{AdShowResult::Completed});
+    EXPECT_FALSE(camera.ActiveSelf()) << "the camera waits for the last advertisement";
+    EXPECT_EQ(engine::Time::Scale(), 0);
+    (*pending[1])(AdResult::UserInterrrupted);
+    Step();
+    EXPECT_TRUE(camera.ActiveSelf());
+    EXPECT_EQ(engine::Camera::Main(), main);
+    EXPECT_EQ(answers, (std::vector<AdShowResult>{AdShowResult::Completed, AdShowResult::UserInterrrupted}));
     EXPECT_EQ(engine::Time::Scale(), 1);
 }
 
