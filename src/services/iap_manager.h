@@ -2,18 +2,17 @@
 
 namespace game {
 
-/// The purchase manager of the phone's store. The desktop has no store, so there is no instance
-/// and nothing waits on one being initialised; real-money products go through `IStore`.
+/// The purchase manager: the store of real-money products as the game's rules ask after it. It
+/// exists while the outside services have a store and is initialised once that store is; the
+/// desktop's store is ready at once, though it sells nothing, so the player's application
+/// sessions are booked there as on a phone. Purchases themselves go through `IStore`.
 class IAPManager {
 public:
-    /// The purchase manager of the scene; none on the desktop.
-    static IAPManager* Instance() { return nullptr; }
+    /// The purchase manager, or nullptr while there is no store.
+    static IAPManager* Instance();
     /// Whether a purchase manager exists and its store is initialised.
     static bool HasInitializedInstance() { return Instance() && Instance()->IsInitialized(); }
-    bool IsInitialized() const { return initialized; }
-
-private:
-    bool initialized = false;
+    bool IsInitialized() const;
 };
 
 }  // namespace game

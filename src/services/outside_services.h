@@ -151,12 +151,13 @@ public:
 /// A store that answers purchases from a script, for tests.
 class ScriptedStore : public IStore {
 public:
-    bool IsInitialized() const override { return true; }
+    bool IsInitialized() const override { return initialized; }
     std::optional<std::string> LocalizedPrice(const std::string&) const override { return "$0.99"; }
     void BuyProduct(const std::string& productId, OnceCallback<PurchaseResult> done) override;
     bool IsSubscribed(const std::string& productId) const override;
     std::deque<PurchaseResult> results;
     std::vector<std::string> subscriptions;
+    bool initialized = true;
 };
 
 }  // namespace game

@@ -1334,7 +1334,7 @@ engine::Routine GameManager::NextStageRoutine() {
 }
 
 void GameManager::CheckForADBeforeNextLevel() {
-    // Interstitials come only with the phone's store; the desktop has none and goes straight on.
+    // The desktop's interstitials never show, so there the pacing goes straight on.
     PlaySession* session = Session();
     try {
         if (IAPManager::Instance() && session) {
