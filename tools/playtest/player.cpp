@@ -285,8 +285,10 @@ void Player::Execute(const Command& command) {
             WaitUntil([&] { return game->App().ActiveScene().Name() == what; }, "scene " + what);
         else if (kind == "text")
             WaitUntil([&] { return FindVisible(what) != nullptr; }, "text \"" + what + "\"");
+        else if (kind == "no-text")
+            WaitUntil([&] { return FindVisible(what) == nullptr; }, "text \"" + what + "\" to go");
         else
-            throw Unmet("wait-for takes 'scene' or 'text', not '" + kind + "'");
+            throw Unmet("wait-for takes 'scene', 'text' or 'no-text', not '" + kind + "'");
     } else if (name == "tap") {
         Tap(Word(command, 1));
     } else if (name == "drag") {
