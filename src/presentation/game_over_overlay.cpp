@@ -36,6 +36,7 @@
 #include "services/analytics.h"
 #include "services/outside_services.h"
 #include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <fmt/format.h>
@@ -139,6 +140,8 @@ void GameOverOverlay::SetAdButton(bool interactable) {
 
 void GameOverOverlay::Show() {
     HideHudPair(GMgr.Get(), false);
+    // A hint that points at the HUD (the first item's, the ability's) goes with it.
+    TooltipManager::HideAll();
     if (IUIElement* ui = UI()) ui->Show(false);
     shown = true;
     adPlaying = false;

@@ -7,12 +7,14 @@
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "presentation/hud_fixture.h"
 #include "services/outside_services.h"
 #include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,21 @@ TEST_F(GameOverOverlayTest, ASecondDeathGoesStraightToTheStatistics) {
     EXPECT_TRUE(StatsShown());
     EXPECT_FALSE(Offered());
     EXPECT_EQ(Text("perksLabel"), "Perks taken :  <color=#55FF86>0</color>") << "a run without perks";
+}
+
+TEST_F(GameOverOverlayTest, AHintLeftOpenOverTheHudClosesWhenTheRunEnds) {
+    // The first item's hint stays until a tap; the statistics must not show under it.
+    Copy("ui/tooltips");
+    auto cell = Copy("ui/hud/backpack_cell")->GetComponent<engine::RectTransform>();
+    Step();
+    auto hint = TooltipManager::ShowTitleTooltip(*cell, "Your first item!", "Tap it");
+    Seconds(0.5);
+    ASSERT_TRUE(hint->UI->IsShown());
+    Run();
+    player->Health = 0;
+    overlay->Show();
+    Seconds(0.5);
+    EXPECT_TRUE(hint->UI->IsHidden());
 }
 
 TEST_F(GameOverOverlayTest, TheDaysFirstClearPaysTheBaseRewardOnceAndTheSecondNothing) {

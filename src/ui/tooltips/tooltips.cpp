@@ -227,6 +227,14 @@ void TooltipManager::HideIngameTooltipOn(const engine::Node& targetObject) {
         bubble->Hide();
 }
 
+void TooltipManager::HideAll() {
+    TooltipManager* manager = Find();
+    if (!manager) return;
+    for (const auto& tooltip : manager->tooltips)
+        if (tooltip && tooltip->UI->IsVisible() && !tooltip->UI->IsHiding()) tooltip->Hide();
+    manager->HideDarkBackground();
+}
+
 void TooltipManager::HideDarkBackground() {
     darkBackgroundObj->SetActive(false);
 }

@@ -107,6 +107,9 @@ public:
     void HideDarkBackground();
     /// Hides the in-world bubble when it still follows that thing.
     static void HideIngameTooltipOn(const engine::Node& targetObject);
+    /// Hides every tooltip that shows, for a screen that covers what they point at; nothing
+    /// when the scene has no manager.
+    static void HideAll();
 
     static engine::Ref<CustomTooltip> ShowTextTooltip(
         const engine::RectTransform& parentRect, const std::string& text,
