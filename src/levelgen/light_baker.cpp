@@ -133,6 +133,15 @@ LightBaker::Ground LightBaker::BakeGround(const RoomGenerator& map, const glm::v
             }
             ++ground.tiles;
         }
+    // What the picture holds must not light the ground a second time.
+    for (int x = low.x; x <= high.x; ++x)
+        for (int y = low.y; y <= high.y; ++y) {
+            std::vector<engine::Ref<engine::Light>> lights;
+            CollectLights(map.Map(x, y), lights);
+            for (auto& light : lights)
+                if (light && light->IsActiveAndEnabled() && light->kind == engine::LightKind::Point)
+                    light->baked = true;
+        }
     const glm::vec3 corner = map.Map(low.x, low.y).Center - glm::vec3(size / 2, 0, size / 2);
     // A tile's pixel stands for the point at its far corner from the tile's +x +z edges, half a
     // pixel from the centre of the pixel that holds it here.

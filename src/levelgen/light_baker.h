@@ -36,7 +36,7 @@ public:
     };
     /// Bakes the ground of the whole map at `resolution` pixels a tile side, or at half of that
     /// (and so on) where the picture would be wider than `largest` pixels; the picture is empty
-    /// when no tile has a ground.
+    /// when no tile has a ground. The point lights it bakes are marked `baked`.
     static Ground BakeGround(const RoomGenerator& map, const glm::vec4& ambient, int32_t resolution,
                              float globalScale, float ambientScale, float cloudIntensity,
                              int32_t largest = 2048);

@@ -131,8 +131,15 @@ TEST_F(Baking, TheStagesGroundHoldsEachTilesPictureWhereTheRendererLooksItUp) {
     node->SetWorldPosition(tile->Center + glm::vec3(tile->Size / 2 - 1, 0, 0));
     auto light = node->AddComponent<engine::Light>();
     light->range = 3;
+    auto off = stage.app.ActiveScene().CreateNode("Spare lantern");
+    off->SetParent(tile->TileObject->GetNode());
+    auto spare = off->AddComponent<engine::Light>();
+    spare->SetEnabled(false);
     auto ground = LightBaker::BakeGround(*stage.gen, glm::vec4(0), Resolution, 0.25f, 0, 0.1f);
     ASSERT_TRUE(ground.picture);
+    // The light in the picture no longer lights the ground itself; the one that was off still will.
+    EXPECT_TRUE(light->baked);
+    EXPECT_FALSE(spare->baked);
     const engine::Image& picture = *ground.picture;
     EXPECT_EQ(ground.resolution, Resolution);
     // The start tile, the one its lantern's light spills into, and one far off.

@@ -29,6 +29,7 @@ struct PointLight {
     glm::vec4 color{1};
     float range = 5;
     float intensity = 1;
+    bool baked = false;  ///< already in `Environment::bakedLight`: it lights what stands, not the ground
 };
 
 /// Light, fog and sky of a scene.

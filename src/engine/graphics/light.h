@@ -23,6 +23,9 @@ public:
     float range = 5;              ///< point lights only
     bool shadows = true;          ///< the sun only
     float shadowStrength = 0.6f;  ///< 1 is black shadow, 0 none
+    /// Set once its light is painted into the stage's baked ground: it then no longer lights the
+    /// ground a second time, only what stands on it.
+    bool baked = false;
 
 protected:
     void OnEnable() override;

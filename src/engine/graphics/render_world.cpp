@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -17,7 +18,8 @@ struct RenderableRegistry {
     std::uint64_t frames = 0;
 };
 
-/// Point lights beyond this many are left out, the farthest from what the camera looks at first.
+/// Point lights beyond this many are left out: the ones baked into the ground before those that
+/// move (shots, blasts), and the farthest from what the camera looks at first.
 constexpr std::size_t kMaxPointLights = 4;
 
 void GatherLights(const View& view, const Frustum& frustum, Environment& environment) {
@@ -37,20 +39,21 @@ void GatherLights(const View& view, const Frustum& frustum, Environment& environ
             environment.sun.shadowStrength = light->shadowStrength;
         } else {
             environment.pointLights.push_back(
-                {node.WorldPosition(), light->color, light->range, light->intensity});
+                {node.WorldPosition(), light->color, light->range, light->intensity, light->baked});
         }
     }
     if (!haveSun) environment.sun.intensity = 0;
     auto& points = environment.pointLights;
     if (points.size() > kMaxPointLights) {
         const glm::vec3 focus = view.ScreenToGround(view.viewport * 0.5f).value_or(view.position);
-        std::vector<std::pair<float, std::size_t>> order;
+        std::vector<std::tuple<bool, float, std::size_t>> order;
         for (std::size_t i = 0; i < points.size(); ++i)
-            order.emplace_back(glm::distance(points[i].position, focus) - points[i].range, i);
+            order.emplace_back(points[i].baked, glm::distance(points[i].position, focus) - points[i].range,
+                               i);
         std::sort(order.begin(), order.end());
         std::vector<PointLight> nearest;
         for (std::size_t i = 0; i < kMaxPointLights; ++i)
-            nearest.push_back(points[order[i].second]);
+            nearest.push_back(points[std::get<2>(order[i])]);
         points = std::move(nearest);
     }
 }

@@ -59,6 +59,24 @@ unsigned LightsReaching(const engine::Bounds& bounds, const std::vector<engine::
     return reaching;
 }
 
+/// The point lights, a bit each, whose light a flat thing within `bounds` already takes from the
+/// stage's baked ground: it lies on the ground inside the baked picture, and they are baked.
+unsigned BakedLightsUnder(const engine::Bounds& bounds, const engine::Environment& environment) {
+    const glm::vec4 area = environment.bakedArea;
+    if (!environment.bakedLight || area.z <= 0 || area.w <= 0) return 0;
+    // The ground's own pieces lie at its height; the shaders take less of the picture higher up.
+    constexpr float kOnGround = 0.05f;
+    if (bounds.max.y > environment.bakedHeight + kOnGround) return 0;
+    // A tile's own corner lies half a pixel outside the picture: its middle decides.
+    const glm::vec3 middle = bounds.Center();
+    if (middle.x < area.x || middle.x > area.x + area.z || middle.z < area.y || middle.z > area.y + area.w)
+        return 0;
+    unsigned baked = 0;
+    for (std::size_t i = 0; i < std::min(environment.pointLights.size(), kPointLights); ++i)
+        if (environment.pointLights[i].baked) baked |= 1u << i;
+    return baked;
+}
+
 /// The kind of fog the shaders are built for: 0 none, 1 linear, 2 exponential, 3 its square.
 int FogKind(const engine::Environment& environment) {
     if (!environment.fog) return 0;
@@ -534,7 +552,9 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
             const engine::Bounds world = item.mesh->bounds.Transformed(item.matrix);
             batch.bounds.Add(world.min);
             batch.bounds.Add(world.max);
-            if (batch.flat) reach.push_back(LightsReaching(world, frame.environment.pointLights));
+            if (batch.flat)
+                reach.push_back(LightsReaching(world, frame.environment.pointLights) &
+                                ~BakedLightsUnder(world, frame.environment));
         }
     }
     if (pass == Pass::Opaque || pass == Pass::Transparent)

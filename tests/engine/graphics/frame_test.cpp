@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace engine;
@@ -187,10 +189,12 @@ TEST(Frames, CarryTheSunTheNearestPointLightsAndTheGrade) {
     auto sunLight = sun->AddComponent<Light>();
     sunLight->kind = LightKind::Sun;
     sunLight->intensity = 0.8f;
+    std::vector<Ref<Light>> lamps;
     for (int i = 0; i < 12; ++i) {
         auto lamp = scene.CreateNode("lamp");
         lamp->SetLocalPosition({0, 0, -10 + static_cast<float>(i) * 5});
-        lamp->AddComponent<Light>()->range = 2;
+        lamps.push_back(lamp->AddComponent<Light>());
+        lamps.back()->range = 2;
     }
     auto red = scene.CreateNode("low health")->AddComponent<PostVolume>();
     red->profile.tint = {1, 0.5f, 0.5f, 1};
@@ -205,6 +209,17 @@ TEST(Frames, CarryTheSunTheNearestPointLightsAndTheGrade) {
     ASSERT_EQ(frame.environment.pointLights.size(), 4u);
     for (const PointLight& light : frame.environment.pointLights)
         EXPECT_LT(light.position.z, 26);
+    // Lamps baked into the ground give up their places to the lights that move, however far.
+    for (int i = 0; i < 10; ++i)
+        lamps[static_cast<std::size_t>(i)]->baked = true;
+    BuildFrame(*camera, {540, 960}, frame);
+    ASSERT_EQ(frame.environment.pointLights.size(), 4u);
+    EXPECT_FALSE(frame.environment.pointLights[0].baked);
+    EXPECT_FALSE(frame.environment.pointLights[1].baked);
+    EXPECT_GE(
+        std::min(frame.environment.pointLights[0].position.z, frame.environment.pointLights[1].position.z),
+        40);
+    EXPECT_TRUE(frame.environment.pointLights[2].baked);
     // Each volume pulls the grade toward its own by its weight, the higher priority last: death
     // at full weight leaves nothing of the red.
     EXPECT_FLOAT_EQ(frame.post.tint.y, 1);

@@ -276,6 +276,47 @@ TEST_F(Drawing, GroundIsShadedPieceByPieceWithTheLightsThatReachEachPiece) {
     EXPECT_EQ(picture->Stats().drawCalls, 1);
 }
 
+TEST_F(Drawing, ALightBakedIntoTheGroundLightsTheGroundOnceAndStillLightsWhatStandsOnIt) {
+    SceneEnvironment().ambientIntensity = 0;
+    auto lamp = app.ActiveScene().CreateNode("lamp");
+    lamp->SetLocalPosition({0, 1, 0});
+    auto light = lamp->AddComponent<Light>();
+    light->kind = LightKind::Point;
+    light->color = {1, 0, 0, 1};
+    light->range = 4;
+    light->intensity = 2;
+    // A ground piece under the lamp, and a box standing beside it.
+    auto tile = std::make_shared<Mesh>();
+    Primitive part;
+    part.size = {4, 0.01f, 4};
+    AddPrimitive(*tile, part, glm::mat4(1));
+    tile->Changed();
+    app.ActiveScene().CreateNode("ground")->AddComponent<MeshRenderer>()->mesh = tile;
+    Box({1.2f, 0, -1.2f}, {0.5f, 0.5f, 0.5f}, {1, 1, 1, 1});
+    // The lamp's pool as the stage's baking paints it: a dim green, so that the two lights tell apart.
+    auto baked = std::make_shared<Image>();
+    baked->width = baked->height = 2;
+    for (int i = 0; i < 4; ++i)
+        baked->pixels.insert(baked->pixels.end(), {0, 100, 0, 255});
+    SceneEnvironment().bakedLight = baked;
+    SceneEnvironment().bakedArea = {-3, -3, 6, 6};
+    SceneEnvironment().bakedHeight = 0;
+    const glm::vec3 ground(-0.5f, 0, 0.5f), box(1.2f, 0.5f, -1.2f);
+    const Image both = Draw();
+    EXPECT_GT(At(both, ground).x, 100);
+    EXPECT_NEAR(At(both, ground).y, 100, 3);
+    const int boxLit = At(both, box).x;
+    EXPECT_GT(boxLit, 50);
+    light->baked = true;
+    const Image once = Draw();
+    EXPECT_EQ(At(once, ground).x, 0);
+    EXPECT_NEAR(At(once, ground).y, 100, 3);
+    EXPECT_EQ(At(once, box).x, boxLit);
+    // Beyond the baked picture nothing holds the lamp's light: it lights the ground there itself.
+    SceneEnvironment().bakedArea = {10, 10, 6, 6};
+    EXPECT_GT(At(Draw(), ground).x, 100);
+}
+
 TEST_F(Drawing, FogThickensLinearlyBetweenItsDistancesOrExponentiallyWithItsDensity) {
     SceneEnvironment().fog = true;
     SceneEnvironment().fogColor = {1, 0, 0, 1};
