@@ -1,7 +1,9 @@
 #include "app/game_app.h"
 
 #include "account/account.h"
+#include "account/progress/user_history.h"
 #include "account/settings_manager.h"
+#include "account/user_account.h"
 #include "app/demo_scene.h"
 #include "app/sampler_screen.h"
 #include "core/core_hooks.h"
@@ -21,6 +23,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/game_scenes.h"
+#include "flow/startup/lifecycle.h"
 #include "frontend/front_end.h"
 #include "platform/audio/audio_startup.h"
 #include "platform/gui/interface.h"
@@ -95,8 +98,22 @@ struct GameApp::Parts {
 
 GameApp::GameApp(Options options) : options(std::move(options)), parts(std::make_unique<Parts>()) {}
 
+namespace {
+
+/// The desktop's game ends without going to the background first, so the player's application
+/// session ends here, as a pause would end it: a launch soon after goes on with it, and a launch
+/// on the same day counts no new day.
+void EndTheApplicationSession() {
+    if (!game::Account::IsAccountInitialized() || game::Lifecycle::IsPaused()) return;
+    auto& history = game::Account::MyAccount().UserHistory;
+    if (history && history->SessionStarted()) history->SessionEnd();
+}
+
+}  // namespace
+
 GameApp::~GameApp() {
     if (parts->app) engine::LogInfo("deadacre: the game ends after {} frames", parts->app->frame);
+    if (parts->account) EndTheApplicationSession();
     if (parts->account && !game::Account::SaveAtQuit())
         engine::LogError("deadacre: the account could not be saved at the end");
     if (parts->audio) platform::StopAudio();

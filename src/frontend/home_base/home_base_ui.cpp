@@ -13,7 +13,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/manager/game_manager.h"
+#include "flow/startup/lifecycle.h"
 #include "frontend/game_menu.h"
+#include "services/iap_manager.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
 #include "ui/widgets/ui_sounds.h"
@@ -38,6 +40,7 @@ RootSlot& Roots() {
 
 void HomeBaseUI::Describe(engine::TypeInfo<HomeBaseUI>& type) {
     type.Field("UI", &HomeBaseUI::UI);
+    type.Field("checkSessionStart", &HomeBaseUI::checkSessionStart);
     type.Handler("OpenMenu", &HomeBaseUI::OpenMenu);
 }
 
@@ -61,6 +64,28 @@ void HomeBaseUI::OnDestroy() {
 void HomeBaseUI::OnStart() {
     StartRoutine(PeriodicChecks());
     Account::MyAccount().UserHistory->HomeBaseEntered();
+}
+
+void HomeBaseUI::OnUpdate() {
+    if (!Account::IsAccountInitialized()) return;
+    UserAccount& account = Account::MyAccount();
+    if (const bool paused = Lifecycle::IsPaused(); paused != wasPaused) {
+        wasPaused = paused;
+        if (paused) {
+            if (account.UserHistory) {
+                account.UserHistory->SessionEnd();
+                account.UserHistory->HomeBaseLeft();
+            }
+        } else {
+            checkSessionStart = true;
+            if (account.UserHistory) account.UserHistory->HomeBaseEntered();
+        }
+        Account::SaveMyAccount();
+    }
+    if (checkSessionStart && IAPManager::HasInitializedInstance()) {
+        if (account.UserHistory) account.UserHistory->CheckForSessionStart();
+        checkSessionStart = false;
+    }
 }
 
 engine::Routine HomeBaseUI::PeriodicChecks() {

@@ -15,8 +15,8 @@ namespace game {
 class DynamicUI;
 
 /// The home base's interface root: it keeps the account's daily housekeeping ticking while the
-/// player is in the base and books the visits. The home-base exit hides and shows it around the
-/// lift-off.
+/// player is in the base and books the visits and the player's application sessions. The
+/// home-base exit hides and shows it around the lift-off.
 class HomeBaseUI : public engine::Component {
 public:
     static void Describe(engine::TypeInfo<HomeBaseUI>& type);
@@ -31,13 +31,20 @@ public:
     /// The menu button: the pause and settings menu, as the home base shows it.
     void OpenMenu();
 
+    /// An application-session start waits to be booked once purchases are ready: from the start
+    /// and after every resume of the application.
+    bool checkSessionStart = true;
+
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:
     engine::Routine PeriodicChecks();
+
+    bool wasPaused = false;
 };
 
 /// The home base's header with the currency counters: shown, disabled (visible, inert) or hidden
