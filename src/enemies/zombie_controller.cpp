@@ -139,7 +139,7 @@ void ZombieController::InternalAwake() {
     }
     apAttack = engine::Animator::StringToHash("Attack");
     apAttackSpeed = engine::Animator::StringToHash("AttackSpeed");
-    growlCooldown = Util::EngineRange(0.5f, 3.0f);
+    growlCooldown = engine::AudioSystem::Get().SoundRandom().Range(0.5f, 3.0f);
     if (modelAnimator && modelAnimator->Controller() && modelAnimator->HasState(0, "Walk"))
         modelAnimator->Play("Walk", 0, Util::EngineRange(0.0f, 1.0f));
     if (GMgr)
@@ -206,9 +206,9 @@ void ZombieController::InternalUpdate() {
             if (growlCooldown <= 0) {
                 const float now = static_cast<float>(engine::Time::Now());
                 if (now < LastGrowl()) {
-                    growlCooldown = Util::EngineRange(0.5f, 3.0f);
+                    growlCooldown = engine::AudioSystem::Get().SoundRandom().Range(0.5f, 3.0f);
                 } else {
-                    LastGrowl() = now + Util::EngineRange(0.25f, 0.5f);
+                    LastGrowl() = now + engine::AudioSystem::Get().SoundRandom().Range(0.25f, 0.5f);
                     if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
                         sfx->Play(&growlSounds, TargetingCenter, 0.5f);
                 }

@@ -1,4 +1,5 @@
 #include "enemies/zombie_controller.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/node.h"
@@ -67,6 +68,24 @@ TEST_F(ZombieTest, AStaggerWearsOffWithinASecondWithOrWithoutGrowls) {
     EXPECT_NEAR(zombie->SpeedMultiplier(), 0.65f, 0.03f);
     Run(0.5f);
     EXPECT_FLOAT_EQ(zombie->SpeedMultiplier(), 1);
+}
+
+TEST_F(ZombieTest, GrowlsDrawNothingOfTheGamesRandom) {
+    // The same zombie on the same stage twice, growling once: the game's random runs alike.
+    auto drawsOf = [&](bool growls) {
+        app->GetRandom().Seed(77);
+        auto zombie = Zombie(PathPoint(2), [growls](ZombieController& z) {
+            if (growls) z.growlSounds.clips = {engine::AudioClip::FromSamples({8000, 8000}, 1000)};
+        });
+        Run(4);
+        const auto state = app->GetRandom().GetState();
+        engine::Destroy(engine::Ref<engine::Node>(&zombie->Owner()));
+        Run(0.1f);
+        return state;
+    };
+    const auto silent = drawsOf(false);
+    EXPECT_EQ(drawsOf(true), silent);
+    EXPECT_EQ(drawsOf(false), silent) << "the stage itself plays alike twice";
 }
 
 TEST_F(ZombieTest, AHitFromAPlayerWhoHoldsNoWeaponCountsNoWeaponDamage) {
