@@ -6,6 +6,7 @@
 #include "engine/content/content.h"
 #include "presentation/effects/ground_effects.h"
 
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/particles.h"
 #include "engine/graphics/shape_renderers.h"
 #include "engine/scene/application.h"
@@ -82,6 +83,20 @@ TEST(FadingMarker, AnAlphaCurveHoldsTheMarkerOpaqueUntilItDrops) {
     EXPECT_NEAR(marker->Alpha(), 1, 0.01f);
     stage.Run(0.2);
     EXPECT_LT(marker->Alpha(), 0.5f);
+}
+
+TEST(FadingMarker, TintsTheModelOfACopyThatWaitedSwitchedOffFromItsFirstUse) {
+    MarkerStage stage;
+    // The copies wait switched off, so their models are built only when first shown.
+    auto flash = stage.markers->templateComponent->Owner().AddChild("flash")->AddComponent<engine::Model>();
+    flash->model = "models/effects/blast";
+    auto marker = stage.markers->Show({0, 0, 0}, 3, {1, 0.25f, 0, 1}, 1);
+    const auto renderers = marker->Owner().GetComponentsInChildren<engine::MeshRenderer>();
+    ASSERT_FALSE(renderers.empty());
+    for (const auto& renderer : renderers)
+        EXPECT_EQ(renderer->MaterialInstance().GetColor(FadingMarker::spTint), glm::vec4(1, 0.25f, 0, 1));
+    stage.Run(0.5);
+    EXPECT_NEAR(renderers.front()->MaterialInstance().GetColor(FadingMarker::spTint).w, 0.5f, 0.02f);
 }
 
 TEST(ElectricalArc, KeepsFullStrengthForHalfItsLifeAndFadesOverTheRest) {

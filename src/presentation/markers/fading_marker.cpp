@@ -43,6 +43,9 @@ void FadingMarker::Tint() {
 }
 
 void FadingMarker::StartWith(float markerRadius, glm::vec4 color, float fadeOutTime) {
+    // A pooled copy waits switched off and builds its models when it is first switched on: its
+    // renderers are there to be found only after that.
+    Owner().SetActive(true);
     SetUp();
     startingColor = fadeColor = color;
     fadeTimer = fadeTimerMax = fadeOutTime;
@@ -51,7 +54,6 @@ void FadingMarker::StartWith(float markerRadius, glm::vec4 color, float fadeOutT
     Tint();
     const float scale = radius / kUnitRadius * radiusScale * (useScaleCurve ? scaleCurve.Evaluate(0) : 1.0f);
     Owner().SetLocalScale(glm::vec3(scale));
-    Owner().SetActive(true);
 }
 
 void FadingMarker::OnUpdate() {
