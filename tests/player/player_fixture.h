@@ -33,6 +33,7 @@ namespace game::player_test {
 class TestZombie : public Actor {
 public:
     int hits = 0;
+    void Freeze() { frozenOverride = true; }
 
 protected:
     void HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target, int32_t damage,
