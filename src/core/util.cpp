@@ -6,6 +6,7 @@
 #include "core/text/number_text.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "engine/base/number_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,13 @@ size_t SequenceLength(unsigned char lead) {
 }
 
 }  // namespace
+
+std::string Culture::Format(float value, std::string_view pattern) const {
+    return engine::FormatNumber(value, pattern);
+}
+std::string Culture::Format(int32_t value, std::string_view pattern) const {
+    return engine::FormatNumber(value, pattern);
+}
 
 void Panic(std::string_view message) {
     engine::LogError("[PANIC!] {}", message);

@@ -17,6 +17,14 @@ namespace game {
 /// JSON getters (json_util.h). Random picks and shuffles are in util_random.h.
 namespace Util {
 
+/// How texts for people write numbers: the en-US rules, a point before the decimals and a comma
+/// between groups of thousands, whatever the machine's locale (engine/base/number_format.h).
+struct Culture {
+    std::string Format(float value, std::string_view pattern) const;
+    std::string Format(int32_t value, std::string_view pattern) const;
+};
+inline constexpr Culture AmericanCulture{};
+
 /// Logs "[PANIC!] " and the message as an error, for states that must not happen; the game goes on.
 void Panic(std::string_view message);
 

@@ -3,7 +3,6 @@
 #include "core/data/data_manager.h"
 #include "core/data/perks.h"
 #include "core/util.h"
-#include "engine/base/number_format.h"
 
 namespace game {
 
@@ -13,14 +12,14 @@ std::string EquipmentTrait::GetMultiplierLabel(float multiplier, float scale, fl
     float b = zeroBased ? multiplier * nextScale : Util::GetScaledModifier(multiplier, nextScale);
     if (!percentage) {
         // No caller asks for the plain form; it shows the value itself.
-        return engine::FormatNumber(a, "0.##");
+        return Util::AmericanCulture.Format(a, "0.##");
     }
     float p = zeroBased ? a * 100.0f : (a - 1.0f) * 100.0f;
     std::string sign = !zeroBased && p >= 0 ? "+" : "";
     std::string gain;
     if (scale != nextScale)
         gain = "<color=#00ff00ff>" + Util::GetRelativePercentage(b - a + 1.0f, false) + "%</color>";
-    return sign + engine::FormatNumber(p, "0.#") + "%" + gain;
+    return sign + Util::AmericanCulture.Format(p, "0.#") + "%" + gain;
 }
 
 std::string UniquePerkTrait::TooltipTitle() const {

@@ -38,6 +38,12 @@ public:
     virtual glm::vec4 BadgeColor() const { return {1, 1, 1, 1}; }
     virtual glm::vec4 FrameColor() const { return {0, 0, 1, 1}; }
 
+    /// A value's gain at the next level follows it in green: "12 → 14".
+    static constexpr const char* NextLevelGain = " → <color=#00ff00ff>";
+    /// A level's gain over the base follows the base value in green: "12 +3.5".
+    static constexpr const char* LevelGain = " <color=#00ff00ff>+";
+    static constexpr const char* GainEnd = "</color>";
+
     /// An effect's multiplier as a percentage at a scale, with the gain to the next scale in green:
     /// 1.1 at 1.1 and 1.15 reads "+11%" and a green "+0.5%".
     static std::string GetMultiplierLabel(float multiplier, float scale, float nextScale,

@@ -5,8 +5,8 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/equipment_traits.h"
+#include "core/util.h"
 #include "engine/base/maths.h"
-#include "engine/base/number_format.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
@@ -24,9 +24,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* Green = "<color=#00ff00ff>";
-constexpr const char* EndColor = "</color>";
 
 const GunDroneProp* DroneOf(const EquipmentItem* item) {
     const auto* pet = dynamic_cast<const PetEquipment*>(item);
@@ -178,7 +175,7 @@ std::string PetDamageTrait::MainLabel() const {
         const WeaponStats now = StatsAt(Source.Level);
         const int32_t sumNow = now.Damages().MinDamage() + now.Damages().MaxDamage();
         const float gain = static_cast<float>(sumNow) * 0.5f - static_cast<float>(min + max) * 0.5f;
-        label += std::string(" ") + Green + "+" + engine::FormatNumber(gain, "0.0") + EndColor;
+        label += LevelGain + Util::AmericanCulture.Format(gain, "0.0") + GainEnd;
     }
     return label;
 }
@@ -195,10 +192,10 @@ std::string PetDamageTrait::MainIcon() const {
 
 std::string PetFireRateTrait::MainLabel() const {
     const float base = StatsAt(0).fireRate;
-    std::string label = engine::FormatNumber(base, "0.0");
+    std::string label = Util::AmericanCulture.Format(base, "0.0");
     if (Source.Level > 0)
-        label += std::string(" ") + Green + "+" +
-                 engine::FormatNumber(StatsAt(Source.Level).fireRate - base, "0.0") + EndColor;
+        label +=
+            LevelGain + Util::AmericanCulture.Format(StatsAt(Source.Level).fireRate - base, "0.0") + GainEnd;
     return label + " APS";
 }
 

@@ -5,7 +5,7 @@
 #include "core/data/equipment.h"
 #include "core/data/equipment_traits.h"
 #include "core/data/shop_indices.h"
-#include "engine/base/number_format.h"
+#include "core/util.h"
 #include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
@@ -16,9 +16,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* Green = "<color=#00ff00ff>";
-constexpr const char* EndColor = "</color>";
 
 std::shared_ptr<engine::Template> TemplateOf(const WeaponEquipment& item) {
     // Templates are made in the application's dormant scene; without one there are none to read.
@@ -32,7 +29,7 @@ std::shared_ptr<engine::Template> TemplateOf(const WeaponEquipment& item) {
 }
 
 std::string Fixed1(float value) {
-    return engine::FormatNumber(value, "0.0");
+    return Util::AmericanCulture.Format(value, "0.0");
 }
 std::string Whole(int32_t value) {
     return value == -1 ? std::string("∞") : std::to_string(value);
@@ -41,7 +38,7 @@ std::string Whole(int32_t value) {
 /// The value, then the next level's in green when there is one and it differs.
 std::string WithGain(const std::string& current, const std::string& next, bool hasNext) {
     if (!hasNext || next == current) return current;
-    return current + " → " + Green + next + EndColor;
+    return current + EquipmentTrait::NextLevelGain + next + EquipmentTrait::GainEnd;
 }
 
 }  // namespace
@@ -123,8 +120,7 @@ std::string WeaponDamageTrait::MainLabel() const {
     if (!HasNextLevel()) return label;
     const WeaponStats next = StatsAt(Source.Level + 1);
     const int32_t min = next.Damages().MinDamage(), max = next.Damages().MaxDamage();
-    label += std::string(" → ") + Green +
-             (min == max ? std::to_string(min) : fmt::format("{}-{}", min, max)) + EndColor;
+    label += NextLevelGain + (min == max ? std::to_string(min) : fmt::format("{}-{}", min, max)) + GainEnd;
     return label;
 }
 
