@@ -206,6 +206,14 @@ public:
     virtual float DelayPercent() = 0;
 };
 
+/// Belongs to one weapon from a level on, as a weapon's own perk does: the weapon lists the perks
+/// whose effect names it.
+class IAE_WeaponSpecific {
+public:
+    virtual ~IAE_WeaponSpecific() = default;
+    virtual bool IsSpecificFor(const std::string& weaponTag, int32_t weaponLevel) const = 0;
+};
+
 /// Works on ability hits: on the ability's user (`Player`) or on each enemy it reaches (`Zombie`).
 class IAE_AbilityEffect {
 public:

@@ -16,6 +16,7 @@
 namespace game {
 
 class PlayerController;
+class WeaponController;
 class PlaySession;
 class GameManager;
 
@@ -48,6 +49,9 @@ public:
     void HealRunPlayer(PlaySession& session) const;
     /// "regen_2" gives 2 and the prefix "regen"; a tag without a level gives 0 and itself.
     static int32_t GetPerkLevel(std::string_view perkTag, std::string* prefix = nullptr);
+    /// Whether the perk's effect belongs to that weapon at its level (defined with the weapons,
+    /// player/weapons/weapon_controller.cpp).
+    bool IsSpecificFor(const WeaponController& weapon) const;
     /// Whether the player's ability and additional perk pool allow the perk.
     bool IsApplicableTo(const std::optional<std::string>& abilityTag,
                         const std::vector<std::string>& additionalPool) const;

@@ -3,6 +3,8 @@
 #include "account/inventories/equipment_inventory.h"
 #include "account/user_account.h"
 #include "actors/core/actor.h"
+#include "core/data/data_manager.h"
+#include "core/data/perks.h"
 #include "core/data/worlds.h"
 #include "core/random/util_random.h"
 #include "effects/actor_effect.h"
@@ -10,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/particles.h"
 #include "engine/physics/collider.h"
@@ -668,11 +671,18 @@ WeaponState WeaponController::GetWeaponState(const UserAccount& account) const {
                                                               : WeaponState::NOT_BOUGHT;
 }
 
+bool PerkDescriptor::IsSpecificFor(const WeaponController& weapon) const {
+    if (actorEffect.empty() || !engine::Content::Exists(actorEffect)) return false;
+    const auto* effect = dynamic_cast<const IAE_WeaponSpecific*>(engine::Content::Load(actorEffect).get());
+    return effect && effect->IsSpecificFor(weapon.uniqueTag, weapon.Level);
+}
+
+// The level does not change the list: each perk compares its minimum level with the weapon's own.
 std::vector<std::shared_ptr<PerkDescriptor>> WeaponController::GetWeaponPerks(int32_t) const {
-    // TODO(WeaponStatsEffect): the perks of the perk index whose weapon-filtered effects
-    // (`WeaponStatsEffect`, `InflictOnImpact`, `SmiteOnHit`) name this weapon; until those effects
-    // exist no perk is specific to one weapon.
-    return {};
+    std::vector<std::shared_ptr<PerkDescriptor>> found;
+    for (const auto& perk : DataManager::Instance().Perks().perks)
+        if (perk && perk->IsSpecificFor(*this)) found.push_back(perk);
+    return found;
 }
 
 std::string WeaponController::NameKey() const {
