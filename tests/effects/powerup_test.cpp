@@ -196,6 +196,9 @@ TEST(PowerupIndexTest, TheGameHasTheFragGrenade) {
     ASSERT_TRUE(grenade);
     EXPECT_TRUE(grenade->actorAction);
     EXPECT_GT(grenade->maxUses, 0);
+    // Its texts are looked up under the tag in capitals, hyphens made underscores.
+    EXPECT_EQ(grenade->Loc().LocNameTag(), "POWERUP_FRAG_GRENADE_NAME");
+    EXPECT_EQ(grenade->Loc().LocDescriptionTag(), "POWERUP_FRAG_GRENADE_DESC");
 }
 
 }  // namespace
