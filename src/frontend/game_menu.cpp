@@ -5,6 +5,7 @@
 #include "core/data/perks.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
+#include "core/localization/localized_text.h"
 #include "core/util.h"
 #include "engine/audio/haptics.h"
 #include "engine/base/log.h"
@@ -62,6 +63,7 @@ bool Flip(const std::string& key, bool fallback) {
 
 void GameMenu::Describe(engine::TypeInfo<GameMenu>& type) {
     type.Field("menuUI", &GameMenu::menuUI).Required();
+    type.Field("title", &GameMenu::title);
     type.Field("worldIcon", &GameMenu::worldIcon);
     type.Field("worldText", &GameMenu::worldText);
     type.Field("worldTime", &GameMenu::worldTime);
@@ -118,6 +120,10 @@ void GameMenu::Show() {
     SetActive(quitButton, !(InRun() && session && session->World && session->World->IntroWorld));
     if (GMgr) GMgr->StartGameSpeedControl(*menuUI);
     PullData();
+    if (title) {
+        title->LocalizationTag = InRun() ? "PAUSE_TITLE" : "SETTINGS_TITLE";
+        if (LocMan* loc = LocMan::Instance()) title->UpdateLocalization(*loc);
+    }
     UISounds::PlayClick();
     RefreshSwitches();
     menuUI->Show();

@@ -18,6 +18,7 @@ class UiText;
 namespace game {
 
 class DynamicUI;
+class LocalizedText;
 
 /// The pause and settings menu of both playing scenes. In a run it shows where the player is
 /// (stage, world, difficulty, play time) and the perks taken so far beside the switches for
@@ -29,6 +30,8 @@ public:
     bool SingleInstance() const override { return true; }
 
     engine::Ref<DynamicUI> menuUI;
+    /// "Paused" in a run; in the home base, where nothing is paused, "Settings".
+    engine::Ref<LocalizedText> title;
     engine::Ref<engine::UiImage> worldIcon;
     engine::Ref<engine::UiText> worldText, worldTime;
     engine::Ref<engine::Node> quitButton, noAdsButton, ZBDClaim;
