@@ -22,10 +22,13 @@
 #include "flow/startup/frame_pacing.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
+#include "frontend/end_game/end_game_panel.h"
 #include "frontend/world_choice/world_rules.h"
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
+#include "ui/panels/panel_switcher.h"
+#include "ui/panels/tab_switcher.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -282,6 +285,14 @@ void KeyboardShortcuts::OnUpdate() {
                 return;
             }
     }
+    // The run's statistics over the results close as a dialog would.
+    if (TabSwitcher* tabs = TabSwitcher::Instance())
+        if (auto results =
+                tabs->Switcher() ? tabs->Switcher()->GetPanel<EndGamePanel>() : engine::Ref<EndGamePanel>();
+            results && results->StatsOpen()) {
+            results->CloseStatsUI();
+            return;
+        }
     auto manager = GameManager::GetInstance();
     if (!manager) return;
     if (auto menu = manager->GetGameComponent<GameMenu>()) menu->Toggle();

@@ -73,8 +73,8 @@ private:
     engine::DateTime menuShownTime;
 };
 
-/// The keyboard's way through the screens: Escape closes the topmost dialog, and with none open
-/// opens or closes the pause menu.
+/// The keyboard's way through the screens: Escape closes the topmost dialog (or the run's
+/// statistics over the results), and with none open opens or closes the pause menu.
 class KeyboardShortcuts : public engine::Component {
 public:
     static void Describe(engine::TypeInfo<KeyboardShortcuts>&) {}

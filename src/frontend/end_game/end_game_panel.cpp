@@ -318,6 +318,10 @@ void EndGamePanel::OnClickStatsIcon() {
     });
 }
 
+bool EndGamePanel::StatsOpen() const {
+    return StatsUI && StatsUI->GetNode()->ActiveInHierarchy() && StatsUI->interactable && StatsUI->alpha > 0;
+}
+
 void EndGamePanel::CloseStatsUI() {
     if (!StatsUI) return;
     UISounds::PlayClick();

@@ -66,6 +66,8 @@ public:
     void OnContinueLost() { OnClickToContinue(false); }
     void OnClickStatsIcon();
     void CloseStatsUI();
+    /// Whether the run's statistics stand open over the results, done fading in.
+    bool StatsOpen() const;
     void OnClickSpinForMore();
     void OnClickNoThanksFromSpinMenu();
     /// Pays the end bonus, multiplied when the wheel was spun for it.
