@@ -97,7 +97,15 @@ void FillBar::Refresh() {
         } else {
             shadowCooldown = 15;
         }
-        if (value > lastValue) increaseFlashPhase = 1;
+        if (value > lastValue) {
+            // The colours to flash from are the bars' own as they stand now: a theme or a
+            // colouring after the bar woke has set them since.
+            if (increaseFlashPhase <= 0) {
+                if (mainGraphic) initialMainColor = mainGraphic->color;
+                if (shadowGraphic) initialShadowColor = shadowGraphic->color;
+            }
+            increaseFlashPhase = 1;
+        }
         lastValue = value;
         lastMin = min;
         lastMax = max;

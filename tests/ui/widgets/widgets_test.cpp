@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/haptics.h"
+#include "engine/content/content.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_fixture.h"
@@ -75,6 +76,22 @@ TEST(FillBar, TheMainBarJumpsWhileTheShadowTrailsAndARiseFlashes) {
     ui.Step();
     EXPECT_FLOAT_EQ(bar.bar->ShadowValue(), 40);
     EXPECT_FLOAT_EQ(bar.shadow->sizeDelta.x, 80);
+}
+
+TEST(FillBar, ARiseFlashesBackToTheBarsThemedColour) {
+    // The HUD's health bar takes its green from the theme after the bar woke.
+    test::UiFixture ui;
+    auto node = engine::Instantiate(*engine::Content::LoadTemplate("ui/hud/health_bar"), ui.safe);
+    auto bar = node->GetComponent<FillBar>();
+    auto fill = node->Find("fill")->GetComponent<engine::UiImage>();
+    ui.Step(2);
+    const glm::vec4 green = fill->color;
+    ASSERT_NE(green, glm::vec4(1)) << "the theme colours the fill";
+    bar->value = 50;
+    ui.Step(30);
+    bar->value = 80;
+    ui.Step(90);
+    EXPECT_EQ(fill->color, green);
 }
 
 TEST(FillBar, TheLabelRoundsHalvesToEvenAndAnEmptyRangeShowsEmptyBars) {
