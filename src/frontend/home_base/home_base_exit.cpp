@@ -17,6 +17,7 @@
 #include "frontend/world_choice/world_picker_dialog.h"
 #include "player/player_controller.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/dynamic_ui.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ engine::Ref<WorldPickerDialog> ShowPicker(const engine::Template& picker,
 
 void HomeBaseExit::Describe(engine::TypeInfo<HomeBaseExit>& type) {
     type.Field("worldPickerDialog", &HomeBaseExit::worldPickerDialog).Required();
+    type.Field("departure", &HomeBaseExit::departure);
     type.Handler("OpenPicker", &HomeBaseExit::OpenPicker);
 }
 
@@ -64,6 +66,7 @@ engine::Routine HomeBaseExit::LiftOff(const WorldDescriptor* world, std::optiona
                                       bool legendary) {
     if (auto* root = HomeBaseUI::GetInstance()) root->Hide();
     FrontendHeader::Hide();
+    if (departure) departure->Show(LiftOffSeconds);
     co_await engine::RealSeconds(LiftOffSeconds);
     Account::MyAccount().UserHistory->PlayStart = PlayStartType::CHOPPER;
     if (GMgr) GMgr->StartGameplay(*world, std::move(savedRun), legendary);

@@ -13,6 +13,7 @@ class Template;
 
 namespace game {
 
+class DynamicUI;
 class WorldDescriptor;
 class WorldPickerDialog;
 
@@ -26,6 +27,8 @@ public:
     bool SingleInstance() const override { return true; }
 
     std::shared_ptr<engine::Template> worldPickerDialog;
+    /// Fades the base to the loading curtain's night over the lift-off.
+    engine::Ref<DynamicUI> departure;
 
     /// Opens the picker (the trigger calls this; so does the home base's play button).
     void OpenPicker();
@@ -47,6 +50,8 @@ public:
     bool SingleInstance() const override { return true; }
 
     std::shared_ptr<engine::Template> worldPickerDialog;
+    /// Fades the base to the loading curtain's night over the lift-off.
+    engine::Ref<DynamicUI> departure;
     engine::Ref<engine::Component> wiggle;
     float phase = 0;
 
