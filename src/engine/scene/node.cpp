@@ -9,7 +9,7 @@
 
 namespace engine {
 
-Node::Node(Scene& scene, std::string name) : name(std::move(name)), scene(&scene) {}
+Node::Node(Scene& scene, std::string name) : scene(&scene), name(std::move(name)) {}
 
 Node::~Node() = default;
 

@@ -16,14 +16,11 @@ class Scene;
 
 /// An object in a scene: a name, a tag, a layer, an active flag, a transform, ordered children
 /// and components. Nodes are made by a scene, a parent or a template copy; destroying one takes
-/// it out of its parent's children at once and frees it at the end of the frame.
-class Node : public Object {
+/// it out of its parent's children at once and frees it at the end of the frame. Its public
+/// fields `name`, `tag` and `layer` stand below, where the memory layout wants them.
+class alignas(64) Node : public Object {
 public:
     ~Node() override;
-
-    std::string name;
-    std::string tag;
-    int layer = 0;
 
     // Activation.
     bool ActiveSelf() const { return activeSelf; }
@@ -50,6 +47,11 @@ public:
     glm::vec3 Up() const { return WorldRotation() * glm::vec3(0, 1, 0); }
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
+    /// Asks for the memory that a pose write touches, so that it arrives while other work runs.
+    void PrefetchPose() const {
+        __builtin_prefetch(this, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64, 1);
+    }
     /// Changes whenever the world pose changes, also through a parent.
     std::uint64_t PoseVersion() const {
         WorldMatrix();
@@ -150,19 +152,30 @@ private:
     void MoveToScene(Scene& target);
     std::vector<std::shared_ptr<Node>>& Siblings();
 
-    // First of the private fields, so that it shares a cache line with `layer`: a frame reads
-    // both of every renderable's node.
-    std::uint64_t poseVersion = 1;
-    Scene* scene;
+    // What a bone write, a world matrix and an activation test read comes first, beside the
+    // object's own header: with the node on a cache line's start, posing a skeleton touches two
+    // lines of each bone. `layer` shares the second with `poseVersion`, as a frame reads both of
+    // every renderable's node.
     Node* parent = nullptr;
-    std::vector<std::shared_ptr<Node>> children;
-    std::vector<std::shared_ptr<Component>> components;
     bool activeSelf = true;
+    mutable bool worldDirty = true;
     glm::vec3 localPosition{0};
     glm::quat localRotation{1, 0, 0, 0};
     glm::vec3 localScale{1};
+
+public:
+    int layer = 0;
+
+private:
+    std::uint64_t poseVersion = 1;
+    std::vector<std::shared_ptr<Node>> children;
     mutable glm::mat4 worldMatrix{1};
-    mutable bool worldDirty = true;
+    Scene* scene;
+    std::vector<std::shared_ptr<Component>> components;
+
+public:
+    std::string name;
+    std::string tag;
 };
 
 }  // namespace engine
