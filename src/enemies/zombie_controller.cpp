@@ -371,7 +371,7 @@ void ZombieController::UpdateAnimatorStats() {
     Actor::UpdateAnimatorStats();
     // A swung or thrown weapon sets the pace of the attack clip.
     const WeaponController* held = weapon.Get();
-    if (!modelAnimator || !animHasAttackSpeed || !validParameters.contains(apAttackSpeed) || !held ||
+    if (!modelAnimator || !animHasAttackSpeed || !HasParameter(apAttackSpeed) || !held ||
         !(held->melee || held->throwable) || !CurrentStats)
         return;
     modelAnimator->SetFloat(apAttackSpeed, CurrentStats->attackSpeedMultiplier * held->BaseAvgFireRate());

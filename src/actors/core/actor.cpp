@@ -303,9 +303,11 @@ void Actor::SetUpModel() {
     // none of its parameters and never walk, swing or fall.
     if (modelAnimator && !modelAnimator->Controller() && !modelAnimator->controller.empty())
         modelAnimator->SetController(engine::AnimatorController::Load(modelAnimator->controller));
-    if (modelAnimator)
-        for (const std::int32_t id : modelAnimator->ParameterIds())
-            validParameters.insert(id);
+    if (modelAnimator) {
+        validParameters = modelAnimator->ParameterIds();
+        std::ranges::sort(validParameters);
+        validParameters.erase(std::ranges::unique(validParameters).begin(), validParameters.end());
+    }
     if (silhouetteRenderer) {
         silhouetteBaseColor = silhouetteRenderer->silhouetteColor;
         silhouetteCurrentColor = silhouetteBaseColor;

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -16,7 +17,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -606,7 +606,9 @@ protected:
     int32_t apAimIdle = -1, apAttackSpeed = -1, apDead = -1, apIdle = -1, apInterrupt = -1, apMoveX = -1,
             apMoveY = -1, apMoving = -1;
     std::optional<std::vector<int32_t>> apDeadStates;
-    std::unordered_set<int32_t> validParameters;
+    /// The model animator's parameter ids, sorted: a few, looked up every frame.
+    std::vector<int32_t> validParameters;
+    bool HasParameter(int32_t id) const { return std::ranges::binary_search(validParameters, id); }
 
     float aimingWeight = 0;
     int32_t announcerFrames = 0;

@@ -205,7 +205,7 @@ void Actor::PlayDeathAnimation() {
         const auto& states = *apDeadStates;
         const int32_t which = actor_detail::SharedRandom().Range(0, static_cast<int32_t>(states.size()));
         modelAnimator->CrossFade(states[static_cast<std::size_t>(which)], 0.15f, 0);
-    } else if (validParameters.contains(apDead)) {
+    } else if (HasParameter(apDead)) {
         modelAnimator->SetBool(apDead, true);
     }
 }
@@ -291,7 +291,7 @@ void Actor::Resurrect(float timedInvul, float healthFraction) {
         invulnerable = true;
         timedInvulnerability = timedInvul;
     }
-    if (modelAnimator && validParameters.contains(apDead)) modelAnimator->SetBool(apDead, false);
+    if (modelAnimator && HasParameter(apDead)) modelAnimator->SetBool(apDead, false);
     specialMovementBlock = true;
     resurrectionMoveCooldown = resurrectionBlockTime;
     if (generalDamagable)

@@ -326,10 +326,10 @@ void Actor::UpdateMovement() {
     const float success = useMovementSuccessScaling ? movementSuccessFactor : 1;
     const float k = burning * movementAnimMultiplier * animationParameterMultiplier * success;
     auto write = [&](bool has, int32_t id, float value) {
-        if (has && validParameters.contains(id)) modelAnimator->SetFloat(id, value);
+        if (has && HasParameter(id)) modelAnimator->SetFloat(id, value);
     };
     if (animHasMoving && moving != previousMoving) {
-        if (validParameters.contains(apMoving)) modelAnimator->SetBool(apMoving, moving);
+        if (HasParameter(apMoving)) modelAnimator->SetBool(apMoving, moving);
         if (!moving) {
             write(animHasMoveX, apMoveX, 0);
             write(animHasMoveY, apMoveY, 0);
@@ -373,8 +373,8 @@ void Actor::StopMoving() {
     if (!Alive()) return;
     moveDelta = glm::vec3(0);
     if (!modelAnimator) return;
-    if (animHasMoveX && validParameters.contains(apMoveX)) modelAnimator->SetFloat(apMoveX, 0);
-    if (animHasMoveY && validParameters.contains(apMoveY)) modelAnimator->SetFloat(apMoveY, 0);
+    if (animHasMoveX && HasParameter(apMoveX)) modelAnimator->SetFloat(apMoveX, 0);
+    if (animHasMoveY && HasParameter(apMoveY)) modelAnimator->SetFloat(apMoveY, 0);
 }
 
 void Actor::Interrupt() {
