@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace engine {
@@ -57,6 +58,14 @@ struct PhysicsWorld::Body {
     std::uint64_t sequence = 0;
     std::unique_ptr<btCollisionShape> bulletShape;
     std::unique_ptr<btCollisionObject> object;
+};
+
+/// The gap to a candidate body as measured from where a character stands. A character pressing
+/// on what it touches slides without moving (in a crowd, most of its slides): its next slide
+/// meets the same gaps, and takes them from here.
+struct PhysicsWorld::KnownGap {
+    SegmentContact gap;
+    bool measured = false;
 };
 
 struct PhysicsWorld::Sweep {
@@ -565,7 +574,8 @@ bool PhysicsWorld::CheckOverlap(const WorldShape& shape, LayerMask mask, QueryTr
 // Characters and falling bodies ------------------------------------------------------------------
 
 PhysicsWorld::Sweep PhysicsWorld::SweepOnce(BodyId self, const SweptShape& mover, glm::vec3 motion,
-                                            float skin, std::span<const BodyId> near) const {
+                                            float skin, std::span<const BodyId> near,
+                                            std::span<KnownGap> known) const {
     Sweep best;
     float length = glm::length(motion);
     best.distance = length;
@@ -575,11 +585,18 @@ PhysicsWorld::Sweep PhysicsWorld::SweepOnce(BodyId self, const SweptShape& mover
     padded.radius += skin;
     // A body whose box the move does not reach is neither touched nor hit: no need to measure.
     const Reach reach = ReachOf(mover, motion, skin);
-    for (BodyId id : near) {
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        const BodyId id = near[i];
         if (id == self) continue;
         const Body& body = bodies[id];
         if (!reach.Overlaps(body.reach)) continue;
-        SegmentContact gap = Gap(body.shape, mover);
+        SegmentContact gap;
+        if (i < known.size()) {
+            if (!known[i].measured) known[i] = {Gap(body.shape, mover), true};
+            gap = known[i].gap;
+        } else {
+            gap = Gap(body.shape, mover);
+        }
         float distance;
         glm::vec3 normal, point;
         if (gap.distance < skin) {
@@ -630,10 +647,22 @@ CharacterMove PhysicsWorld::MoveCharacter(BodyId id, glm::vec3 motion, float ski
     std::sort(near.begin(), near.end(),
               [&](BodyId a, BodyId b) { return bodies[a].sequence < bodies[b].sequence; });
 
+    // The gaps hold while the character stays where it was measured from, to the bit. Nothing
+    // that this move calls moves another character, so the list is this move's alone.
+    knownGaps.assign(near.size(), KnownGap{});
+    glm::vec3 measuredAt = mover.center;
+    auto knownHere = [&]() -> std::span<KnownGap> {
+        if (std::memcmp(&measuredAt, &mover.center, sizeof measuredAt) != 0) {
+            knownGaps.assign(near.size(), KnownGap{});
+            measuredAt = mover.center;
+        }
+        return knownGaps;
+    };
+
     glm::vec3 remaining = motion;
     std::optional<glm::vec3> previousNormal;
     for (int slide = 0; slide < maxSlides && glm::dot(remaining, remaining) > 1e-12f; ++slide) {
-        Sweep sweep = SweepOnce(id, mover, remaining, skin, near);
+        Sweep sweep = SweepOnce(id, mover, remaining, skin, near, knownHere());
         float length = glm::length(remaining);
         glm::vec3 direction = remaining / length;
         mover.center += direction * sweep.distance;
@@ -659,10 +688,12 @@ CharacterMove PhysicsWorld::MoveCharacter(BodyId id, glm::vec3 motion, float ski
     // that it cannot enter anything else on the way.
     glm::vec3 push(0);
     const Reach overlapping = ReachOf(mover, glm::vec3(0), 0);
-    for (BodyId other : near) {
-        const Body& body = bodies[other];
+    const std::span<KnownGap> known = knownHere();
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        const Body& body = bodies[near[i]];
         if (!overlapping.Overlaps(body.reach)) continue;
-        SegmentContact gap = Gap(body.shape, mover);
+        if (!known[i].measured) known[i] = {Gap(body.shape, mover), true};
+        const SegmentContact& gap = known[i].gap;
         if (gap.distance >= 0) continue;
         glm::vec3 normal = gap.normal;
         glm::vec3 offset = mover.center - body.shape.center;
@@ -676,7 +707,7 @@ CharacterMove PhysicsWorld::MoveCharacter(BodyId id, glm::vec3 motion, float ski
         push += normal * -gap.distance;
     }
     if (glm::dot(push, push) > 1e-12f) {
-        Sweep sweep = SweepOnce(id, mover, push, skin, near);
+        Sweep sweep = SweepOnce(id, mover, push, skin, near, known);
         mover.center += glm::normalize(push) * sweep.distance;
     }
 

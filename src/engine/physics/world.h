@@ -193,8 +193,11 @@ private:
     std::size_t Cast(const SweptShape& mover, glm::vec3 direction, float maxDistance,
                      std::span<RaycastHit> hits, bool firstOnly, LayerMask mask, QueryTriggers triggers);
     struct Sweep;
+    struct KnownGap;
+    /// `known`, when given, holds one entry per candidate: the gaps measured at the mover's
+    /// present place, reused and filled in.
     Sweep SweepOnce(BodyId self, const SweptShape& mover, glm::vec3 motion, float skin,
-                    std::span<const BodyId> candidates) const;
+                    std::span<const BodyId> candidates, std::span<KnownGap> known = {}) const;
     void Refit(Body& body);
     TriggerEvent MakeEvent(const TriggerPair& pair, bool entered) const;
 
@@ -209,6 +212,7 @@ private:
     std::vector<TriggerPair> pairs;     ///< sorted by key
     std::vector<TriggerPair> nextPairs;
     std::vector<BodyId> candidates;
+    std::vector<KnownGap> knownGaps;  ///< a character move's, beside its candidates
     bool scratchInUse = false;
     std::uint64_t nextSequence = 1;
 };
