@@ -109,6 +109,9 @@ constexpr float fallingSkin = 0.005f;
 constexpr float groundNormalY = 0.7071f;
 /// How far a character may move towards something it touches and still count as moving along it.
 constexpr float alongTolerance = 1e-4f;
+/// A gap closes by no more than the distance moved, so a body whose gap exceeds the skin by more
+/// than the move cannot be met; this much more, and no rounding of the cast could meet it either.
+constexpr float unreachableSlack = 1e-3f;
 
 bool Finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -606,6 +609,7 @@ PhysicsWorld::Sweep PhysicsWorld::SweepOnce(BodyId self, const SweptShape& mover
             normal = gap.normal;
             point = gap.pointOnSegment - gap.normal * (mover.radius + gap.distance);
         } else {
+            if (gap.distance - skin > best.distance + unreachableSlack) continue;
             auto contact = engine::Cast(body.shape, padded, direction, best.distance);
             if (!contact) continue;
             distance = contact->distance;
