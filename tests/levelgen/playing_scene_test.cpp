@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "account/account.h"
 #include "account/progress/user_events.h"
+#include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/data/special_events.h"
@@ -231,6 +232,24 @@ TEST_F(PlayingSceneTest, TheExitEndsTheStageOnceItIsOpenAndThePlayerWalksIn) {
     player->Owner().SetWorldPosition(wayOut->Owner().WorldPosition());
     Step(3);
     EXPECT_TRUE(manager->IsStageEnded());
+}
+
+TEST_F(PlayingSceneTest, TheLowGraphicsTakeTheSunsShadowsAwayAndLayBlobsUnderTheActors) {
+    auto manager = Enter(GameConstants::GameplaySceneName, RunIn("realistic_intro"));
+    ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+    auto sun = app->ActiveScene().FindDeep("Sun")->GetComponent<engine::Light>();
+    auto player = manager->PlayerCharacter();
+    ASSERT_TRUE(sun && player);
+    auto blob = player->Owner().Find("BlobShadow");
+    ASSERT_TRUE(blob);
+    EXPECT_TRUE(sun->shadows);
+    EXPECT_FALSE(blob->ActiveSelf());
+    for (const bool shadows : {false, true}) {
+        UserData::SetBool("settings.gfx.shadows", shadows);
+        manager->ReloadSettings();
+        EXPECT_EQ(sun->shadows, shadows);
+        EXPECT_EQ(blob->ActiveSelf(), !shadows);
+    }
 }
 
 TEST_F(PlayingSceneTest, ATileProbeTellsTheCellItStandsOnAndWhetherItIsAwakeAndInView) {
