@@ -211,10 +211,12 @@ engine::Routine WorldChoiceController::UnlockRoutine() {
         passed += engine::Time::Delta();
     }
     // The links are thrown outward from the chain's middle and fall, fading as they go.
+    // A link is a ring: its rim fades with its fill, each from its own strength.
     struct Link {
         engine::Ref<engine::RectTransform> rect;
         engine::Ref<engine::Graphic> graphic;
         glm::vec2 velocity;
+        float fill = 1, rim = 0;
     };
     std::vector<Link> links;
     if (chainLock) {
@@ -225,8 +227,11 @@ engine::Routine WorldChoiceController::UnlockRoutine() {
             if (!rect) continue;
             glm::vec2 away = rect->anchoredPosition;
             if (glm::dot(away, away) < 1) away = {random.Range(-1.0f, 1.0f), 1};
-            links.push_back({rect, child->GetComponent<engine::Graphic>(),
-                             glm::normalize(away) * random.Range(500.0f, 900.0f) + glm::vec2(0, 300)});
+            Link link{rect, child->GetComponent<engine::Graphic>(),
+                      glm::normalize(away) * random.Range(500.0f, 900.0f) + glm::vec2(0, 300)};
+            if (link.graphic) link.fill = link.graphic->color.w;
+            if (auto image = link.graphic.As<engine::UiImage>()) link.rim = image->rimColor.w;
+            links.push_back(link);
         }
     }
     if (unlockFlare) unlockFlare->Show();
@@ -239,7 +244,9 @@ engine::Routine WorldChoiceController::UnlockRoutine() {
             if (!link.rect) continue;
             link.velocity.y -= 1800 * step;
             link.rect->anchoredPosition += link.velocity * step;
-            if (link.graphic) link.graphic->color.w = std::max(0.0f, 1 - passed / 0.8f);
+            const float left = std::max(0.0f, 1 - passed / 0.8f);
+            if (link.graphic) link.graphic->color.w = link.fill * left;
+            if (auto image = link.graphic.As<engine::UiImage>()) image->rimColor.w = link.rim * left;
         }
     }
     SetActive(chainLock, false);
