@@ -1,4 +1,7 @@
 #include "levelgen/kit_descriptor.h"
+#include "core/data/data_manager.h"
+#include "core/data/worlds.h"
+#include "engine/base/errors.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content.h"
@@ -208,6 +211,30 @@ void CheckKits(engine::ContentReport& report) {
         }
         for (auto& fault : kit->Faults(file))
             report.issues.push_back(std::move(fault));
+    }
+    // A world whose kit is missing cannot start a run: the player who opens it is stuck.
+    std::unique_ptr<DataManager> data;
+    try {
+        data = DataManager::LoadFromContent();
+    } catch (const engine::Error&) {
+        return;  // The data check reports why the worlds cannot be read.
+    }
+    const auto& worlds = data->Worlds().worlds;
+    for (size_t i = 0; i < worlds.size(); ++i) {
+        const std::string& kit = worlds[i]->Kit;
+        const bool found = !kit.empty() && kit.starts_with("templates/kits/") && engine::Content::Exists(kit);
+        if (!found)
+            report.Error("data/worlds.json", "/worlds/" + std::to_string(i) + "/Kit",
+                         "the world '" + worlds[i]->Tag + "' names the kit '" + kit +
+                             "', which is no file below templates/kits");
+        // Its stage scripts are read as each stage begins.
+        for (size_t v = 0; v < worlds[i]->StageDirections.size(); ++v)
+            if (const std::string& script = worlds[i]->StageDirections[v];
+                !script.empty() && !engine::ContentFileExists(script))
+                report.Error("data/worlds.json",
+                             "/worlds/" + std::to_string(i) + "/StageDirections/" + std::to_string(v),
+                             "the world '" + worlds[i]->Tag + "' names the stage script '" + script +
+                                 "', which cannot be read");
     }
 }
 const engine::ContentCheck kitsCheck("kits", CheckKits);

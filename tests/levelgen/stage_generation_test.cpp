@@ -1,7 +1,10 @@
 // Whole graveyard stages built from seeds: each one playable, walled in, and the same every time.
 #include "core/core_hooks.h"
+#include "core/data/data_manager.h"
+#include "core/data/worlds.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
+#include "engine/content/content_root.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/stage_fixture.h"
 #include "levelgen/tile_descriptor.h"
@@ -96,6 +99,34 @@ TEST(StageGeneration, EverySeedGivesOneWalledStageWhoseExitCanBeReached) {
             test::StageHash(*test::GeneratedStage(sessionSeed, seed % 4, 0, test::GraveyardWorld(kit)).gen),
             hash)
             << "seed " << sessionSeed << " in " << kit << " built twice";
+    }
+}
+
+TEST(StageGeneration, EveryWorldNamesAKitThatBuildsAWalledStageWhoseExitCanBeReached) {
+    // The content check names a world whose kit is missing; the stage shows whether the kit is whole.
+    std::unique_ptr<DataManager> data;
+    {
+        engine::Application app;
+        InstallCoreHooks();
+        for (const auto& [name, check] : engine::ContentCheck::All()) {
+            if (name != "kits") continue;
+            engine::ContentReport report;
+            check(report);
+            for (const auto& issue : report.issues)
+                ADD_FAILURE() << issue.Text();
+        }
+        data = DataManager::LoadFromContent();
+    }
+    for (const auto& world : data->Worlds().worlds) {
+        // The home base is laid by hand, and no run starts there.
+        if (world->HomeBase) continue;
+        SCOPED_TRACE(world->Tag + " (" + world->Kit + ")");
+        test::GeneratedStage stage(4111, 1, 0, world);
+        ASSERT_TRUE(stage.built);
+        const RoomGenerator& gen = *stage.gen;
+        EXPECT_GE(WalkFromStartToExit(gen), 1);
+        EXPECT_FALSE(gen.GeneratedZombies.empty()) << "built as " << gen.World()->Tag;
+        EXPECT_EQ(OpenEdgesToTheVoid(gen), std::vector<std::string>());
     }
 }
 
