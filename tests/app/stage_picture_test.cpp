@@ -35,8 +35,11 @@ void Shoot(engine::Application& app, platform::Picture& picture, const std::file
 TEST(StagePicture, DrawsGeneratedStagesFromAboveAndFromTheGameCamera) {
     const char* folder = std::getenv("DEADACRE_STAGE_PICTURES");
     if (!folder) GTEST_SKIP() << "set DEADACRE_STAGE_PICTURES to a folder to draw the stages";
-    for (const char* kit : {"graveyard", "farmland", "outskirts"})
+    for (const char* kit :
+         {"graveyard", "farmland", "outskirts", "desert", "camp", "rooftops", "golf", "warp"})
         for (const int32_t seed : {101, 20202, 777777}) {
+            if (const char* only = std::getenv("DEADACRE_STAGE_KIT"); only && std::string(only) != kit)
+                continue;
             std::string error;
             auto picture = platform::Picture::Open(540, 960, true, error);
             ASSERT_TRUE(picture) << error;
