@@ -110,6 +110,11 @@ TEST_F(GameOverOverlayTest, ASecondDeathGoesStraightToTheStatistics) {
     EXPECT_TRUE(StatsShown());
     EXPECT_FALSE(Offered());
     EXPECT_EQ(Text("perksLabel"), "Perks taken :  <color=#55FF86>0</color>") << "a run without perks";
+    // The black screen in front of them lifts after a beat, not after a wait that looks hung.
+    auto black = node->Find("black")->GetComponent<DynamicUI>();
+    EXPECT_TRUE(black->IsShowingOrShown());
+    Seconds(2.5);
+    EXPECT_TRUE(black->IsHidden());
 }
 
 TEST_F(GameOverOverlayTest, AHintLeftOpenOverTheHudClosesWhenTheRunEnds) {
