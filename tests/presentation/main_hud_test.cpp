@@ -11,6 +11,7 @@
 #include "presentation/hud_fixture.h"
 #include "presentation/perk_picker.h"
 #include "ui/dynamic_ui.h"
+#include "ui/items/item_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,19 @@ TEST_F(MainHudTest, TheLevelUpButtonShowsWhilePicksWaitAndNotOnceTheWorldIsClear
     manager->NotifyStageCleared(true, true, false);
     Step();
     EXPECT_FALSE(levelUp->Shown()) << "the last stage is cleared with a pick unclaimed";
+}
+
+TEST_F(MainHudTest, TheBeltOpenedOverAWaitingLevelUpKeepsTheButtonHidden) {
+    // The first pickup opens the belt where the level-up button stands; the button stays behind it.
+    session->AwardPerkPick(1);
+    Step(30);
+    ASSERT_TRUE(levelUp->UI()->IsShowingOrShown());
+    auto belt = manager->GetGameComponent<ItemPanel>();
+    ASSERT_TRUE(belt);
+    belt->ShowInventory();
+    Step(60);
+    EXPECT_TRUE(belt->OpenBelt);
+    EXPECT_FALSE(levelUp->UI()->IsShowingOrShown());
 }
 
 }  // namespace

@@ -348,6 +348,10 @@ bool LevelUpNotification::WantsToShow(const PlaySession& session) const {
 }
 
 void LevelUpNotification::InternalUpdate() {
+    // The belt and the picker may wake after this button: without the belt it would show again
+    // over the open belt every frame.
+    if (GMgr && !itemPanel) itemPanel = GMgr->GetGameComponent<ItemPanel>();
+    if (GMgr && !picker) picker = GMgr->GetGameComponent<PerkPicker>();
     IUIElement* ui = UI();
     PlaySession* session = GameManager::Session();
     if (!GMgr || !session) {
