@@ -9,6 +9,7 @@
 #include "player/player_fixture.h"
 #include "player/weapons/ammo.h"
 #include "player/weapons/weapon_controller.h"
+#include "player/weapons/weapon_trigger_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,8 @@ TEST_F(PlayerTest, EveryShippedWeaponFiresWithPausesThatFitItsRate) {
         }
         if (weapon->melee) {
             kinds.insert("swung");
+            EXPECT_TRUE(weapon->Owner().GetComponentInChildren<WeaponTriggerNotifier>(true))
+                << "its swing collider hands what it touches to the weapon";
             for (const auto& state : martin.animMeleeAttack)
                 EXPECT_TRUE(HasAttackEvents(*animator->Controller(), martin.meleeAttackLayer, state))
                     << state;

@@ -147,11 +147,6 @@ void WeaponController::OnCreate() {
     holder = Owner().GetComponentInParent<Actor>();
     swingCollider = Owner().GetComponentInChildren<engine::Collider>(true);
     SetSwingCollider(false);
-    if (swingCollider)
-        swingContact = swingCollider->onTriggerEnter.Subscribe(
-            [self = engine::Ref<WeaponController>(this)](engine::Collider& other) {
-                if (WeaponController* weapon = self.Get()) weapon->ManualTriggerEnter(other);
-            });
     if (ammoBased && !currentAmmo) currentAmmo = defaultAmmo;
     if (auto* player = dynamic_cast<PlayerController*>(holder.Get());
         player && player->DefaultWeapon == uniqueTag)

@@ -103,7 +103,7 @@ public:
     virtual bool Shoot(Actor* shooter, glm::vec3 target, Actor* targetActor, BulletHell* bulletHell);
     void OnAnimationStartTrigger();
     void OnAnimationEndTrigger();
-    /// A collider touched during a swing.
+    /// A collider touched during a swing, relayed by the swing collider's `WeaponTriggerNotifier`.
     void ManualTriggerEnter(engine::Collider& other);
     bool RollForCritical(float chanceModulator) const;
     void ReloadMagazine();
@@ -283,7 +283,6 @@ protected:
     engine::Ref<engine::Collider> swingCollider;
     std::array<std::shared_ptr<ActorEffect>, 4> callbacks;
     glm::vec3 lastLookTarget{0};
-    engine::Subscription swingContact;
     bool awoken = false;
 };
 
