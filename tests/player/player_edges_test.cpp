@@ -7,6 +7,7 @@
 #include "engine/gui/rect_transform.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "ui/dynamic_ui.h"
 
 namespace game::player_test {
 namespace {
@@ -49,6 +50,43 @@ TEST_F(PlayerEdges, TheShootableButtonStaysWhollyInsideTheSafeAreaWhereverItsTar
     }
     camera.SetWorldPosition(above);
     engine::Screen::SetSafeArea(std::nullopt);
+}
+
+TEST_F(PlayerEdges, TheShootableButtonComesInWithATargetAndGoesWhenItIsGone) {
+    auto& martin = SpawnPlayer("pistol");
+    martin.autoShoot = false;
+    app->HoldCreation();
+    auto root = app->ActiveScene().CreateNode("Shootable");
+    auto button = root->AddComponent<engine::RectTransform>();
+    button->sizeDelta = {120, 100};
+    root->AddComponent<engine::CanvasGroup>();
+    auto visual = root->AddComponent<DynamicUI>();
+    auto shootable = app->ActiveScene().CreateNode("Shootable Stick")->AddComponent<ShootableJoystick>();
+    shootable->rootElement = button;
+    shootable->buttonVisual = visual;
+    app->ReleaseCreation();
+    // The stick waits for the camera rig, which this scene has none of: it is updated by hand.
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            shootable->ForceUpdate();
+            Step();
+        }
+    };
+    frames(1);
+    EXPECT_FALSE(visual->IsVisible());
+    // A prop of no side, which Martin never takes as his main target.
+    auto& barrel = SpawnZombie({0, 0, 5});
+    barrel.team = Team::Neutral;
+    martin.SetSecondaryTarget(&barrel);
+    frames(1);
+    EXPECT_TRUE(visual->IsShowingOrShown());
+    frames(30);
+    EXPECT_TRUE(visual->IsShown());
+    engine::Destroy(barrel.GetNode());
+    frames(2);
+    EXPECT_TRUE(visual->IsHiding()) << "it goes as it came, animated";
+    frames(30);
+    EXPECT_FALSE(visual->IsVisible());
 }
 
 TEST_F(PlayerEdges, ALobLeavesAtTheSpeedItsArcNeedsWhateverTheDistance) {

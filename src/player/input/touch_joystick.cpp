@@ -4,12 +4,14 @@
 #include "engine/graphics/camera.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/events.h"
+#include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 #include "player/player_controller.h"
 #include "presentation/camera/camera_follower.h"
+#include "ui/dynamic_ui.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -138,6 +140,8 @@ void TouchJoystick::TurnOffOnboardingHints() {
 }
 
 void ShootableJoystick::Describe(engine::TypeInfo<ShootableJoystick>& type) {
+    type.Field("buttonVisual", &ShootableJoystick::buttonVisual);
+    type.Field("buttonIcon", &ShootableJoystick::buttonIcon);
     type.Field("rootElement", &ShootableJoystick::rootElement);
     type.Field("pointerElement", &ShootableJoystick::pointerElement);
     type.Field("radius", &ShootableJoystick::radius);
@@ -149,12 +153,19 @@ void ShootableJoystick::InternalAwake() {
     if (!joystick) joystick = Owner().GetComponentInParent<TouchJoystick>();
     if (GMgr)
         if (auto player = GMgr->PlayerCharacter()) player->shootableJoystick = this;
-    if (rootElement) rootElement->Owner().SetActive(false);
+    ShowButton(false, true);
+}
+
+void ShootableJoystick::ShowButton(bool show, bool instant) {
+    shown = show;
+    if (buttonVisual)
+        show ? buttonVisual->Show(instant) : buttonVisual->Hide(instant);
+    else if (rootElement)
+        rootElement->Owner().SetActive(show);
 }
 
 void ShootableJoystick::Reset() {
-    shown = false;
-    if (rootElement) rootElement->Owner().SetActive(false);
+    ShowButton(false, true);
     if (joystick) joystick->ResetSpecial();
 }
 
@@ -162,8 +173,8 @@ void ShootableJoystick::InternalUpdate() {
     auto player = GMgr ? GMgr->PlayerCharacter() : engine::Ref<PlayerController>{};
     const bool pressed = joystick && joystick->SpecialPressed();
     const bool show = player && player->SecondaryTarget && !pressed;
-    if (show != shown && rootElement) rootElement->Owner().SetActive(show);
-    shown = show;
+    // A press on the special button takes the button away at once; otherwise it comes and goes.
+    if (show != shown) ShowButton(show, pressed);
     if (!show || !rootElement || !GMgr || !GMgr->MainCamera) return;
     const glm::vec2 screen =
         glm::vec2(GMgr->MainCamera->WorldToScreenPoint(player->SecondaryTarget->TargetingCenter));

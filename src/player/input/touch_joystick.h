@@ -8,12 +8,14 @@ namespace engine {
 class Canvas;
 class EventTrigger;
 class RectTransform;
+class UiImage;
 struct PointerEventData;
 }  // namespace engine
 
 namespace game {
 
 class CameraFollower;
+class DynamicUI;
 
 /// The floating movement stick: it appears where the finger (or the mouse) goes down and gives
 /// an output of length at most 1 while the finger drags; a press on its special button takes the
@@ -76,6 +78,9 @@ public:
     bool SingleInstance() const override { return true; }
     void Reset();
 
+    /// Brings the button in and out; without one the button is switched on and off.
+    engine::Ref<DynamicUI> buttonVisual;
+    engine::Ref<engine::UiImage> buttonIcon;
     engine::Ref<engine::RectTransform> rootElement, pointerElement;
     float radius = 225, angleLimit = 15;
     engine::Ref<TouchJoystick> joystick;
@@ -85,6 +90,7 @@ protected:
     void InternalUpdate() override;
 
 private:
+    void ShowButton(bool show, bool instant);
     bool shown = false;
 };
 
