@@ -344,5 +344,32 @@ TEST_F(DamagedData, FaultsNameTheFileAndThePath) {
     EXPECT_THROW(DataManager::LoadFromContent(), engine::ContentError);
 }
 
+TEST_F(DamagedData, AManagerFileThatIsMissingOrOfAnotherKindIsTheManagersOwnFault) {
+    const struct {
+        const char* text;
+        const char* fault;
+    } cases[] = {{nullptr, "DataManager object not found!"},
+                 {R"({"type": "WorldCatalogue", "worlds": []})", "DataManager component not found!"}};
+    for (const auto& [text, fault] : cases) {
+        SCOPED_TRACE(fault);
+        std::filesystem::remove(root / "data/manager.json");
+        if (text) Write("data/manager.json", text);
+        try {
+            DataManager::LoadFromContent();
+            ADD_FAILURE() << "no fault";
+        } catch (const engine::ContentError& error) {
+            EXPECT_EQ(error.file, "data/manager.json");
+            EXPECT_EQ(error.message, fault);
+        }
+        // The check of the content names it once and reads on.
+        std::vector<engine::ContentIssue> issues;
+        DataManager::LoadFromContent(&issues);
+        EXPECT_EQ(std::ranges::count_if(issues, [&](const auto& issue) { return issue.message == fault; }),
+                  1);
+        EXPECT_TRUE(
+            std::ranges::any_of(issues, [](const auto& issue) { return issue.file == "data/perks.json"; }));
+    }
+}
+
 }  // namespace
 }  // namespace game

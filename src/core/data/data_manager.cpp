@@ -26,6 +26,31 @@ std::unique_ptr<DataManager>& Slot() {
     return outside.manager;
 }
 
+constexpr const char* ManagerFile = "data/manager.json";
+
+/// Whether the manager's own file, from which the rest of the data hangs, is there and is the
+/// manager's. A fault goes to `issues`, or throws when it is null; a file that does not parse is
+/// left to the reading, which names the place.
+bool ManagerFileFound(std::vector<engine::ContentIssue>* issues) {
+    const char* fault = nullptr;
+    if (!engine::ContentFileExists(ManagerFile)) {
+        fault = "DataManager object not found!";
+    } else {
+        try {
+            const auto json = engine::Content::ParseJson(engine::ReadContentText(ManagerFile), ManagerFile);
+            const auto kind = json.is_object() ? json.find("type") : json.end();
+            if (!json.is_object() || kind == json.end() || *kind != "GameDataSettings")
+                fault = "DataManager component not found!";
+        } catch (const engine::ContentError&) {
+            return true;
+        }
+    }
+    if (!fault) return true;
+    if (!issues) throw engine::ContentError(ManagerFile, "", fault);
+    issues->push_back({ManagerFile, "", fault});
+    return false;
+}
+
 /// The readers of the data indices, by their order.
 std::vector<std::pair<int, DataManager::IndexReader>>& Readers() {
     static std::vector<std::pair<int, DataManager::IndexReader>> readers;
@@ -82,30 +107,31 @@ SpecialEventIndex& DataManager::EventIndex() {
 
 std::unique_ptr<DataManager> DataManager::LoadFromContent(std::vector<engine::ContentIssue>* issues) {
     auto data = std::make_unique<DataManager>();
-    auto settings = DataReading::ReadCatalogue<GameDataSettings>("data/manager", issues);
-    DataReading::RequireFields(settings->tables, "data/manager", "tables", issues);
-    data->dataVersion = settings->dataVersion;
-    for (size_t i = 0; i < settings->tables.size(); ++i) {
-        const auto& entry = settings->tables[i];
-        if (entry.separator.size() != 1) {
-            engine::ReadContext context;
-            context.file = "data/manager.json";
-            context.issues = issues;
-            context.Fail({"tables", std::to_string(i), "separator"}, "expected one character");
-            continue;
+    if (ManagerFileFound(issues)) {
+        auto settings = DataReading::ReadCatalogue<GameDataSettings>("data/manager", issues);
+        DataReading::RequireFields(settings->tables, "data/manager", "tables", issues);
+        data->dataVersion = settings->dataVersion;
+        for (size_t i = 0; i < settings->tables.size(); ++i) {
+            const auto& entry = settings->tables[i];
+            if (entry.separator.size() != 1) {
+                engine::ReadContext context;
+                context.file = "data/manager.json";
+                context.issues = issues;
+                context.Fail({"tables", std::to_string(i), "separator"}, "expected one character");
+                continue;
+            }
+            data->tables.Add(
+                {entry.name, entry.file, entry.hasHeader, entry.separator[0], std::nullopt, nullptr});
         }
-        data->tables.Add(
-            {entry.name, entry.file, entry.hasHeader, entry.separator[0], std::nullopt, nullptr});
+        data->ranks = settings->ranks;
+        data->rarityMasteries = settings->rarityMasteries;
+        data->damageTypeIcons = settings->damageTypeIcons;
+        data->generalIcons.sprites = settings->sprites.icons;
+        data->achievementIcons.sprites = settings->sprites.achievements;
+        data->currencyIcons.sprites = settings->sprites.currencies;
+        data->uiElements.sprites = settings->sprites.uiElements;
+        data->cards.sprites = settings->sprites.cards;
     }
-    data->ranks = settings->ranks;
-    data->rarityMasteries = settings->rarityMasteries;
-    data->damageTypeIcons = settings->damageTypeIcons;
-    data->generalIcons.sprites = settings->sprites.icons;
-    data->achievementIcons.sprites = settings->sprites.achievements;
-    data->currencyIcons.sprites = settings->sprites.currencies;
-    data->uiElements.sprites = settings->sprites.uiElements;
-    data->cards.sprites = settings->sprites.cards;
-
     for (const auto& [order, read] : Readers())
         read(*data, issues);
     return data;
