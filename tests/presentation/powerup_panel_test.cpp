@@ -71,7 +71,7 @@ TEST_F(PowerupPanelTest, APickedUpPowerupShowsAfterHalfASecondAndTheSpaceBarFire
     Run(0.5f);
     EXPECT_TRUE(Shown("button/full"));
     EXPECT_FALSE(Shown("button/empty"));
-    EXPECT_EQ(node->Find("button/full/icon")->GetComponent<engine::UiImage>()->icon, "icons/grenade");
+    EXPECT_EQ(node->Find("button/full/icon")->GetComponent<engine::UiImage>()->icon, "icons/flash-grenade");
     EXPECT_EQ(Text("name/label"), "Frag Grenade");
     EXPECT_EQ(Text("button/full/count/label"), "3");
     EXPECT_FALSE(node->Find("pickup")->ActiveSelf());
