@@ -56,7 +56,7 @@ namespace {
 /// that a relaunched game plays as the first one did.
 struct CrowdMoments {
     float lastGrowl = 0;
-    double lastGeneratedPowerup = -1000;
+    double dbg_lastGeneratedPowerup = -1000;
 };
 CrowdMoments& Moments() {
     if (engine::Application::Exists()) return engine::AppStatic<CrowdMoments>();
@@ -69,8 +69,8 @@ float& ZombieController::LastGrowl() {
     return Moments().lastGrowl;
 }
 
-double& ZombieController::LastGeneratedPowerup() {
-    return Moments().lastGeneratedPowerup;
+double& ZombieController::dbg_lastGeneratedPowerup() {
+    return Moments().dbg_lastGeneratedPowerup;
 }
 
 void ZombieController::Describe(engine::TypeInfo<ZombieController>& type) {

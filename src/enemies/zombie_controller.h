@@ -136,7 +136,7 @@ public:
     int32_t VariationCell() const { return variationCell; }
 
     /// Real-time seconds of the last powerup made by the developer switch.
-    static double& LastGeneratedPowerup();
+    static double& dbg_lastGeneratedPowerup();
 
 protected:
     void InternalAwake() override;

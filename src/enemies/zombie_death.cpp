@@ -165,8 +165,8 @@ void ZombieController::DropLoot() {
         auto player = GMgr->PlayerCharacter();
         const double now = engine::Time::Realtime();
         // Only while the player carries no powerup.
-        if (player && !player->HasPowerup() && now - LastGeneratedPowerup() > 3) {
-            LastGeneratedPowerup() = now;
+        if (player && !player->HasPowerup() && now - dbg_lastGeneratedPowerup() > 3) {
+            dbg_lastGeneratedPowerup() = now;
             if (auto* pool = ScenePool<PowerupPickupPool>(
                     GMgr ? GMgr->PowerupPool : engine::Ref<PowerupPickupPool>(), node))
                 pool->SpawnPowerup(origin, nullptr, 0);

@@ -1,9 +1,12 @@
 #include "enemies/zombie_controller.h"
+#include "effects/powerups/powerup_pickup.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/content/content.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/manager/game_manager.h"
 
 #include <functional>
 #include <set>
@@ -134,6 +137,34 @@ TEST_F(ZombieTest, TheKillersDukatFractionsCarryOverFromKillToKill) {
     zombie->LastPlayerAttacker = player;
     zombie->NeutralKill();
     EXPECT_FLOAT_EQ(player->SoftCurrencyDebt(), 0.5f);
+}
+
+TEST_F(ZombieTest, WithTheDevelopersSwitchAKillDropsARandomPowerupAtMostEveryThreeSeconds) {
+    auto pickups = engine::CopyNode(*engine::Content::LoadTemplate("templates/pickups/pools")->root);
+    manager->PowerupPool = pickups->Find("Powerups")->GetComponent<PowerupPickupPool>();
+    manager->DBG_AutoGeneratePowerups = true;
+    ASSERT_TRUE(manager->PlayerCharacter<Actor>());
+    ASSERT_TRUE(manager->PowerupPool);
+    double now = 100;
+    app->SetClock([&] { return now; });
+    auto dropped = [&] {
+        int count = 0;
+        engine::Scene& scene = app->ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i)
+            for (const auto& pickup : scene.Root(i)->GetComponentsInChildren<PowerupPickup>(true))
+                count += pickup->Active() && pickup->powerup ? 1 : 0;
+        return count;
+    };
+    const struct {
+        double later;
+        int dropped;
+    } kills[] = {{0, 1}, {2, 1}, {1.5, 2}};
+    for (const auto& [later, expected] : kills) {
+        now += later;
+        Zombie(PathPoint(2))->NeutralKill();
+        Step();
+        EXPECT_EQ(dropped(), expected) << now;
+    }
 }
 
 TEST_F(ZombieTest, ADeathExplosionGoesOffAfterItsDelayHurtsBothSidesAndRemovesTheBody) {
