@@ -208,11 +208,11 @@ void CrowdControl::DecayPass() {
             decayingList.erase(decayingList.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (entry.still > 0) {
-            entry.still -= dt;
+        if (entry.decayDelay > 0) {
+            entry.decayDelay -= dt;
             body->ForceUpdate();
-        } else if (entry.slide > 0) {
-            entry.slide -= dt;
+        } else if (entry.decaySlide > 0) {
+            entry.decaySlide -= dt;
             engine::Node& node = body->Owner();
             node.SetWorldPosition(node.WorldPosition() - glm::vec3(0, 0.25f * dt, 0));
             body->ForceUpdate();

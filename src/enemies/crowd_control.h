@@ -127,10 +127,11 @@ protected:
     void InternalUpdate() override;
 
 private:
+    /// A dead body lies still for `decayDelay` seconds, then sinks for `decaySlide`.
     struct Decay {
         engine::Ref<Actor> body;
-        float still = 0;
-        float slide = 0;
+        float decayDelay = 0;
+        float decaySlide = 0;
     };
     using HitArray = std::array<engine::Ref<Actor>, HitCacheSize>;
 
