@@ -1,4 +1,4 @@
-// Whole graveyard stages built from seeds: each one playable, walled in, and the same every time.
+// Whole stages of every kit built from seeds: each one playable, walled in, and the same every time.
 #include "core/core_hooks.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,12 @@ int SeedCount() {
 }
 
 TEST(StageGeneration, EverySeedGivesOneWalledStageWhoseExitCanBeReached) {
-    const char* kits[] = {"templates/kits/graveyard", "templates/kits/farmland", "templates/kits/outskirts"};
+    const char* kits[] = {"templates/kits/graveyard", "templates/kits/farmland", "templates/kits/outskirts",
+                          "templates/kits/desert",    "templates/kits/camp",     "templates/kits/golf",
+                          "templates/kits/rooftops"};
     for (int seed = 1; seed <= SeedCount(); ++seed) {
         const int32_t sessionSeed = seed * 7919;
-        const char* kit = kits[seed % 3];
+        const char* kit = kits[seed % std::size(kits)];
         size_t hash = 0;
         {
             test::GeneratedStage stage(sessionSeed, seed % 4, 0, test::GraveyardWorld(kit));
