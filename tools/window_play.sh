@@ -21,7 +21,7 @@ export DISPLAY=:$display
 for _ in 1 2 3 4 5 6 7 8 9 10; do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.5; done
 SDL_AUDIODRIVER=dummy "$game" --data-dir "$out/data" --size 540x960 --development >"$out/game.log" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null; sleep 2; kill $xvfb 2>/dev/null' EXIT
+trap 'kill $pid 2>/dev/null || true; sleep 2; kill $xvfb 2>/dev/null || true' EXIT
 pause() { sleep $(echo "$1 * $slow" | bc); }
 shot() {
     xwd -root -silent >"$out/screen.xwd" && python3 "$here/xwd2png.py" "$out/screen.xwd" "$out/$1.png"
