@@ -80,8 +80,6 @@ struct Animator::Binding {
     std::vector<std::vector<int>> stateClips;  ///< [layer][state]: index into `clips`, or -1
     Ref<Node> lookAtBone, leftHand, rightHand;
     bool dirty = true;
-    std::vector<Accumulator> boneScratch;
-    std::vector<std::pair<float, float>> propertyScratch;  ///< weighted sum, weight
 };
 
 /// Seconds of one cycle of a state; a state without a clip counts as one second long, so that

@@ -125,8 +125,6 @@ void Animator::Bind() {
     bound.lookAtBone = FindBelow(root, lookAtBone);
     bound.leftHand = FindBelow(root, leftHandBone);
     bound.rightHand = FindBelow(root, rightHandBone);
-    bound.boneScratch.resize(bound.bones.size());
-    bound.propertyScratch.resize(bound.properties.size());
 }
 
 void Animator::EnsureBound() {
@@ -135,6 +133,15 @@ void Animator::EnsureBound() {
 
 void Animator::EvaluatePose() {
     Binding& bound = *binding;
+    // Every animator sums its layers in the same lists, one pose after another: they stay in the
+    // nearest cache, where lists of each skeleton's own would bring a skeleton's worth of memory
+    // in every frame. A pose takes the first entries, cleared for each layer.
+    thread_local std::vector<Binding::Accumulator> boneSums;
+    thread_local std::vector<std::pair<float, float>> propertySums;  // weighted sum, weight
+    if (boneSums.size() < bound.bones.size()) boneSums.resize(bound.bones.size());
+    if (propertySums.size() < bound.properties.size()) propertySums.resize(bound.properties.size());
+    const auto boneSumsEnd = boneSums.begin() + static_cast<std::ptrdiff_t>(bound.bones.size());
+    const auto propertySumsEnd = propertySums.begin() + static_cast<std::ptrdiff_t>(bound.properties.size());
     for (auto& bone : bound.bones) {
         bone.posePosition = bone.restPosition;
         bone.poseRotation = bone.restRotation;
@@ -147,8 +154,8 @@ void Animator::EvaluatePose() {
         const LayerRun& run = runs[layer];
         const float layerWeight = layer == 0 ? 1.0f : run.weight;
         if (layerWeight <= 0) continue;
-        std::fill(bound.boneScratch.begin(), bound.boneScratch.end(), Binding::Accumulator{});
-        std::fill(bound.propertyScratch.begin(), bound.propertyScratch.end(), std::pair{0.0f, 0.0f});
+        std::fill(boneSums.begin(), boneSumsEnd, Binding::Accumulator{});
+        std::fill(propertySums.begin(), propertySumsEnd, std::pair{0.0f, 0.0f});
         const float fade = run.source ? Clamp01(run.fadeElapsed / run.fadeSeconds) : 1.0f;
         const std::uint32_t bit = layer < 32 ? 1u << layer : 0u;
 
@@ -163,7 +170,7 @@ void Animator::EvaluatePose() {
                 const int target = targets.bones[k];
                 if (target < 0 || !(bound.bones[static_cast<std::size_t>(target)].layers & bit)) continue;
                 const BoneTrack& track = clip.bones[k];
-                Binding::Accumulator& sum = bound.boneScratch[static_cast<std::size_t>(target)];
+                Binding::Accumulator& sum = boneSums[static_cast<std::size_t>(target)];
                 if (track.position) {
                     sum.position += track.position->Sample(time) * weight;
                     sum.positionWeight += weight;
@@ -183,7 +190,7 @@ void Animator::EvaluatePose() {
                 const int target = targets.properties[k];
                 if (target < 0 || !(bound.properties[static_cast<std::size_t>(target)].layers & bit))
                     continue;
-                auto& [sum, total] = bound.propertyScratch[static_cast<std::size_t>(target)];
+                auto& [sum, total] = propertySums[static_cast<std::size_t>(target)];
                 sum += clip.properties[k].keys.Sample(time) * weight;
                 total += weight;
             }
@@ -194,7 +201,7 @@ void Animator::EvaluatePose() {
         // Where the layer's states cover a bone only partly (a fade from a state that moves it
         // to one that does not), the rest of the weight keeps the layers below.
         for (std::size_t i = 0; i < bound.bones.size(); ++i) {
-            const Binding::Accumulator& sum = bound.boneScratch[i];
+            const Binding::Accumulator& sum = boneSums[i];
             Binding::Bone& bone = bound.bones[i];
             if (sum.positionWeight > 0)
                 bone.posePosition = glm::mix(bone.posePosition, sum.position / sum.positionWeight,
@@ -210,7 +217,7 @@ void Animator::EvaluatePose() {
                                           layerWeight * std::min(sum.scaleWeight, 1.0f));
         }
         for (std::size_t i = 0; i < bound.properties.size(); ++i) {
-            const auto& [sum, total] = bound.propertyScratch[i];
+            const auto& [sum, total] = propertySums[i];
             if (total > 0)
                 bound.properties[i].pose =
                     LerpUnclamped(bound.properties[i].pose, sum / total, layerWeight * std::min(total, 1.0f));
