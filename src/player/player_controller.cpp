@@ -299,6 +299,8 @@ bool PlayerController::ApplySkin(const std::string& skinTag) {
         if (skin.object) skin.object->SetActive(true);
         modelObject = skin.object;
         modelAnimator = skin.skinAnimator;
+        // The skin's animator is the model's now: without its parameters he could not fall.
+        CheckAnimationState();
         wpHandIdle = skin.skinWeaponMarker;
         weaponsContainer = skin.skinWeaponMarker;
         backpack = skin.backWeaponMarker;

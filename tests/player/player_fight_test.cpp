@@ -1,5 +1,7 @@
 #include "player_fixture.h"
 
+#include "engine/animation/animator.h"
+
 #include "actors/abilities/player_ability.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/shape_renderers.h"
@@ -98,6 +100,20 @@ TEST_F(PlayerFight, AnInterruptedAbilityLetsTheCharacterAimAndTurnAgain) {
     auto& zombie = SpawnZombie({0, 0, 6});
     Run(1.5f);
     EXPECT_LT(zombie.Health, 100);  // aiming and shooting again
+}
+
+TEST_F(PlayerFight, MartinFallsWhenHeDies) {
+    auto& martin = SpawnPlayer("pistol");
+    martin.autoShoot = false;
+    Step();
+    martin.Damage(martin.TargetingCenter, {0, 0, 1}, nullptr, nullptr, Team::Bad, 1000, false,
+                  DamageType::Claw, DamageSource::Melee, DamageOrigin::Melee, "test-claw", 0);
+    ASSERT_FALSE(martin.Alive());
+    Run(1);
+    auto animator = martin.Animator();
+    ASSERT_TRUE(animator);
+    EXPECT_TRUE(animator->GetBool("Dead"));
+    EXPECT_EQ(animator->CurrentState(0).name, "Dead");
 }
 
 TEST_F(PlayerFight, TheReviveBurstGoesOffInTheDelayAfterAResurrection) {

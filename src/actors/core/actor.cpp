@@ -296,6 +296,15 @@ void Actor::SetUpModel() {
     modelAnimator = modelObject->GetComponent<engine::Animator>();
     if (!modelAnimator && Owner().ChildCount() > 0)
         modelAnimator = Owner().Child(0)->GetComponent<engine::Animator>();
+    if (silhouetteRenderer) {
+        silhouetteBaseColor = silhouetteRenderer->silhouetteColor;
+        silhouetteCurrentColor = silhouetteBaseColor;
+        silhouetteRenderer->SetEnabled(false);
+    }
+    CheckAnimationState();
+}
+
+void Actor::CheckAnimationState() {
     validParameters.clear();
     if (modelAnimator) modelAnimator->logWarnings = false;
     // An actor that wakes as soon as it is made (a zombie spawned into a running stage) wakes
@@ -307,11 +316,6 @@ void Actor::SetUpModel() {
         validParameters = modelAnimator->ParameterIds();
         std::ranges::sort(validParameters);
         validParameters.erase(std::ranges::unique(validParameters).begin(), validParameters.end());
-    }
-    if (silhouetteRenderer) {
-        silhouetteBaseColor = silhouetteRenderer->silhouetteColor;
-        silhouetteCurrentColor = silhouetteBaseColor;
-        silhouetteRenderer->SetEnabled(false);
     }
     auto check = [&](const std::string& name, bool& has, int32_t& id) {
         has = modelAnimator && !name.empty();

@@ -506,6 +506,9 @@ protected:
     void SetUpDifficulty();
     void SetUpSphereRadius();
     void SetUpModel();
+    /// Reads the model animator's parameters and the ids of the names the actor drives; again
+    /// whenever the model's animator changes (a skin put on).
+    void CheckAnimationState();
     void UpdateRim(float dt);
     void UpdateFlashOutlineAnnouncer();
     void UpdateSliding(float dt);
