@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,7 +63,8 @@ TEST(BeautyShot, CtrlAltSSavesTheViewAsAPngNamedByTheMoment) {
     auto beautyNode = scene.FindDeep("Main Camera")->AddChild("Beauty Shot");
     beautyNode->AddComponent<engine::Camera>();
     auto beauty = beautyNode->AddComponent<game::BeautyShotCamera>();
-    const fs::path folder = fs::path(testing::TempDir()) / "beauty_stills";
+    // A folder of this run's own: two checkouts testing at once share the temporary directory.
+    const fs::path folder = fs::path(testing::TempDir()) / ("beauty_stills_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     beauty->folder = folder;
@@ -100,6 +103,7 @@ TEST(BeautyShot, CtrlAltSSavesTheViewAsAPngNamedByTheMoment) {
     EXPECT_LT(engine::ImageDifference(still, view, 40), 0.03f);
     EXPECT_FALSE(beauty->myCamera->Enabled());
     test::PictureRig::Save(still, "beauty_still");
+    fs::remove_all(folder);
 }
 
 }  // namespace
