@@ -199,11 +199,8 @@ void PlayerController::InternalAwake() {
                             Session()->RememberedPowerupUses);
     if (!weapon) ReloadWeapon();
     if (GMgr)
-        if (auto generator = GMgr->Generator();
-            generator && generator->IsRoomGenerated() && generator->StartTile) {
-            TeleportTo(generator->StartTile->Center);
-            UpdateTiling(true);
-        }
+        if (auto generator = GMgr->Generator(); generator && generator->IsRoomGenerated())
+            SetToStartingPosition();
     ReloadSettings();
     ReadEquipmentVisuals();
     if (ability) _countAbility = ability->cooldown;
@@ -624,6 +621,16 @@ void PlayerController::InternalResurrect() {
     targetingDelay = 1.5f;
     resurrectionDelay = true;
     _countAbility = 0;
+}
+
+void PlayerController::SetToStartingPosition() {
+    RoomGenerator* generator = GMgr ? GMgr->Generator().Get() : nullptr;
+    if (!startingPositionSet && generator && generator->StartTile) {
+        startingPositionSet = true;
+        TeleportTo(generator->StartTile->Center);
+        if (characterController) characterController->SetEnabled(true);
+    }
+    UpdateMarkers();
 }
 
 void PlayerController::NotifyLevelUp() {

@@ -192,6 +192,8 @@ protected:
 
 private:
     void ReadSkins();
+    /// Puts the player on the start tile's centre the first time a generated stage is there.
+    void SetToStartingPosition();
     void ApplyProgression();
     void UpdateTargeting();
     void UpdateSecondaryTargeting();
@@ -261,6 +263,7 @@ private:
     bool tutoAbilityisShown = false;
     int32_t tutoAbilityShownCount = 0;
     bool settingUp = false;
+    bool startingPositionSet = false;
 };
 
 }  // namespace game
