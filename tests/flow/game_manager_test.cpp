@@ -199,6 +199,28 @@ TEST_F(GameManagerTest, WithoutASessionOneIsMadeFromStoredSettingsAndOutOfRangeV
     ASSERT_TRUE(player);
 }
 
+TEST_F(GameManagerTest, GoingToTheBackgroundInARunEndsTheSessionAndALongAbsenceStartsANewOne) {
+    auto& history = *Account::MyAccount().UserHistory;
+    for (const char* scene : {"GameplayScene", "HomebaseScene"}) {
+        const bool run = std::string(scene) == "GameplayScene";
+        EnterScene(scene);
+        app->ActiveScene().CreateNode("GameManager")->AddComponent<GameManager>()->UseVitalKinds({});
+        Step();
+        Advance(engine::TimeSpan(0, 10, 0));
+        history.CheckForSessionStart();
+        const int sessions = history.SessionsCount();
+        const engine::DateTime lastEnd = history.LastSessionEndTime;
+
+        Advance(engine::TimeSpan(0, 1, 0));
+        app->onPause(true);
+        // The home base's own interface books it there: the manager leaves it alone.
+        EXPECT_EQ(history.LastSessionEndTime, run ? engine::DateTime::Now() : lastEnd) << scene;
+        Advance(engine::TimeSpan(0, 10, 0));
+        app->onPause(false);
+        EXPECT_EQ(history.SessionsCount(), sessions + (run ? 1 : 0)) << scene;
+    }
+}
+
 TEST_F(GameManagerTest, TheScratchPadKeepsValuesByLabel) {
     auto manager = EnterWithManager();
     EXPECT_EQ(manager->ReadFromScratch<int>("count", 3), 3);

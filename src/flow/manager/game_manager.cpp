@@ -254,6 +254,22 @@ void GameManager::OnCreate() {
     beautyShotMode = UserData::GetBool("cheat.beautyShot", false);
     ApplyFramePacing();
     if (Clapperboard::Exists()) Clapperboard::FullClose();
+    applicationPause = engine::Application::Current().onPause.Subscribe(
+        [self = engine::Ref<GameManager>(this)](bool paused) {
+            if (GameManager* manager = self.Get()) manager->OnApplicationPause(paused);
+        });
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    // The home base's interface books the sessions there, with its visits: booking them here too
+    // would count each pause twice.
+    if (!Account::IsAccountInitialized() || Lifecycle::IsHomeBase()) return;
+    const auto& history = Account::MyAccount().UserHistory;
+    if (!history) return;
+    if (paused)
+        history->SessionEnd();
+    else
+        history->CheckForSessionStart();
 }
 
 void GameManager::CheckInit() {

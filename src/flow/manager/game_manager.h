@@ -2,6 +2,7 @@
 #include "account/storage/storage_provider.h"
 #include "flow/manager/game_speed.h"
 
+#include "engine/base/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
@@ -345,6 +346,9 @@ public:
     void DisableBeautyEnv();
     void SwitchPlayerCharacter(const std::string& newCharacter, bool isHq);
     void Cheat_SkipStage();
+    /// The application goes to the background (`paused`) or comes back: a run ends the player's
+    /// application session and checks at once on return whether a new one starts.
+    void OnApplicationPause(bool paused);
     bool HUDVisible = true;
     bool beautyShotMode = false;
     /// The sun's flare of beauty mode: turned and sized by the kit, hidden otherwise.
@@ -364,6 +368,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    engine::Subscription applicationPause;
     struct SpeedController {
         engine::Ref<engine::Object> object;  ///< set for scene objects
         std::weak_ptr<IGameSpeedControl> weak;
