@@ -18,8 +18,9 @@ namespace game {
 
 namespace {
 
-/// Marks lie just above the ground, under everything that stands on it.
-constexpr float kMarkHeight = 0.005f;
+/// Marks lie just above the ground and the paths, boards and flagstones laid on it, whose tops
+/// stay below this, and under everything that stands on it.
+constexpr float kMarkHeight = 0.04f;
 /// The flash sits this far toward the camera, in front of the actor that was hit.
 constexpr float kFlashLift = 1.5f;
 
