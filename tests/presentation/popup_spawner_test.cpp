@@ -3,9 +3,13 @@
 #include "presentation/popups/popup_spawner.h"
 #include "presentation/popups/popup_label.h"
 
+#include "core/localization/loc_man.h"
+#include "engine/graphics/camera.h"
+#include "engine/gui/canvas.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/application.h"
+#include "engine/scene/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
@@ -121,6 +125,53 @@ TEST(PopupSpawner, CriticalPopupsCycleTheirGradientAndVanishAfterOneAndAHalfSeco
     EXPECT_NEAR(label->myLabel->color.w, 1, 0.05);
     stage.Run(0.52);
     EXPECT_FALSE(label->Active());
+}
+
+TEST(PopupSpawner, AWordNearAnEdgeStaysWholeOnTheScreenWhileANumberStaysOnItsPoint) {
+    PopupStage stage;
+    LocMan::CreateFromContent();
+    // The content's curve: at its widest the banner is 3.75 times its size.
+    stage.pool->templateComponent->scaleCurve = engine::Curve::Constant(1.25f);
+    stage.pool->Reinitialize();
+    engine::Input::SetScreenSize(720, 1280);
+    const engine::UiRect safe{{0, 60}, {720, 1160}};
+    engine::Screen::SetSafeArea(safe);
+    auto camera = stage.app.ActiveScene().CreateNode("Camera");
+    camera->SetLocalPose({0, 10, -7}, glm::quatLookAtLH(glm::normalize(glm::vec3(0, -10, 7)), {0, 1, 0}));
+    stage.spawner->projectionCamera = camera->AddComponent<engine::Camera>();
+    const auto inside = [&](const PopupLabel& label) {
+        const auto rect = label.Owner().GetComponent<engine::RectTransform>();
+        const glm::vec2 half = 0.5f * label.myLabel->PreferredSize(rect->sizeDelta.x) * label.ShownScale();
+        const glm::vec2 at = rect->anchoredPosition;
+        return at.x - half.x >= safe.min.x && at.x + half.x <= safe.Max().x && at.y - half.y >= safe.min.y &&
+               at.y + half.y <= safe.Max().y;
+    };
+    const struct {
+        const char* where;
+        glm::vec3 point;
+        bool fits;
+    } cases[] = {{"near the left", {-2.2f, 1, 0}, false},
+                 {"off the right", {4.2f, 1, 0}, false},
+                 {"near the top", {0, 1, 11}, false},
+                 {"in the middle", {0, 1, 0}, true}};
+    for (const auto& [where, point, fits] : cases) {
+        SCOPED_TRACE(where);
+        stage.spawner->ShowLevelUp(point);
+        auto word = stage.pool->GetFirstActive();
+        ASSERT_EQ(word->Text(), "LEVEL UP!");
+        stage.Run(0.2);
+        EXPECT_TRUE(inside(*word));
+        const glm::vec2 at = word->Owner().GetComponent<engine::RectTransform>()->anchoredPosition;
+        const glm::vec2 own(stage.spawner->projectionCamera->WorldToScreenPoint(word->Origin()));
+        EXPECT_EQ(glm::distance(at, own) < 1, fits) << "a word that fits stays on its point";
+        word->SetActive(false);
+    }
+    stage.spawner->ShowDamage({-2.4f, 1, 0}, 12);
+    auto number = stage.pool->GetFirstActive();
+    stage.Run(kFrame);
+    const glm::vec3 screen = stage.spawner->projectionCamera->WorldToScreenPoint(number->Origin());
+    EXPECT_NEAR(number->Owner().GetComponent<engine::RectTransform>()->anchoredPosition.x, screen.x, 1);
+    engine::Screen::SetSafeArea(std::nullopt);
 }
 
 }  // namespace

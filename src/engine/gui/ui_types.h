@@ -20,6 +20,12 @@ struct UiRect {
         return min.x < other.min.x + other.size.x && other.min.x < min.x + size.x &&
                min.y < other.min.y + other.size.y && other.min.y < min.y + size.y;
     }
+    /// The point nearest `center` at which a box of `boxSize` around it lies wholly inside; on an
+    /// axis where the box is the larger, the middle.
+    glm::vec2 KeepInside(glm::vec2 center, glm::vec2 boxSize) const {
+        const glm::vec2 low = min + boxSize * 0.5f, high = Max() - boxSize * 0.5f;
+        return glm::mix(glm::clamp(center, low, high), Center(), glm::vec2(glm::greaterThan(low, high)));
+    }
     UiRect Intersect(const UiRect& other) const {
         const glm::vec2 low = glm::max(min, other.min);
         const glm::vec2 high = glm::min(Max(), other.Max());

@@ -179,13 +179,11 @@ void ShootableJoystick::InternalUpdate() {
     const glm::vec2 screen =
         glm::vec2(GMgr->MainCamera->WorldToScreenPoint(player->SecondaryTarget->TargetingCenter));
     const engine::UiRect safe = engine::Screen::SafeArea();
-    const glm::vec2 size = rootElement->sizeDelta;
-    // Both bounds keep the button wholly inside the safe area.
-    const float x = std::clamp(screen.x, safe.min.x + 0.55f * size.x, safe.Max().x - 0.55f * size.x);
-    const float y = std::clamp(screen.y, safe.min.y + 0.55f * size.y, safe.Max().y - 0.55f * size.y);
-    rootElement->anchoredPosition = {x, y};
+    // The button with a little room round it stays wholly inside the safe area.
+    const glm::vec2 at = safe.KeepInside(screen, 1.1f * rootElement->sizeDelta);
+    rootElement->anchoredPosition = at;
     if (pointerElement) {
-        glm::vec2 offset = screen - glm::vec2(x, y);
+        glm::vec2 offset = screen - at;
         const float length = glm::length(offset);
         offset = length <= 1e-5f ? glm::vec2(0) : offset / length;
         const float angle = std::atan2(offset.y, offset.x) * 57.29578f - 90;

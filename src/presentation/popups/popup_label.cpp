@@ -18,6 +18,8 @@ namespace {
 constexpr float kMaxScale = 10;
 /// The label fades out over its last half second.
 constexpr float kFadeRate = 2;
+/// How far a label kept on the screen stays from its edges, as the interface's margins do.
+constexpr float kEdgeMargin = 24;
 }  // namespace
 
 void PopupLabel::Describe(engine::TypeInfo<PopupLabel>& type) {
@@ -59,6 +61,12 @@ void PopupLabel::StartWith(const engine::Ref<PopupSpawner>& spawner, const std::
     projectionCamera = camera;
     magicalGradient = gradient;
     timeMultiplier = motion.cyclesPerSecond;
+    keptSize.reset();
+    if (motion.keepOnScreen) {
+        auto rect = Owner().GetComponent<engine::RectTransform>();
+        keptSize =
+            myLabel->PreferredSize(rect ? rect->sizeDelta.x : 0) + glm::vec2(2 * myLabel->outlineWidth);
+    }
     scale = 0;
     Owner().SetLocalScale(glm::vec3(0));
     life = 0;
@@ -80,8 +88,12 @@ void PopupLabel::OnLateUpdate() {
         if (auto rect = Owner().GetComponent<engine::RectTransform>()) {
             const auto canvas = Owner().GetComponentInParent<engine::Canvas>();
             const float factor = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+            glm::vec2 at(screen);
+            if (keptSize)
+                at = engine::Screen::SafeArea().KeepInside(
+                    at, (*keptSize * ShownScale() + 2 * kEdgeMargin) * factor);
             rect->anchorMin = rect->anchorMax = glm::vec2(0);
-            rect->anchoredPosition = glm::vec2(screen) / factor;
+            rect->anchoredPosition = at / factor;
         }
     }
     if (magicalGradient >= 0 && parent) {

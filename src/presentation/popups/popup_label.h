@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -29,6 +30,8 @@ public:
         float timeToLive = 1;
         /// Colour cycles a second through the spawner's gradient.
         float cyclesPerSecond = 1;
+        /// The whole text stays inside the safe area, however near its point comes to an edge.
+        bool keepOnScreen = false;
     };
 
     void StartWith(const engine::Ref<PopupSpawner>& spawner, const std::string& text,
@@ -65,6 +68,9 @@ private:
     float scaleMultiplier = 1;
     float timeMultiplier = 1;
     float ttl = 0;
+    /// The text's extent at scale 1, measured when it starts, for a label kept on the screen;
+    /// none for one that stays on its point.
+    std::optional<glm::vec2> keptSize;
 };
 
 /// The labels of the popup spawner.

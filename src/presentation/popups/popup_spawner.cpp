@@ -24,6 +24,8 @@ struct PopupSpawner::Kind {
     glm::vec3 gravity{0, 1, 0};
     float timeToLive = 1;
     float cyclesPerSecond = 1;
+    /// Words stay whole on the screen; numbers stay over the point they belong to.
+    bool keepOnScreen = false;
 };
 
 namespace {
@@ -33,12 +35,12 @@ const PopupSpawner::Kind kDamage{-1, 0.75f, true, {0, -1, 0}, 1, 1};
 const PopupSpawner::Kind kCritical{0, 1.25f, true, kUp, 1.5f, 3};
 const PopupSpawner::Kind kStrike{2, 1, true, kUp, 1, 3};
 const PopupSpawner::Kind kXP{-1, 1, false, kUp, 2, 1};
-const PopupSpawner::Kind kLevelUp{3, 3, false, kUp, 1.5f, 3};
-const PopupSpawner::Kind kPrize{0, 1.25f, true, kUp, 1.5f, 3};
+const PopupSpawner::Kind kLevelUp{3, 3, false, kUp, 1.5f, 3, true};
+const PopupSpawner::Kind kPrize{0, 1.25f, true, kUp, 1.5f, 3, true};
 const PopupSpawner::Kind kCurrency{-1, 1, false, kUp, 1, 1};
-const PopupSpawner::Kind kItemName{-1, 0.75f, false, {0, 0.5f, 0}, 2, 1};
-const PopupSpawner::Kind kError{-1, 1, false, kUp, 2, 1};
-const PopupSpawner::Kind kDebug{-1, 1, false, kUp, 3, 1};
+const PopupSpawner::Kind kItemName{-1, 0.75f, false, {0, 0.5f, 0}, 2, 1, true};
+const PopupSpawner::Kind kError{-1, 1, false, kUp, 2, 1, true};
+const PopupSpawner::Kind kDebug{-1, 1, false, kUp, 3, 1, true};
 constexpr glm::vec4 kErrorColor{1, 0.25f, 0.25f, 1};
 constexpr glm::vec4 kDebugColor{1, 0, 1, 1};
 
@@ -124,6 +126,7 @@ void PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string&
     motion.gravity = kind.gravity;
     motion.timeToLive = kind.timeToLive;
     motion.cyclesPerSecond = kind.cyclesPerSecond;
+    motion.keepOnScreen = kind.keepOnScreen;
     // Without a camera of its own the spawner projects with the picture's camera.
     const auto camera = projectionCamera ? projectionCamera : engine::Camera::Main();
     label->StartWith(engine::Ref<PopupSpawner>(this), text, camera, kind.gradient, color, kind.scale, motion);
