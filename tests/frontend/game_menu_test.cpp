@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -72,6 +75,33 @@ TEST_F(GameMenuTest, TheWayOutOfARunShowsOutsideTheIntroductionOnly) {
         auto menu = OpenMenu();
         EXPECT_EQ(Find("menu/card/quit")->ActiveSelf(), c.quit);
         EXPECT_FALSE(Find("menu/card/perks")->ActiveSelf()) << "a run without perks shows no perk row";
+        menu->Hide();
+        Step(30);
+        engine::Destroy(menuRoot);
+        Step();
+    }
+}
+
+TEST_F(GameMenuTest, TheCardEndsAMarginBelowTheLastThingItShows) {
+    const struct {
+        const char* world;
+        std::vector<std::string> perks;
+        const char* last;
+    } cases[] = {{"realistic-warped", {"regen_1"}, "quit"},
+                 {"realistic-warped", {}, "quit"},
+                 {"realistic_intro", {}, "settings"}};
+    for (const auto& [world, perks, last] : cases) {
+        SCOPED_TRACE(std::string(world) + " with " + std::to_string(perks.size()) + " perks");
+        Run(world, 0).ActivePerks = perks;
+        auto menu = OpenMenu();
+        const auto card = Find("menu/card")->GetComponent<engine::RectTransform>();
+        const auto shown = Find(std::string("menu/card/") + last)->GetComponent<engine::RectTransform>();
+        // The card's children hang from its top: their positions count down from it.
+        const float bottom = -shown->anchoredPosition.y + shown->pivot.y * shown->Size().y;
+        EXPECT_NEAR(card->Size().y - bottom, 24, 0.5f);
+        const float settingsTop =
+            -Find("menu/card/settings")->GetComponent<engine::RectTransform>()->anchoredPosition.y;
+        EXPECT_NEAR(settingsTop, perks.empty() ? 350 : 490, 0.5f) << "no gap where the perks would be";
         menu->Hide();
         Step(30);
         engine::Destroy(menuRoot);
