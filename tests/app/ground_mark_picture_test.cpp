@@ -1,7 +1,8 @@
-// The marks a fight leaves on the ground (a zombie's stain; a blast's scorch lies as high) drawn
-// offscreen on every piece of ground of every world, from the game's angle: a mark shows wherever a
-// zombie can fall, on the moss and on the highest flagstone of a path alike. The pictures are
-// written out to be looked at.
+// The marks a fight leaves on the ground (a zombie's stain; a blast's scorch lies as high) and the
+// red ring where a lobbed shot will land, drawn offscreen on every piece of ground of every world
+// from the game's angle: each shows wherever a zombie can fall, on the moss and on the highest
+// flagstone of a path alike, and the ring shows over the stain. The pictures are written out to be
+// looked at.
 #include "app/picture_rig.h"
 #include "engine/content/content.h"
 #include "engine/graphics/camera.h"
@@ -36,6 +37,9 @@ constexpr const char* kGroundPieces[] = {"graveyard_ground", "graveyard_path_cen
 /// Faces up to this high are the surface that is walked on; kerbs, roots and stones that stand
 /// higher are things lying on the ground, as a headstone is.
 constexpr float kWalkedSurface = 0.06f;
+
+/// The middle of the landing marker's red ring, from its centre.
+constexpr float kLandingRingRadius = 0.85f;
 
 /// The middle of the highest face of a piece that looks up and belongs to its walked surface.
 glm::vec3 HighestWalkedPoint(const engine::Mesh& mesh) {
@@ -88,7 +92,14 @@ TEST(GroundMarkPicture, AMarkShowsOnEveryPieceOfGroundAZombieCanFallOn) {
         const glm::ivec2 middle(bare.width / 2, bare.height / 2);
         EXPECT_GT(Distance(bare.At(middle.x, middle.y), marked.At(middle.x, middle.y)), 24)
             << "no stain shows on " << piece << " at height " << point.y;
-        test::PictureRig::Save(marked, std::string("ground_mark_") + piece);
+        // Where a lobbed shot will land is danger, and it shows over the stains as well.
+        auto landing =
+            engine::Instantiate(*engine::Content::LoadTemplate("templates/effects/landing_marker"));
+        landing->SetWorldPosition({point.x, 0, point.z - kLandingRingRadius});
+        const engine::Image warned = rig.Draw();
+        EXPECT_GT(Distance(marked.At(middle.x, middle.y), warned.At(middle.x, middle.y)), 24)
+            << "no landing ring shows on " << piece << " at height " << point.y;
+        test::PictureRig::Save(warned, std::string("ground_mark_") + piece);
     }
     std::cout << "ground mark pictures in " << testing::TempDir() << "\n";
 }
