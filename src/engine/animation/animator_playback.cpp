@@ -223,7 +223,7 @@ void Animator::Step(float seconds) {
     // The bones are written once the clips are sampled: asking for their memory now lets it
     // arrive during the sampling, not one bone after another during the write.
     for (const auto& bone : binding->bones)
-        if (const Node* node = bone.node.Get()) node->PrefetchPose();
+        if (const Node* node = bone.node.Get()) node->PrefetchPose(bone.position || bone.scale);
     for (std::size_t layer = 0; layer < runs.size(); ++layer)
         StepLayer(static_cast<int>(layer), seconds);
     EvaluatePose();

@@ -47,10 +47,11 @@ public:
     glm::vec3 Up() const { return WorldRotation() * glm::vec3(0, 1, 0); }
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
-    /// Asks for the memory that a pose write touches, so that it arrives while other work runs.
-    void PrefetchPose() const {
+    /// Asks for the memory that a pose write touches, so that it arrives while other work runs: the
+    /// rotation's line, and the position's and scale's when they are written too.
+    void PrefetchPose(bool positionOrScale) const {
         __builtin_prefetch(this, 1);
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64, 1);
+        if (positionOrScale) __builtin_prefetch(reinterpret_cast<const char*>(this) + 64, 1);
     }
     /// Changes whenever the world pose changes, also through a parent.
     std::uint64_t PoseVersion() const {
@@ -153,14 +154,16 @@ private:
     std::vector<std::shared_ptr<Node>>& Siblings();
 
     // What a bone write, a world matrix and an activation test read comes first, beside the
-    // object's own header: with the node on a cache line's start, posing a skeleton touches two
-    // lines of each bone. `layer` shares the second with `poseVersion`, as a frame reads both of
-    // every renderable's node.
-    Node* parent = nullptr;
+    // object's own header. With the node on a cache line's start, the first line holds the flags,
+    // the parent and the rotation, which is all that turning a bone or walking up the parents for
+    // activation or world rotation reads; a skeleton's clips mostly key rotations only. Position
+    // and scale open the second line, which `layer` shares with `poseVersion`, as a frame reads
+    // both of every renderable's node.
     bool activeSelf = true;
     mutable bool worldDirty = true;
-    glm::vec3 localPosition{0};
+    Node* parent = nullptr;
     glm::quat localRotation{1, 0, 0, 0};
+    glm::vec3 localPosition{0};
     glm::vec3 localScale{1};
 
 public:
