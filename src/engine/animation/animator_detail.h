@@ -42,17 +42,19 @@ struct Animator::Notice {
 };
 
 struct Animator::Binding {
-    /// What a frame reads and writes of a bone; its path, needed only to bind, is kept apart in
-    /// `bonePaths`, so that a skeleton's records stay small.
+    /// What a frame reads of every bone, small, so that a skeleton's records share few cache
+    /// lines; its path, needed only to bind, is kept apart in `bonePaths`, its rest pose in
+    /// `restRotations`, `restPositions` and `restScales`, one for one.
     struct Bone {
         Ref<Node> node;
+        std::uint32_t layers = 0;  ///< bit per layer whose mask lets it through
         bool found = false;
         bool position = false, rotation = false, scale = false;  ///< channels that some clip keys
-        std::uint32_t layers = 0;                                ///< bit per layer whose mask lets it through
-        glm::vec3 restPosition{0}, restScale{1};
-        glm::quat restRotation{1, 0, 0, 0};
-        glm::vec3 posePosition{0}, poseScale{1};
-        glm::quat poseRotation{1, 0, 0, 0};
+    };
+    /// A bone's pose being laid together.
+    struct Pose {
+        glm::vec3 position{0}, scale{1};
+        glm::quat rotation{1, 0, 0, 0};
     };
     struct Property {
         std::string path, component, field;
@@ -62,10 +64,12 @@ struct Animator::Binding {
         float rest = 0;
         float pose = 0;
     };
+    /// Where a clip's tracks land: its bone tracks' bones from `trackBones[firstBone]` on, its
+    /// property tracks' properties from `trackProperties[firstProperty]` on, one per track (-1
+    /// when unbound).
     struct ClipTargets {
         const AnimationClip* clip = nullptr;
-        std::vector<int> bones;       ///< per bone track: index into `bones`, -1 when unbound
-        std::vector<int> properties;  ///< per property track
+        std::uint32_t firstBone = 0, firstProperty = 0;
     };
     struct Accumulator {
         glm::vec3 position{0}, scale{0};
@@ -73,13 +77,26 @@ struct Animator::Binding {
         float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
     };
 
-    std::vector<Bone> bones;
-    std::vector<std::string> bonePaths;  ///< beside `bones`, one for one
-    std::vector<Property> properties;
-    std::vector<ClipTargets> clips;
-    std::vector<std::vector<int>> stateClips;  ///< [layer][state]: index into `clips`, or -1
-    Ref<Node> lookAtBone, leftHand, rightHand;
+    // What a frame reads, together.
     bool dirty = true;
+    std::vector<Bone> bones;
+    /// The rest rotations of the bones. The rest positions and scales are read only for the
+    /// bones whose position or scale a clip keys: few are.
+    std::vector<glm::quat> restRotations;
+    std::vector<glm::vec3> restPositions, restScales;
+    std::vector<ClipTargets> clips;
+    std::vector<int> trackBones, trackProperties;
+    /// [layer][state] at `layerStates[layer] + state`: index into `clips`, or -1.
+    std::vector<int> stateClips;
+    std::vector<std::uint32_t> layerStates;
+    std::vector<Property> properties;
+
+    std::vector<std::string> bonePaths;
+    Ref<Node> lookAtBone, leftHand, rightHand;
+
+    /// The pose of a skeleton between its evaluation and its write. Every animator lays its pose
+    /// together in this one list, which so stays in the nearest cache.
+    static std::vector<Pose>& Poses();
 };
 
 /// Seconds of one cycle of a state; a state without a clip counts as one second long, so that

@@ -44,9 +44,17 @@ Ref<Component> FindComponentNamed(const Node& node, std::string_view className) 
 
 }  // namespace
 
+std::vector<Animator::Binding::Pose>& Animator::Binding::Poses() {
+    thread_local std::vector<Pose> poses;
+    return poses;
+}
+
 void Animator::Bind() {
     Binding& bound = *binding;
     const auto previous = std::move(bound.bones);
+    const auto previousRotations = std::move(bound.restRotations);
+    const auto previousPositions = std::move(bound.restPositions);
+    const auto previousScales = std::move(bound.restScales);
     bound = Binding{};
     bound.dirty = false;
     if (!shared || !GetNode()) return;
@@ -58,21 +66,27 @@ void Animator::Bind() {
         Binding::Bone bone{.node = FindBelow(root, path)};
         bone.found = static_cast<bool>(bone.node);
         bone.layers = LayerBits(*shared, path);
+        glm::vec3 restPosition{0}, restScale{1};
+        glm::quat restRotation{1, 0, 0, 0};
         if (Node* node = bone.node.Get()) {
             // A bone found again keeps the rest pose it had, not the pose the clips gave it.
             auto known = std::find_if(previous.begin(), previous.end(),
                                       [&](const Binding::Bone& old) { return old.node == bone.node; });
             if (known != previous.end()) {
-                bone.restPosition = known->restPosition;
-                bone.restRotation = known->restRotation;
-                bone.restScale = known->restScale;
+                const auto k = static_cast<std::size_t>(known - previous.begin());
+                restPosition = previousPositions[k];
+                restRotation = previousRotations[k];
+                restScale = previousScales[k];
             } else {
-                bone.restPosition = node->LocalPosition();
-                bone.restRotation = node->LocalRotation();
-                bone.restScale = node->LocalScale();
+                restPosition = node->LocalPosition();
+                restRotation = node->LocalRotation();
+                restScale = node->LocalScale();
             }
         }
         bound.bones.push_back(bone);
+        bound.restRotations.push_back(restRotation);
+        bound.restPositions.push_back(restPosition);
+        bound.restScales.push_back(restScale);
         bound.bonePaths.push_back(path);
         return static_cast<int>(bound.bones.size() - 1);
     };
@@ -102,25 +116,28 @@ void Animator::Bind() {
     auto clipIndex = [&](const AnimationClip& clip) {
         for (std::size_t i = 0; i < bound.clips.size(); ++i)
             if (bound.clips[i].clip == &clip) return static_cast<int>(i);
-        Binding::ClipTargets targets{.clip = &clip};
+        Binding::ClipTargets targets{
+            .clip = &clip,
+            .firstBone = static_cast<std::uint32_t>(bound.trackBones.size()),
+            .firstProperty = static_cast<std::uint32_t>(bound.trackProperties.size())};
         for (const BoneTrack& track : clip.bones) {
             const int index = boneIndex(track.path);
             auto& bone = bound.bones[static_cast<std::size_t>(index)];
             bone.position = bone.position || track.position.has_value();
             bone.rotation = bone.rotation || track.rotation.has_value();
             bone.scale = bone.scale || track.scale.has_value();
-            targets.bones.push_back(bone.found ? index : -1);
+            bound.trackBones.push_back(bone.found ? index : -1);
         }
         for (const PropertyTrack& track : clip.properties)
-            targets.properties.push_back(propertyIndex(track));
-        bound.clips.push_back(std::move(targets));
+            bound.trackProperties.push_back(propertyIndex(track));
+        bound.clips.push_back(targets);
         return static_cast<int>(bound.clips.size() - 1);
     };
 
     for (const auto& layer : shared->layers) {
-        auto& stateClips = bound.stateClips.emplace_back();
+        bound.layerStates.push_back(static_cast<std::uint32_t>(bound.stateClips.size()));
         for (const auto& state : layer.states)
-            stateClips.push_back(state.clip ? clipIndex(*state.clip) : -1);
+            bound.stateClips.push_back(state.clip ? clipIndex(*state.clip) : -1);
     }
     bound.lookAtBone = FindBelow(root, lookAtBone);
     bound.leftHand = FindBelow(root, leftHandBone);
@@ -138,14 +155,22 @@ void Animator::EvaluatePose() {
     // in every frame. A pose takes the first entries, cleared for each layer.
     thread_local std::vector<Binding::Accumulator> boneSums;
     thread_local std::vector<std::pair<float, float>> propertySums;  // weighted sum, weight
-    if (boneSums.size() < bound.bones.size()) boneSums.resize(bound.bones.size());
+    std::vector<Binding::Pose>& poses = Binding::Poses();
+    const std::size_t boneCount = bound.bones.size();
+    if (boneSums.size() < boneCount) boneSums.resize(boneCount);
+    if (poses.size() < boneCount) poses.resize(boneCount);
     if (propertySums.size() < bound.properties.size()) propertySums.resize(bound.properties.size());
-    const auto boneSumsEnd = boneSums.begin() + static_cast<std::ptrdiff_t>(bound.bones.size());
+    const auto boneSumsEnd = boneSums.begin() + static_cast<std::ptrdiff_t>(boneCount);
     const auto propertySumsEnd = propertySums.begin() + static_cast<std::ptrdiff_t>(bound.properties.size());
-    for (auto& bone : bound.bones) {
-        bone.posePosition = bone.restPosition;
-        bone.poseRotation = bone.restRotation;
-        bone.poseScale = bone.restScale;
+    // The lists are sized above: their entries are reached without a bounds test each.
+    const Binding::Bone* const bones = bound.bones.data();
+    Binding::Pose* const pose = poses.data();
+    Binding::Accumulator* const sums = boneSums.data();
+    // A channel that no clip keys is neither laid together nor written, so it needs no rest.
+    for (std::size_t i = 0; i < boneCount; ++i) {
+        pose[i].rotation = bound.restRotations.data()[i];
+        if (bones[i].position) pose[i].position = bound.restPositions.data()[i];
+        if (bones[i].scale) pose[i].scale = bound.restScales.data()[i];
     }
     for (auto& property : bound.properties)
         property.pose = property.rest;
@@ -161,16 +186,19 @@ void Animator::EvaluatePose() {
 
         auto accumulate = [&](const Playing& playing, float weight) {
             if (weight <= 0) return;
-            const int index = bound.stateClips[layer][static_cast<std::size_t>(playing.state)];
+            const int index =
+                bound.stateClips[bound.layerStates[layer] + static_cast<std::size_t>(playing.state)];
             if (index < 0) return;
             const Binding::ClipTargets& targets = bound.clips[static_cast<std::size_t>(index)];
             const AnimationClip& clip = *targets.clip;
             const float time = std::min(playing.time, clip.length);
+            const int* boneTargets = bound.trackBones.data() + targets.firstBone;
+            const int* propertyTargets = bound.trackProperties.data() + targets.firstProperty;
             for (std::size_t k = 0; k < clip.bones.size(); ++k) {
-                const int target = targets.bones[k];
-                if (target < 0 || !(bound.bones[static_cast<std::size_t>(target)].layers & bit)) continue;
+                const int target = boneTargets[k];
+                if (target < 0 || !(bones[target].layers & bit)) continue;
                 const BoneTrack& track = clip.bones[k];
-                Binding::Accumulator& sum = boneSums[static_cast<std::size_t>(target)];
+                Binding::Accumulator& sum = sums[target];
                 if (track.position) {
                     sum.position += track.position->Sample(time) * weight;
                     sum.positionWeight += weight;
@@ -187,7 +215,7 @@ void Animator::EvaluatePose() {
                 }
             }
             for (std::size_t k = 0; k < clip.properties.size(); ++k) {
-                const int target = targets.properties[k];
+                const int target = propertyTargets[k];
                 if (target < 0 || !(bound.properties[static_cast<std::size_t>(target)].layers & bit))
                     continue;
                 auto& [sum, total] = propertySums[static_cast<std::size_t>(target)];
@@ -200,21 +228,21 @@ void Animator::EvaluatePose() {
 
         // Where the layer's states cover a bone only partly (a fade from a state that moves it
         // to one that does not), the rest of the weight keeps the layers below.
-        for (std::size_t i = 0; i < bound.bones.size(); ++i) {
-            const Binding::Accumulator& sum = boneSums[i];
-            Binding::Bone& bone = bound.bones[i];
+        for (std::size_t i = 0; i < boneCount; ++i) {
+            const Binding::Accumulator& sum = sums[i];
+            Binding::Pose& laid = pose[i];
             if (sum.positionWeight > 0)
-                bone.posePosition = glm::mix(bone.posePosition, sum.position / sum.positionWeight,
-                                             layerWeight * std::min(sum.positionWeight, 1.0f));
+                laid.position = glm::mix(laid.position, sum.position / sum.positionWeight,
+                                         layerWeight * std::min(sum.positionWeight, 1.0f));
             if (sum.rotationWeight > 0) {
                 const float length = glm::length(sum.rotation);
                 if (length > 1e-6f)
-                    bone.poseRotation = glm::slerp(bone.poseRotation, sum.rotation / length,
-                                                   layerWeight * std::min(sum.rotationWeight, 1.0f));
+                    laid.rotation = glm::slerp(laid.rotation, sum.rotation / length,
+                                               layerWeight * std::min(sum.rotationWeight, 1.0f));
             }
             if (sum.scaleWeight > 0)
-                bone.poseScale = glm::mix(bone.poseScale, sum.scale / sum.scaleWeight,
-                                          layerWeight * std::min(sum.scaleWeight, 1.0f));
+                laid.scale = glm::mix(laid.scale, sum.scale / sum.scaleWeight,
+                                      layerWeight * std::min(sum.scaleWeight, 1.0f));
         }
         for (std::size_t i = 0; i < bound.properties.size(); ++i) {
             const auto& [sum, total] = propertySums[i];
@@ -227,7 +255,12 @@ void Animator::EvaluatePose() {
 
 void Animator::WritePose() {
     Binding& bound = *binding;
-    for (const auto& bone : bound.bones) {
+    // Only the nodes are written here, which calls nothing: the shared pose list stays this
+    // skeleton's until the bones have it.
+    const Binding::Pose* const poses = Binding::Poses().data();
+    const std::size_t boneCount = bound.bones.size();
+    for (std::size_t i = 0; i < boneCount; ++i) {
+        const Binding::Bone& bone = bound.bones.data()[i];
         if (!bone.found) continue;
         Node* node = bone.node.Get();
         if (!node || node->IsDestroying()) {
@@ -235,11 +268,10 @@ void Animator::WritePose() {
             bound.dirty = true;
             continue;
         }
-        if (bone.position && node->LocalPosition() != bone.posePosition)
-            node->SetLocalPosition(bone.posePosition);
-        if (bone.rotation && node->LocalRotation() != bone.poseRotation)
-            node->SetLocalRotation(bone.poseRotation);
-        if (bone.scale && node->LocalScale() != bone.poseScale) node->SetLocalScale(bone.poseScale);
+        const Binding::Pose& pose = poses[i];
+        if (bone.position && node->LocalPosition() != pose.position) node->SetLocalPosition(pose.position);
+        if (bone.rotation && node->LocalRotation() != pose.rotation) node->SetLocalRotation(pose.rotation);
+        if (bone.scale && node->LocalScale() != pose.scale) node->SetLocalScale(pose.scale);
     }
     for (const auto& property : bound.properties) {
         Component* target = property.target.Get();

@@ -269,6 +269,31 @@ TEST(Animators, BonesThatComeBackAreFoundAgainAndRebindStartsAfresh) {
     EXPECT_EQ(AnimTestBehaviour::seen, std::vector<std::string>{"enter Idle"});
 }
 
+TEST(Animators, SkeletonsSteppedInOneFrameFadeBackToTheirOwnRestPoses) {
+    // The walker keys the hips' position and turns its spine; the crow beside it tips its hips,
+    // which rest turned and raised, and lets them go again.
+    Rig rig(kWalker);
+    auto crow = rig.app.ActiveScene().CreateNode("crow");
+    auto crowHips = crow->AddChild("hips");
+    const glm::quat rest = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    crowHips->SetLocalPose({0, 2, 0}, rest);
+    auto tipping = crow->AddComponent<Animator>();
+    tipping->SetController(ParseController(R"({"layers": [{"states": {
+        "Tip": {"clip": {"length": 1, "loop": true, "bones": {"hips": {"rotation": [[0, [90, 0, 0]]]}}}},
+        "Still": {}
+    }}]})"));
+    rig.animator->SetTrigger("Attack");
+    rig.Run(0.1f);
+    EXPECT_NE(crowHips->LocalRotation(), rest);  // tipped
+    tipping->CrossFade("Still", 0.5f);
+    rig.animator->CrossFade("Idle", 0.5f);
+    rig.Run(1);
+    EXPECT_EQ(crowHips->LocalRotation(), rest);
+    EXPECT_EQ(crowHips->LocalPosition(), glm::vec3(0, 2, 0));
+    EXPECT_EQ(rig.spine->LocalRotation(), glm::quat(1, 0, 0, 0));
+    ExpectNear(rig.hips->LocalPosition(), {0, 1, 0});
+}
+
 TEST(Animators, StateHooksReportEachStartAndStop) {
     AnimTestBehaviour::seen.clear();
     Rig rig(kWalker);
