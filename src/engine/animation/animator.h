@@ -70,18 +70,31 @@ enum class IKGoal { LeftHand, RightHand };
 ///
 /// Disabled, it stands still: no time passes, no transition is taken and no event fires.
 class Animator : public Component {
+    // What a frame reads of the animator comes first, beside the component's own fields: a
+    // crowd's animators then bring three cache lines each into the frame, not five.
+    struct Playing;
+    struct LayerRun;
+    struct Notice;
+    struct Binding;
+    std::shared_ptr<const AnimatorController> shared;
+    std::vector<float> values;  ///< one per parameter
+    std::vector<LayerRun> runs;
+    std::vector<Notice> pending;
+    std::unique_ptr<Binding> binding;
+    bool inPlayback = false;
+
 public:
     static void Describe(TypeInfo<Animator>& type);
     static std::int32_t StringToHash(std::string_view name) { return AnimatorHash(name); }
 
-    /// The controller's name in content (`clips/NAME.animator.json`), read when the animator is
-    /// created.
-    std::string controller;
     /// Multiplies the time of every layer and fade.
     float speed = 1;
     /// Follows real time instead of game time: for interface animations that play while the game
     /// is paused.
     bool unscaledTime = false;
+    /// The controller's name in content (`clips/NAME.animator.json`), read when the animator is
+    /// created.
+    std::string controller;
     /// Writes a warning for unknown parameters and states.
     bool logWarnings = true;
     /// The missing parameters already warned about.
@@ -181,10 +194,6 @@ protected:
     void OnCreate() override;
 
 private:
-    struct Playing;
-    struct LayerRun;
-    struct Notice;
-    struct Binding;
     struct LimbGoal {
         glm::vec3 position{0};
         glm::quat rotation{1, 0, 0, 0};
@@ -228,18 +237,12 @@ private:
     void ApplyLookAt();
     void ApplyLimb(const LimbGoal& goal, const Ref<Node>& hand);
 
-    std::shared_ptr<const AnimatorController> shared;
-    std::vector<float> values;  ///< one per parameter
-    std::vector<LayerRun> runs;
-    std::vector<Notice> pending;
     /// Emptied lists kept for their room, so that a frame's reports and calls allocate nothing:
     /// the notices being delivered, and the node's components while they are called.
     std::vector<Notice> delivering;
     std::vector<Ref<Component>> receivers;
-    std::unique_ptr<Binding> binding;
     std::uint64_t nextInstance = 1;
     std::uint64_t resets = 0;
-    bool inPlayback = false;
     LookAtGoal lookAt;
     LimbGoal limbs[2];
 };
