@@ -14,6 +14,7 @@ detail::SlotTable& Table() {
 
 Object::Object() {
     auto& table = Table();
+    if (table.entries.empty()) table.entries.emplace_back();
     if (!table.free.empty()) {
         slot = table.free.back();
         table.free.pop_back();

@@ -17,16 +17,25 @@ struct SlotEntry {
     std::uint32_t generation = 1;
 };
 
-/// Every object's slot; slot 0 is never used, so an empty reference finds nothing. Here, so that
-/// a reference finds its object without a call: a frame follows many thousands of them.
+/// Every object's slot; slot 0 is never used (the first object puts its empty entry in), so an
+/// empty reference finds nothing. Here, so that a reference finds its object without a call: a
+/// frame follows many thousands of them.
 struct SlotTable {
-    std::vector<SlotEntry> entries{SlotEntry{}};
+    std::vector<SlotEntry> entries;
     std::vector<std::uint32_t> free;
 };
 
+/// The one table, set up before any code runs, so that reading it checks no guard, and never torn
+/// down, so that an object that outlives the others at exit still finds it.
+union SlotTableHolder {
+    SlotTable table;
+    constexpr SlotTableHolder() : table() {}
+    ~SlotTableHolder() {}
+};
+inline constinit SlotTableHolder slots;
+
 inline SlotTable& Slots() {
-    static SlotTable table;
-    return table;
+    return slots.table;
 }
 }  // namespace detail
 
@@ -50,7 +59,7 @@ public:
     /// The object in this slot of this generation, or nullptr.
     static Object* Find(std::uint32_t slot, std::uint32_t generation) {
         const auto& entries = detail::Slots().entries;
-        if (slot == 0 || slot >= entries.size()) return nullptr;
+        if (slot >= entries.size()) return nullptr;
         const detail::SlotEntry& entry = entries[slot];
         return entry.generation == generation ? entry.object : nullptr;
     }
