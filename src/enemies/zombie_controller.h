@@ -79,23 +79,45 @@ public:
     float ExplosionCountdown() const { return explosionCountdown; }
     const std::array<float, ProbeCount>& ProbeLengths() const { return navRayLengths; }
 
-    // Tuning of the template.
-    float speedStagger = 0;
-    std::shared_ptr<engine::Template> customPierceEffect;
-    bool nonViolent = false;
-    bool wantsToExit = false;
+    // What the frame update reads comes first, right after the actor's own fields (see Actor).
     float targetNoticeRange = 5;
     float targetLoseRange = 10;
     float runAwayRange = 0;
+    bool nonViolent = false;
+    bool wantsToExit = false;
     bool activeTargetSearching = false;
+    bool suicideOnContact = false;
     std::vector<std::shared_ptr<ZombieAction>> availableActions;
+    SoundGroup growlSounds;
+
+protected:
+    std::unique_ptr<ZombieAI> ai;
+
+private:
+    glm::vec3 moveTarget{0};
+    glm::vec3 currentMovementCourse{0};
+    glm::vec3 targetMovementDelta{0};
+    glm::vec3 movementVelocity{0};
+    glm::vec3 lastPosition{0};
+    float moveTargetRange = 0;
+    float speedMultiplier = 1;
+    float growlCooldown = 5;
+    float outsideTime = 0;
+    float explosionCountdown = 0;
+    float runAwayOverride = 0;
+    int32_t navRobin = 0;
+    bool hasMoveTarget = false;
+    bool runAwayOverridden = false;
+
+public:
+    // Tuning of the template.
+    float speedStagger = 0;
+    std::shared_ptr<engine::Template> customPierceEffect;
     float actionTimeoutMin = 3;
     float actionTimeoutMax = 5;
     float statFuzzing = 0.1f;
-    SoundGroup growlSounds;
     std::vector<std::shared_ptr<ActorEffect>> startingEffects;
     float startingEffectChance = 0;
-    bool suicideOnContact = false;
     bool needsSpawningVisibility = false;
 
     // Rewards, drops and the death explosion.
@@ -153,8 +175,6 @@ protected:
     void ExplodeAt(glm::vec3 epicenter);
     void SpillAt(glm::vec3 epicenter, const std::shared_ptr<engine::Template>& spill);
 
-    std::unique_ptr<ZombieAI> ai;
-
 private:
     void ApplyTextureVariation();
     void UpdateNavRays(glm::vec3 target);
@@ -163,22 +183,9 @@ private:
     void DropLoot();
     engine::Routine RiseRoutine(glm::vec3 targetPosition, glm::quat targetRotation, bool jumpOut);
 
-    bool hasMoveTarget = false;
-    glm::vec3 moveTarget{0};
-    float moveTargetRange = 0;
-    glm::vec3 currentMovementCourse{0};
-    glm::vec3 targetMovementDelta{0};
-    glm::vec3 movementVelocity{0};
-    float speedMultiplier = 1;
-    float growlCooldown = 5;
+    // What the frame update seldom reads.
     std::array<float, ProbeCount> navRayLengths{};
     std::array<glm::vec3, ProbeCount> worldRayDirections{};
-    int32_t navRobin = 0;
-    float outsideTime = 0;
-    glm::vec3 lastPosition{0};
-    float explosionCountdown = 0;
-    bool runAwayOverridden = false;
-    float runAwayOverride = 0;
     int32_t apAttack = -1;
     int32_t variationCell = -1;
 };

@@ -308,31 +308,121 @@ public:
     Team GetTeam() const { return team; }
     ActorType GetActorType() const { return type; }
 
+    // What the frame update reads and writes of every actor comes first, beside the fields of its
+    // base classes, so that a crowd's update brings in a few cache lines of each actor instead of
+    // most of its four kilobytes; everything else follows, by topic. The designer-set fields
+    // among them are read every frame too.
+    int32_t Health = 0;
+    engine::Ref<Actor> CurrentTarget;
+    engine::Ref<Actor> SecondaryTarget;
+    float TargetSpacing = std::numeric_limits<float>::max();
+    float SecondaryTargetSpacing = std::numeric_limits<float>::max();
+    float SphereRadius = 1;
+    int32_t LastCollisionFlags = 0;
+    std::shared_ptr<ActorAction> CurrentAction;
+    float Lifetime = 0;
+    float TimeWithoutDamage = 0;
+    glm::vec3 TargetingCenter{0};
+    bool IsValidTarget = true;
+    bool ExternalStunLock = false;
+    bool IsControlAllowed = true;
+    bool IsControlBlocked = false;
+    bool IsPositionControlledByEffects = false;
+    Team team = Team::Good;
+    bool mobile = true;
+    bool generalTargetable = true;
+    bool generalDamagable = true;
+    bool invulnerable = false;
+    bool inHelicopter = false;
+    bool useAimingLayer = true;
+    bool shootWhileMoving = true;
+    bool useMovementSuccessScaling = true;
+    bool hasNativeMeleeAttack = false;
+    bool hasNativeRangedAttack = false;
+    float nativeMeleeRangeStart = 0.3f;
+    float nativeRangedRangeStart = 1;
+    float orientationSmoothingFactor = 5;
+    float externalOrientationSmoothingFactor = 10;
+    float animationParameterMultiplier = 10;
+    glm::vec3 healthBarPoint{0};
+    glm::vec3 targetingCenterPoint{0};
+    glm::vec4 defaultRim{1, 1, 1, 0.25f};
+    engine::Ref<engine::Node> weaponPivot;
+    engine::Ref<engine::Node> blobShadowObject;
+
+protected:
+    glm::vec3 worldSpaceGroundPosition{0}, worldSpaceHealthBar{0};
+    glm::vec3 lastCharacterPosition{0}, lastMovementAttempt{0}, moveDelta{0};
+    glm::vec3 forcedOrientation{0};
+    glm::vec3 slideMovementVector{0};
+    glm::vec3 damageVector{0};
+    float movementAnimMultiplier = 1;
+    float movementSuccessFactor = 0;
+    int32_t movementFailureCount = 0;
+    float actionlessTime = 1000;
+    float painCountdown = 0, painImmunity = 0, hurtSoundCooldown = 0;
+    float timedInvulnerability = 0;
+    float resurrectionMoveCooldown = 0;
+    float metabolismTimer = 0;
+    int32_t damageAccumulator = 0;
+    int32_t fireDmgMax = 0, fireDmgMin = 0;
+    float fireEffectLength = 0;
+    float freezeLength = 0;
+    float tooltipDelay = 0;
+    float aimingWeight = 0;
+    float blobOpacity = 1;
+    float currentOutlineWidth = 0;
+    float flashCountdown = 0, flashFadeSpeed = 0;
+    float rimAlpha = 0;
+    float rimFactor = 0;
+    glm::vec4 flashColor{0};
+    glm::vec4 rimColor{0};
+    bool forceOrientation = false, externalForcedOrientation = false, isMidair = false;
+    bool previousMoving = false;
+    bool usingAbility = false;
+    bool effectsAllowActions = true, effectsAllowAnimation = true, effectsAllowMovement = true,
+         effectsAllowVulnerability = true;
+    bool ragdollStarted = false, ragdollDone = false;
+    bool specialMovementBlock = false;
+    bool frozenOverride = false;
+    bool statsDirty = false;
+    bool projectileAnnouncerVisible = false;
+    bool visibleOnScreen = false;
+    bool viewActivated = false;
+    bool animHasAimIdle = false, animHasAttackSpeed = false, animHasDead = false, animHasIdle = false,
+         animHasInterrupt = false, animHasMoveX = false, animHasMoveY = false, animHasMoving = false;
+    int32_t apAimIdle = -1, apAttackSpeed = -1, apDead = -1, apIdle = -1, apInterrupt = -1, apMoveX = -1,
+            apMoveY = -1, apMoving = -1;
+    engine::Ref<engine::Animator> modelAnimator;
+    engine::Ref<engine::CharacterController> characterController;
+    engine::Ref<WeaponController> weapon;
+    /// The model animator's parameter ids, sorted: a few, looked up every frame.
+    std::vector<int32_t> validParameters;
+    bool HasParameter(int32_t id) const { return std::ranges::binary_search(validParameters, id); }
+    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+    /// The last rim colour, flash colour and rim factor written to each renderer's material.
+    struct MaterialCache {
+        glm::vec4 rim{-1};
+        glm::vec4 flash{-1};
+        float rimFactor = -1;
+    };
+    std::vector<MaterialCache> materialCache;
+    std::vector<std::shared_ptr<ActorEffect>> perFrameEffects, movementControlEffects;
+    std::vector<EffectCapability<IAE_VulnerabilityControl>> vulnerabilityControl;
+    std::vector<EffectCapability<IAE_GlowControl>> glowControl;
+    std::vector<engine::Ref<Actor>> minions;
+    std::deque<std::shared_ptr<ActorAction>> actionQueue;
+
+public:
     // Plain run-time values that others read and write.
     int32_t ID = 0;
     engine::Ref<CrowdControl> Crowd;
     float TimeSpentInCurrentTile = 0;
     int32_t MinimumProgressionID = -1;
     int32_t MaximumProgressionID = -1;
-    bool IsValidTarget = true;
-    bool ExternalStunLock = false;
-    int32_t LastCollisionFlags = 0;
-    float SphereRadius = 1;
-    float TargetSpacing = std::numeric_limits<float>::max();
-    float SecondaryTargetSpacing = std::numeric_limits<float>::max();
-    int32_t Health = 0;
-    engine::Ref<Actor> CurrentTarget;
-    engine::Ref<Actor> SecondaryTarget;
     int32_t TargetedCount = 0;
     bool CanChargeEffects = true;
     std::optional<ActorStats> CurrentStats;
-    float TimeWithoutDamage = 0;
-    std::shared_ptr<ActorAction> CurrentAction;
-    bool IsControlAllowed = true;
-    bool IsControlBlocked = false;
-    float Lifetime = 0;
-    glm::vec3 TargetingCenter{0};
-    bool IsPositionControlledByEffects = false;
     int32_t HealingQueue = 0;
     int32_t PoisonQueue = 0;
     engine::Ref<HealthBar> AttachedHealthBar;
@@ -346,20 +436,14 @@ public:
 
     // Designer-set fields of the template.
     std::string uniqueTag;
-    Team team = Team::Good;
     ActorType type = ActorType::Player;
     ActorSize sizeClass = ActorSize::Tiny;
     std::string uiName = "Unknown";
     std::string locNameOverride;
-    glm::vec3 healthBarPoint{0};
-    glm::vec3 targetingCenterPoint{0};
     float targetImportance = 1;
     float resurrectionBlockTime = 1.2f;
     bool outlineTargets = false;
     bool instantDestroyable = true;
-    bool mobile = true;
-    bool generalTargetable = true;
-    bool generalDamagable = true;
     float sphereRadius = 0;
     float slidingMultiplier = 1;
     float explodeThreshold = 0.3f;
@@ -377,19 +461,15 @@ public:
     /// Effects whose pools are made when the actor wakes, so that a fight makes none.
     std::vector<std::shared_ptr<engine::Template>> prewarmedEffects;
     engine::Ref<engine::Node> weaponsContainer;
-    engine::Ref<engine::Node> weaponPivot;
-    bool shootWhileMoving = true;
     engine::Ref<engine::Node> wpHandIdle;
     int32_t meleeAttackLayer = 0;
     std::vector<std::string> animMeleeAttack;
     int32_t throwAttackLayer = 0;
     std::vector<std::string> animThrowAttack;
 
-    bool hasNativeMeleeAttack = false;
     bool nativeMeleeStationary = false;
     float nativeMeleeAttackRate = 1;
     float nativeMeleeAttackCooldown = 0;
-    float nativeMeleeRangeStart = 0.3f;
     float nativeMeleeRangeComplete = 0.5f;
     float nativeMeleeAdjustmentSpeed = 0;
     DamageBlock nativeMeleeDamage;
@@ -408,11 +488,9 @@ public:
     std::vector<std::shared_ptr<ActorAction>> customMeleeAttacks;
     bool customMeleeComboLike = false;
 
-    bool hasNativeRangedAttack = false;
     bool nativeRangedStationary = false;
     float nativeRangedAttackRate = 1;
     float nativeRangedAttackCooldown = 0;
-    float nativeRangedRangeStart = 1;
     float nativeRangedProjectileSpeed = 5;
     engine::Ref<engine::Node> nativeRangedMarker;
     glm::vec3 nativeRangedProjectilePoint{0};
@@ -433,11 +511,9 @@ public:
     std::vector<std::shared_ptr<ActorAction>> customRangedAttacks;
     bool customRangedComboLike = false;
 
-    float animationParameterMultiplier = 10;
     std::vector<engine::Ref<engine::Collider>> additionalColliders;
     engine::Ref<engine::Node> leftHand, rightHand, head, backpack, belt, leftLeg, rightLeg,
         specialAttachment1, specialAttachment2;
-    bool useMovementSuccessScaling = true;
     std::string animMoveX = "MoveSideways";
     std::string animMoveY = "MoveForward";
     std::string animMoving = "Moving";
@@ -450,20 +526,14 @@ public:
     std::string animAttackSpeed;
     std::string animPainPrefix = "Pain";
     int32_t animPainCount = 0;
-    bool useAimingLayer = true;
     float lookAtHeight = 1.5f;
     float healthBarMultiplier = 1;
-    bool invulnerable = false;
     float maxFreezeTime = 5;
 
     engine::Ref<engine::ParticleSystem> onFireEffect, healingEffect, shieldEffect, shieldBreakEffect;
     std::vector<glm::vec4> fireColors{{1, 0.5f, 0.2f, 1}, {1, 1, 0.2f, 1}};
-    glm::vec4 defaultRim{1, 1, 1, 0.25f};
     glm::vec4 hurtFlash{1, 1, 1, 0.5f};
-    engine::Ref<engine::Node> blobShadowObject;
     bool gibsOnExplode = true;
-    float orientationSmoothingFactor = 5;
-    float externalOrientationSmoothingFactor = 10;
     std::vector<engine::Ref<engine::FallingBody>> ragdollBodies;
     std::vector<engine::Ref<engine::Collider>> ragdollColliders;
     engine::Ref<engine::MeshRenderer> projectileAnnouncer;
@@ -471,7 +541,6 @@ public:
     SoundEffect hurtSounds;
     SoundEffect deathSounds;
     std::vector<engine::Ref<engine::Component>> RelatedComponents;
-    bool inHelicopter = false;
     int32_t stepAbility = 0;
     /// Written by the player's controller.
     glm::vec3 abilityDirection{0};
@@ -545,27 +614,15 @@ protected:
 
     // Run-time state, by the step that works it.
     std::string localizedName;
-    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
-    /// The last rim colour, flash colour and rim factor written to each renderer's material.
-    struct MaterialCache {
-        glm::vec4 rim{-1};
-        glm::vec4 flash{-1};
-        float rimFactor = -1;
-    };
-    std::vector<MaterialCache> materialCache;
 
-    float actionlessTime = 1000;
-    std::deque<std::shared_ptr<ActorAction>> actionQueue;
     std::deque<float> actionScaleQueue;
     std::shared_ptr<ActorAction> lastPerformedAction;
 
     std::vector<std::shared_ptr<ActorEffect>> activeEffects, damageEffects, deathEffects, killCallbackEffects,
-        movementControlEffects, perFrameEffects, perkEffects, statsEffects, reloadEffects, visibleEffects;
-    std::vector<EffectCapability<IAE_GlowControl>> glowControl;
+        perkEffects, statsEffects, reloadEffects, visibleEffects;
     std::vector<EffectCapability<IAE_HitCallback>> hitCallbackEffects;
     std::vector<EffectCapability<IAE_TargetControl>> targetControlEffects;
     std::vector<EffectCapability<IAE_ViewStateControl>> viewStateEffects;
-    std::vector<EffectCapability<IAE_VulnerabilityControl>> vulnerabilityControl;
     std::vector<EffectCapability<IAE_ChargeOnStill>> chargeOnStillEffects;
     std::vector<EffectCapability<IAE_AbilityEffect>> abilityEffects;
     std::vector<EffectCapability<IAE_AbilityStats>> abilityStats;
@@ -573,90 +630,44 @@ protected:
 
     engine::Ref<Actor> actorFreezer, actorIgniter;
     float fireCooldown = 0;
-    int32_t fireDmgMax = 0, fireDmgMin = 0;
-    float fireEffectLength = 0;
     float fireInterval = 0.5f;
     Team lastFireTeam = Team::Neutral;
     bool wasIgnited = false;
-    float freezeLength = 0;
-    bool frozenOverride = false;
     int32_t iceDamageCumulative = 0;
-    float painCountdown = 0, painImmunity = 0, hurtSoundCooldown = 0;
-    float timedInvulnerability = 0;
     bool invisibleInvulnerability = false;
     int32_t shieldHitBlocks = 0;
-    int32_t damageAccumulator = 0;
     float damageAccumReset = 0.1f;
-    glm::vec3 damageVector{0}, lastDamageDirection{0}, lastDamagePoint{0};
-    bool hasExploded = false, ragdollStarted = false, ragdollDone = false;
-    float resurrectionMoveCooldown = 0;
-    bool specialMovementBlock = false;
+    glm::vec3 lastDamageDirection{0}, lastDamagePoint{0};
+    bool hasExploded = false;
     bool metabolismEven = false;
-    float metabolismTimer = 0;
-    bool statsDirty = false;
     DamageBlock reflectionBlock;
     /// The native melee block as the template set it, before any effect scaled it.
     std::optional<DamageBlock> authoredMeleeDamage;
 
     float diff_attackSpeedScale = 1, diff_damageScale = 1, diff_maxHealthScale = 1,
           diff_movementSpeedScale = 1, diff_projectileSpeedScale = 1;
-    bool effectsAllowActions = true, effectsAllowAnimation = true, effectsAllowMovement = true,
-         effectsAllowVulnerability = true;
 
-    engine::Ref<engine::Animator> modelAnimator;
-    bool animHasAimIdle = false, animHasAttackSpeed = false, animHasDead = false, animHasIdle = false,
-         animHasInterrupt = false, animHasMoveX = false, animHasMoveY = false, animHasMoving = false;
-    int32_t apAimIdle = -1, apAttackSpeed = -1, apDead = -1, apIdle = -1, apInterrupt = -1, apMoveX = -1,
-            apMoveY = -1, apMoving = -1;
     std::optional<std::vector<int32_t>> apDeadStates;
-    /// The model animator's parameter ids, sorted: a few, looked up every frame.
-    std::vector<int32_t> validParameters;
-    bool HasParameter(int32_t id) const { return std::ranges::binary_search(validParameters, id); }
 
-    float aimingWeight = 0;
     int32_t announcerFrames = 0;
-    float blobOpacity = 1;
     float originalBlobAlpha = 1;
-    float currentOutlineWidth = 0;
-    glm::vec4 flashColor{0};
-    float flashCountdown = 0, flashFadeSpeed = 0;
-    float rimAlpha = 0;
-    glm::vec4 rimColor{0};
-    float rimFactor = 0;
     bool previouslyVisible = true;
-    bool projectileAnnouncerVisible = false;
     float lastCameraDistance = std::numeric_limits<float>::max();
     glm::vec4 silhouetteBaseColor{0, 0, 0, 1}, silhouetteCurrentColor{0, 0, 0, 1};
-    bool visibleOnScreen = false;
-    bool viewActivated = false;
-    float tooltipDelay = 0;
     std::string speech;
 
-    engine::Ref<engine::CharacterController> characterController;
     engine::Subscription controllerHits;
-    glm::vec3 forcedOrientation{0};
-    bool forceOrientation = false, externalForcedOrientation = false, isMidair = false;
-    glm::vec3 lastCharacterPosition{0}, lastMovementAttempt{0}, moveDelta{0};
-    float movementAnimMultiplier = 1;
-    int32_t movementFailureCount = 0;
-    float movementSuccessFactor = 0;
-    bool previousMoving = false;
-    glm::vec3 slideMovementVector{0};
     float slideSlowdownTick = 0.1f;
-    bool usingAbility = false;
     glm::vec3 modelNominalPosition{0};
     engine::Ref<engine::Node> modelObject, modelRoot;
 
     std::shared_ptr<ActorAction> natUnarmedMelee, natUnarmedRanged, natWeaponFire;
     int32_t natUnarmedMeleeCombo = 0, natUnarmedRangedCombo = 0;
     bool hasClearShot = false, hasSecondaryClearShot = false, isUsingSecondaryTarget = false;
-    engine::Ref<WeaponController> weapon;
     int32_t weaponLevel = 1;
     float softCurrencyDebt = 0;
     engine::Ref<Actor> minionLeader;
-    std::vector<engine::Ref<Actor>> minions;
     float randomOffset = 0;
-    glm::vec3 worldSpaceGroundPosition{0}, worldSpaceHealthBar{0};
 
     friend class ActorAction;
     friend class ActorEffect;

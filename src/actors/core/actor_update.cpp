@@ -55,7 +55,7 @@ void Actor::InternalUpdate() {
     Lifetime += dt;
     if (IsTileActive() && visibleOnScreen && !viewActivated) ViewActivate();
     UpdateMarkers();
-    if (!speech.empty() && tooltipDelay > 0) {
+    if (tooltipDelay > 0 && !speech.empty()) {
         tooltipDelay -= dt;
         if (tooltipDelay <= 0) {
             TooltipManager::HideIngameTooltipOn(Owner());
