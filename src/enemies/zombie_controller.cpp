@@ -226,14 +226,15 @@ void ZombieController::UpdateGroundContact(float dt) {
     if (position.y != 0 && Alive() && !IsPositionControlledByEffects) {
         if (position.y > 0.05f && characterController && characterController->IsActiveAndEnabled()) {
             const auto flags = characterController->Move(glm::vec3(0, -15 * dt, 0));
-            isMidair = !engine::Has(flags, engine::CollisionFlags::Below);
+            const bool grounded = engine::Has(flags, engine::CollisionFlags::Below);
+            if (grounded == isMidair) SetMidair(!grounded);
         } else {
             position.y = 0;
             node.SetWorldPosition(position);
-            isMidair = false;
+            if (isMidair) SetMidair(false);
         }
-    } else if (position.y == 0) {
-        isMidair = false;
+    } else if (position.y == 0 && isMidair) {
+        SetMidair(false);
     }
 }
 

@@ -44,7 +44,7 @@ protected:
 
 inline constexpr const char* kZombieTestController = R"({
     "parameters": {"Moving": "bool", "MoveSideways": "float", "MoveForward": "float", "Dead": "bool",
-                   "AttackSpeed": "float"},
+                   "AttackSpeed": "float", "Falling": "bool"},
     "layers": [{
         "default": "Idle",
         "states": {

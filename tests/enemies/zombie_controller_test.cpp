@@ -61,6 +61,20 @@ TEST_F(ZombieTest, AZombieFindsItsWayAlongThePathToAPlayerTilesAway) {
     EXPECT_LT(GroundDistance(*player, *zombie), std::max(3.0f, start * 0.3f));
 }
 
+TEST_F(ZombieTest, AZombieDroppedFromAboveFallsWithItsAnimatorsFlagAndLandsOnWhatIsBelow) {
+    auto zombie =
+        Zombie(PathPoint(2) + glm::vec3(0, 3, 0), [](ZombieController& z) { z.animFalling = "Falling"; });
+    auto animator = zombie->Owner().Child(0)->GetComponent<engine::Animator>();
+    ASSERT_TRUE(animator);
+    Step(2);
+    EXPECT_TRUE(zombie->IsMidair());
+    EXPECT_TRUE(animator->GetBool("Falling"));
+    Run(1);
+    EXPECT_FALSE(zombie->IsMidair());
+    EXPECT_FALSE(animator->GetBool("Falling"));
+    EXPECT_LT(zombie->Owner().WorldPosition().y, 2) << "it came down";
+}
+
 TEST_F(ZombieTest, AStaggerWearsOffWithinASecondWithOrWithoutGrowls) {
     auto zombie = Zombie(PathPoint(2), [](ZombieController& z) { z.speedStagger = 0.3f; });
     ASSERT_TRUE(zombie->growlSounds.clips.empty());

@@ -159,6 +159,7 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("animDeadPrefix", &Actor::animDeadPrefix);
     type.Field("animInterruptTrigger", &Actor::animInterruptTrigger);
     type.Field("animAttackSpeed", &Actor::animAttackSpeed);
+    type.Field("animFalling", &Actor::animFalling);
     type.Field("animPainPrefix", &Actor::animPainPrefix);
     type.Field("animPainCount", &Actor::animPainCount);
     type.Field("useAimingLayer", &Actor::useAimingLayer);
@@ -304,6 +305,11 @@ void Actor::SetUpModel() {
     CheckAnimationState();
 }
 
+void Actor::SetMidair(bool midair) {
+    isMidair = midair;
+    if (modelAnimator && animHasFalling && HasParameter(apFalling)) modelAnimator->SetBool(apFalling, midair);
+}
+
 void Actor::CheckAnimationState() {
     validParameters.clear();
     if (modelAnimator) modelAnimator->logWarnings = false;
@@ -329,6 +335,7 @@ void Actor::CheckAnimationState() {
     check(animDeadStateName, animHasDead, apDead);
     check(animInterruptTrigger, animHasInterrupt, apInterrupt);
     check(animAttackSpeed, animHasAttackSpeed, apAttackSpeed);
+    check(animFalling, animHasFalling, apFalling);
     apDeadStates.reset();
     if (modelAnimator && !animDeadPrefix.empty()) {
         std::vector<int32_t> found;

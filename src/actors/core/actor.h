@@ -305,6 +305,8 @@ public:
     engine::Ref<WeaponController> Weapon() const { return weapon; }
     float SoftCurrencyDebt() const { return softCurrencyDebt; }
     bool IsMidair() const { return isMidair; }
+    /// Lifts the body off the ground or puts it down, with the animator's falling flag.
+    void SetMidair(bool midair);
     Team GetTeam() const { return team; }
     ActorType GetActorType() const { return type; }
 
@@ -390,9 +392,10 @@ protected:
     bool visibleOnScreen = false;
     bool viewActivated = false;
     bool animHasAimIdle = false, animHasAttackSpeed = false, animHasDead = false, animHasIdle = false,
-         animHasInterrupt = false, animHasMoveX = false, animHasMoveY = false, animHasMoving = false;
+         animHasInterrupt = false, animHasMoveX = false, animHasMoveY = false, animHasMoving = false,
+         animHasFalling = false;
     int32_t apAimIdle = -1, apAttackSpeed = -1, apDead = -1, apIdle = -1, apInterrupt = -1, apMoveX = -1,
-            apMoveY = -1, apMoving = -1;
+            apMoveY = -1, apMoving = -1, apFalling = -1;
     engine::Ref<engine::Animator> modelAnimator;
     engine::Ref<engine::CharacterController> characterController;
     engine::Ref<WeaponController> weapon;
@@ -524,6 +527,8 @@ public:
     std::string animDeadPrefix;
     std::string animInterruptTrigger = "Interrupt";
     std::string animAttackSpeed;
+    /// The animator's flag for a body off the ground; none when empty.
+    std::string animFalling;
     std::string animPainPrefix = "Pain";
     int32_t animPainCount = 0;
     float lookAtHeight = 1.5f;
