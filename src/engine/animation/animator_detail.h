@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,11 +43,8 @@ struct Animator::Notice {
 };
 
 struct Animator::Binding {
-    /// What a frame reads of every bone, small, so that a skeleton's records share few cache
-    /// lines; its path, needed only to bind, is kept apart in `bonePaths`, its rest pose in
-    /// `restRotations`, `restPositions` and `restScales`, one for one.
+    /// What a frame reads of a bone besides its node.
     struct Bone {
-        Ref<Node> node;
         std::uint32_t layers = 0;  ///< bit per layer whose mask lets it through
         bool found = false;
         bool position = false, rotation = false, scale = false;  ///< channels that some clip keys
@@ -71,6 +69,30 @@ struct Animator::Binding {
         const AnimationClip* clip = nullptr;
         std::uint32_t firstBone = 0, firstProperty = 0;
     };
+    /// All of a binding but its nodes and number fields: the same for every animator of a
+    /// controller whose bones were found alike and rest alike, as a crowd of one model's are. They
+    /// share one, so that posing each of its skeletons brings little more than its nodes into the
+    /// cache.
+    struct Skeleton {
+        /// Keeps the clips that `clips` points at.
+        std::shared_ptr<const AnimatorController> controller;
+        std::vector<Bone> bones;
+        /// The rest pose of the bones, one for one. The rest positions and scales are read only
+        /// for the bones whose position or scale a clip keys: few are.
+        std::vector<glm::quat> restRotations;
+        std::vector<glm::vec3> restPositions, restScales;
+        std::vector<ClipTargets> clips;
+        std::vector<int> trackBones;
+        /// [layer][state] at `layerStates[layer] + state`: index into `clips`, or -1.
+        std::vector<int> stateClips;
+        std::vector<std::uint32_t> layerStates;
+        std::vector<std::string> bonePaths;
+
+        /// Equal to the bit: rest poses that print alike may still pose differently.
+        bool SameAs(const Skeleton& other) const;
+        /// The skeleton equal to this one that another animator already uses, or this one.
+        static std::shared_ptr<const Skeleton> Share(Skeleton made);
+    };
     struct Accumulator {
         glm::vec3 position{0}, scale{0};
         glm::quat rotation{0, 0, 0, 0};
@@ -79,19 +101,11 @@ struct Animator::Binding {
 
     // What a frame reads, together.
     bool dirty = true;
-    std::vector<Bone> bones;
-    /// The rest rotations of the bones. The rest positions and scales are read only for the
-    /// bones whose position or scale a clip keys: few are.
-    std::vector<glm::quat> restRotations;
-    std::vector<glm::vec3> restPositions, restScales;
-    std::vector<ClipTargets> clips;
-    std::vector<int> trackBones, trackProperties;
-    /// [layer][state] at `layerStates[layer] + state`: index into `clips`, or -1.
-    std::vector<int> stateClips;
-    std::vector<std::uint32_t> layerStates;
+    std::shared_ptr<const Skeleton> skeleton;
+    std::vector<Ref<Node>> nodes;  ///< one per bone of the skeleton
     std::vector<Property> properties;
+    std::vector<int> trackProperties;
 
-    std::vector<std::string> bonePaths;
     Ref<Node> lookAtBone, leftHand, rightHand;
 
     /// The pose of a skeleton between its evaluation and its write. Every animator lays its pose

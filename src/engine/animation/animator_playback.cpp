@@ -222,8 +222,10 @@ void Animator::Step(float seconds) {
     EnsureBound();
     // The bones are written once the clips are sampled: asking for their memory now lets it
     // arrive during the sampling, not one bone after another during the write.
-    for (const auto& bone : binding->bones)
-        if (const Node* node = bone.node.Get()) node->PrefetchPose(bone.position || bone.scale);
+    if (const auto& skeleton = binding->skeleton)
+        for (std::size_t i = 0; i < skeleton->bones.size(); ++i)
+            if (const Node* node = binding->nodes[i].Get())
+                node->PrefetchPose(skeleton->bones[i].position || skeleton->bones[i].scale);
     for (std::size_t layer = 0; layer < runs.size(); ++layer)
         StepLayer(static_cast<int>(layer), seconds);
     EvaluatePose();

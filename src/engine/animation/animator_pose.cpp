@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -49,46 +50,81 @@ std::vector<Animator::Binding::Pose>& Animator::Binding::Poses() {
     return poses;
 }
 
+namespace {
+
+template <typename T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+bool Animator::Binding::Skeleton::SameAs(const Skeleton& other) const {
+    auto sameBones = [](const Bone& a, const Bone& b) {
+        return a.layers == b.layers && a.found == b.found && a.position == b.position &&
+               a.rotation == b.rotation && a.scale == b.scale;
+    };
+    return controller == other.controller && std::ranges::equal(bones, other.bones, sameBones) &&
+           SameBits(restRotations, other.restRotations) && SameBits(restPositions, other.restPositions) &&
+           SameBits(restScales, other.restScales) && trackBones == other.trackBones &&
+           stateClips == other.stateClips && layerStates == other.layerStates &&
+           std::ranges::equal(clips, other.clips,
+                              [](const ClipTargets& a, const ClipTargets& b) {
+                                  return a.clip == b.clip && a.firstBone == b.firstBone &&
+                                         a.firstProperty == b.firstProperty;
+                              }) &&
+           bonePaths == other.bonePaths;
+}
+
+std::shared_ptr<const Animator::Binding::Skeleton> Animator::Binding::Skeleton::Share(Skeleton made) {
+    // Skeletons are bound seldom, when an animator first runs or is rebound: a plain list does.
+    static std::vector<std::weak_ptr<const Skeleton>> known;
+    std::erase_if(known, [](const auto& entry) { return entry.expired(); });
+    for (const auto& entry : known)
+        if (auto skeleton = entry.lock(); skeleton && skeleton->SameAs(made)) return skeleton;
+    auto skeleton = std::make_shared<const Skeleton>(std::move(made));
+    known.push_back(skeleton);
+    return skeleton;
+}
+
 void Animator::Bind() {
     Binding& bound = *binding;
-    const auto previous = std::move(bound.bones);
-    const auto previousRotations = std::move(bound.restRotations);
-    const auto previousPositions = std::move(bound.restPositions);
-    const auto previousScales = std::move(bound.restScales);
+    const auto previousNodes = std::move(bound.nodes);
+    const auto previous = std::move(bound.skeleton);
     bound = Binding{};
     bound.dirty = false;
     if (!shared || !GetNode()) return;
     Node& root = Owner();
+    Binding::Skeleton made{.controller = shared};
 
     auto boneIndex = [&](const std::string& path) {
-        for (std::size_t i = 0; i < bound.bonePaths.size(); ++i)
-            if (bound.bonePaths[i] == path) return static_cast<int>(i);
-        Binding::Bone bone{.node = FindBelow(root, path)};
-        bone.found = static_cast<bool>(bone.node);
-        bone.layers = LayerBits(*shared, path);
+        for (std::size_t i = 0; i < made.bonePaths.size(); ++i)
+            if (made.bonePaths[i] == path) return static_cast<int>(i);
+        const Ref<Node> found = FindBelow(root, path);
+        Binding::Bone bone{.layers = LayerBits(*shared, path), .found = static_cast<bool>(found)};
         glm::vec3 restPosition{0}, restScale{1};
         glm::quat restRotation{1, 0, 0, 0};
-        if (Node* node = bone.node.Get()) {
+        if (Node* node = found.Get()) {
             // A bone found again keeps the rest pose it had, not the pose the clips gave it.
-            auto known = std::find_if(previous.begin(), previous.end(),
-                                      [&](const Binding::Bone& old) { return old.node == bone.node; });
-            if (known != previous.end()) {
-                const auto k = static_cast<std::size_t>(known - previous.begin());
-                restPosition = previousPositions[k];
-                restRotation = previousRotations[k];
-                restScale = previousScales[k];
+            auto known = std::find(previousNodes.begin(), previousNodes.end(), found);
+            if (known != previousNodes.end()) {
+                const auto k = static_cast<std::size_t>(known - previousNodes.begin());
+                restPosition = previous->restPositions[k];
+                restRotation = previous->restRotations[k];
+                restScale = previous->restScales[k];
             } else {
                 restPosition = node->LocalPosition();
                 restRotation = node->LocalRotation();
                 restScale = node->LocalScale();
             }
         }
-        bound.bones.push_back(bone);
-        bound.restRotations.push_back(restRotation);
-        bound.restPositions.push_back(restPosition);
-        bound.restScales.push_back(restScale);
-        bound.bonePaths.push_back(path);
-        return static_cast<int>(bound.bones.size() - 1);
+        bound.nodes.push_back(found);
+        made.bones.push_back(bone);
+        made.restRotations.push_back(restRotation);
+        made.restPositions.push_back(restPosition);
+        made.restScales.push_back(restScale);
+        made.bonePaths.push_back(path);
+        return static_cast<int>(made.bones.size() - 1);
     };
     auto propertyIndex = [&](const PropertyTrack& track) {
         for (std::size_t i = 0; i < bound.properties.size(); ++i) {
@@ -114,31 +150,32 @@ void Animator::Bind() {
         return static_cast<int>(bound.properties.size() - 1);
     };
     auto clipIndex = [&](const AnimationClip& clip) {
-        for (std::size_t i = 0; i < bound.clips.size(); ++i)
-            if (bound.clips[i].clip == &clip) return static_cast<int>(i);
+        for (std::size_t i = 0; i < made.clips.size(); ++i)
+            if (made.clips[i].clip == &clip) return static_cast<int>(i);
         Binding::ClipTargets targets{
             .clip = &clip,
-            .firstBone = static_cast<std::uint32_t>(bound.trackBones.size()),
+            .firstBone = static_cast<std::uint32_t>(made.trackBones.size()),
             .firstProperty = static_cast<std::uint32_t>(bound.trackProperties.size())};
         for (const BoneTrack& track : clip.bones) {
             const int index = boneIndex(track.path);
-            auto& bone = bound.bones[static_cast<std::size_t>(index)];
+            auto& bone = made.bones[static_cast<std::size_t>(index)];
             bone.position = bone.position || track.position.has_value();
             bone.rotation = bone.rotation || track.rotation.has_value();
             bone.scale = bone.scale || track.scale.has_value();
-            bound.trackBones.push_back(bone.found ? index : -1);
+            made.trackBones.push_back(bone.found ? index : -1);
         }
         for (const PropertyTrack& track : clip.properties)
             bound.trackProperties.push_back(propertyIndex(track));
-        bound.clips.push_back(targets);
-        return static_cast<int>(bound.clips.size() - 1);
+        made.clips.push_back(targets);
+        return static_cast<int>(made.clips.size() - 1);
     };
 
     for (const auto& layer : shared->layers) {
-        bound.layerStates.push_back(static_cast<std::uint32_t>(bound.stateClips.size()));
+        made.layerStates.push_back(static_cast<std::uint32_t>(made.stateClips.size()));
         for (const auto& state : layer.states)
-            bound.stateClips.push_back(state.clip ? clipIndex(*state.clip) : -1);
+            made.stateClips.push_back(state.clip ? clipIndex(*state.clip) : -1);
     }
+    bound.skeleton = Binding::Skeleton::Share(std::move(made));
     bound.lookAtBone = FindBelow(root, lookAtBone);
     bound.leftHand = FindBelow(root, leftHandBone);
     bound.rightHand = FindBelow(root, rightHandBone);
@@ -150,27 +187,29 @@ void Animator::EnsureBound() {
 
 void Animator::EvaluatePose() {
     Binding& bound = *binding;
+    if (!bound.skeleton) return;
+    const Binding::Skeleton& skeleton = *bound.skeleton;
     // Every animator sums its layers in the same lists, one pose after another: they stay in the
     // nearest cache, where lists of each skeleton's own would bring a skeleton's worth of memory
     // in every frame. A pose takes the first entries, cleared for each layer.
     thread_local std::vector<Binding::Accumulator> boneSums;
     thread_local std::vector<std::pair<float, float>> propertySums;  // weighted sum, weight
     std::vector<Binding::Pose>& poses = Binding::Poses();
-    const std::size_t boneCount = bound.bones.size();
+    const std::size_t boneCount = skeleton.bones.size();
     if (boneSums.size() < boneCount) boneSums.resize(boneCount);
     if (poses.size() < boneCount) poses.resize(boneCount);
     if (propertySums.size() < bound.properties.size()) propertySums.resize(bound.properties.size());
     const auto boneSumsEnd = boneSums.begin() + static_cast<std::ptrdiff_t>(boneCount);
     const auto propertySumsEnd = propertySums.begin() + static_cast<std::ptrdiff_t>(bound.properties.size());
     // The lists are sized above: their entries are reached without a bounds test each.
-    const Binding::Bone* const bones = bound.bones.data();
+    const Binding::Bone* const bones = skeleton.bones.data();
     Binding::Pose* const pose = poses.data();
     Binding::Accumulator* const sums = boneSums.data();
     // A channel that no clip keys is neither laid together nor written, so it needs no rest.
     for (std::size_t i = 0; i < boneCount; ++i) {
-        pose[i].rotation = bound.restRotations.data()[i];
-        if (bones[i].position) pose[i].position = bound.restPositions.data()[i];
-        if (bones[i].scale) pose[i].scale = bound.restScales.data()[i];
+        pose[i].rotation = skeleton.restRotations.data()[i];
+        if (bones[i].position) pose[i].position = skeleton.restPositions.data()[i];
+        if (bones[i].scale) pose[i].scale = skeleton.restScales.data()[i];
     }
     for (auto& property : bound.properties)
         property.pose = property.rest;
@@ -187,12 +226,12 @@ void Animator::EvaluatePose() {
         auto accumulate = [&](const Playing& playing, float weight) {
             if (weight <= 0) return;
             const int index =
-                bound.stateClips[bound.layerStates[layer] + static_cast<std::size_t>(playing.state)];
+                skeleton.stateClips[skeleton.layerStates[layer] + static_cast<std::size_t>(playing.state)];
             if (index < 0) return;
-            const Binding::ClipTargets& targets = bound.clips[static_cast<std::size_t>(index)];
+            const Binding::ClipTargets& targets = skeleton.clips[static_cast<std::size_t>(index)];
             const AnimationClip& clip = *targets.clip;
             const float time = std::min(playing.time, clip.length);
-            const int* boneTargets = bound.trackBones.data() + targets.firstBone;
+            const int* boneTargets = skeleton.trackBones.data() + targets.firstBone;
             const int* propertyTargets = bound.trackProperties.data() + targets.firstProperty;
             for (std::size_t k = 0; k < clip.bones.size(); ++k) {
                 const int target = boneTargets[k];
@@ -258,11 +297,11 @@ void Animator::WritePose() {
     // Only the nodes are written here, which calls nothing: the shared pose list stays this
     // skeleton's until the bones have it.
     const Binding::Pose* const poses = Binding::Poses().data();
-    const std::size_t boneCount = bound.bones.size();
+    const std::size_t boneCount = bound.skeleton ? bound.skeleton->bones.size() : 0;
     for (std::size_t i = 0; i < boneCount; ++i) {
-        const Binding::Bone& bone = bound.bones.data()[i];
+        const Binding::Bone& bone = bound.skeleton->bones.data()[i];
         if (!bone.found) continue;
-        Node* node = bone.node.Get();
+        Node* node = bound.nodes.data()[i].Get();
         if (!node || node->IsDestroying()) {
             // A bone was taken away: look the paths up again next frame.
             bound.dirty = true;

@@ -270,9 +270,16 @@ TEST(Animators, BonesThatComeBackAreFoundAgainAndRebindStartsAfresh) {
 }
 
 TEST(Animators, SkeletonsSteppedInOneFrameFadeBackToTheirOwnRestPoses) {
-    // The walker keys the hips' position and turns its spine; the crow beside it tips its hips,
-    // which rest turned and raised, and lets them go again.
+    // The walker keys the hips' position and turns its spine; its twin plays the same controller
+    // on a spine that rests bent; the crow beside them tips its hips, which rest turned and
+    // raised, and lets them go again.
     Rig rig(kWalker);
+    auto twin = rig.app.ActiveScene().CreateNode("twin");
+    auto twinSpine = twin->AddChild("hips")->AddChild("spine");
+    const glm::quat bent = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
+    twinSpine->SetLocalRotation(bent);
+    auto twinAnimator = twin->AddComponent<Animator>();
+    twinAnimator->SetController(rig.animator->Controller());
     auto crow = rig.app.ActiveScene().CreateNode("crow");
     auto crowHips = crow->AddChild("hips");
     const glm::quat rest = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
@@ -283,14 +290,16 @@ TEST(Animators, SkeletonsSteppedInOneFrameFadeBackToTheirOwnRestPoses) {
         "Still": {}
     }}]})"));
     rig.animator->SetTrigger("Attack");
+    twinAnimator->SetTrigger("Attack");
     rig.Run(0.1f);
-    EXPECT_NE(crowHips->LocalRotation(), rest);  // tipped
+    EXPECT_NE(crowHips->LocalRotation(), rest);   // tipped
+    EXPECT_NE(twinSpine->LocalRotation(), bent);  // swinging
     tipping->CrossFade("Still", 0.5f);
-    rig.animator->CrossFade("Idle", 0.5f);
     rig.Run(1);
     EXPECT_EQ(crowHips->LocalRotation(), rest);
     EXPECT_EQ(crowHips->LocalPosition(), glm::vec3(0, 2, 0));
     EXPECT_EQ(rig.spine->LocalRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(twinSpine->LocalRotation(), bent);
     ExpectNear(rig.hips->LocalPosition(), {0, 1, 0});
 }
 
