@@ -93,7 +93,7 @@ const char* AIMoveStateUtil::Name(AIMoveState state) {
 }
 
 ZombieAI::ZombieAI(ZombieController& owner, engine::Ref<GameManager> gameManager)
-    : actionRepeats(owner.availableActions.size(), 0), GMgr(std::move(gameManager)), owner(owner) {
+    : GMgr(std::move(gameManager)), owner(owner), actionRepeats(owner.availableActions.size(), 0) {
     if (RoomGenerator* generator = Generator()) {
         const float quarter = generator->TileSize() * 0.25f;
         quarterTileSq = quarter * quarter;

@@ -93,7 +93,8 @@ protected:
     void SteerStraight();
     void DropTarget();
 
-    std::vector<int32_t> actionRepeats;
+    // What a think reads every frame comes first, on the object's first two cache lines; the
+    // target scan's results and the special actions' books follow.
     engine::Ref<GameManager> GMgr;
     glm::vec3 moveFinalTarget{0};
     ByteCoord moveFinalTile{-1, -1};
@@ -108,15 +109,16 @@ protected:
     float quarterTileSq = 0;
     float rallyMoveDistance = 0;
     float rallyTeleportDistance = 0;
-    std::array<engine::Ref<Actor>, 32> scanCache;
     float specialActionCooldown = 0;
-    std::unordered_map<const ZombieAction*, float> specialActionTimestamps;
     int32_t targetRecheckCountdown = 10;
     int32_t targetScanCooldown = 1;
     bool usingWaypoint = false;
     float warningCooldown = 0;
+    std::vector<int32_t> actionRepeats;
+    std::unordered_map<const ZombieAction*, float> specialActionTimestamps;
     std::vector<const ZombieAction*> eligibleActions;
     std::vector<int32_t> eligibleIndices;
+    std::array<engine::Ref<Actor>, 32> scanCache;
 };
 
 }  // namespace game

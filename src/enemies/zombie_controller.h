@@ -105,7 +105,6 @@ private:
     float outsideTime = 0;
     float explosionCountdown = 0;
     float runAwayOverride = 0;
-    int32_t navRobin = 0;
     bool hasMoveTarget = false;
     bool runAwayOverridden = false;
 
@@ -184,6 +183,7 @@ private:
     engine::Routine RiseRoutine(glm::vec3 targetPosition, glm::quat targetRotation, bool jumpOut);
 
     // What the frame update seldom reads.
+    int32_t navRobin = 0;
     std::array<float, ProbeCount> navRayLengths{};
     std::array<glm::vec3, ProbeCount> worldRayDirections{};
     int32_t apAttack = -1;
