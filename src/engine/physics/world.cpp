@@ -715,8 +715,11 @@ CharacterMove PhysicsWorld::MoveCharacter(BodyId id, glm::vec3 motion, float ski
         mover.center += glm::normalize(push) * sweep.distance;
     }
 
-    self.shape.center = mover.center;
-    Refit(self);
+    // One held in the crowd ends where it stood: its box, and the broadphase's, stay as they are.
+    if (std::memcmp(&self.shape.center, &mover.center, sizeof mover.center) != 0) {
+        self.shape.center = mover.center;
+        Refit(self);
+    }
     result.displacement = mover.center - start;
     return result;
 }
