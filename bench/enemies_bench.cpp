@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -89,14 +90,26 @@ struct Fight {
         app.ReleaseCreation();
         const auto walker = engine::Content::LoadTemplate("templates/actors/zombie_walker");
         engine::Random random(7);
+        // Apart, as a stage's spawner puts them: zombies begun inside each other stay pressed into
+        // each other for the whole fight, each of their moves a push out of the rest. A crowd too
+        // big for the ring spreads farther out.
+        constexpr float apart = 0.85f;  // a walker's width and a little room
+        std::vector<glm::vec2> taken;
         for (int i = 0; i < count; ++i) {
-            // On the stage: a zombie left outside it for long gives up and dies.
             glm::vec3 at;
-            do {
+            for (int tries = 1;; ++tries) {
                 const float angle = random.Range(0.0f, 6.2832f);
-                const float distance = random.Range(2.0f, 9.0f);
+                const float distance = random.Range(2.0f, spread);
                 at = centre + glm::vec3(std::cos(angle) * distance, 0, std::sin(angle) * distance);
-            } while (generator->GetTile(at).Type == game::TileType::Void);
+                if (tries % 50 == 0) spread += 0.5f;
+                // On the stage: a zombie left outside it for long gives up and dies.
+                if (generator->GetTile(at).Type == game::TileType::Void) continue;
+                const glm::vec2 flat(at.x, at.z);
+                if (std::none_of(taken.begin(), taken.end(),
+                                 [&](glm::vec2 other) { return glm::distance(flat, other) < apart; }))
+                    break;
+            }
+            taken.emplace_back(at.x, at.z);
             app.HoldCreation();
             auto node = engine::Instantiate(*walker);
             node->SetWorldPosition(at);
@@ -133,6 +146,8 @@ struct Fight {
     std::vector<engine::Ref<game::ZombieController>> zombies;
     engine::Subscription frame;
     std::size_t next = 0;
+    /// How far from the player the crowd was spread.
+    float spread = 9.0f;
 };
 
 /// One frame with `range(0)` zombies fighting; counts the heap allocations a frame makes.
@@ -161,6 +176,7 @@ void Frame(benchmark::State& state) {
         for (const auto& zombie : fight.zombies)
             clawing += zombie->CurrentTarget == fight.player ? 1 : 0;
         state.counters["chasing"] = static_cast<double>(clawing);
+        state.counters["spread"] = fight.spread;
         state.counters["playerHurt"] = static_cast<double>((1 << 30) - fight.player->Health);
     }
     engine::Log::SetThreshold(engine::LogLevel::Info);
