@@ -45,12 +45,13 @@ public:
     /// Ends a raise; the outermost one takes out the handlers removed meanwhile.
     void EndRaise() {
         if (--raising > 0 || removedCount == 0) return;
-        std::erase_if(entries, [](const std::shared_ptr<Entry>& entry) { return entry->removed; });
+        std::erase_if(entries, [](const std::unique_ptr<Entry>& entry) { return entry->removed; });
         removedCount = 0;
     }
     std::size_t Count() const { return entries.size() - removedCount; }
 
-    std::vector<std::shared_ptr<Entry>> entries;
+    /// Each on the heap, so that one keeps its place while a handler adds others.
+    std::vector<std::unique_ptr<Entry>> entries;
     std::uint64_t nextId = 1;
     /// How many raises of this event are running (a handler may raise it again).
     int raising = 0;
@@ -141,9 +142,10 @@ public:
             ~EndRaise() { slots.EndRaise(); }
         } end{*keep};
         for (std::size_t i = 0; i < count; ++i) {
-            // Held, so that a handler that removes itself while it runs lives to its end.
-            const std::shared_ptr<Entry> entry = keep->entries[i];
-            if (!entry->removed) entry->handler(args...);
+            // No entry leaves the list while it is raised, so a handler that removes itself while
+            // it runs lives to its end.
+            Entry& entry = *keep->entries[i];
+            if (!entry.removed) entry.handler(args...);
         }
     }
     void operator()(Args... args) { Raise(args...); }
@@ -155,11 +157,11 @@ private:
     using Entry = typename detail::EventSlots<Args...>::Entry;
 
     std::uint64_t AddEntry(Handler handler) {
-        auto entry = std::make_shared<Entry>();
-        entry->id = slots->nextId++;
+        auto entry = std::make_unique<Entry>();
+        const std::uint64_t id = entry->id = slots->nextId++;
         entry->handler = std::move(handler);
-        slots->entries.push_back(entry);
-        return entry->id;
+        slots->entries.push_back(std::move(entry));
+        return id;
     }
 
     std::shared_ptr<detail::EventSlots<Args...>> slots = std::make_shared<detail::EventSlots<Args...>>();

@@ -111,3 +111,31 @@ TEST(Event, ClearDropsEveryHandler) {
     EXPECT_EQ(calls, 1);
     subscription.Reset();  // after Clear: nothing left to remove
 }
+
+TEST(Event, AHandlerMayGrowTheListAndRemoveItselfAndTheRaiseGoesOn) {
+    Event<int> event;
+    std::vector<int> calls;
+    std::vector<Subscription> added;
+    Subscription grower, later;
+    grower = event.Subscribe([&](int value) {
+        calls.push_back(value);
+        // Enough new handlers that the list moves, and this one's own place with it.
+        for (int i = 0; i < 64; ++i)
+            added.push_back(event.Subscribe([](int) {}));
+        grower.Reset();
+        calls.push_back(-value);  // still running, on its own handler's captures
+    });
+    auto nested = event.Subscribe([&](int value) {
+        calls.push_back(value * 10);
+        if (value == 1) {
+            event.Raise(2);  // the inner raise removes a handler that the outer has still to reach
+            later.Reset();
+        }
+    });
+    later = event.Subscribe([&](int value) { calls.push_back(value * 100); });
+    event.Raise(1);
+    EXPECT_EQ(calls, (std::vector<int>{1, -1, 10, 20, 200}));
+    EXPECT_EQ(event.HandlerCount(), 1u + 64u);
+    event.Raise(3);
+    EXPECT_EQ(calls.back(), 30);
+}
