@@ -46,18 +46,20 @@ Reach ReachOf(const WorldShape& shape) {
 
 }  // namespace
 
-struct PhysicsWorld::Body {
-    Ref<Collider> owner;
-    WorldShape shape;
-    /// The box round `shape`, kept with it: a character's move tests it against every body near.
+/// Two cache lines. A character's move tests every body near against its box, order and layer,
+/// which share the first line; only the bodies it may reach have their shape read, on the second.
+struct alignas(64) PhysicsWorld::Body {
+    /// The box round `shape`, kept with it.
     Reach reach{};
+    std::uint64_t sequence = 0;
     int layer = 0;
     bool trigger = false;
     bool moving = false;
     bool used = false;
-    std::uint64_t sequence = 0;
+    Ref<Collider> owner;
     std::unique_ptr<btCollisionShape> bulletShape;
     std::unique_ptr<btCollisionObject> object;
+    WorldShape shape;
 };
 
 /// The gap to a candidate body as measured from where a character stands. A character pressing
@@ -219,10 +221,16 @@ CollisionFlags FlagOf(glm::vec3 normal) {
     return CollisionFlags::Sides;
 }
 
+/// A body's number rides in its broadphase entry's filter group (pairs are never filtered here),
+/// so that a query reads the entry alone, not the collision object behind it.
+BodyId BodyOf(const btBroadphaseProxy* proxy) {
+    return BodyId(proxy->m_collisionFilterGroup);
+}
+
 struct AabbCollector : btBroadphaseAabbCallback {
     explicit AabbCollector(std::vector<BodyId>& out) : out(out) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(BodyId(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex()));
+        out.push_back(BodyOf(proxy));
         return true;
     }
     std::vector<BodyId>& out;
@@ -314,7 +322,8 @@ BodyId PhysicsWorld::AddBody(const WorldShape& shape, int layer, bool trigger, R
     body.object->setCollisionShape(body.bulletShape.get());
     body.object->setWorldTransform(TransformOf(shape));
     body.object->setUserIndex(int(id));
-    collisionWorld->addCollisionObject(body.object.get());
+    // No filter mask: the broadphase never pairs anything by itself.
+    collisionWorld->addCollisionObject(body.object.get(), int(id), 0);
     if (trigger) triggerBodies.push_back(id);
     return id;
 }
@@ -462,7 +471,7 @@ std::size_t PhysicsWorld::Cast(const SweptShape& mover, glm::vec3 direction, flo
             hits[at] = hit;
         }
         bool process(const btBroadphaseProxy* proxy) override {
-            BodyId id = BodyId(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+            const BodyId id = BodyOf(proxy);
             const Body& body = world.bodies[id];
             if (!world.Accepts(body, mask, triggers)) return true;
             RaycastHit hit;
