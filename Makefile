@@ -2,8 +2,14 @@
 export CCACHE_SLOPPINESS = pch_defines,time_macros,include_file_mtime,include_file_ctime
 .PHONY: run test bench build setup format check-format clean
 
+# The game and its bench keep their heap on the kernel's big pages where it grants them on request:
+# a crowd's objects spread over thousands of small pages, and a frame that walks them all waits on
+# the address translations as much as on the caches. Growing the heap 16 MiB at a time lets whole
+# big pages fit in each step.
+BIG_PAGES = GLIBC_TUNABLES="$${GLIBC_TUNABLES:+$$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1:glibc.malloc.top_pad=16777216"
+
 run: build
-	./build/release/deadacre $(ARGS)
+	$(BIG_PAGES) ./build/release/deadacre $(ARGS)
 
 build: setup
 	@echo "make: building the game in build/release (the first build takes several minutes)"
@@ -17,7 +23,7 @@ test: setup
 	ctest --preset check
 
 bench: build
-	./build/release/deadacre-bench $(ARGS)
+	$(BIG_PAGES) ./build/release/deadacre-bench $(ARGS)
 
 setup:
 	@tools/setup.sh
