@@ -57,9 +57,11 @@ struct alignas(64) PhysicsWorld::Body {
     bool moving = false;
     bool used = false;
     Ref<Collider> owner;
+    /// The body's entry in the broadphase, which a refit moves.
+    btDbvtProxy* proxy = nullptr;
+    WorldShape shape;
     std::unique_ptr<btCollisionShape> bulletShape;
     std::unique_ptr<btCollisionObject> object;
-    WorldShape shape;
 };
 
 /// The gap to a candidate body as measured from where a character stands. A character pressing
@@ -114,6 +116,8 @@ constexpr float alongTolerance = 1e-4f;
 /// A gap closes by no more than the distance moved, so a body whose gap exceeds the skin by more
 /// than the move cannot be met; this much more, and no rounding of the cast could meet it either.
 constexpr float unreachableSlack = 1e-3f;
+/// How much a body's box in the broadphase exceeds its shape's, as the collision world pads it.
+constexpr float broadphasePad = 0.02f;
 
 bool Finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -324,6 +328,8 @@ BodyId PhysicsWorld::AddBody(const WorldShape& shape, int layer, bool trigger, R
     body.object->setUserIndex(int(id));
     // No filter mask: the broadphase never pairs anything by itself.
     collisionWorld->addCollisionObject(body.object.get(), int(id), 0);
+    body.proxy = static_cast<btDbvtProxy*>(body.object->getBroadphaseHandle());
+    Refit(body);
     if (trigger) triggerBodies.push_back(id);
     return id;
 }
@@ -344,8 +350,31 @@ void PhysicsWorld::RemoveBody(BodyId id, std::vector<TriggerEvent>* exits) {
 
 void PhysicsWorld::Refit(Body& body) {
     body.reach = ReachOf(body.shape);
-    body.object->setWorldTransform(TransformOf(body.shape));
-    collisionWorld->updateSingleAabb(body.object.get());
+    // Queries read nothing of a body in the broadphase but its box, so only the box is moved: the
+    // collision object's pose and the broadphase's books of pairs to find are never read. The box
+    // is padded as the collision world pads its own, and its tree entry is moved as the broadphase
+    // itself would.
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase);
+    btDbvtProxy& proxy = *body.proxy;
+    const btVector3 pad(broadphasePad, broadphasePad, broadphasePad);
+    const btVector3 min = ToBullet(body.reach.min) - pad, max = ToBullet(body.reach.max) + pad;
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT) {
+        // Among the resting bodies, which no frame here makes: the broadphase moves it out.
+        tree.setAabb(&proxy, min, max, dispatcher.get());
+        return;
+    }
+    btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    if (Intersect(proxy.leaf->volume, box)) {
+        btVector3 ahead = (proxy.m_aabbMax - proxy.m_aabbMin) / 2 * tree.m_prediction;
+        const btVector3 moved = min - proxy.m_aabbMin;
+        for (int axis = 0; axis < 3; ++axis)
+            if (moved[axis] < 0) ahead[axis] = -ahead[axis];
+        tree.m_sets[0].update(proxy.leaf, box, ahead, gDbvtMargin);
+    } else {
+        tree.m_sets[0].update(proxy.leaf, box);
+    }
+    proxy.m_aabbMin = min;
+    proxy.m_aabbMax = max;
 }
 
 void PhysicsWorld::SetShape(BodyId id, const WorldShape& shape) {
