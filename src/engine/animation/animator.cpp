@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -137,8 +138,12 @@ std::vector<std::int32_t> Animator::ParameterIds() const {
 }
 
 void Animator::SetFloat(std::int32_t id, float value) {
-    if (auto* parameter = Parameter(id, ParameterType::Float, "SetFloat"))
-        values[IndexOf(*shared, *parameter)] = value;
+    if (auto* parameter = Parameter(id, ParameterType::Float, "SetFloat")) {
+        // A value set again unchanged, as a crowd's movement sets them every frame, leaves its
+        // cache line clean.
+        float& stored = values[IndexOf(*shared, *parameter)];
+        if (std::bit_cast<std::uint32_t>(stored) != std::bit_cast<std::uint32_t>(value)) stored = value;
+    }
 }
 float Animator::GetFloat(std::int32_t id) const {
     auto* parameter = Parameter(id, ParameterType::Float, "GetFloat");

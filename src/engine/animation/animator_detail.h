@@ -102,6 +102,11 @@ struct Animator::Binding {
     // What a frame reads, together.
     bool dirty = true;
     std::shared_ptr<const Skeleton> skeleton;
+    /// One per bone of the skeleton: a bone below the animator's node is held, so that posing it
+    /// goes straight to its node, not through the table of every object's slot first. The
+    /// animator's own node and those above it are not held (they hold the animator), and are
+    /// reached through `nodes`.
+    std::vector<Pin<Node>> held;
     std::vector<Ref<Node>> nodes;  ///< one per bone of the skeleton
     std::vector<Property> properties;
     std::vector<int> trackProperties;
@@ -111,6 +116,23 @@ struct Animator::Binding {
     /// The pose of a skeleton between its evaluation and its write. Every animator lays its pose
     /// together in this one list, which so stays in the nearest cache.
     static std::vector<Pose>& Poses();
+
+    /// The bone's node, also one being destroyed, or null when it is gone: what a prefetch may
+    /// touch.
+    const Node* BoneMemory(std::size_t bone) const {
+        if (const Pin<Node>& pin = held.data()[bone]) return &*pin;
+        return nodes.data()[bone].Get();
+    }
+    /// The bone's node while it stands in its scene and is not being destroyed, or null.
+    Node* BoneNode(std::size_t bone) const {
+        if (const Pin<Node>& pin = held.data()[bone]) {
+            Node* node = &*pin;
+            // A node that was freed has given up its slot; it stays readable while it is held.
+            return node->Slot() != 0 && !node->IsDestroying() ? node : nullptr;
+        }
+        Node* node = nodes.data()[bone].Get();
+        return node && !node->IsDestroying() ? node : nullptr;
+    }
 };
 
 /// Seconds of one cycle of a state; a state without a clip counts as one second long, so that

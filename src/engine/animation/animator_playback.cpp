@@ -224,7 +224,7 @@ void Animator::Step(float seconds) {
     // arrive during the sampling, not one bone after another during the write.
     if (const auto& skeleton = binding->skeleton)
         for (std::size_t i = 0; i < skeleton->bones.size(); ++i)
-            if (const Node* node = binding->nodes[i].Get())
+            if (const Node* node = binding->BoneMemory(i))
                 node->PrefetchPose(skeleton->bones[i].position || skeleton->bones[i].scale);
     for (std::size_t layer = 0; layer < runs.size(); ++layer)
         StepLayer(static_cast<int>(layer), seconds);

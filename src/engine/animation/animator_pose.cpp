@@ -118,6 +118,10 @@ void Animator::Bind() {
                 restScale = node->LocalScale();
             }
         }
+        bool below = false;
+        for (const Node* node = found.Get(); node && !below; node = node->Parent().Get())
+            below = node->Parent().Get() == &root;
+        bound.held.push_back(below ? Pin<Node>(found) : Pin<Node>());
         bound.nodes.push_back(found);
         made.bones.push_back(bone);
         made.restRotations.push_back(restRotation);
@@ -301,8 +305,8 @@ void Animator::WritePose() {
     for (std::size_t i = 0; i < boneCount; ++i) {
         const Binding::Bone& bone = bound.skeleton->bones.data()[i];
         if (!bone.found) continue;
-        Node* node = bound.nodes.data()[i].Get();
-        if (!node || node->IsDestroying()) {
+        Node* node = bound.BoneNode(i);
+        if (!node) {
             // A bone was taken away: look the paths up again next frame.
             bound.dirty = true;
             continue;

@@ -269,6 +269,48 @@ TEST(Animators, BonesThatComeBackAreFoundAgainAndRebindStartsAfresh) {
     EXPECT_EQ(AnimTestBehaviour::seen, std::vector<std::string>{"enter Idle"});
 }
 
+TEST(Animators, ABoneFreedWhileTheAnimatorRestedIsLeftAloneAndItsSuccessorFound) {
+    Rig rig(kWalker);
+    Animator& animator = *rig.animator;
+    animator.SetLayerWeight(1, 1);
+    rig.Run(0.1f);
+    const Pin<Node> oldArm(rig.arm);  // its memory stays readable once it is freed
+    animator.SetEnabled(false);
+    Destroy(Ref<Object>(rig.arm.Get()));
+    rig.Run(0.05f);  // the arm is freed while nothing poses it
+    ASSERT_FALSE(oldArm.IsAlive());
+    const glm::quat leftAs = oldArm->LocalRotation();
+    oldArm->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    auto newArm = rig.spine->AddChild("arm_r");
+    animator.SetEnabled(true);
+    rig.Run(0.05f);
+    ExpectNear(newArm->LocalRotation() * glm::vec3(0, -1, 0), {0, 0, 1});
+    EXPECT_EQ(oldArm->LocalRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_NE(leftAs, glm::quat(1, 0, 0, 0));
+}
+
+TEST(Animators, AnAnimatorThatPosesItsOwnNodeAndItsParentIsFreedWithThem) {
+    Application app;
+    auto parent = app.ActiveScene().CreateNode("cart");
+    auto wheel = parent->AddChild("wheel");
+    wheel->AddChild("spoke");
+    auto animator = wheel->AddComponent<Animator>();
+    animator->SetController(ParseController(R"({"layers": [{"states": {"Roll": {"clip": {
+        "length": 1, "loop": true, "bones": {
+            ".": {"rotation": [[0, [0, 0, 0]], [1, [0, 0, 90]]]},
+            "..": {"position": [[0, [0, 0, 0]], [1, [1, 0, 0]]]},
+            "spoke": {"rotation": [[0, [0, 0, 0]], [1, [90, 0, 0]]]}}}}}}]})"));
+    for (int i = 0; i < 6; ++i)
+        app.Step(1.0 / 60);
+    EXPECT_GT(parent->LocalPosition().x, 0);
+    EXPECT_NE(wheel->LocalRotation(), glm::quat(1, 0, 0, 0));
+    const std::weak_ptr<Object> cart = parent->shared_from_this(), rim = wheel->shared_from_this();
+    Destroy(Ref<Object>(parent.Get()));
+    app.Step(1.0 / 60);
+    EXPECT_TRUE(cart.expired());
+    EXPECT_TRUE(rim.expired());
+}
+
 TEST(Animators, SkeletonsSteppedInOneFrameFadeBackToTheirOwnRestPoses) {
     // The walker keys the hips' position and turns its spine; its twin plays the same controller
     // on a spine that rests bent; the crow beside them tips its hips, which rest turned and
