@@ -116,8 +116,13 @@ constexpr float alongTolerance = 1e-4f;
 /// A gap closes by no more than the distance moved, so a body whose gap exceeds the skin by more
 /// than the move cannot be met; this much more, and no rounding of the cast could meet it either.
 constexpr float unreachableSlack = 1e-3f;
-/// How much a body's box in the broadphase exceeds its shape's, as the collision world pads it.
+/// How much a body's box in the broadphase and the grid exceeds its shape's, as the collision
+/// world pads it.
 constexpr float broadphasePad = 0.02f;
+
+BodyGrid::Box Padded(const Reach& reach) {
+    return {reach.min - glm::vec3(broadphasePad), reach.max + glm::vec3(broadphasePad)};
+}
 
 bool Finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -231,21 +236,12 @@ BodyId BodyOf(const btBroadphaseProxy* proxy) {
     return BodyId(proxy->m_collisionFilterGroup);
 }
 
-struct AabbCollector : btBroadphaseAabbCallback {
-    explicit AabbCollector(std::vector<BodyId>& out) : out(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(BodyOf(proxy));
-        return true;
-    }
-    std::vector<BodyId>& out;
-};
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-    // Pairs are our own business: the broadphase only answers box and ray queries.
+    // Pairs are our own business: the broadphase only answers the casts.
     pairCache = std::make_unique<btNullPairCache>();
     auto tree = std::make_unique<btDbvtBroadphase>(pairCache.get());
     tree->m_deferedcollide = true;
@@ -316,6 +312,7 @@ BodyId PhysicsWorld::AddBody(const WorldShape& shape, int layer, bool trigger, R
     body.owner = owner;
     body.shape = shape;
     body.reach = ReachOf(shape);
+    grid.Insert(id, Padded(body.reach));
     body.layer = layer;
     body.trigger = trigger;
     body.moving = false;
@@ -343,21 +340,24 @@ void PhysicsWorld::RemoveBody(BodyId id, std::vector<TriggerEvent>* exits) {
     });
     std::erase(triggerBodies, id);
     Body& body = bodies[id];
+    grid.Remove(id, Padded(body.reach));
     collisionWorld->removeCollisionObject(body.object.get());
     body = Body{};
     freeBodies.push_back(id);
 }
 
 void PhysicsWorld::Refit(Body& body) {
+    const Reach was = body.reach;
     body.reach = ReachOf(body.shape);
+    grid.Move(BodyId(&body - bodies.data()), Padded(was), Padded(body.reach));
     // Queries read nothing of a body in the broadphase but its box, so only the box is moved: the
     // collision object's pose and the broadphase's books of pairs to find are never read. The box
     // is padded as the collision world pads its own, and its tree entry is moved as the broadphase
     // itself would.
     auto& tree = static_cast<btDbvtBroadphase&>(*broadphase);
     btDbvtProxy& proxy = *body.proxy;
-    const btVector3 pad(broadphasePad, broadphasePad, broadphasePad);
-    const btVector3 min = ToBullet(body.reach.min) - pad, max = ToBullet(body.reach.max) + pad;
+    const BodyGrid::Box padded = Padded(body.reach);
+    const btVector3 min = ToBullet(padded.min), max = ToBullet(padded.max);
     if (proxy.stage == btDbvtBroadphase::STAGECOUNT) {
         // Among the resting bodies, which no frame here makes: the broadphase moves it out.
         tree.setAabb(&proxy, min, max, dispatcher.get());
@@ -437,8 +437,7 @@ Ref<Collider> PhysicsWorld::Owner(BodyId id) const {
 }
 
 void PhysicsWorld::Gather(glm::vec3 min, glm::vec3 max, std::vector<BodyId>& out) {
-    AabbCollector collector(out);
-    broadphase->aabbTest(ToBullet(min), ToBullet(max), collector);
+    grid.Query({min, max}, out);
 }
 
 bool PhysicsWorld::Accepts(const Body& body, LayerMask mask, QueryTriggers triggers) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/physics/body_grid.h"
 #include "engine/physics/geometry.h"
 #include "engine/physics/layers.h"
 #include "engine/scene/object.h"
@@ -207,6 +208,8 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btCollisionWorld> collisionWorld;
     std::vector<Body> bodies;
+    /// Every body's box again, for the box queries: the broadphase answers the casts.
+    BodyGrid grid;
     std::vector<BodyId> freeBodies;
     std::vector<BodyId> triggerBodies;  ///< in the order added
     std::vector<TriggerPair> pairs;     ///< sorted by key
