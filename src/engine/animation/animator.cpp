@@ -96,7 +96,7 @@ void CheckIndexes(const AnimatorController& controller) {
 void Animator::SetController(std::shared_ptr<const AnimatorController> newController) {
     if (newController) CheckIndexes(*newController);
     shared = std::move(newController);
-    binding->dirty = true;
+    bindingDirty = true;
     Reset();
 }
 
@@ -141,38 +141,38 @@ void Animator::SetFloat(std::int32_t id, float value) {
     if (auto* parameter = Parameter(id, ParameterType::Float, "SetFloat")) {
         // A value set again unchanged, as a crowd's movement sets them every frame, leaves its
         // cache line clean.
-        float& stored = values[IndexOf(*shared, *parameter)];
+        float& stored = Values()[IndexOf(*shared, *parameter)];
         if (std::bit_cast<std::uint32_t>(stored) != std::bit_cast<std::uint32_t>(value)) stored = value;
     }
 }
 float Animator::GetFloat(std::int32_t id) const {
     auto* parameter = Parameter(id, ParameterType::Float, "GetFloat");
-    return parameter ? values[IndexOf(*shared, *parameter)] : 0.0f;
+    return parameter ? Values()[IndexOf(*shared, *parameter)] : 0.0f;
 }
 void Animator::SetInteger(std::int32_t id, std::int32_t value) {
     if (auto* parameter = Parameter(id, ParameterType::Int, "SetInteger"))
-        values[IndexOf(*shared, *parameter)] = static_cast<float>(value);
+        Values()[IndexOf(*shared, *parameter)] = static_cast<float>(value);
 }
 std::int32_t Animator::GetInteger(std::int32_t id) const {
     auto* parameter = Parameter(id, ParameterType::Int, "GetInteger");
-    return parameter ? ToInt32(values[IndexOf(*shared, *parameter)]) : 0;
+    return parameter ? ToInt32(Values()[IndexOf(*shared, *parameter)]) : 0;
 }
 void Animator::SetBool(std::int32_t id, bool value) {
     auto* parameter = Parameter(id, ParameterType::Bool, "SetBool");
     if (parameter && parameter->type == ParameterType::Bool)
-        values[IndexOf(*shared, *parameter)] = value ? 1.0f : 0.0f;
+        Values()[IndexOf(*shared, *parameter)] = value ? 1.0f : 0.0f;
 }
 bool Animator::GetBool(std::int32_t id) const {
     auto* parameter = Parameter(id, ParameterType::Bool, "GetBool");
-    return parameter && values[IndexOf(*shared, *parameter)] != 0;
+    return parameter && Values()[IndexOf(*shared, *parameter)] != 0;
 }
 void Animator::SetTrigger(std::int32_t id) {
     if (auto* parameter = Parameter(id, ParameterType::Trigger, "SetTrigger"))
-        values[IndexOf(*shared, *parameter)] = 1;
+        Values()[IndexOf(*shared, *parameter)] = 1;
 }
 void Animator::ResetTrigger(std::int32_t id) {
     if (auto* parameter = Parameter(id, ParameterType::Trigger, "ResetTrigger"))
-        values[IndexOf(*shared, *parameter)] = 0;
+        Values()[IndexOf(*shared, *parameter)] = 0;
 }
 
 // Layers and states.
@@ -197,11 +197,11 @@ int Animator::LayerIndex(std::string_view name) const {
 }
 
 float Animator::GetLayerWeight(int layer) const {
-    return Layer(layer, "GetLayerWeight") ? runs[static_cast<std::size_t>(layer)].weight : 0.0f;
+    return Layer(layer, "GetLayerWeight") ? Runs()[static_cast<std::size_t>(layer)].weight : 0.0f;
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-    if (Layer(layer, "SetLayerWeight")) runs[static_cast<std::size_t>(layer)].weight = Clamp01(weight);
+    if (Layer(layer, "SetLayerWeight")) Runs()[static_cast<std::size_t>(layer)].weight = Clamp01(weight);
 }
 
 bool Animator::HasState(int layer, std::int32_t stateId) const {
@@ -234,8 +234,8 @@ void Animator::CrossFade(std::int32_t stateId, float seconds, int layer, float n
 }
 
 AnimatorStateInfo Animator::CurrentState(int layer) const {
-    if (!shared || layer < 0 || static_cast<std::size_t>(layer) >= runs.size()) return {};
-    const Playing& playing = runs[static_cast<std::size_t>(layer)].current;
+    if (!shared || layer < 0 || static_cast<std::size_t>(layer) >= runCount) return {};
+    const Playing& playing = Runs()[static_cast<std::size_t>(layer)].current;
     const AnimatorState& state =
         shared->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(playing.state)];
     return {.id = state.id,
@@ -246,28 +246,37 @@ AnimatorStateInfo Animator::CurrentState(int layer) const {
 }
 
 bool Animator::IsInTransition(int layer) const {
-    return layer >= 0 && static_cast<std::size_t>(layer) < runs.size() &&
-           runs[static_cast<std::size_t>(layer)].source.has_value();
+    return layer >= 0 && static_cast<std::size_t>(layer) < runCount &&
+           Runs()[static_cast<std::size_t>(layer)].source.has_value();
 }
 
 void Animator::Rebind() {
-    binding->dirty = true;
+    bindingDirty = true;
     Reset();
 }
 
 void Animator::Reset() {
     ++resets;
     pending.clear();
-    runs.clear();
-    values.clear();
+    valueCount = runCount = 0;
+    spilledValues.reset();
+    spilledRuns.reset();
+    firstRun = {};
     lookAt = {};
     limbs[0] = limbs[1] = {};
+    ikPass = false;
     if (!shared) return;
-    for (const auto& parameter : shared->parameters)
-        values.push_back(parameter.defaultValue);
-    runs.resize(shared->layers.size());
+    const std::size_t parameters = shared->parameters.size(), layers = shared->layers.size();
+    if (parameters > kInlineValues) spilledValues = std::make_unique<float[]>(parameters);
+    valueCount = static_cast<std::uint32_t>(parameters);
+    for (std::size_t i = 0; i < parameters; ++i)
+        Values()[i] = shared->parameters[i].defaultValue;
+    if (layers > 1) spilledRuns = std::make_unique<LayerRun[]>(layers);
+    runCount = static_cast<std::uint32_t>(layers);
+    ikPass = std::any_of(shared->layers.begin(), shared->layers.end(),
+                         [](const auto& layer) { return layer.ikPass; });
     for (std::size_t i = 0; i < shared->layers.size(); ++i) {
-        runs[i].weight = Clamp01(shared->layers[i].weight);
+        Runs()[i].weight = Clamp01(shared->layers[i].weight);
         Start(static_cast<int>(i), shared->layers[i].defaultState, 0, 0);
     }
 }

@@ -69,29 +69,75 @@ enum class IKGoal { LeftHand, RightHand };
 /// disable or destroy the animator: what it changed is respected by the rest of the frame.
 ///
 /// Disabled, it stands still: no time passes, no transition is taken and no event fires.
-class Animator : public Component {
-    // What a frame reads of the animator comes first, beside the component's own fields: a
-    // crowd's animators then bring three cache lines each into the frame, not five.
-    struct Playing;
-    struct LayerRun;
+class alignas(64) Animator : public Component {
     struct Notice;
     struct Binding;
-    std::shared_ptr<const AnimatorController> shared;
-    std::vector<float> values;  ///< one per parameter
-    std::vector<LayerRun> runs;
-    std::vector<Notice> pending;
-    std::unique_ptr<Binding> binding;
+    struct Skeleton;
+    /// One play of a state: a later play of the same state is another instance.
+    struct Playing {
+        int state = -1;
+        float time = 0;           ///< seconds into the current cycle
+        std::int32_t cycles = 0;  ///< whole cycles played
+        bool ended = false;       ///< a state that does not loop played to its end and fired its last events
+        bool fresh = true;        ///< its exit times have not been tested yet
+        std::uint64_t instance = 0;
+    };
+    struct LayerRun {
+        Playing current;
+        std::optional<Playing> source;  ///< the state faded from
+        float fadeSeconds = 0;
+        float fadeElapsed = 0;
+        float weight = 1;
+    };
+    /// Parameters a controller may have with their values inside the animator.
+    static constexpr std::size_t kInlineValues = 11;
+
+    // What a frame reads of the animator comes first, with the animator on a cache line's start.
+    // The flags share the component's own line; the next holds the controller and the
+    // parameters' values, all that the game's setters touch; the one after, the skeleton, the
+    // bones and the notices; the last, the first layer's play. Bones below the animator's node
+    // are held, so that posing one goes straight to its node, not through the table of every
+    // object's slot first; the animator's own node and those above it are not held (they hold
+    // the animator) and are reached through the binding's references.
+public:
+    /// Follows real time instead of game time: for interface animations that play while the game
+    /// is paused.
+    bool unscaledTime = false;
+
+private:
     bool inPlayback = false;
+    bool ikPass = false;          ///< some layer has its inverse-kinematics step
+    bool animatesFields = false;  ///< some clip sets a component's number field
+    bool bindingDirty = true;
+    std::shared_ptr<const AnimatorController> shared;
+    std::uint32_t valueCount = 0;
+    float inlineValues[kInlineValues] = {};
+    const Skeleton* rig = nullptr;  ///< what `skeleton` holds
+    std::vector<Pin<Node>> bones;
+    std::vector<Notice> pending;
+
+public:
+    /// Multiplies the time of every layer and fade.
+    float speed = 1;
+
+private:
+    std::uint32_t runCount = 0;
+    LayerRun firstRun;
+    /// The values and layers of a controller with more than fit inside, all of them.
+    std::unique_ptr<float[]> spilledValues;
+    std::unique_ptr<LayerRun[]> spilledRuns;
+    std::shared_ptr<const Skeleton> skeleton;
+    std::unique_ptr<Binding> binding;
+
+    float* Values() { return valueCount <= kInlineValues ? inlineValues : spilledValues.get(); }
+    const float* Values() const { return valueCount <= kInlineValues ? inlineValues : spilledValues.get(); }
+    LayerRun* Runs() { return runCount <= 1 ? &firstRun : spilledRuns.get(); }
+    const LayerRun* Runs() const { return runCount <= 1 ? &firstRun : spilledRuns.get(); }
 
 public:
     static void Describe(TypeInfo<Animator>& type);
     static std::int32_t StringToHash(std::string_view name) { return AnimatorHash(name); }
 
-    /// Multiplies the time of every layer and fade.
-    float speed = 1;
-    /// Follows real time instead of game time: for interface animations that play while the game
-    /// is paused.
-    bool unscaledTime = false;
     /// The controller's name in content (`clips/NAME.animator.json`), read when the animator is
     /// created.
     std::string controller;
@@ -227,6 +273,11 @@ private:
     void ReturnReceivers(std::vector<Ref<Component>>& list);
 
     // Pose (animator_pose.cpp).
+    /// The bone's node, also one being destroyed, or null when it is gone: what a prefetch may
+    /// touch.
+    const Node* BoneMemory(std::size_t bone) const;
+    /// The bone's node while it stands in its scene and is not being destroyed, or null.
+    Node* BoneNode(std::size_t bone) const;
     void Bind();
     void EnsureBound();
     void EvaluatePose();

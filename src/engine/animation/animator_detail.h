@@ -13,24 +13,6 @@
 
 namespace engine {
 
-/// One play of a state: a later play of the same state is another instance.
-struct Animator::Playing {
-    int state = -1;
-    float time = 0;           ///< seconds into the current cycle
-    std::int32_t cycles = 0;  ///< whole cycles played
-    bool ended = false;       ///< a state that does not loop played to its end and fired its last events
-    bool fresh = true;        ///< its exit times have not been tested yet
-    std::uint64_t instance = 0;
-};
-
-struct Animator::LayerRun {
-    Playing current;
-    std::optional<Playing> source;  ///< the state faded from
-    float fadeSeconds = 0;
-    float fadeElapsed = 0;
-    float weight = 1;
-};
-
 /// Something to report after the frame's pose: an event of a clip, or a state that started or
 /// stopped.
 struct Animator::Notice {
@@ -69,45 +51,15 @@ struct Animator::Binding {
         const AnimationClip* clip = nullptr;
         std::uint32_t firstBone = 0, firstProperty = 0;
     };
-    /// All of a binding but its nodes and number fields: the same for every animator of a
-    /// controller whose bones were found alike and rest alike, as a crowd of one model's are. They
-    /// share one, so that posing each of its skeletons brings little more than its nodes into the
-    /// cache.
-    struct Skeleton {
-        /// Keeps the clips that `clips` points at.
-        std::shared_ptr<const AnimatorController> controller;
-        std::vector<Bone> bones;
-        /// The rest pose of the bones, one for one. The rest positions and scales are read only
-        /// for the bones whose position or scale a clip keys: few are.
-        std::vector<glm::quat> restRotations;
-        std::vector<glm::vec3> restPositions, restScales;
-        std::vector<ClipTargets> clips;
-        std::vector<int> trackBones;
-        /// [layer][state] at `layerStates[layer] + state`: index into `clips`, or -1.
-        std::vector<int> stateClips;
-        std::vector<std::uint32_t> layerStates;
-        std::vector<std::string> bonePaths;
-
-        /// Equal to the bit: rest poses that print alike may still pose differently.
-        bool SameAs(const Skeleton& other) const;
-        /// The skeleton equal to this one that another animator already uses, or this one.
-        static std::shared_ptr<const Skeleton> Share(Skeleton made);
-    };
     struct Accumulator {
         glm::vec3 position{0}, scale{0};
         glm::quat rotation{0, 0, 0, 0};
         float positionWeight = 0, rotationWeight = 0, scaleWeight = 0;
     };
 
-    // What a frame reads, together.
-    bool dirty = true;
-    std::shared_ptr<const Skeleton> skeleton;
-    /// One per bone of the skeleton: a bone below the animator's node is held, so that posing it
-    /// goes straight to its node, not through the table of every object's slot first. The
-    /// animator's own node and those above it are not held (they hold the animator), and are
-    /// reached through `nodes`.
-    std::vector<Pin<Node>> held;
-    std::vector<Ref<Node>> nodes;  ///< one per bone of the skeleton
+    /// One per bone of the skeleton: how the bones not held are reached, and how a bone found
+    /// again on a rebind is known.
+    std::vector<Ref<Node>> nodes;
     std::vector<Property> properties;
     std::vector<int> trackProperties;
 
@@ -116,24 +68,47 @@ struct Animator::Binding {
     /// The pose of a skeleton between its evaluation and its write. Every animator lays its pose
     /// together in this one list, which so stays in the nearest cache.
     static std::vector<Pose>& Poses();
-
-    /// The bone's node, also one being destroyed, or null when it is gone: what a prefetch may
-    /// touch.
-    const Node* BoneMemory(std::size_t bone) const {
-        if (const Pin<Node>& pin = held.data()[bone]) return &*pin;
-        return nodes.data()[bone].Get();
-    }
-    /// The bone's node while it stands in its scene and is not being destroyed, or null.
-    Node* BoneNode(std::size_t bone) const {
-        if (const Pin<Node>& pin = held.data()[bone]) {
-            Node* node = &*pin;
-            // A node that was freed has given up its slot; it stays readable while it is held.
-            return node->Slot() != 0 && !node->IsDestroying() ? node : nullptr;
-        }
-        Node* node = nodes.data()[bone].Get();
-        return node && !node->IsDestroying() ? node : nullptr;
-    }
 };
+
+/// All of a binding but its nodes and number fields: the same for every animator of a
+/// controller whose bones were found alike and rest alike, as a crowd of one model's are. They
+/// share one, so that posing each of its skeletons brings little more than its nodes into the
+/// cache.
+struct Animator::Skeleton {
+    /// Keeps the clips that `clips` points at.
+    std::shared_ptr<const AnimatorController> controller;
+    std::vector<Binding::Bone> bones;
+    /// The rest pose of the bones, one for one. The rest positions and scales are read only
+    /// for the bones whose position or scale a clip keys: few are.
+    std::vector<glm::quat> restRotations;
+    std::vector<glm::vec3> restPositions, restScales;
+    std::vector<Binding::ClipTargets> clips;
+    std::vector<int> trackBones;
+    /// [layer][state] at `layerStates[layer] + state`: index into `clips`, or -1.
+    std::vector<int> stateClips;
+    std::vector<std::uint32_t> layerStates;
+    std::vector<std::string> bonePaths;
+
+    /// Equal to the bit: rest poses that print alike may still pose differently.
+    bool SameAs(const Skeleton& other) const;
+    /// The skeleton equal to this one that another animator already uses, or this one.
+    static std::shared_ptr<const Skeleton> Share(Skeleton made);
+};
+
+inline const Node* Animator::BoneMemory(std::size_t bone) const {
+    if (const Pin<Node>& pin = bones.data()[bone]) return &*pin;
+    return binding->nodes.data()[bone].Get();
+}
+
+inline Node* Animator::BoneNode(std::size_t bone) const {
+    if (const Pin<Node>& pin = bones.data()[bone]) {
+        Node* node = &*pin;
+        // A node that was freed has given up its slot; it stays readable while it is held.
+        return node->Slot() != 0 && !node->IsDestroying() ? node : nullptr;
+    }
+    Node* node = binding->nodes.data()[bone].Get();
+    return node && !node->IsDestroying() ? node : nullptr;
+}
 
 /// Seconds of one cycle of a state; a state without a clip counts as one second long, so that
 /// exit times work on it.

@@ -14,10 +14,7 @@
 namespace engine {
 
 void Animator::RunIKPass() {
-    bool any = false;
-    for (const auto& layer : shared->layers)
-        any = any || layer.ikPass;
-    if (!any) return;
+    if (!ikPass) return;
     lookAt.weight = 0;
     for (auto& limb : limbs)
         limb.positionWeight = limb.rotationWeight = 0;

@@ -20,7 +20,7 @@ float CycleLength(const AnimatorState& state) {
 }
 
 void Animator::Start(int layer, int state, float normalizedTime, float fadeSeconds) {
-    LayerRun& run = runs[static_cast<std::size_t>(layer)];
+    LayerRun& run = Runs()[static_cast<std::size_t>(layer)];
     const AnimatorState& target =
         shared->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     Playing next{.state = state, .instance = nextInstance++};
@@ -51,7 +51,7 @@ void Animator::Start(int layer, int state, float normalizedTime, float fadeSecon
 }
 
 void Animator::EndSource(int layer) {
-    LayerRun& run = runs[static_cast<std::size_t>(layer)];
+    LayerRun& run = Runs()[static_cast<std::size_t>(layer)];
     pending.push_back({.kind = Notice::Kind::Exit,
                        .layer = layer,
                        .state = run.source->state,
@@ -60,14 +60,14 @@ void Animator::EndSource(int layer) {
 }
 
 bool Animator::Plays(int layer, std::uint64_t instance) const {
-    if (layer < 0 || static_cast<std::size_t>(layer) >= runs.size()) return false;
-    const LayerRun& run = runs[static_cast<std::size_t>(layer)];
+    if (layer < 0 || static_cast<std::size_t>(layer) >= runCount) return false;
+    const LayerRun& run = Runs()[static_cast<std::size_t>(layer)];
     return run.current.instance == instance || (run.source && run.source->instance == instance);
 }
 
 float Animator::StateSpeed(const AnimatorState& state) const {
     const float factor =
-        state.speedParameter >= 0 ? values[static_cast<std::size_t>(state.speedParameter)] : 1.0f;
+        state.speedParameter >= 0 ? Values()[static_cast<std::size_t>(state.speedParameter)] : 1.0f;
     return state.speed * factor;
 }
 
@@ -142,7 +142,7 @@ void Animator::Advance(int layer, Playing& playing, float seconds, bool collectE
 bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
     using Test = AnimatorCondition::Test;
     for (const auto& condition : transition.conditions) {
-        const float value = values[static_cast<std::size_t>(condition.parameter)];
+        const float value = Values()[static_cast<std::size_t>(condition.parameter)];
         bool holds = false;
         switch (condition.test) {
             case Test::True:
@@ -171,7 +171,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
 
 bool Animator::TryTransitions(int layer, float previousTime) {
     const AnimatorLayer& definition = shared->layers[static_cast<std::size_t>(layer)];
-    LayerRun& run = runs[static_cast<std::size_t>(layer)];
+    LayerRun& run = Runs()[static_cast<std::size_t>(layer)];
     const AnimatorState& state = definition.states[static_cast<std::size_t>(run.current.state)];
     const float now = static_cast<float>(run.current.cycles) + run.current.time / CycleLength(state);
     const bool fresh = run.current.fresh;
@@ -194,7 +194,7 @@ bool Animator::TryTransitions(int layer, float previousTime) {
             for (const auto& condition : transition.conditions)
                 if (shared->parameters[static_cast<std::size_t>(condition.parameter)].type ==
                     ParameterType::Trigger)
-                    values[static_cast<std::size_t>(condition.parameter)] = 0;
+                    Values()[static_cast<std::size_t>(condition.parameter)] = 0;
             Start(layer, transition.to, transition.offset, transition.fadeSeconds);
             return true;
         }
@@ -203,7 +203,7 @@ bool Animator::TryTransitions(int layer, float previousTime) {
 }
 
 void Animator::StepLayer(int layer, float seconds) {
-    LayerRun& run = runs[static_cast<std::size_t>(layer)];
+    LayerRun& run = Runs()[static_cast<std::size_t>(layer)];
     const auto& states = shared->layers[static_cast<std::size_t>(layer)].states;
     if (run.source) {
         run.fadeElapsed += std::abs(seconds);
@@ -222,11 +222,11 @@ void Animator::Step(float seconds) {
     EnsureBound();
     // The bones are written once the clips are sampled: asking for their memory now lets it
     // arrive during the sampling, not one bone after another during the write.
-    if (const auto& skeleton = binding->skeleton)
-        for (std::size_t i = 0; i < skeleton->bones.size(); ++i)
-            if (const Node* node = binding->BoneMemory(i))
-                node->PrefetchPose(skeleton->bones[i].position || skeleton->bones[i].scale);
-    for (std::size_t layer = 0; layer < runs.size(); ++layer)
+    if (rig)
+        for (std::size_t i = 0; i < rig->bones.size(); ++i)
+            if (const Node* node = BoneMemory(i))
+                node->PrefetchPose(rig->bones[i].position || rig->bones[i].scale);
+    for (std::size_t layer = 0; layer < runCount; ++layer)
         StepLayer(static_cast<int>(layer), seconds);
     EvaluatePose();
     WritePose();
@@ -235,8 +235,20 @@ void Animator::Step(float seconds) {
 
 void Animator::Update(float seconds) {
     if (!shared || !IsActiveAndEnabled() || inPlayback) return;
-    auto keep = shared_from_this();  // a handler may free what it destroys
-    Step(std::isfinite(seconds) ? seconds * speed : 0.0f);
+    const float step = std::isfinite(seconds) ? seconds * speed : 0.0f;
+    // A handler may free what it destroys, so the animator keeps itself while one may run. Posing
+    // calls none unless a layer reports its inverse-kinematics step or a clip sets a component's
+    // field: a crowd's animators take their own keeping only when they have something to report.
+    if (!ikPass && !animatesFields) {
+        Step(step);
+        if (!pending.empty() && IsActiveAndEnabled()) {
+            auto keep = shared_from_this();
+            Dispatch();
+        }
+        return;
+    }
+    auto keep = shared_from_this();
+    Step(step);
     if (IsActiveAndEnabled()) Dispatch();
 }
 

@@ -59,8 +59,8 @@ bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
 
 }  // namespace
 
-bool Animator::Binding::Skeleton::SameAs(const Skeleton& other) const {
-    auto sameBones = [](const Bone& a, const Bone& b) {
+bool Animator::Skeleton::SameAs(const Skeleton& other) const {
+    auto sameBones = [](const Binding::Bone& a, const Binding::Bone& b) {
         return a.layers == b.layers && a.found == b.found && a.position == b.position &&
                a.rotation == b.rotation && a.scale == b.scale;
     };
@@ -69,14 +69,14 @@ bool Animator::Binding::Skeleton::SameAs(const Skeleton& other) const {
            SameBits(restScales, other.restScales) && trackBones == other.trackBones &&
            stateClips == other.stateClips && layerStates == other.layerStates &&
            std::ranges::equal(clips, other.clips,
-                              [](const ClipTargets& a, const ClipTargets& b) {
+                              [](const Binding::ClipTargets& a, const Binding::ClipTargets& b) {
                                   return a.clip == b.clip && a.firstBone == b.firstBone &&
                                          a.firstProperty == b.firstProperty;
                               }) &&
            bonePaths == other.bonePaths;
 }
 
-std::shared_ptr<const Animator::Binding::Skeleton> Animator::Binding::Skeleton::Share(Skeleton made) {
+std::shared_ptr<const Animator::Skeleton> Animator::Skeleton::Share(Skeleton made) {
     // Skeletons are bound seldom, when an animator first runs or is rebound: a plain list does.
     static std::vector<std::weak_ptr<const Skeleton>> known;
     std::erase_if(known, [](const auto& entry) { return entry.expired(); });
@@ -90,12 +90,16 @@ std::shared_ptr<const Animator::Binding::Skeleton> Animator::Binding::Skeleton::
 void Animator::Bind() {
     Binding& bound = *binding;
     const auto previousNodes = std::move(bound.nodes);
-    const auto previous = std::move(bound.skeleton);
+    const auto previous = std::move(skeleton);
     bound = Binding{};
-    bound.dirty = false;
+    skeleton.reset();
+    rig = nullptr;
+    bones.clear();
+    bindingDirty = false;
+    animatesFields = false;
     if (!shared || !GetNode()) return;
     Node& root = Owner();
-    Binding::Skeleton made{.controller = shared};
+    Skeleton made{.controller = shared};
 
     auto boneIndex = [&](const std::string& path) {
         for (std::size_t i = 0; i < made.bonePaths.size(); ++i)
@@ -121,7 +125,7 @@ void Animator::Bind() {
         bool below = false;
         for (const Node* node = found.Get(); node && !below; node = node->Parent().Get())
             below = node->Parent().Get() == &root;
-        bound.held.push_back(below ? Pin<Node>(found) : Pin<Node>());
+        bones.push_back(below ? Pin<Node>(found) : Pin<Node>());
         bound.nodes.push_back(found);
         made.bones.push_back(bone);
         made.restRotations.push_back(restRotation);
@@ -179,47 +183,51 @@ void Animator::Bind() {
         for (const auto& state : layer.states)
             made.stateClips.push_back(state.clip ? clipIndex(*state.clip) : -1);
     }
-    bound.skeleton = Binding::Skeleton::Share(std::move(made));
+    skeleton = Skeleton::Share(std::move(made));
+    rig = skeleton.get();
+    animatesFields = !bound.properties.empty();
     bound.lookAtBone = FindBelow(root, lookAtBone);
     bound.leftHand = FindBelow(root, leftHandBone);
     bound.rightHand = FindBelow(root, rightHandBone);
 }
 
 void Animator::EnsureBound() {
-    if (binding->dirty) Bind();
+    if (bindingDirty) Bind();
 }
 
 void Animator::EvaluatePose() {
+    if (!rig) return;
+    const Skeleton& shape = *rig;
+    // The binding's own lists are read only for the few animators whose clips set fields.
     Binding& bound = *binding;
-    if (!bound.skeleton) return;
-    const Binding::Skeleton& skeleton = *bound.skeleton;
+    const std::size_t propertyCount = animatesFields ? bound.properties.size() : 0;
     // Every animator sums its layers in the same lists, one pose after another: they stay in the
     // nearest cache, where lists of each skeleton's own would bring a skeleton's worth of memory
     // in every frame. A pose takes the first entries, cleared for each layer.
     thread_local std::vector<Binding::Accumulator> boneSums;
     thread_local std::vector<std::pair<float, float>> propertySums;  // weighted sum, weight
     std::vector<Binding::Pose>& poses = Binding::Poses();
-    const std::size_t boneCount = skeleton.bones.size();
+    const std::size_t boneCount = shape.bones.size();
     if (boneSums.size() < boneCount) boneSums.resize(boneCount);
     if (poses.size() < boneCount) poses.resize(boneCount);
-    if (propertySums.size() < bound.properties.size()) propertySums.resize(bound.properties.size());
+    if (propertySums.size() < propertyCount) propertySums.resize(propertyCount);
     const auto boneSumsEnd = boneSums.begin() + static_cast<std::ptrdiff_t>(boneCount);
-    const auto propertySumsEnd = propertySums.begin() + static_cast<std::ptrdiff_t>(bound.properties.size());
+    const auto propertySumsEnd = propertySums.begin() + static_cast<std::ptrdiff_t>(propertyCount);
     // The lists are sized above: their entries are reached without a bounds test each.
-    const Binding::Bone* const bones = skeleton.bones.data();
+    const Binding::Bone* const bones = shape.bones.data();
     Binding::Pose* const pose = poses.data();
     Binding::Accumulator* const sums = boneSums.data();
     // A channel that no clip keys is neither laid together nor written, so it needs no rest.
     for (std::size_t i = 0; i < boneCount; ++i) {
-        pose[i].rotation = skeleton.restRotations.data()[i];
-        if (bones[i].position) pose[i].position = skeleton.restPositions.data()[i];
-        if (bones[i].scale) pose[i].scale = skeleton.restScales.data()[i];
+        pose[i].rotation = shape.restRotations.data()[i];
+        if (bones[i].position) pose[i].position = shape.restPositions.data()[i];
+        if (bones[i].scale) pose[i].scale = shape.restScales.data()[i];
     }
-    for (auto& property : bound.properties)
-        property.pose = property.rest;
+    for (std::size_t i = 0; i < propertyCount; ++i)
+        bound.properties[i].pose = bound.properties[i].rest;
 
-    for (std::size_t layer = 0; layer < runs.size(); ++layer) {
-        const LayerRun& run = runs[layer];
+    for (std::size_t layer = 0; layer < runCount; ++layer) {
+        const LayerRun& run = Runs()[layer];
         const float layerWeight = layer == 0 ? 1.0f : run.weight;
         if (layerWeight <= 0) continue;
         std::fill(boneSums.begin(), boneSumsEnd, Binding::Accumulator{});
@@ -230,13 +238,12 @@ void Animator::EvaluatePose() {
         auto accumulate = [&](const Playing& playing, float weight) {
             if (weight <= 0) return;
             const int index =
-                skeleton.stateClips[skeleton.layerStates[layer] + static_cast<std::size_t>(playing.state)];
+                shape.stateClips[shape.layerStates[layer] + static_cast<std::size_t>(playing.state)];
             if (index < 0) return;
-            const Binding::ClipTargets& targets = skeleton.clips[static_cast<std::size_t>(index)];
+            const Binding::ClipTargets& targets = shape.clips[static_cast<std::size_t>(index)];
             const AnimationClip& clip = *targets.clip;
             const float time = std::min(playing.time, clip.length);
-            const int* boneTargets = skeleton.trackBones.data() + targets.firstBone;
-            const int* propertyTargets = bound.trackProperties.data() + targets.firstProperty;
+            const int* boneTargets = shape.trackBones.data() + targets.firstBone;
             for (std::size_t k = 0; k < clip.bones.size(); ++k) {
                 const int target = boneTargets[k];
                 if (target < 0 || !(bones[target].layers & bit)) continue;
@@ -258,7 +265,7 @@ void Animator::EvaluatePose() {
                 }
             }
             for (std::size_t k = 0; k < clip.properties.size(); ++k) {
-                const int target = propertyTargets[k];
+                const int target = bound.trackProperties[targets.firstProperty + k];
                 if (target < 0 || !(bound.properties[static_cast<std::size_t>(target)].layers & bit))
                     continue;
                 auto& [sum, total] = propertySums[static_cast<std::size_t>(target)];
@@ -287,7 +294,7 @@ void Animator::EvaluatePose() {
                 laid.scale = glm::mix(laid.scale, sum.scale / sum.scaleWeight,
                                       layerWeight * std::min(sum.scaleWeight, 1.0f));
         }
-        for (std::size_t i = 0; i < bound.properties.size(); ++i) {
+        for (std::size_t i = 0; i < propertyCount; ++i) {
             const auto& [sum, total] = propertySums[i];
             if (total > 0)
                 bound.properties[i].pose =
@@ -297,18 +304,17 @@ void Animator::EvaluatePose() {
 }
 
 void Animator::WritePose() {
-    Binding& bound = *binding;
     // Only the nodes are written here, which calls nothing: the shared pose list stays this
     // skeleton's until the bones have it.
     const Binding::Pose* const poses = Binding::Poses().data();
-    const std::size_t boneCount = bound.skeleton ? bound.skeleton->bones.size() : 0;
+    const std::size_t boneCount = rig ? rig->bones.size() : 0;
     for (std::size_t i = 0; i < boneCount; ++i) {
-        const Binding::Bone& bone = bound.skeleton->bones.data()[i];
+        const Binding::Bone& bone = rig->bones.data()[i];
         if (!bone.found) continue;
-        Node* node = bound.BoneNode(i);
+        Node* node = BoneNode(i);
         if (!node) {
             // A bone was taken away: look the paths up again next frame.
-            bound.dirty = true;
+            bindingDirty = true;
             continue;
         }
         const Binding::Pose& pose = poses[i];
@@ -316,12 +322,13 @@ void Animator::WritePose() {
         if (bone.rotation && node->LocalRotation() != pose.rotation) node->SetLocalRotation(pose.rotation);
         if (bone.scale && node->LocalScale() != pose.scale) node->SetLocalScale(pose.scale);
     }
-    for (const auto& property : bound.properties) {
+    if (!animatesFields) return;
+    for (const auto& property : binding->properties) {
         Component* target = property.target.Get();
         if (target && !target->IsDestroying())
             property.access.Set(*target, property.pose);
         else
-            bound.dirty = true;
+            bindingDirty = true;
     }
 }
 

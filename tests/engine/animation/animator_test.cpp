@@ -5,6 +5,8 @@
 #include "engine/animation/property_access.h"
 #include "engine/content/type_info.h"
 
+#include <fmt/format.h>
+
 namespace anim_test {
 
 /// Counts the plays of the states that list it.
@@ -117,6 +119,39 @@ TEST(Animators, TakeTransitionsAsTheirParametersChange) {
     animator.SetInteger("Pose", 3);
     animator.Update(kFrame);
     EXPECT_EQ(animator.CurrentState(0).name, "Lie");
+}
+
+TEST(Animators, AControllerWithManyParametersAndLayersKeepsEachValueAndPlay) {
+    // More parameters and layers than most controllers have: each keeps its own value and play,
+    // the last ones as well as the first, and a rebind starts them all afresh.
+    std::string parameters, layers;
+    for (int i = 0; i < 20; ++i)
+        parameters += (i ? ", " : "") + fmt::format(R"("P{}": {{"float": {}}})", i, i);
+    for (int i = 0; i < 3; ++i)
+        layers += (i ? ", " : "") +
+                  fmt::format(R"({{"name": "L{0}", "default": "Rest", "states": {{"Rest": {{}}, "Go": {{}}}},
+                                 "transitions": [{{"from": "Rest", "to": "Go", "when": ["P{1} > 100"]}}]}})",
+                              i, 17 + i);
+    Rig rig(fmt::format(R"({{"parameters": {{{}}}, "layers": [{}]}})", parameters, layers));
+    Animator& animator = *rig.animator;
+    ASSERT_EQ(animator.LayerCount(), 3);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(animator.GetFloat(fmt::format("P{}", i)), static_cast<float>(i));
+    animator.SetLayerWeight(2, 0.5f);
+    animator.SetFloat("P18", 101);
+    animator.SetFloat("P0", -1);
+    animator.Update(kFrame);
+    EXPECT_EQ(animator.CurrentState(0).name, "Rest");
+    EXPECT_EQ(animator.CurrentState(1).name, "Go");
+    EXPECT_EQ(animator.CurrentState(2).name, "Rest");
+    EXPECT_EQ(animator.GetLayerWeight(2), 0.5f);
+    EXPECT_EQ(animator.GetFloat("P0"), -1);
+    EXPECT_EQ(animator.GetFloat("P19"), 19);
+    animator.Rebind();
+    EXPECT_EQ(animator.GetFloat("P18"), 18);
+    EXPECT_EQ(animator.GetLayerWeight(2), 1);
+    animator.Update(kFrame);
+    EXPECT_EQ(animator.CurrentState(1).name, "Rest");
 }
 
 TEST(Animators, ATriggerStaysSetUntilATransitionTakesIt) {
