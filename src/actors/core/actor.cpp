@@ -212,12 +212,15 @@ void Actor::InternalAwake() {
     if (blobShadowObject)
         if (auto blob = blobShadowObject->GetComponent<engine::MeshRenderer>())
             originalBlobAlpha = blob->MaterialInstance().GetColor("color").w;
+    shownBlobOpacity = -1;
     if (!modelRoot) modelRoot = GetNode();
     ReindexRenderers(modelRoot);
     characterController = Owner().GetComponent<engine::CharacterController>();
     if (characterController)
         controllerHits =
             characterController->onColliderHit.Subscribe([self = engine::Ref<Actor>(this)](const auto& hit) {
+                // A level or rising move never lands on anyone: answered without the actor.
+                if (hit.moveDirection.y >= -0.3f) return;
                 if (Actor* actor = self.Get()) actor->OnControllerHit(hit);
             });
     SetUpSphereRadius();
@@ -336,6 +339,9 @@ void Actor::CheckAnimationState() {
     check(animInterruptTrigger, animHasInterrupt, apInterrupt);
     check(animAttackSpeed, animHasAttackSpeed, apAttackSpeed);
     check(animFalling, animHasFalling, apFalling);
+    drivesMoveX = animHasMoveX && HasParameter(apMoveX);
+    drivesMoveY = animHasMoveY && HasParameter(apMoveY);
+    drivesMoving = animHasMoving && HasParameter(apMoving);
     apDeadStates.reset();
     if (modelAnimator && !animDeadPrefix.empty()) {
         std::vector<int32_t> found;
@@ -376,6 +382,7 @@ void Actor::OnTileChange(LevelTile* previous, LevelTile* current) {
 
 void Actor::ReloadSettings() {
     if (blobShadowObject) blobShadowObject->SetActive(!UserData::GetBool("settings.gfx.shadows", true));
+    shownBlobOpacity = -1;
 }
 
 std::map<std::string, std::string> Actor::GenerateLocalizationEntries() const {
@@ -425,7 +432,7 @@ void Actor::ReindexRenderers(const engine::Ref<engine::Node>& root) {
     renderers = root->GetComponentsInChildren<engine::MeshRenderer>(true);
     rimColor = glm::vec4(0);
     rimFactor = 0;
-    materialCache.clear();
+    shownMaterial = MaterialCache{};
 }
 
 void Actor::AddMinion(Actor& minion) {
@@ -448,6 +455,10 @@ void Actor::Sit() {
 
 bool Actor::IsAtMaxProgressionID() const {
     return CurrentProgressionID() == MaximumProgressionID;
+}
+
+float Actor::SpeedWithoutStatsFlag() const {
+    return CurrentStats ? CurrentStats->speed : 0;
 }
 
 bool Actor::IsFrozen() const {

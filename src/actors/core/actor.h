@@ -94,7 +94,10 @@ struct EffectCapability {
 /// dies and revives, carries effects that change its stats and what it may do, targets one actor
 /// (the player also a second), and performs one action at a time, whose hits land on the clip
 /// events of its model. The kinds of actor derive from it and override its virtual steps.
-class Actor : public WorldComponent, public ISettingsListener {
+///
+/// An actor starts on a cache line, so that the fields its frame update reads fill as few lines
+/// as their bytes need, and its derived kinds' hot fields start a line of their own.
+class alignas(64) Actor : public WorldComponent, public ISettingsListener {
 public:
     static void Describe(engine::TypeInfo<Actor>& type);
 
@@ -272,7 +275,10 @@ public:
     virtual float DamageScale() const;
     virtual float AttackSpeedScale() const;
     virtual float ReloadSpeedScale() const;
-    float Speed() const { return CurrentStats ? CurrentStats->speed : 0; }
+    float Speed() const {
+        // Read through the pointer: the optional's own flag lies three cache lines further on.
+        return stats ? stats->speed : SpeedWithoutStatsFlag();
+    }
     void SetSpeed(float value) { CurrentStats->speed = value; }
     int32_t RecoveryPerSecond() const { return CurrentStats ? CurrentStats->recoveryPerSecond : 0; }
     bool IsHealing() const { return HealingQueue > 0; }
@@ -348,12 +354,19 @@ public:
     float animationParameterMultiplier = 10;
     glm::vec3 healthBarPoint{0};
     glm::vec3 targetingCenterPoint{0};
+
+protected:
+    // What the crowd's visibility pass reads and writes, on one line.
+    bool visibleOnScreen = false;
+    glm::vec3 worldSpaceGroundPosition{0};
+
+public:
     glm::vec4 defaultRim{1, 1, 1, 0.25f};
     engine::Ref<engine::Node> weaponPivot;
     engine::Ref<engine::Node> blobShadowObject;
 
 protected:
-    glm::vec3 worldSpaceGroundPosition{0}, worldSpaceHealthBar{0};
+    glm::vec3 worldSpaceHealthBar{0};
     glm::vec3 lastCharacterPosition{0}, lastMovementAttempt{0}, moveDelta{0};
     glm::vec3 forcedOrientation{0};
     glm::vec3 slideMovementVector{0};
@@ -373,12 +386,22 @@ protected:
     float tooltipDelay = 0;
     float aimingWeight = 0;
     float blobOpacity = 1;
+    /// The blob opacity last put on the shadow's material, or -1.
+    float shownBlobOpacity = -1;
     float currentOutlineWidth = 0;
     float flashCountdown = 0, flashFadeSpeed = 0;
     float rimAlpha = 0;
     float rimFactor = 0;
     glm::vec4 flashColor{0};
     glm::vec4 rimColor{0};
+    /// The rim colour, flash colour and rim factor last written to every living renderer's
+    /// material; -1 until the first write.
+    struct MaterialCache {
+        glm::vec4 rim{-1};
+        glm::vec4 flash{-1};
+        float rimFactor = -1;
+    };
+    MaterialCache shownMaterial;
     bool forceOrientation = false, externalForcedOrientation = false, isMidair = false;
     bool previousMoving = false;
     bool usingAbility = false;
@@ -389,27 +412,17 @@ protected:
     bool frozenOverride = false;
     bool statsDirty = false;
     bool projectileAnnouncerVisible = false;
-    bool visibleOnScreen = false;
     bool viewActivated = false;
-    bool animHasAimIdle = false, animHasAttackSpeed = false, animHasDead = false, animHasIdle = false,
-         animHasInterrupt = false, animHasMoveX = false, animHasMoveY = false, animHasMoving = false,
-         animHasFalling = false;
-    int32_t apAimIdle = -1, apAttackSpeed = -1, apDead = -1, apIdle = -1, apInterrupt = -1, apMoveX = -1,
-            apMoveY = -1, apMoving = -1, apFalling = -1;
+    bool animHasMoveX = false, animHasMoveY = false, animHasMoving = false, animHasFalling = false;
+    /// The animator has the movement parameter the actor drives each frame (read with the rest).
+    bool drivesMoveX = false, drivesMoveY = false, drivesMoving = false;
+    int32_t apMoveX = -1, apMoveY = -1, apMoving = -1, apFalling = -1;
     engine::Ref<engine::Animator> modelAnimator;
     engine::Ref<engine::CharacterController> characterController;
     engine::Ref<WeaponController> weapon;
-    /// The model animator's parameter ids, sorted: a few, looked up every frame.
-    std::vector<int32_t> validParameters;
+    /// The value of `CurrentStats` once the stats were worked out; it never loses it again.
+    const ActorStats* stats = nullptr;
     bool HasParameter(int32_t id) const { return std::ranges::binary_search(validParameters, id); }
-    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
-    /// The last rim colour, flash colour and rim factor written to each renderer's material.
-    struct MaterialCache {
-        glm::vec4 rim{-1};
-        glm::vec4 flash{-1};
-        float rimFactor = -1;
-    };
-    std::vector<MaterialCache> materialCache;
     std::vector<std::shared_ptr<ActorEffect>> perFrameEffects, movementControlEffects;
     std::vector<EffectCapability<IAE_VulnerabilityControl>> vulnerabilityControl;
     std::vector<EffectCapability<IAE_GlowControl>> glowControl;
@@ -418,6 +431,8 @@ protected:
 
 public:
     // Plain run-time values that others read and write.
+    /// Its first line (health and speed) ends the hot fields; the rest is read now and then.
+    std::optional<ActorStats> CurrentStats;
     int32_t ID = 0;
     engine::Ref<CrowdControl> Crowd;
     float TimeSpentInCurrentTile = 0;
@@ -425,7 +440,6 @@ public:
     int32_t MaximumProgressionID = -1;
     int32_t TargetedCount = 0;
     bool CanChargeEffects = true;
-    std::optional<ActorStats> CurrentStats;
     int32_t HealingQueue = 0;
     int32_t PoisonQueue = 0;
     engine::Ref<HealthBar> AttachedHealthBar;
@@ -597,6 +611,7 @@ protected:
     void OnControllerHit(const engine::ControllerHit& hit);
     void RemoveBody();
 
+    float SpeedWithoutStatsFlag() const;
     /// The run this actor fights in, when it stands in a playing scene.
     PlaySession* RunSession() const;
     /// Adds one to a statistics counter of the run's account.
@@ -653,6 +668,13 @@ protected:
           diff_movementSpeedScale = 1, diff_projectileSpeedScale = 1;
 
     std::optional<std::vector<int32_t>> apDeadStates;
+    /// The model animator's parameter ids, sorted: looked up when the actor's animations are set up.
+    std::vector<int32_t> validParameters;
+    /// Read only when the look changes (`UpdateMaterials`).
+    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+    bool animHasAimIdle = false, animHasAttackSpeed = false, animHasDead = false, animHasIdle = false,
+         animHasInterrupt = false;
+    int32_t apAimIdle = -1, apAttackSpeed = -1, apDead = -1, apIdle = -1, apInterrupt = -1;
 
     int32_t announcerFrames = 0;
     float originalBlobAlpha = 1;

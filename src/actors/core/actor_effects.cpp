@@ -221,6 +221,7 @@ void Actor::ResetToBaseStats() {
     fresh.attackSpeedMultiplier *= diff_attackSpeedScale;
     fresh.projectileSpeedMultiplier *= diff_projectileSpeedScale;
     CurrentStats = std::move(fresh);
+    stats = &*CurrentStats;
     const int32_t excess = Health + HealingQueue + PoisonQueue - CurrentStats->maxHealth;
     if (excess > 0) {
         const int32_t fromHealing = std::min(excess, HealingQueue);

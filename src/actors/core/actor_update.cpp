@@ -53,7 +53,8 @@ void Actor::InternalUpdate() {
     lastMovementAttempt = glm::vec3(0);
     WorldComponent::InternalUpdate();
     Lifetime += dt;
-    if (IsTileActive() && visibleOnScreen && !viewActivated) ViewActivate();
+    // The actor's own flags first: a body in view reads no tile here.
+    if (!viewActivated && visibleOnScreen && IsTileActive()) ViewActivate();
     UpdateMarkers();
     if (tooltipDelay > 0 && !speech.empty()) {
         tooltipDelay -= dt;
@@ -245,9 +246,16 @@ void Actor::UpdateLiving(float dt) {
     } else {
         blobOpacity = engine::Clamp01(blobOpacity - dt);
     }
-    if (blobShadowObject && blobShadowObject->ActiveInHierarchy())
-        if (auto blob = blobShadowObject->GetComponent<engine::MeshRenderer>())
-            blob->MaterialInstance().SetColor("color", glm::vec4(0, 0, 0, originalBlobAlpha * blobOpacity));
+    // Nothing else writes the shadow's colour, and only the shadows setting shows or hides it
+    // (`ReloadSettings`, which forgets what it showed): so the shadow is looked at only when the
+    // opacity changes, and a hidden one gets the opacity it has when it is shown again.
+    if (blobOpacity != shownBlobOpacity && blobShadowObject) {
+        if (blobShadowObject->ActiveInHierarchy())
+            if (auto blob = blobShadowObject->GetComponent<engine::MeshRenderer>())
+                blob->MaterialInstance().SetColor("color",
+                                                  glm::vec4(0, 0, 0, originalBlobAlpha * blobOpacity));
+        shownBlobOpacity = blobOpacity;
+    }
 }
 
 void Actor::UpdateBurning(float dt) {
@@ -290,8 +298,9 @@ void Actor::UpdateMovement() {
     }
     if (!IsMobile()) moveDelta = glm::vec3(0);
     moveDelta.y = 0;
-    const bool canMove = characterController->IsActiveAndEnabled() && IsMobile() &&
-                         moveDelta != glm::vec3(0) && dt > 0 && !isMidair;
+    // The actor's own state first: a body that stands still never reads its controller here.
+    const bool canMove = IsMobile() && moveDelta != glm::vec3(0) && dt > 0 && !isMidair &&
+                         characterController->IsActiveAndEnabled();
     if (canMove) {
         lastMovementAttempt = moveDelta * dt * OnFireMovementMultiplier();
         const glm::vec3 before = Owner().WorldPosition();
@@ -325,20 +334,20 @@ void Actor::UpdateMovement() {
     const float burning = OnFireMovementMultiplier();
     const float success = useMovementSuccessScaling ? movementSuccessFactor : 1;
     const float k = burning * movementAnimMultiplier * animationParameterMultiplier * success;
-    auto write = [&](bool has, int32_t id, float value) {
-        if (has && HasParameter(id)) modelAnimator->SetFloat(id, value);
+    auto write = [&](bool drives, int32_t id, float value) {
+        if (drives) modelAnimator->SetFloat(id, value);
     };
     if (animHasMoving && moving != previousMoving) {
-        if (HasParameter(apMoving)) modelAnimator->SetBool(apMoving, moving);
+        if (drivesMoving) modelAnimator->SetBool(apMoving, moving);
         if (!moving) {
-            write(animHasMoveX, apMoveX, 0);
-            write(animHasMoveY, apMoveY, 0);
+            write(drivesMoveX, apMoveX, 0);
+            write(drivesMoveY, apMoveY, 0);
         }
         previousMoving = moving;
     }
     if (moving) {
-        write(animHasMoveX, apMoveX, glm::dot(Owner().Right(), moveDelta) * k);
-        write(animHasMoveY, apMoveY, glm::dot(Owner().Forward(), moveDelta) * k);
+        write(drivesMoveX, apMoveX, glm::dot(Owner().Right(), moveDelta) * k);
+        write(drivesMoveY, apMoveY, glm::dot(Owner().Forward(), moveDelta) * k);
     }
 }
 
@@ -373,8 +382,8 @@ void Actor::StopMoving() {
     if (!Alive()) return;
     moveDelta = glm::vec3(0);
     if (!modelAnimator) return;
-    if (animHasMoveX && HasParameter(apMoveX)) modelAnimator->SetFloat(apMoveX, 0);
-    if (animHasMoveY && HasParameter(apMoveY)) modelAnimator->SetFloat(apMoveY, 0);
+    if (drivesMoveX) modelAnimator->SetFloat(apMoveX, 0);
+    if (drivesMoveY) modelAnimator->SetFloat(apMoveY, 0);
 }
 
 void Actor::Interrupt() {

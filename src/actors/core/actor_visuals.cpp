@@ -44,38 +44,31 @@ void Actor::UpdateMarkers() {
 }
 
 void Actor::UpdateMaterials(bool force) {
-    if (renderers.empty()) ReindexRenderers(modelRoot);
-    if (renderers.empty()) return;
-    if (materialCache.size() != renderers.size()) materialCache.assign(renderers.size(), MaterialCache{});
-    // Every living renderer's entry took the same values in the same passes, and a renderer that is
-    // gone never comes back: while the first one lives, its entry speaks for all of them, so a frame
-    // without a change reads one entry instead of the whole model's.
-    if (const MaterialCache& first = materialCache.front();
-        !force && renderers.front() && !Differs(rimColor, first.rim) && !Differs(flashColor, first.flash) &&
-        rimFactor == first.rimFactor)
-        return;
-    for (std::size_t index = 0; index < renderers.size(); ++index) {
-        engine::MeshRenderer* renderer = renderers[index].Get();
-        if (!renderer) continue;
-        MaterialCache& cache = materialCache[index];
-        const bool rimChanged = force || Differs(rimColor, cache.rim);
-        const bool flashChanged = force || Differs(flashColor, cache.flash);
-        const bool factorChanged = force || rimFactor != cache.rimFactor;
-        if (!rimChanged && !flashChanged && !factorChanged) continue;
-        engine::Material& material = renderer->MaterialInstance();
-        if (rimChanged) {
-            material.SetColor("emission", glm::vec4(glm::vec3(rimColor), rimColor.w * rimFactor));
-            cache.rim = rimColor;
-        }
-        if (flashChanged) {
-            material.SetFloat("flash", std::max(0.0f, flashColor.w));
-            cache.flash = flashColor;
-        }
-        if (factorChanged) {
-            material.SetFloat("rim", rimFactor);
-            cache.rimFactor = rimFactor;
-        }
+    // Every pass writes the same values to every living renderer, a renderer that is gone never
+    // comes back, and indexing the renderers again forgets what was written: so the values last
+    // written speak for the whole model, and a frame without a change reads none of its renderers.
+    bool rimChanged = force || Differs(rimColor, shownMaterial.rim);
+    bool flashChanged = force || Differs(flashColor, shownMaterial.flash);
+    bool factorChanged = force || rimFactor != shownMaterial.rimFactor;
+    if (!rimChanged && !flashChanged && !factorChanged) return;
+    if (renderers.empty()) {
+        ReindexRenderers(modelRoot);
+        if (renderers.empty()) return;
+        rimChanged = flashChanged = factorChanged = true;
     }
+    const glm::vec4 emission(glm::vec3(rimColor), rimColor.w * rimFactor);
+    const float flash = std::max(0.0f, flashColor.w);
+    for (const auto& ref : renderers) {
+        engine::MeshRenderer* renderer = ref.Get();
+        if (!renderer) continue;
+        engine::Material& material = renderer->MaterialInstance();
+        if (rimChanged) material.SetColor("emission", emission);
+        if (flashChanged) material.SetFloat("flash", flash);
+        if (factorChanged) material.SetFloat("rim", rimFactor);
+    }
+    if (rimChanged) shownMaterial.rim = rimColor;
+    if (flashChanged) shownMaterial.flash = flashColor;
+    if (factorChanged) shownMaterial.rimFactor = rimFactor;
 }
 
 void Actor::FlashColor(glm::vec4 color, float time) {
@@ -171,8 +164,10 @@ void Actor::Say(const std::string& message, float length) {
 }
 
 bool Actor::UpdateVisibility() {
-    visibleOnScreen = !GMgr || GMgr->IsPointVisible(GroundPosition() + targetingCenterPoint);
-    return visibleOnScreen;
+    const bool visible = !GMgr || GMgr->IsPointVisible(GroundPosition() + targetingCenterPoint);
+    // Written only when it changes: a crowd standing in view dirties none of its lines.
+    if (visible != visibleOnScreen) visibleOnScreen = visible;
+    return visible;
 }
 
 void Actor::UpdateRim(float dt) {

@@ -49,6 +49,16 @@ public:
 
     bool IsInternalAwakeDone() const { return internalAwakeDone; }
     bool IsDestroyDone() const { return destroyDone; }
+
+private:
+    // The flags first, beside the component's own: the manager's reference then starts a cache
+    // line instead of straddling two.
+    bool destroyDone = false;
+    bool nativeAwakeDone = false;
+    bool wasEnabled = true;
+    bool internalAwakeDone = false;
+
+public:
     /// The scene's manager found at creation, or empty.
     engine::Ref<GameManager> GMgr;
     /// The component's animated interface element: on its own node, else on its first child.
@@ -73,10 +83,6 @@ protected:
 private:
     void NativeAwake();
     void DestroyStep();
-    bool destroyDone = false;
-    bool nativeAwakeDone = false;
-    bool wasEnabled = true;
-    bool internalAwakeDone = false;
 };
 
 /// Registers the requirements of a class at start-up; in the class's .cpp.
