@@ -22,7 +22,10 @@ test: setup
 	cmake --build --preset check
 	ctest --preset check
 
+# The rules' benchmarks (a fight's frames, a stage's building) run without the view; the game's
+# (playing, drawing, the interface) after them.
 bench: build
+	$(BIG_PAGES) ./build/release/deadacre-bench-rules $(ARGS)
 	$(BIG_PAGES) ./build/release/deadacre-bench $(ARGS)
 
 setup:

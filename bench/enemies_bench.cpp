@@ -20,7 +20,6 @@
 #include "flow/manager/game_manager.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
-#include "presentation/overlays/pre_start_panel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +39,12 @@ std::shared_ptr<game::WorldDescriptor> Graveyard() {
     return world;
 }
 
+/// Stands in for the pre-start panel, hidden: the stage's components update.
+class PastPreStart : public game::GameComponent {
+public:
+    bool SingleInstance() const override { return true; }
+};
+
 /// A playing scene with a generated stage, its manager and crowd, a player that cannot die and
 /// `count` walkers around it.
 struct Fight {
@@ -55,7 +60,8 @@ struct Fight {
         manager->UseVitalKinds({});
         app.ReleaseCreation();
         manager->SetEnabled(false);
-        scene.CreateNode("PreStart")->AddComponent<game::PreStartPanel>();
+        // The fight is past its pre-start: a stand-in fills the pre-start panel's place.
+        manager->SetWellKnown("PreStartPanel", scene.CreateNode("PreStart")->AddComponent<PastPreStart>());
         generator = scene.CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
         game::StageInputs inputs;
         inputs.SessionSeed = 4242;

@@ -2,8 +2,9 @@
 # name it, so a program names the whole chain.
 set(deadacre_chain_engine engine)
 set(deadacre_chain_platform platform engine)
-set(deadacre_chain_game game engine)
-set(deadacre_chain_app app game platform engine)
+set(deadacre_chain_rules rules engine)
+set(deadacre_chain_game view rules engine)
+set(deadacre_chain_app app view rules platform engine)
 
 function(deadacre_link target library)
     target_link_libraries(${target} PRIVATE ${deadacre_chain_${library}})

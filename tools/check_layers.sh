@@ -1,33 +1,116 @@
 #!/usr/bin/env bash
 # Checks that every include in src/ runs one way down: the engine knows nothing above it, the
-# platform knows only the engine, the game's lower folders include only themselves and the folders
-# below them, and no game folder includes the platform or the program.
+# platform knows only the engine, the game's folders include only themselves and the folders
+# below them in one order, and no game folder includes the platform or the program. The few
+# includes that still run against the order are listed below by file; an entry that is no longer
+# needed is an error too, so the list only shrinks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The game's lower folders, lowest first; each may include itself and those before it. The
-# game-flow folders above them may include each other and every lower folder.
-lower="core services account meta"
-upper="flow actors effects player enemies levelgen presentation ui frontend"
+# The game's folders, lowest first; each may include itself and those before it. The rules end
+# with `player`; the view (ui, presentation, frontend) stands above them all.
+order="core services account meta flow actors effects levelgen enemies player ui presentation frontend"
+
+# file, then the folder it may include against the order.
+exceptions=$(cat <<'EOF'
+src/actors/abilities/collider_checker.h effects
+src/actors/abilities/player_ability.cpp player
+src/actors/abilities/player_ability.h effects
+src/actors/actions/spawn_prop_action.cpp player
+src/actors/actions/unarmed_attacks.cpp enemies
+src/actors/actions/unarmed_attacks.cpp player
+src/actors/actions/unarmed_attacks.h effects
+src/actors/core/actor.cpp effects
+src/actors/core/actor.cpp enemies
+src/actors/core/actor.cpp player
+src/actors/core/actor_actions.cpp player
+src/actors/core/actor_death.cpp enemies
+src/actors/core/actor_death.cpp player
+src/actors/core/actor_effects.cpp effects
+src/actors/core/actor_targeting.cpp effects
+src/actors/core/actor_targeting.cpp enemies
+src/actors/core/actor_targeting.cpp player
+src/actors/core/actor_update.cpp effects
+src/actors/core/actor_update.cpp enemies
+src/actors/core/actor_update.cpp player
+src/actors/core/actor_visuals.cpp effects
+src/effects/auras/periodic_explosion_effect.cpp enemies
+src/effects/pickups/pickup_object.cpp player
+src/effects/powerups/grenade_throw.cpp enemies
+src/effects/powerups/powerup.cpp player
+src/effects/stats/stat_effects.cpp enemies
+src/effects/stats/stat_effects.cpp player
+src/enemies/stage_director.cpp player
+src/enemies/zombie_controller.cpp player
+src/enemies/zombie_death.cpp player
+src/enemies/zombie_kinds.cpp player
+src/flow/camera/camera_follower.cpp actors
+src/flow/level/ambient_animals.cpp player
+src/flow/level/hazards/ground_hazard.cpp actors
+src/flow/level/hazards/ground_hazard.cpp effects
+src/flow/level/hazards/ground_hazard.cpp enemies
+src/flow/level/hazards/ground_hazard.h actors
+src/flow/level/hazards/shootable_prop.cpp effects
+src/flow/level/hazards/shootable_prop.cpp enemies
+src/flow/level/hazards/shootable_prop.h actors
+src/flow/level/interactables/interactable_object.cpp player
+src/flow/level/interactables/level_triggers.cpp actors
+src/flow/level/interactables/level_triggers.cpp player
+src/flow/level/interactables/loot_chest.cpp effects
+src/flow/level/interactables/loot_chest.cpp player
+src/flow/level/level_ender.cpp actors
+src/flow/level/level_ender.cpp player
+src/flow/level/tile_barriers.cpp levelgen
+src/flow/level/tile_barriers.cpp player
+src/flow/level/tile_barriers.h actors
+src/flow/manager/game_manager.cpp actors
+src/flow/manager/game_manager.cpp effects
+src/flow/manager/game_manager.cpp enemies
+src/flow/manager/game_manager.cpp levelgen
+src/flow/manager/game_manager.cpp player
+src/flow/manager/world_component.cpp levelgen
+src/flow/session/data_rules.cpp actors
+src/flow/session/data_rules.cpp effects
+src/flow/session/data_rules.cpp player
+src/flow/session/play_session.cpp actors
+src/flow/session/play_session.cpp effects
+src/flow/session/play_session.cpp enemies
+src/flow/session/play_session.cpp levelgen
+src/flow/session/play_session.cpp player
+src/flow/session/session_weapon.cpp player
+src/flow/startup/game_scenes.cpp frontend
+src/flow/state_hash.cpp actors
+src/levelgen/level_tile.cpp enemies
+src/levelgen/resource_spawners.cpp enemies
+src/levelgen/room_generator.cpp enemies
+src/levelgen/script/content_commands.cpp enemies
+src/levelgen/tile_descriptor.cpp enemies
+src/levelgen/world_report.cpp enemies
+src/presentation/feedback/scene_screens.cpp frontend
+src/presentation/hud/main_hud.cpp frontend
+src/ui/items/item_panel.cpp presentation
+EOF
+)
 
 grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^/"]+/' src --include='*.h' --include='*.cpp' |
-    awk -v lower="$lower" -v upper="$upper" '
+    awk -v order="$order" -v exceptions="$exceptions" '
     BEGIN {
-        n = split(lower, low, " "); split(upper, up, " ")
+        n = split(order, folders, " ")
         known["engine"] = known["platform"] = known["app"] = 1
-        for (i in low) known[low[i]] = 1
-        for (i in up) known[up[i]] = 1
+        for (i = 1; i <= n; i++) known[folders[i]] = 1
         ok["engine", "engine"] = 1
         ok["platform", "engine"] = ok["platform", "platform"] = 1
         for (f in known) if (f != "app") ok["app", f] = 1
         ok["app", "app"] = 1
         for (i = 1; i <= n; i++) {
-            ok[low[i], "engine"] = 1
-            for (j = 1; j <= i; j++) ok[low[i], low[j]] = 1
+            ok[folders[i], "engine"] = 1
+            for (j = 1; j <= i; j++) ok[folders[i], folders[j]] = 1
         }
-        for (u in up) {
-            ok[up[u], "engine"] = 1
-            for (f in known) if (f != "platform" && f != "app") ok[up[u], f] = 1
+        count = split(exceptions, lines, "\n")
+        for (i = 1; i <= count; i++) {
+            if (lines[i] == "") continue
+            split(lines[i], entry, " ")
+            allowed[entry[1], entry[2]] = 1
         }
     }
     {
@@ -40,12 +123,18 @@ grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^/"]+/' src --include=
             print file ": the folder \x27" folder "\x27 has no place in the layer order of tools/check_layers.sh" > "/dev/stderr"
             faults++; next
         }
-        if (!((folder, target) in ok)) {
-            print file ":" line ": src/" folder " may not include src/" target " (see docs/architecture.md)" > "/dev/stderr"
-            faults++
-        }
+        if ((folder, target) in ok) next
+        if ((file, target) in allowed) { used[file, target] = 1; next }
+        print file ":" line ": src/" folder " may not include src/" target " (see docs/architecture.md)" > "/dev/stderr"
+        faults++
     }
     END {
-        if (faults) { print "check_layers: " faults " include(s) run against the layer order" > "/dev/stderr"; exit 1 }
-        print "check_layers: every include runs one way down"
+        for (key in allowed)
+            if (!(key in used)) {
+                split(key, entry, SUBSEP)
+                print "tools/check_layers.sh: " entry[1] " no longer includes src/" entry[2] "; take it off the list of exceptions" > "/dev/stderr"
+                faults++
+            }
+        if (faults) { print "check_layers: " faults " fault(s) in the layer order" > "/dev/stderr"; exit 1 }
+        print "check_layers: every include runs one way down, but for the listed exceptions"
     }'

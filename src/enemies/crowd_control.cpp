@@ -1,4 +1,6 @@
 #include "enemies/crowd_control.h"
+#include "engine/content/link_codec.h"
+#include "flow/feedback/feedback.h"
 
 #include "core/physics_layers.h"
 #include "core/random/util_random.h"
@@ -13,14 +15,11 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
 #include "flow/startup/lifecycle.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/hud/health_bar.h"
-#include "presentation/markers/fading_marker.h"
 
 #include <glm/gtx/vector_angle.hpp>
 
@@ -107,7 +106,7 @@ void CrowdControl::Register(Actor& actor) {
 }
 
 void CrowdControl::RegisterHealthBarFor(Actor& actor) {
-    if (healthBarPool) healthBarPool->Attach(actor);
+    if (IHealthBars* bars = healthBarPool.Get()) bars->AttachTo(actor);
 }
 
 void CrowdControl::Unregister(Actor& actor) {
@@ -310,9 +309,8 @@ CrowdControl::HitScope::~HitScope() {
 void CrowdControl::AfterExplosion(glm::vec3 epicenter, float radius, glm::vec4 color, bool showVisual,
                                   int32_t count,
                                   const std::shared_ptr<engine::ImpulseDefinition>& impulseDefinition) {
-    if (showVisual && explosionMarkers) explosionMarkers->Show(epicenter, radius, color, 0.5f);
-    if (count > 0 && GMgr)
-        if (auto camera = GMgr->CameraController()) camera->Shake(impulseDefinition);
+    if (showVisual && explosionMarkers) explosionMarkers->ShowBlast(epicenter, radius, color, 0.5f);
+    if (count > 0 && GMgr) Feedback::Of(GMgr).Shake(impulseDefinition);
 }
 
 void CrowdControl::ShowSlash(Actor& actor) {
@@ -419,8 +417,7 @@ int32_t CrowdControl::ExplosionInArc(glm::vec3 epicenter, glm::vec3 direction, f
                      DamageSource::Explosion, origin, damageTag, multiplier * pushForce);
         ++processed;
     }
-    if (processed > 0 && GMgr)
-        if (auto camera = GMgr->CameraController()) camera->Shake(impulseDefinition);
+    if (processed > 0 && GMgr) Feedback::Of(GMgr).Shake(impulseDefinition);
     return processed;
 }
 
@@ -457,8 +454,7 @@ int32_t CrowdControl::SplashEffect(glm::vec3 origin, float radius, const std::sh
         actor.ApplyEffect(effect, durationOverride, true, caster, actor.TargetingCenter - origin, 1, 1);
         ++affected;
     }
-    if (affected > 0 && GMgr)
-        if (auto camera = GMgr->CameraController()) camera->Shake(impulseDefinition);
+    if (affected > 0 && GMgr) Feedback::Of(GMgr).Shake(impulseDefinition);
     return affected;
 }
 

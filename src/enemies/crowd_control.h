@@ -2,6 +2,7 @@
 #include "actors/core/actor.h"
 #include "actors/core/damage.h"
 #include "engine/base/random.h"
+#include "engine/content/link.h"
 #include "engine/physics/world.h"
 #include "engine/scene/routine.h"
 #include "flow/manager/game_component.h"
@@ -22,10 +23,10 @@ class Template;
 
 namespace game {
 
-class ExplosionMarkerPool;
-class HealthBarPool;
 class LevelTile;
 class RoomGenerator;
+class IBlastMarkers;
+class IHealthBars;
 
 /// The gameplay scene's registry of living actors and the scheduler of the zombie crowd. It keeps
 /// one list of actors per team (and tells the game manager when the last enemy is gone), gives a
@@ -116,9 +117,9 @@ public:
     std::size_t DecayingCount() const { return decayingList.size(); }
 
     /// Shows the ring of an explosion, when the scene has one.
-    engine::Ref<ExplosionMarkerPool> explosionMarkers;
+    engine::Link<IBlastMarkers> explosionMarkers;
     /// The floating health bars that registered and re-shown actors get.
-    engine::Ref<HealthBarPool> healthBarPool;
+    engine::Link<IHealthBars> healthBarPool;
     /// The slash shown on actors that an explosion or a dash cuts, when set.
     std::shared_ptr<engine::Template> slashEffect;
 

@@ -9,10 +9,10 @@
 #include "engine/content/content_root.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
+#include "flow/level/stage_event.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "levelgen/room_generator.h"
-#include "presentation/hud/stage_objective.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The zombie body: its wake-up, its frame update with the AI's think, steering along the six
 // probes, the reaction to hits, catching up with the player and the rise from the grave.
 #include "enemies/zombie_controller.h"
+#include "flow/feedback/feedback.h"
 
 #include "core/physics_layers.h"
 #include "core/random/util_random.h"
@@ -17,15 +18,13 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/effects/ground_effects.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -209,8 +208,7 @@ void ZombieController::InternalUpdate() {
                     growlCooldown = engine::AudioSystem::Get().SoundRandom().Range(0.5f, 3.0f);
                 } else {
                     LastGrowl() = now + engine::AudioSystem::Get().SoundRandom().Range(0.25f, 0.5f);
-                    if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
-                        sfx->Play(&growlSounds, TargetingCenter, 0.5f);
+                    Feedback::Of(GMgr).Play(&growlSounds, TargetingCenter, 0.5f);
                 }
             }
         }
@@ -339,15 +337,13 @@ void ZombieController::HandleHit(glm::vec3 position, glm::vec3 direction, Actor*
                     spawned->Owner().SetWorldRotation(
                         glm::quatLookAt(glm::normalize(direction), glm::vec3(0, 1, 0)));
             }
-        } else if (auto splatter = GMgr->SplatterEffect()) {
-            splatter->Hit(position, 0, (ActorSizeUtils::HeightScale(sizeClass) - 1) * 0.5f + 1);
+        } else {
+            GMgr->View().Splatter(position, 0, (ActorSizeUtils::HeightScale(sizeClass) - 1) * 0.5f + 1);
         }
     }
-    if (source != DamageSource::GroundHazard && GMgr)
-        if (auto stain = GMgr->StainEffect()) stain->Hit(position, 1);
+    if (source != DamageSource::GroundHazard && GMgr) GMgr->View().Stain(position, 1);
     if (damageType == DamageType::Piercing && GMgr)
-        if (auto sfx = GMgr->SFX())
-            sfx->PlayFleshHit(position, engine::AudioSystem::Get().SoundRandom().Range(0.2f, 0.5f));
+        GMgr->View().PlayVaried(StockSound::FleshHit, position, 0.2f, 0.5f);
     if (GMgr && shooter && (origin == DamageOrigin::WeaponDirect || origin == DamageOrigin::WeaponRicochet)) {
         auto player = GMgr->PlayerCharacter<Actor>();
         PlaySession* session = RunSession();

@@ -1,6 +1,7 @@
 // What a zombie leaves when it dies: experience and kill counts, its loot, and the death
 // explosion that may follow a moment later.
 #include "enemies/zombie_controller.h"
+#include "flow/feedback/feedback.h"
 
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
@@ -20,13 +21,11 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/level/hazards/ground_hazard.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/popups/popup_spawner.h"
 #include "services/analytics.h"
 
 #include <cmath>
@@ -41,8 +40,7 @@ void ZombieController::HandleDeath() {
     if (xpReward > 0 && session) {
         const int awarded = session->AwardXP(xpReward, false);
         session->AwardWeaponXP(weaponXPReward);
-        if (auto popups = GMgr ? GMgr->Popups() : engine::Ref<PopupSpawner>())
-            popups->ShowXP(TargetingCenter, awarded);
+        Feedback::Of(GMgr).ShowPopup(PopupKind::XP, TargetingCenter, awarded);
         session->IncrementKillCounter();
         if (type != ActorType::BasicEnemy && type != ActorType::DestructableProp)
             session->IncrementSpecialKillCounter();

@@ -1,4 +1,5 @@
 #include "enemies/zombie_kinds.h"
+#include "flow/feedback/feedback.h"
 
 #include "core/random/util_random.h"
 #include "engine/animation/animator.h"
@@ -7,11 +8,9 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/node.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
 #include "player/projectiles/bullet_hell.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
 
@@ -92,9 +91,8 @@ void BarrelZombieController::Explode() {
             effects->Spawn(chosen.explosionEffect, epicenter, false);
     SpillAt(epicenter, chosen.spill);
     if (!chosen.explosionSounds.empty() && GMgr)
-        if (auto sfx = GMgr->SFX()) sfx->Play(chosen.explosionSounds, epicenter, chosen.explosionSoundVolume);
-    if (GMgr)
-        if (auto camera = GMgr->CameraController()) camera->Shake(0.3f);
+        GMgr->View().Play(chosen.explosionSounds, epicenter, chosen.explosionSoundVolume);
+    if (GMgr) GMgr->View().Shake(0.3f);
     if (chosen.barrel) chosen.barrel->SetActive(false);
 }
 

@@ -31,6 +31,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "levelgen/base_tile.h"
@@ -42,7 +43,6 @@
 #include "levelgen/room_component.h"
 #include "levelgen/tile_descriptor.h"
 #include "levelgen/tile_postprocessors.h"
-#include "presentation/camera/camera_follower.h"
 
 #include <algorithm>
 #include <cctype>

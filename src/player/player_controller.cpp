@@ -1,4 +1,5 @@
 #include "player/player_controller.h"
+#include "flow/feedback/feedback.h"
 
 #include "account/account.h"
 #include "account/gifts/meta_chest.h"
@@ -41,6 +42,8 @@
 #include "engine/scene/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/camera/camera_follower.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
@@ -51,12 +54,6 @@
 #include "player/projectiles/bullet_hell.h"
 #include "player/weapons/ammo.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/popups/popup_spawner.h"
-#include "presentation/sound/sound_effect_manager.h"
-#include "ui/tooltips/pointy_panel.h"
-#include "ui/tooltips/tooltips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -602,8 +599,7 @@ int32_t PlayerController::PostprocessDamage(int32_t pts, Actor*, Actor*, Team, b
 void PlayerController::HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target,
                                  int32_t damage, DamageType type, DamageSource source, DamageOrigin origin) {
     Actor::HandleHit(position, direction, shooter, target, damage, type, source, origin);
-    if (shooter && GMgr)
-        if (auto camera = GMgr->CameraController()) camera->Shake(0.3f);
+    if (shooter && GMgr) GMgr->View().Shake(0.3f);
     if (Session())
         Session()->RegisterStageDamageDealt(
             shooter ? shooter->BaseTag : std::string(DamageOriginName(origin)), damage);
@@ -636,12 +632,11 @@ void PlayerController::SetToStartingPosition() {
 void PlayerController::NotifyLevelUp() {
     FlashColor({1, 235.0f / 255, 4.0f / 255, 1}, 2);
     if (GMgr) {
-        if (auto popups = GMgr->Popups()) popups->ShowLevelUp(TargetingCenter);
+        GMgr->View().ShowPopup(PopupKind::LevelUp, TargetingCenter, 0);
         if (auto effects = GMgr->GetGameComponent<EffectsContainer>())
             effects->SpawnAt("LevelUpEffect", GetNode(), glm::vec3(0), false);
-        if (auto camera = GMgr->CameraController()) camera->Shake(0.3f);
-        if (auto sfx = GMgr->SFX(); sfx && !levelUpSound.clips.empty())
-            sfx->Play(&levelUpSound, GroundPosition(), 1);
+        GMgr->View().Shake(0.3f);
+        if (!levelUpSound.clips.empty()) GMgr->View().Play(&levelUpSound, GroundPosition(), 1);
     }
 }
 
@@ -908,9 +903,7 @@ void PlayerController::UpdateAbility() {
     ShowAbilityCharge(available, _countAbility >= ability->cooldown);
     if (charged && available && ShouldTeachAbility()) {
         // The first stage of the first world says, a few times, how the charged ability goes off.
-        if (stick->topAnchor && TooltipManager::Find())
-            TooltipManager::ShowAbilityTooltip(*stick->topAnchor, AbilityTipText(), false,
-                                               PointyPanel::Orientation::Top, false, true);
+        if (stick->topAnchor) Feedback::Of(GMgr).ShowAbilityTip(*stick->topAnchor, AbilityTipText());
         tutoAbilityisShown = true;
         ++tutoAbilityShownCount;
     }
@@ -963,8 +956,7 @@ std::string PlayerController::AbilityTipText() const {
 }
 
 void PlayerController::HideAbilityTip() {
-    if (TooltipManager* tooltips = TooltipManager::Find())
-        if (auto tooltip = tooltips->GetTooltip("AbilityTooltip")) tooltip->Hide();
+    Feedback::Of(GMgr).HideAbilityTip();
 }
 
 void PlayerController::UpdateInteractables() {

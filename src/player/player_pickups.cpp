@@ -24,15 +24,12 @@
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
+#include "flow/feedback/feedback.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/popups/popup_spawner.h"
-#include "presentation/sound/sound_effect_manager.h"
 #include "services/analytics.h"
-#include "ui/items/item_panel.h"
-#include "ui/money/flying_coins.h"
 
 namespace game {
 
@@ -71,10 +68,9 @@ void PlayerController::HandlePowerupPickup(const std::shared_ptr<Powerup>& power
 bool PlayerController::HandlePickup(PickupObject& pickup) {
     PlaySession* session = Session();
     UserAccount* account = session ? session->Account : nullptr;
-    auto popups = GMgr ? GMgr->Popups() : engine::Ref<PopupSpawner>{};
-    auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>{};
+    Feedback& view = Feedback::Of(GMgr);
     auto play = [&](const SoundGroup& sound) {
-        if (sfx && !sound.clips.empty()) sfx->Play(&sound, GroundPosition(), 1);
+        if (!sound.clips.empty()) view.Play(&sound, GroundPosition(), 1);
     };
     const glm::vec3 at = TargetingCenter;
 
@@ -95,8 +91,8 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
                 effects->SpawnAt("PowerUpCollect_FX", GetNode(), glm::vec3(0), false);
             // The icon flies from where the pickup was to the powerup button.
             if (GMgr->MainCamera)
-                CoinLauncher::LaunchPowerup(*powerupPickup->powerup, GMgr->MainCamera->WorldToScreenPoint(
-                                                                         pickup.Owner().WorldPosition()));
+                view.FlyPowerupHome(*powerupPickup->powerup,
+                                    GMgr->MainCamera->WorldToScreenPoint(pickup.Owner().WorldPosition()));
         }
         play(powerupPickupSound);
         return true;
@@ -104,7 +100,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
 
     switch (pickup.valueType) {
         case PickupType::Dukats: {
-            if (popups) popups->ShowDukats(at, pickup.amount);
+            view.ShowPopup(PopupKind::Dukats, at, pickup.amount);
             const int32_t credited = pickup.amount * (session ? session->dropMultiplier : 1);
             if (account && account->Wallet)
                 account->Wallet->AddAmount(MoneyAmount::For(credited, CurrencyID::Dukat));
@@ -114,13 +110,13 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             return true;
         }
         case PickupType::Health:
-            if (popups) popups->ShowHeal(at, pickup.amount);
+            view.ShowPopup(PopupKind::Heal, at, pickup.amount);
             Heal(pickup.amount, true, true);
             play(healthPickupSound);
             FlashColor({1, 0.5f, 0.75f, 0.75f}, 0.5f);
             return true;
         case PickupType::Gems:
-            if (popups) popups->ShowGems(at, pickup.amount);
+            view.ShowPopup(PopupKind::Gems, at, pickup.amount);
             if (account && account->Wallet)
                 account->Wallet->AddAmount(MoneyAmount::For(pickup.amount, CurrencyID::Gem));
             if (session) session->AddPickupGems(pickup.amount);
@@ -136,8 +132,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             account->ItemInventory->EquipItem(*itemPickup->item, true, pickup.amount);
             play(itemPickupSound);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
-            if (GMgr)
-                if (auto belt = GMgr->GetGameComponent<ItemPanel>()) belt->SignalPickup(false);
+            if (GMgr) view.BeltPickup();
             if (session && account)
                 account->Counters().IncrementIntCounter(session->CounterItemPickup + itemPickup->item->id,
                                                         pickup.amount);
@@ -145,7 +140,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
         }
         case PickupType::MetaChest:
             if (pickup.chest) {
-                if (popups) popups->ShowChest(at, pickup.chest->Type);
+                view.ShowChest(at, pickup.chest->Type);
                 if (account) account->ChestInbox.push_back(pickup.chest->ToJson());
             }
             if (session) session->IncrementChestPickup();
@@ -159,7 +154,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
             return true;
         case PickupType::ZBD:
-            if (popups) popups->ShowZBD(at, pickup.amount);
+            view.ShowPopup(PopupKind::ZBD, at, pickup.amount);
             if (account && account->Wallet)
                 account->Wallet->AddAmount(MoneyAmount::For(pickup.amount, Currency::ZBD()), "ZBD Drops");
             play(coinPickupSound);
@@ -171,20 +166,21 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
                     account ? gift.CheckWith(*account) : GiftItem::ClaimStatus::Error;
                 if (status == GiftItem::ClaimStatus::OK) {
                     account->GiftInventory.push_back(gift.ToJson());
-                    if (popups) popups->ShowGiftBox(at);
+                    view.ShowPopup(PopupKind::GiftBox, at, 0);
                     play(giftPickupSound);
                     FlashColor({1, 0.8f, 0.2f, 0.5f}, FlashTime);
                     // The first box ever pauses the game for a tip on where its gifts went.
-                    if (popups) popups->ShowFirstGiftBoxTip();
+                    view.ShowFirstGiftBoxTip();
                     if (session)
                         AnalyticsManager::EV_PlayerPickup(
                             GMgr.Get(), *session, "gift",
                             std::string(boost::describe::enum_to_string(gift.GiftType, "")) + ": " +
                                 gift.TagData);
-                } else if (popups) {
-                    popups->ShowErrorMessage(
-                        at, LocMan::Get(status == GiftItem::ClaimStatus::NoRoom ? "POPUP_ERR_NO_ROOM"
-                                                                                : "POPUP_ERR_CANT_PICK_UP"));
+                } else {
+                    view.ShowPopup(
+                        PopupKind::ErrorMessage, at,
+                        LocMan::Get(status == GiftItem::ClaimStatus::NoRoom ? "POPUP_ERR_NO_ROOM"
+                                                                            : "POPUP_ERR_CANT_PICK_UP"));
                 }
             }
             return true;
@@ -193,7 +189,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             if (account && account->EquipmentInventory)
                 account->EquipmentInventory->AddEquipmentCards(*pickup.equipment, pickup.amount, true);
             play(itemPickupSound);
-            if (popups) popups->ShowCard(at, *pickup.equipment, pickup.amount);
+            view.ShowCard(at, *pickup.equipment, pickup.amount);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
             if (session)
                 AnalyticsManager::EV_PlayerPickup(GMgr.Get(), *session, "equipment_card",
@@ -205,7 +201,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
         case PickupType::Crops: {
             // The farm's crops are corn until the farm grows other kinds.
             const Currency& crop = Currency::CropsCorn();
-            if (popups) popups->ShowCrops(at, pickup.amount);
+            view.ShowPopup(PopupKind::Crops, at, pickup.amount);
             if (account && account->Wallet) account->Wallet->AddAmount(crop, pickup.amount, "Farming");
             play(itemPickupSound);
             if (account) {

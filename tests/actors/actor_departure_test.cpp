@@ -4,7 +4,7 @@
 #include "engine/content/content.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "presentation/effects/pooled_particle_effect.h"
+#include "flow/feedback/pooled_particle_effect.h"
 
 #include "enemies/crowd_fixture.h"
 

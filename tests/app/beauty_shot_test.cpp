@@ -7,8 +7,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/image.h"
 #include "engine/scene/input.h"
+#include "flow/level/ambient_animals.h"
 #include "presentation/camera/beauty_shot_camera.h"
-#include "presentation/effects/ambient_animals.h"
 #include "presentation/markers/electrical_arc.h"
 #include "support/log_guard.h"
 

@@ -10,9 +10,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/camera/camera_follower.h"
 #include "platform/picture.h"
 #include "presentation/camera/camera_dolly.h"
-#include "presentation/camera/camera_follower.h"
 #include "presentation/presentation_fixture.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/level/hazards/ground_hazard.h"
-#include "presentation/effects/pooled_particle_effect.h"
 
 #include "enemies/crowd_fixture.h"
 

@@ -18,7 +18,6 @@
 #include "levelgen/room_generator.h"
 #include "levelgen/stage_fixture.h"
 #include "levelgen/tile_descriptor.h"
-#include "presentation/overlays/pre_start_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +28,12 @@
 namespace test {
 
 /// A body that counts its deaths and may act on them.
+/// Stands in for the pre-start panel, hidden: the stage's components update.
+class PastPreStart : public game::GameComponent {
+public:
+    bool SingleInstance() const override { return true; }
+};
+
 class CrowdDummy : public game::Actor {
 public:
     int deaths = 0;
@@ -67,7 +72,8 @@ protected:
         app->ReleaseCreation();
         // The tests run the frame themselves: the crowd, then every body.
         manager->SetEnabled(false);
-        scene.CreateNode("PreStart")->AddComponent<game::PreStartPanel>();
+        // The stage is past its pre-start: a stand-in fills the pre-start panel's place.
+        manager->SetWellKnown("PreStartPanel", scene.CreateNode("PreStart")->AddComponent<PastPreStart>());
         generator = scene.CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
         game::StageInputs inputs;
         inputs.SessionSeed = 7;

@@ -17,7 +17,6 @@
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/session_tracker.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/hud/announcer.h"
 #include "services/analytics.h"
 
 #include <gtest/gtest.h>
@@ -428,20 +427,6 @@ TEST_F(PlaySessionTest, AResumedRunWithoutATrackerGetsAFreshOne) {
 
 namespace game {
 namespace {
-
-TEST_F(PlaySessionTest, AStageStartIsAnnouncedThroughTheScenesAnnouncer) {
-    EnterScene("GameplayScene");
-    // Asleep on an inactive node: the banner's interface is not built here, only its queue is read.
-    auto node = app->ActiveScene().CreateNode("Announcer");
-    node->SetActive(false);
-    auto announcer = node->AddComponent<Announcer>();
-    LocMan::CreateFromContent();
-    auto run = NewRun();
-    run->Stage = 2;
-    run->AnnounceStage();
-    ASSERT_EQ(announcer->Queued(), 1u);
-    EXPECT_EQ(announcer->Pending().front().Main, "STAGE 3/6") << "the numbers fill the title";
-}
 
 TEST_F(PlaySessionTest, WhileTheNextStageIsMadeTheRunNoLongerReachesTheLastStagesManager) {
     // A boss made with the last stage's level arrives before that stage starts: the manager of the

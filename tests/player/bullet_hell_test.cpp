@@ -1,6 +1,6 @@
 #include "player_fixture.h"
 
-#include "presentation/effects/pooled_particle_effect.h"
+#include "flow/feedback/pooled_particle_effect.h"
 
 namespace game::player_test {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/shape_renderers.h"
 #include "engine/scene/time.h"
-#include "presentation/effects/pooled_particle_effect.h"
+#include "flow/feedback/pooled_particle_effect.h"
 
 namespace game::player_test {
 namespace {

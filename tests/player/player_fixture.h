@@ -4,11 +4,13 @@
 #pragma once
 #include "actors/core/actor.h"
 #include "effects/powerups/powerup_pickup.h"
+#include "enemies/crowd_control.h"
 #include "engine/content/content.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/layers.h"
 #include "engine/scene/input.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
 #include "levelgen/level_tile.h"
@@ -18,7 +20,6 @@
 #include "player/player_controller.h"
 #include "player/projectiles/bullet_hell.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/effects/pooled_particle_effect.h"
 #include "presentation/presentation_fixture.h"
 
 #include <gtest/gtest.h>
@@ -75,18 +76,14 @@ protected:
         manager->MainCamera = lens;
         auto panel = scene.CreateNode("PreStart")->AddComponent<HiddenPreStart>();
         manager->SetWellKnown("PreStartPanel", panel);
-        auto gameplay = engine::Content::LoadTemplate("templates/scenes/gameplay");
-        for (std::size_t i = 0; i < gameplay->root->ChildCount(); ++i)
-            if (auto child = gameplay->root->Child(i);
-                child->name == "BulletHell" || child->name == "Crowd" || child->name == "Pickups") {
-                auto copy = engine::CopyNode(*child);
-                if (child->name == "Pickups")
-                    if (auto powerups = copy->Find("Powerups"))
-                        manager->PowerupPool = powerups->GetComponent<PowerupPickupPool>();
-                if (child->name == "BulletHell")
-                    if (auto markers = copy->Find("Landing Markers"))
-                        manager->MortarMarkerPool = markers->GetComponent<ParticleEffectPool>();
-            }
+        // The gameplay scene's crowd, projectiles and pickups, without its view.
+        scene.CreateNode("Crowd")->AddComponent<CrowdControl>();
+        auto bullets = engine::Instantiate(*engine::Content::LoadTemplate("templates/run/bullet_hell"));
+        if (auto markers = bullets->Find("Landing Markers"))
+            manager->MortarMarkerPool = markers->GetComponent<ParticleEffectPool>();
+        auto pickups = engine::Instantiate(*engine::Content::LoadTemplate("templates/pickups/pools"));
+        if (auto powerups = pickups->Find("Powerups"))
+            manager->PowerupPool = powerups->GetComponent<PowerupPickupPool>();
         Step();
         simulator = manager->BulletHellComponent();
     }

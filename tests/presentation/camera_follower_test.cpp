@@ -1,6 +1,6 @@
 // The game camera over the rig: shakes, the edge of the map, the death spin and its pulsing lens,
 // looks and flights, and what stops them.
-#include "presentation/camera/camera_follower.h"
+#include "flow/camera/camera_follower.h"
 
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/timeline.h"

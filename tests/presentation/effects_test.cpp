@@ -1,6 +1,6 @@
 // Pooled effect copies and the emitters of small particles.
+#include "flow/feedback/pooled_particle_effect.h"
 #include "presentation/effects/ground_effects.h"
-#include "presentation/effects/pooled_particle_effect.h"
 
 #include "account/storage/user_data.h"
 #include "core/game_statics.h"

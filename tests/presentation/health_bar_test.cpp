@@ -52,7 +52,7 @@ protected:
 TEST_F(HealthBarTest, TheRedTrailClosesAboutTwoThirdsOfTheGapEachSecond) {
     auto zombie = Body(ActorType::BasicEnemy);
     Step();
-    auto bar = zombie->AttachedHealthBar;
+    auto bar = zombie->AttachedHealthBar.As<HealthBar>();
     ASSERT_TRUE(bar) << "the crowd attached a bar";
     EXPECT_EQ(bar->actor, zombie);
     const float full = bar->container->Size().x;
@@ -79,7 +79,7 @@ TEST_F(HealthBarTest, BossesShowNameAndBadgeRareOnesTheNameBasicOnesNeither) {
                           Case{ActorType::BasicEnemy, false, false}}) {
         auto body = Body(c.type);
         Step();
-        auto bar = body->AttachedHealthBar;
+        auto bar = body->AttachedHealthBar.As<HealthBar>();
         ASSERT_TRUE(bar);
         EXPECT_EQ(bar->textContainer->ActiveSelf(), c.name) << static_cast<int>(c.type);
         EXPECT_EQ(bar->badge->ActiveSelf(), c.badge) << static_cast<int>(c.type);
@@ -95,7 +95,7 @@ TEST_F(HealthBarTest, BossesShowNameAndBadgeRareOnesTheNameBasicOnesNeither) {
 TEST_F(HealthBarTest, ADeadActorsBarGoesBackToThePool) {
     auto zombie = Body(ActorType::BasicEnemy);
     Step();
-    auto bar = zombie->AttachedHealthBar;
+    auto bar = zombie->AttachedHealthBar.As<HealthBar>();
     ASSERT_TRUE(bar);
     const int before = pool->GetActiveCount();
     zombie->Health = 0;
@@ -109,7 +109,7 @@ TEST_F(HealthBarTest, ADeadActorsBarGoesBackToThePool) {
 TEST_F(HealthBarTest, ChargeIndicatorsShowTheWaitThenTheChargeAndLeaveWithTheBar) {
     auto body = Body(ActorType::Player);
     Step();
-    auto bar = body->AttachedHealthBar;
+    auto bar = body->AttachedHealthBar.As<HealthBar>();
     ASSERT_TRUE(bar);
     ASSERT_TRUE(bar->chargeEffectsList);
     EXPECT_EQ(bar->chargeEffectsList->Count(), 0);
@@ -143,7 +143,7 @@ TEST_F(HealthBarTest, ChargeIndicatorsShowTheWaitThenTheChargeAndLeaveWithTheBar
     auto next = Body(ActorType::BasicEnemy);
     Step(2);
     ASSERT_TRUE(next->AttachedHealthBar);
-    EXPECT_EQ(next->AttachedHealthBar->chargeEffectsList->Count(), 0);
+    EXPECT_EQ(next->AttachedHealthBar.As<HealthBar>()->chargeEffectsList->Count(), 0);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
+#include "flow/level/stage_event.h"
 #include "player/player_fixture.h"
-#include "presentation/hud/stage_objective.h"
 #include "ui/dynamic_ui.h"
 #include "ui/widgets/glow.h"
 

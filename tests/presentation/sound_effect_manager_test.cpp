@@ -1,6 +1,6 @@
 // The ring of one-shot sources: taken in turn, clamped, following what they were attached to.
 #include "presentation/sound/sound_effect_manager.h"
-#include "presentation/sound/sound_effect.h"
+#include "flow/feedback/sound_effect.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"

@@ -1,12 +1,12 @@
 #include "actors/abilities/collider_checker.h"
+#include "flow/feedback/feedback.h"
 
 #include "engine/base/log.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/node.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/effects/pooled_particle_effect.h"
 
 #include <glm/geometric.hpp>
 
@@ -80,8 +80,7 @@ void ColliderChecker::OnTriggerEnter(engine::Collider& other) {
             if (effect.capability) effect->TriggerEffect(*actor);
     if (!cameraEffectUsed) {
         cameraEffectUsed = true;
-        if (GMgr)
-            if (auto camera = GMgr->CameraController()) camera->Shake(impulseDefinition);
+        if (GMgr) Feedback::Of(GMgr).Shake(impulseDefinition);
     }
 }
 

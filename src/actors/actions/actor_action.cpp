@@ -1,4 +1,5 @@
 #include "actors/actions/actor_action.h"
+#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
 #include "engine/base/log.h"
@@ -8,7 +9,6 @@
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
 
@@ -50,8 +50,7 @@ bool ActorAction::Perform(const engine::Ref<GameManager>& gmgr, Actor& performer
         return false;
     }
     if (!PerformSound.clips.empty())
-        if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
-            sfx->Play(&PerformSound, performer.GroundPosition(), SoundVolume);
+        Feedback::Of(GMgr).Play(&PerformSound, performer.GroundPosition(), SoundVolume);
     if (Duration <= 0) Complete();
     if (!AnimationName.empty()) {
         if (Actor* actor = startingPerformer.Get(); actor && !actor->PlayActionAnimation(AnimationName)) {
@@ -109,8 +108,7 @@ void ActorAction::OnAnimationCusp() {
     ++TriggerID;
     if (CuspSound.clips.empty()) return;
     const Actor* performer = Performer.Get();
-    if (auto sfx = GMgr && performer ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
-        sfx->Play(&CuspSound, performer->GroundPosition(), CuspVolume);
+    if (performer) Feedback::Of(GMgr).Play(&CuspSound, performer->GroundPosition(), CuspVolume);
 }
 
 const std::string& ActorAction::Info() {

@@ -2,7 +2,7 @@
 #include "engine/content/asset.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
-#include "presentation/sound/sound_effect.h"
+#include "flow/feedback/sound_effect.h"
 
 #include <memory>
 #include <string>

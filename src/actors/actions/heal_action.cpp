@@ -1,10 +1,10 @@
 #include "actors/actions/heal_action.h"
+#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
 #include "engine/base/numeric.h"
 #include "engine/content/type_info.h"
 #include "flow/manager/game_manager.h"
-#include "presentation/camera/camera_follower.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ bool HealAction::InternalPerform(float scale) {
 void HealAction::OnAnimationCusp() {
     ActorAction::OnAnimationCusp();
     if (Tag != "medkit" || !GMgr) return;
-    if (auto camera = GMgr->CameraController<CameraFollower>()) camera->Shake(screenShake);
+    Feedback::Of(GMgr).Shake(screenShake);
 }
 
 ENGINE_REGISTER(HealAction, ActorAction);

@@ -1,4 +1,5 @@
 #include "actors/actions/unarmed_attacks.h"
+#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor_detail.h"
 #include "core/physics_layers.h"
@@ -9,11 +10,9 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
 #include "player/projectiles/bullet_hell.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -38,7 +37,7 @@ constexpr float kGroundedEffectHeight = 0.015f;
 /// An attack's sound at `point`, at full volume, when it has one.
 void PlayAttackSound(const engine::Ref<GameManager>& gmgr, const SoundGroup& sound, glm::vec3 point) {
     if (sound.clips.empty() || !gmgr) return;
-    if (auto sfx = gmgr->SFX()) sfx->Play(&sound, point, 1);
+    Feedback::Of(gmgr).Play(&sound, point, 1);
 }
 
 /// An attack's sound and burst from the scene's effect pools at `point`, the burst turned to face
@@ -233,8 +232,7 @@ void ActorMeleeUnarmedAttack::OnAnimationCusp() {
             performer->Crowd->Explosion(impact, radius, damageCache, DamageOrigin::Melee, performer->BaseTag,
                                         0, 1, performer->team, performer, direct ? target : nullptr, true,
                                         false, nullptr);
-        if (const float shake = GetShake(*performer); shake > 0 && GMgr)
-            if (auto camera = GMgr->CameraController()) camera->Shake(shake);
+        if (const float shake = GetShake(*performer); shake > 0 && GMgr) Feedback::Of(GMgr).Shake(shake);
     }
     if (strike >= StrikeCount() - 1) attackInProgress = false;
 }

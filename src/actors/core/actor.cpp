@@ -3,7 +3,7 @@
 #include "actors/core/actor.h"
 #include "enemies/crowd_control.h"
 #include "engine/gui/text.h"
-#include "presentation/hud/health_bar.h"
+#include "flow/feedback/feedback.h"
 
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
@@ -21,12 +21,11 @@
 #include "engine/physics/world.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "player/projectiles/bullet_hell.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "ui/tooltips/tooltips.h"
 
 #include <fmt/format.h>
 
@@ -363,7 +362,7 @@ void Actor::InternalDestroy() {
 
 void Actor::OnDisable() {
     WorldComponent::OnDisable();
-    if (!speech.empty()) TooltipManager::HideIngameTooltipOn(Owner());
+    if (!speech.empty()) Feedback::Of(GMgr).EndSpeech(Owner());
     speech.clear();
     tooltipDelay = 0;
 }
@@ -399,8 +398,7 @@ const std::string& Actor::LocName() {
 void Actor::ForceName(const std::string& name) {
     uiName = name;
     localizedName = name;
-    if (auto bar = AttachedHealthBar)
-        if (bar->nameLabel) bar->nameLabel->text = name;
+    if (AttachedHealthBar) Feedback::Of(GMgr).NameHealthBar(*this, name);
 }
 
 engine::Ref<engine::Node> Actor::GetMarker(AttachmentMarker marker) const {

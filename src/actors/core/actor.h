@@ -1,9 +1,9 @@
 #pragma once
 #include "actors/core/damage.h"
 #include "engine/base/event.h"
+#include "flow/feedback/sound_effect.h"
 #include "flow/manager/game_speed.h"
 #include "flow/manager/world_component.h"
-#include "presentation/sound/sound_effect.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -40,8 +40,8 @@ class ActorAction;
 class ActorEffect;
 class CrowdControl;
 class PlaySession;
+class PoolableComponent;
 class ProjectileDescriptor;
-class HealthBar;
 class IAE_AbilityEffect;
 class IAE_AbilityStats;
 class IAE_ChargeOnStill;
@@ -442,7 +442,8 @@ public:
     bool CanChargeEffects = true;
     int32_t HealingQueue = 0;
     int32_t PoisonQueue = 0;
-    engine::Ref<HealthBar> AttachedHealthBar;
+    /// The view's bar over the actor, while one is attached.
+    engine::Ref<PoolableComponent> AttachedHealthBar;
     int32_t PreCalculationHealth = 0;
     int32_t PreCalculationMaxHealth = 0;
     float PreCalculationHealthPercentage = 0;

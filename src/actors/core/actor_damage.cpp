@@ -8,12 +8,9 @@
 #include "engine/base/random.h"
 #include "engine/graphics/particles.h"
 #include "engine/scene/node.h"
+#include "flow/feedback/feedback.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/effects/ground_effects.h"
-#include "presentation/popups/popup_spawner.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <fmt/format.h>
 
@@ -150,15 +147,15 @@ void Actor::PresentHit(glm::vec3 point, int32_t dealt, bool isCritical) {
     GameManager* manager = GMgr.Get();
     if (isCritical) {
         if (manager) {
-            if (auto popups = manager->Popups()) popups->ShowCriticalDamage(point, dealt);
-            if (auto flash = manager->CriticalFlash()) flash->Hit(point);
-            if (auto camera = manager->CameraController()) camera->Shake(0.2f);
+            Feedback& view = manager->View();
+            view.ShowPopup(PopupKind::CriticalDamage, point, dealt);
+            view.CriticalFlash(point);
+            view.Shake(0.2f);
         }
         StartThePain();
         return;
     }
-    if (manager)
-        if (auto popups = manager->Popups()) popups->ShowDamage(point, dealt);
+    if (manager) manager->View().ShowPopup(PopupKind::Damage, point, dealt);
     if (actor_detail::SharedRandom().Value() < CurrentStats->painChance) {
         StartThePain();
     } else {
@@ -244,21 +241,20 @@ bool Actor::CheckForDodge(DamageSource source, glm::vec3 point) {
     if (chance <= 0) return false;
     if (actor_detail::SharedRandom().Value() > chance) return false;
     if (GameManager* manager = GMgr.Get()) {
-        if (auto popups = manager->Popups()) popups->ShowDodge(point);
-        if (auto sfx = manager->SFX(); sfx && !manager->dodgeSounds.empty())
-            sfx->Play(manager->dodgeSounds, point, 1);
+        manager->View().ShowPopup(PopupKind::Dodge, point, 0);
+        if (!manager->dodgeSounds.empty()) manager->View().Play(manager->dodgeSounds, point, 1);
     }
     return true;
 }
 
 void Actor::HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target, int32_t damage,
                       DamageType type, DamageSource source, DamageOrigin origin) {
-    GameManager* manager = GMgr.Get();
-    auto sfx = manager ? manager->SFX() : engine::Ref<SoundEffectManager>();
-    if (source == DamageSource::Melee && shooter && sfx)
-        sfx->PlayPunchHit(position, engine::Clamp01(ActorSizeUtils::HeightScale(shooter->sizeClass) * 0.5f));
+    Feedback& view = Feedback::Of(GMgr);
+    if (source == DamageSource::Melee && shooter)
+        view.Play(StockSound::PunchHit, position,
+                  engine::Clamp01(ActorSizeUtils::HeightScale(shooter->sizeClass) * 0.5f));
     if (hurtSoundCooldown <= 0) {
-        if (sfx) sfx->Play(&hurtSounds, TargetingCenter);
+        view.Play(&hurtSounds, TargetingCenter);
         hurtSoundCooldown = 1;
     }
 }

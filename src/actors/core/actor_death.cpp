@@ -14,14 +14,12 @@
 #include "engine/physics/falling_body.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/feedback/feedback.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/effects/ground_effects.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/sound/sound_effect_manager.h"
-#include "ui/tooltips/tooltips.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -80,9 +78,7 @@ void Actor::InternalKill(Actor* shooter, DamageOrigin origin, DamageSource sourc
         player->KilledBy = damageTag;
     }
     Depart(source);
-    if (!hasExploded)
-        if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
-            sfx->Play(&deathSounds, TargetingCenter);
+    if (!hasExploded) Feedback::Of(GMgr).Play(&deathSounds, TargetingCenter);
 }
 
 void Actor::Depart(DamageSource source) {
@@ -93,12 +89,9 @@ void Actor::Depart(DamageSource source) {
             if (GMgr) {
                 PlayDepartureBurst(GMgr->IceShatterEffect, GMgr->DirectionalIceShatterEffect,
                                    GroundPosition(), height, damageVector);
-                if (auto dust = GMgr->Dust())
-                    dust->Hit(GroundPosition() + glm::vec3(0, 0.05f, 0), height * 3, IceShatterColor);
+                GMgr->View().Dust(GroundPosition() + glm::vec3(0, 0.05f, 0), height * 3, IceShatterColor);
             }
-            if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
-                sfx->PlayShatterEffect(TargetingCenter,
-                                       engine::AudioSystem::Get().SoundRandom().Range(0.85f, 1.0f));
+            Feedback::Of(GMgr).PlayVaried(StockSound::Shatter, TargetingCenter, 0.85f, 1.0f);
             if (const PlaySession* session = RunSession())
                 CountInAccount(session->CounterSpecialPrefix + "shatter." + BaseTag);
             hasExploded = true;
@@ -115,9 +108,7 @@ void Actor::Depart(DamageSource source) {
             if (GMgr)
                 PlayDepartureBurst(GMgr->FireCinderEffect, GMgr->DirectionalCinderEffect, GroundPosition(),
                                    ActorSizeUtils::HeightScale(sizeClass), damageVector);
-            if (auto sfx = GMgr ? GMgr->SFX() : engine::Ref<SoundEffectManager>())
-                sfx->PlayCombustEffect(TargetingCenter,
-                                       engine::AudioSystem::Get().SoundRandom().Range(0.4f, 0.5f));
+            Feedback::Of(GMgr).PlayVaried(StockSound::Combust, TargetingCenter, 0.4f, 0.5f);
             if (const PlaySession* session = RunSession())
                 CountInAccount(session->CounterSpecialPrefix + "combust." + BaseTag);
             hasExploded = true;
@@ -132,10 +123,8 @@ void Actor::Depart(DamageSource source) {
         const glm::vec3 flat(damageVector.x, 0, damageVector.z);
         const glm::vec3 direction = glm::dot(flat, flat) > 1 ? glm::normalize(flat) : glm::vec3(0);
         if (GMgr) {
-            if (auto splatter = GMgr->SplatterEffect())
-                splatter->Explosion(TargetingCenter, gibsOnExplode, direction, height * 2);
-            if (auto stain = GMgr->StainEffect())
-                stain->Hit(TargetingCenter, (height + (1 - height) * 0.5f) * 2);
+            GMgr->View().SplatterBurst(TargetingCenter, gibsOnExplode, direction, height * 2);
+            GMgr->View().Stain(TargetingCenter, (height + (1 - height) * 0.5f) * 2);
         }
         RemoveBody();
         return;
@@ -184,7 +173,7 @@ void Actor::AnimatorDeath() {
 
 void Actor::HandleDeath() {
     ClearHealthQueues();
-    if (!speech.empty()) TooltipManager::HideIngameTooltipOn(Owner());
+    if (!speech.empty()) Feedback::Of(GMgr).EndSpeech(Owner());
     speech.clear();
     tooltipDelay = 0;
     previouslyVisible = true;

@@ -3,6 +3,7 @@
 #include "actors/actions/actor_action.h"
 #include "actors/core/actor.h"
 #include "actors/core/actor_detail.h"
+#include "core/object_pool.h"
 #include "effects/actor_effect.h"
 #include "enemies/crowd_control.h"
 #include "engine/animation/animator.h"
@@ -17,11 +18,10 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/feedback.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/hud/health_bar.h"
-#include "ui/tooltips/tooltips.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -59,7 +59,7 @@ void Actor::InternalUpdate() {
     if (tooltipDelay > 0 && !speech.empty()) {
         tooltipDelay -= dt;
         if (tooltipDelay <= 0) {
-            TooltipManager::HideIngameTooltipOn(Owner());
+            Feedback::Of(GMgr).EndSpeech(Owner());
             speech.clear();
             tooltipDelay = 0;
         }

@@ -11,8 +11,8 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/feedback.h"
 #include "flow/manager/game_manager.h"
-#include "ui/tooltips/tooltips.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -159,8 +159,7 @@ void Actor::Say(const std::string& message, float length) {
     if (length <= 0 || message.empty()) return;
     tooltipDelay = length;
     speech = message;
-    if (TooltipManager::Find())
-        TooltipManager::ShowIngameTooltip(Owner(), worldSpaceHealthBar - worldSpaceGroundPosition, message);
+    Feedback::Of(GMgr).Say(Owner(), worldSpaceHealthBar - worldSpaceGroundPosition, message);
 }
 
 bool Actor::UpdateVisibility() {

@@ -1,4 +1,5 @@
 #include "effects/pickups/pickup_object.h"
+#include "flow/feedback/feedback.h"
 
 #include "core/data/equipment.h"
 #include "core/data/items.h"
@@ -12,11 +13,9 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
 #include "player/player_controller.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/popups/popup_spawner.h"
-#include "ui/items/item_panel.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -273,17 +272,16 @@ void ItemPickup::SetItem(const std::shared_ptr<GameItem>& value) {
 void ItemPickup::OnCooledDown() {
     GameManager* manager = GMgr.Get();
     if (!manager || !item) return;
-    if (auto popups = manager->Popups<PopupSpawner>())
-        popups->ShowItemName(Owner().WorldPosition() + glm::vec3(0, 1, 0), item->Loc().Name());
+    manager->View().ShowPopup(PopupKind::ItemName, Owner().WorldPosition() + glm::vec3(0, 1, 0),
+                              item->Loc().Name());
 }
 
 void ItemPickup::OnReject(PlayerController&) {
     GameManager* manager = GMgr.Get();
     if (!manager) return;
-    if (auto popups = manager->Popups<PopupSpawner>())
-        popups->ShowErrorMessage(Owner().WorldPosition() + glm::vec3(0, 1, 0),
-                                 LocMan::Get("POPUP_ERR_BELT_IS_FULL"));
-    if (auto belt = manager->GetGameComponent<ItemPanel>()) belt->SignalFull();
+    manager->View().ShowPopup(PopupKind::ErrorMessage, Owner().WorldPosition() + glm::vec3(0, 1, 0),
+                              LocMan::Get("POPUP_ERR_BELT_IS_FULL"));
+    manager->View().BeltFull();
 }
 
 void QuestItemPickup::Describe(engine::TypeInfo<QuestItemPickup>& type) {}
@@ -296,8 +294,8 @@ void QuestItemPickup::SetQuestItem(const std::shared_ptr<QuestItem>& value) {
 void QuestItemPickup::OnCooledDown() {
     GameManager* manager = GMgr.Get();
     if (!manager || !qitem) return;
-    if (auto popups = manager->Popups<PopupSpawner>())
-        popups->ShowItemName(Owner().WorldPosition() + glm::vec3(0, 1, 0), qitem->Loc().Name());
+    manager->View().ShowPopup(PopupKind::ItemName, Owner().WorldPosition() + glm::vec3(0, 1, 0),
+                              qitem->Loc().Name());
 }
 
 void ShardPickup::Describe(engine::TypeInfo<ShardPickup>& type) {}
@@ -307,8 +305,8 @@ void CardPickup::Describe(engine::TypeInfo<CardPickup>& type) {}
 void CardPickup::OnCooledDown() {
     GameManager* manager = GMgr.Get();
     if (!manager || !equipment) return;
-    if (auto popups = manager->Popups<PopupSpawner>())
-        popups->ShowItemName(Owner().WorldPosition() + glm::vec3(0, 1, 0), equipment->Loc().Name());
+    manager->View().ShowPopup(PopupKind::ItemName, Owner().WorldPosition() + glm::vec3(0, 1, 0),
+                              equipment->Loc().Name());
 }
 
 ENGINE_REGISTER(PickupObject, WorldComponent);

@@ -1,4 +1,5 @@
 #include "effects/powerups/grenade_throw.h"
+#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
 #include "enemies/crowd_control.h"
@@ -8,8 +9,6 @@
 #include "engine/scene/node.h"
 #include "engine/scene/tween.h"
 #include "flow/manager/game_manager.h"
-#include "presentation/effects/ground_effects.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <fmt/format.h>
 
@@ -62,9 +61,10 @@ void GrenadeThrow::Burst() {
     GameManager* manager = GMgr.Get();
     CrowdControl* crowd = manager ? manager->Crowd<CrowdControl>().Get() : nullptr;
     if (manager) {
-        if (auto sfx = manager->SFX<SoundEffectManager>()) sfx->Play(&burstSound, landing, 1);
-        if (auto scorch = manager->ScorchEffect<GroundScorchEffect>()) scorch->Hit(landing, radius / 2);
-        if (auto chunks = manager->ChunkEffect<GroundChunkEffect>()) chunks->Hit(landing, radius / 3, 14);
+        Feedback& view = manager->View();
+        view.Play(&burstSound, landing, 1);
+        view.Scorch(landing, radius / 2);
+        view.Chunks(landing, radius / 3, 14);
     }
     if (!crowd) return;
     crowd->Explosion(landing, radius, damage, DamageOrigin::Powerup, Tag, pushForce, falloff,

@@ -1,4 +1,5 @@
 #include "engine/content/type_info.h"
+#include "engine/content/link.h"
 
 #include "engine/base/maths.h"
 
@@ -127,6 +128,13 @@ void* TypeRecord::CastTo(Object& object, std::type_index interfaceType) const {
     for (const TypeRecord* record = this; record; record = record->Base())
         for (const auto& [type, cast] : record->interfaces)
             if (type == interfaceType) return cast(object);
+    return nullptr;
+}
+
+void* InterfaceOfObject(Object* object, const std::type_info& interfaceType) {
+    if (!object) return nullptr;
+    if (const TypeRecord* record = Types::Of(*object))
+        return record->CastTo(*object, std::type_index(interfaceType));
     return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "flow/level/tile_barriers.h"
+#include "flow/feedback/feedback.h"
 
 #include "core/random/util_random.h"
 #include "engine/audio/audio_clip.h"
@@ -19,7 +20,6 @@
 #include "levelgen/sg_util.h"
 #include "levelgen/tile_descriptor.h"
 #include "player/projectiles/bullet_hell.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -111,7 +111,7 @@ engine::Routine TileBarrier::MoveRail(glm::vec3 to, float time, const engine::Cu
 
 void TileBarrier::PlaySound(const std::shared_ptr<engine::AudioClip>& clip) const {
     if (!clip || !GMgr) return;
-    if (auto sfx = GMgr->SFX()) sfx->Play(clip, Owner().WorldPosition(), 1);
+    GMgr->View().Play(clip, Owner().WorldPosition(), 1);
 }
 
 void TileBarrier::RestartDust() const {

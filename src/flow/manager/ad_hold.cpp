@@ -3,10 +3,10 @@
 #include "engine/graphics/camera.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/game_speed.h"
 #include "flow/startup/lifecycle.h"
-#include "presentation/camera/camera_follower.h"
 #include "services/ad_manager.h"
 
 #include <memory>

@@ -2,9 +2,10 @@
 #include "effects/pickups/pickup_pools.h"
 #include "effects/powerups/powerup.h"
 #include "effects/powerups/powerup_pickup.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/indicators/oos_indicator.h"
-#include "presentation/markers/electrical_arc.h"
+#include "engine/content/link_codec.h"
+#include "flow/feedback/feedback.h"
+#include "flow/feedback/pooled_particle_effect.h"
+#include "flow/feedback/run_screens.h"
 
 #include "account/account.h"
 #include "account/progress/user_history.h"
@@ -37,8 +38,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/level/interactables/level_triggers.h"
 #include "flow/level/position_slider.h"
+#include "flow/level/stage_event.h"
 #include "flow/manager/game_component.h"
 #include "flow/manager/world_component.h"
 #include "flow/session/play_session.h"
@@ -48,7 +51,6 @@
 #include "flow/startup/frame_pacing.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
-#include "frontend/rate_us_panel.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
@@ -56,24 +58,10 @@
 #include "meta/battle_pass.h"
 #include "player/input/touch_joystick.h"
 #include "player/player_controller.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/game_over_overlay.h"
-#include "presentation/hud/achievement_popup.h"
-#include "presentation/hud/announcer.h"
-#include "presentation/hud/banner_announcers.h"
-#include "presentation/hud/stage_objective.h"
-#include "presentation/overlays/pre_start_panel.h"
-#include "presentation/perk_picker.h"
-#include "presentation/weapon_picker.h"
 #include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/crash_reporter.h"
 #include "services/iap_manager.h"
-#include "ui/dialogs/dialog_manager.h"
-#include "ui/dialogs/generic_dialog.h"
-#include "ui/layout/layout_helpers.h"
-#include "ui/tooltips/tooltips.h"
-#include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
 
@@ -223,6 +211,16 @@ std::vector<std::string> BuiltVitalKinds(std::vector<std::string>* missing) {
 GameManager::GameManager() : vitalComponents(BuiltVitalKinds(nullptr)) {}
 
 GameManager::~GameManager() = default;
+
+Feedback& GameManager::View() {
+    if (!feedback) feedback = Feedback::Make(this);
+    return *feedback;
+}
+
+RunScreens& GameManager::Screens() {
+    if (!screens) screens = RunScreens::Make(this);
+    return *screens;
+}
 engine::Ref<GameManager> GameManager::GetInstance() {
     if (!engine::Application::Exists()) return {};
     if (!Lifecycle::IsGameplay() && !Lifecycle::IsHomeBase()) return {};
@@ -667,20 +665,18 @@ void GameManager::ServePopups() {
     if (!Account::IsAccountInitialized()) return;
     UserAccount& account = Account::MyAccount();
     const auto now = static_cast<float>(engine::Time::UnscaledNow());
-    const auto ready = [now](const engine::Ref<GameComponent>& popup, float wait) {
-        IUIElement* ui = popup ? popup->UI() : nullptr;
-        return popup && !(ui && ui->IsVisible()) && now >= wait;
-    };
+    RunScreens& screens = Screens();
     if (engine::Time::Frame() % 2 == 0) {
         if (Achievement* done =
                 account.Achievements().CheckOne(static_cast<int>(Achievement::Kind::Gameplay))) {
             achievementUnlockQueue.push_back(done->UniqueTag());
             achievementPopupTimeout = std::max(achievementPopupTimeout, now + 1);
         }
-        auto popup = Achievements();
-        if (achievementUnlockQueue.empty() || !ready(popup, achievementPopupTimeout)) return;
+        if (achievementUnlockQueue.empty() || !screens.AchievementPopupFree() ||
+            now < achievementPopupTimeout)
+            return;
         if (Achievement* oldest = account.Achievements().Get(achievementUnlockQueue.front()))
-            popup->Show(*oldest);
+            screens.ShowAchievement(*oldest);
         achievementUnlockQueue.pop_front();
         return;
     }
@@ -693,11 +689,10 @@ void GameManager::ServePopups() {
         questUnlockQueue.push_back(checked.Title);
         questUnlockTimeout = std::max(questUnlockTimeout, now + 1);
     }
-    auto popup = Quests();
-    if (questUnlockQueue.empty() || !ready(popup, questUnlockTimeout)) return;
+    if (questUnlockQueue.empty() || !screens.QuestPopupFree() || now < questUnlockTimeout) return;
     for (const DailyQuest& quest : *quests)
         if (quest.Title == questUnlockQueue.front()) {
-            popup->Show(quest);
+            screens.ShowQuest(quest);
             break;
         }
     questUnlockQueue.pop_front();
@@ -828,7 +823,7 @@ void GameManager::StartGameOver() {
     if (auto camera = CameraController()) camera->StartCloseupSpin();
     PlaySession* session = Session();
     if (!session || session->Injections <= 0) {
-        if (auto overlay = GetGameComponent<GameOverOverlay>()) overlay->Show();
+        Screens().ShowGameOver();
     } else {
         ResurectWithInjection();
     }
@@ -875,9 +870,9 @@ void GameManager::PerformStageClear(bool announce) {
     if (!announce) return;
     PlaySession* session = Session();
     if (session && session->HasNextStageInCurrentWorld()) {
-        if (auto banner = Skinned()) banner->Show(Localized("STAGE_CLEARED"), session, "", "", 1.5f);
-    } else if (auto banner = Animated()) {
-        banner->Show(Localized("WORLD_CLEARED"), "", "", 3);
+        Screens().ShowStageBanner(Localized("STAGE_CLEARED"), session, 1.5f);
+    } else {
+        Screens().ShowWorldBanner(Localized("WORLD_CLEARED"), 3);
     }
 }
 
@@ -943,8 +938,8 @@ void GameManager::ResurectWithInjection() {
     if (auto actor = PlayerCharacter<Actor>()) actor->Resurrect(2.5f, 0.5f);
     NotifyResurrection();
     if (PlaySession* session = Session()) session->DecrementInjections();
-    if (auto announcer = MainAnnouncer()) announcer->Show(Localized("ANNOUNCE_INJECTION_USED"), "", "", 2);
-    UISounds::PlayRevive();
+    Screens().Announce(Localized("ANNOUNCE_INJECTION_USED"), "", "", 2);
+    Screens().PlayRevive();
     if (PlaySession* session = Session())
         AnalyticsManager::EV_Revive(this, *session, 0, ReviveType::INJECTION);
 }
@@ -1010,11 +1005,10 @@ engine::Routine GameManager::RegularLevelStart() {
         !UserData::GetBool("account.userWentToRate", false)) {
         auto last = engine::DateTime::FromFileTimeUtc(UserData::GetLong("account.lastRatingQuestion", 0));
         if ((Util::UTCTime() - last).TotalDays() > 0.5) {
-            if (auto panel = GetGameComponent<RateUsPanel>()) {
-                panel->Show();
-                if (auto* control = dynamic_cast<IGameSpeedControl*>(panel->UI()))
+            if (OpenScreen panel = Screens().AskForRating()) {
+                if (auto* control = dynamic_cast<IGameSpeedControl*>(panel.screen->UI()))
                     StartGameSpeedControl(*control);
-                co_await engine::Until([panel] { return !panel || panel->Answered; });
+                co_await engine::Until(panel.done);
             }
         }
     }
@@ -1032,12 +1026,11 @@ engine::Routine GameManager::RegularLevelStart() {
         co_await WeaponSwitchRoutine({{3, 5}});
     session = Session();
     if (session && session->UnclaimedPerks > 0 && !session->IsHomeBase()) {
-        if (auto picker = GetGameComponent<PerkPicker>()) {
-            picker->Show(*session, false);
-            if (auto* control = dynamic_cast<IGameSpeedControl*>(picker->UI()))
+        if (OpenScreen picker = Screens().ShowPerkPicker(*session, false)) {
+            if (auto* control = dynamic_cast<IGameSpeedControl*>(picker.screen->UI()))
                 StartGameSpeedControl(*control);
             IsInPerkPicker = true;
-            co_await engine::Until([picker] { return !picker || picker->IsPicked(); });
+            co_await engine::Until(picker.done);
             IsInPerkPicker = false;
         }
     }
@@ -1048,7 +1041,7 @@ engine::Routine GameManager::RegularLevelStart() {
 engine::Routine GameManager::FreshStartRoutine() {
     auto panel = WellKnown("PreStartPanel");
     if (!panel) co_return;
-    if (auto preStart = PreStart()) preStart->Show();
+    Screens().ShowPreStart();
     co_await engine::RealSeconds(0.1);
     if (auto generator = Generator()) generator->UpdateVisibility(false);
     co_await engine::Until([panel] {
@@ -1056,11 +1049,8 @@ engine::Routine GameManager::FreshStartRoutine() {
         return !ui || !ui->IsShowingOrShown();
     });
     co_await engine::RealSeconds(0.1);
-    auto weaponPicker = GetGameComponent<WeaponPicker>();
-    co_await engine::Until([weaponPicker] {
-        IUIElement* ui = weaponPicker ? weaponPicker->UI() : nullptr;
-        return !ui || !ui->IsVisible();
-    });
+    const engine::Ref<GameManager> self(this);
+    co_await engine::Until([self] { return !self || !self->Screens().WeaponPickerVisible(); });
 }
 
 engine::Routine GameManager::StartingCompletionCheck() {
@@ -1084,11 +1074,12 @@ engine::Routine GameManager::LevelUpRoutine() {
     if (!session) co_return;
     PlayEffect(sndLevelUp);
     SetPlayerInvulnerable(true);
-    auto picker = GetGameComponent<PerkPicker>();
-    if (picker && picker->Show(*session, false)) {
-        if (auto* control = dynamic_cast<IGameSpeedControl*>(picker->UI())) StartGameSpeedControl(*control);
+    OpenScreen picker = Screens().ShowPerkPicker(*session, false);
+    if (picker && picker.shown) {
+        if (auto* control = dynamic_cast<IGameSpeedControl*>(picker.screen->UI()))
+            StartGameSpeedControl(*control);
         IsInPerkPicker = true;
-        co_await engine::Until([picker] { return !picker || picker->IsPicked(); });
+        co_await engine::Until(picker.done);
         IsInPerkPicker = false;
     }
     SetPlayerInvulnerable(false);
@@ -1096,15 +1087,13 @@ engine::Routine GameManager::LevelUpRoutine() {
 }
 
 engine::Routine GameManager::WeaponSwitchRoutine(RarityWeights drops) {
-    auto& app = engine::Application::Current();
-    if (app.ActiveScene().FindDeep("TooltipManager") || app.PersistentScene().FindDeep("TooltipManager"))
-        if (auto tooltip = TooltipManager::Instance().GetTooltip("AbilityTooltip")) tooltip->Hide();
-    auto picker = GetGameComponent<WeaponPicker>();
+    View().HideAbilityTip();
+    OpenScreen picker = Screens().OfferWeapon(drops);
     if (!picker) co_return;
-    picker->WeaponOffer(drops);
-    if (auto* control = dynamic_cast<IGameSpeedControl*>(picker->UI())) StartGameSpeedControl(*control);
+    if (auto* control = dynamic_cast<IGameSpeedControl*>(picker.screen->UI()))
+        StartGameSpeedControl(*control);
     IsInWeaponPicker = true;
-    co_await engine::Until([picker] { return !picker || picker->IsPicked(); });
+    co_await engine::Until(picker.done);
     IsInWeaponPicker = false;
 }
 
@@ -1333,11 +1322,10 @@ engine::Routine GameManager::NextStageRoutine() {
         if (session && session->WarpRankGemReward > 0) {
             // A new warp rank paid gems: the dialog says so and holds the game until it is answered.
             self->PlayEffect(self->rankUpSound);
-            auto dialog = DialogManager::ShowImageMessage(
+            auto dialog = self->Screens().ShowPictureMessage(
                 Localized("DLG_RANK_UP"),
                 LocMan::Format("DLG_RANK_UP_GEM_REWARD", session->WarpRank() + 2, session->WarpRankGemReward),
-                {self->warpRankIcon, "", 0.8f, false}, true, {},
-                [self](DialogResult, const DialogValue&, const DialogValue&) {
+                self->warpRankIcon, "", 0.8f, false, true, [self] {
                     if (self) self->CheckForADBeforeNextLevel();
                 });
             if (dialog) {
@@ -1433,21 +1421,21 @@ void GameManager::ClapperboardToNext() {
         Lifecycle::SetSessionTracker(tracker);
         OpenCurtain([self] {
             if (!self) return;
-            if (auto overlay = self->GetGameComponent<GameOverOverlay>()) overlay->Show();
+            self->Screens().ShowGameOver();
         });
     });
 }
 
 engine::Routine GameManager::CheckpointRoutine() {
     // The answer is read from the callback: the dialog is gone once the wait ends.
-    auto answer = std::make_shared<DialogResult>(DialogResult::None);
-    auto dialog = DialogManager::ShowPositiveQuestion(
-        Localized("STAGE_ANNOUNCE_CHECKPOINT"), Localized("CHECKPOINT_GO_TO_BASE_TEXT"), true, {}, {},
-        [answer](DialogResult result, const DialogValue&, const DialogValue&) { *answer = result; });
+    auto answer = std::make_shared<DialogAnswer>(DialogAnswer::None);
+    auto dialog =
+        Screens().AskYesNo(Localized("STAGE_ANNOUNCE_CHECKPOINT"), Localized("CHECKPOINT_GO_TO_BASE_TEXT"),
+                           [answer](DialogAnswer result) { *answer = result; });
     if (!dialog) co_return;
-    StartGameSpeedControl(*dialog);
-    co_await WaitForDialog(dialog);
-    if (*answer != DialogResult::Yes) co_return;
+    if (auto* control = dynamic_cast<IGameSpeedControl*>(dialog.Get())) StartGameSpeedControl(*control);
+    co_await Screens().WaitForDialog(dialog);
+    if (*answer != DialogAnswer::Yes) co_return;
     // The run's saved form from this stage's start stays: the run resumes here.
     auto self = engine::Ref<GameManager>(this);
     Clapperboard::Close([self] {
@@ -1688,8 +1676,7 @@ void GameManager::SwitchPlayerCharacter(const std::string& newCharacter, bool is
         player->touchJoystick = stick;
         player->shootableJoystick = shootable;
         if (!isHq) player->ReadStats(true, false);
-        if (!isHq && !(Session() && Session()->IsHomeBase()))
-            if (auto switcher = GetGameComponent<WeaponSwitcher>()) switcher->ResetListeners();
+        if (!isHq && !(Session() && Session()->IsHomeBase())) View().FollowPlayerWeapons();
     }
     // Moved to where the old one stood: it is filed on that tile, not on the one it was made on.
     if (auto world = made.As<WorldComponent>()) world->UpdateTiling(false);

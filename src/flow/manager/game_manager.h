@@ -3,6 +3,7 @@
 #include "flow/manager/game_speed.h"
 
 #include "engine/base/event.h"
+#include "engine/content/link.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
@@ -36,6 +37,9 @@ class TypeInfo;
 
 namespace game {
 
+class Feedback;
+class RunScreens;
+class IArcs;
 class GameComponent;
 class WorldComponent;
 class PlaySession;
@@ -52,7 +56,6 @@ class GemPickupPool;
 class GiftPickupPool;
 class HealthPickupPool;
 class ItemPickupPool;
-class OutOfScreenIndicators;
 class ParticleEffectPool;
 class PowerupPickupPool;
 class QuestPickupPool;
@@ -78,11 +81,10 @@ class GroundChunkEffect;
 class StageDirector;
 class CriticalFlashEffect;
 class EffectsContainer;
-class ElectricalArcPool;
 class CameraFollower;
 class PreStartPanel;
 class EventHelper;
-class BannerAdAreaController;
+class IBannerAdArea;
 
 /// A weighted rarity entry of a weapon offer: (`GeneralRarity` as its number, weight).
 using RarityWeights = std::vector<std::pair<int, int>>;
@@ -216,10 +218,10 @@ public:
     engine::Ref<QuestPickupPool> QuestPickupPool;
     engine::Ref<CardPickupPool> CardPool;
     engine::Ref<PowerupPickupPool> PowerupPool;
-    /// The arrows at the screen's edge toward things out of view.
-    engine::Ref<OutOfScreenIndicators> OOSIndicatorsPool;
+    /// The arrows at the screen's edge toward things out of view (the view's `OutOfScreenIndicators`).
+    engine::Ref<engine::Component> OOSIndicatorsPool;
     /// Where a banner advertisement shows; none in a scene without one.
-    engine::Ref<BannerAdAreaController> bannerAdArea;
+    engine::Link<IBannerAdArea> bannerAdArea;
     // The bursts of a frozen body that shatters and of a burning one that falls to cinders, each
     // also along the killing blow.
     engine::Ref<ParticleEffectPool> IceShatterEffect;
@@ -231,7 +233,11 @@ public:
     /// The slash shown on whatever an ability's area box cuts.
     engine::Ref<ParticleEffectPool> slashEffect;
     /// The lightning of tesla shots, zaps and electrocution.
-    engine::Ref<ElectricalArcPool> ArcPool;
+    engine::Link<IArcs> ArcPool;
+    /// What the rules of this scene ask the view to show and play.
+    Feedback& View();
+    /// The screens that the run opens in this scene.
+    RunScreens& Screens();
 
     // Frame loop, game speed and visibility bounds.
     void StartGameSpeedControl(IGameSpeedControl& controller);
@@ -369,6 +375,8 @@ protected:
 
 private:
     engine::Subscription applicationPause;
+    std::unique_ptr<Feedback> feedback;
+    std::unique_ptr<RunScreens> screens;
     struct SpeedController {
         engine::Ref<engine::Object> object;  ///< set for scene objects
         std::weak_ptr<IGameSpeedControl> weak;

@@ -15,13 +15,13 @@
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/scene/application.h"
+#include "flow/feedback/run_screens.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/lifecycle.h"
 #include "player/player_controller.h"
 #include "services/analytics.h"
-#include "ui/widgets/ui_sounds.h"
 
 #include <fmt/format.h>
 
@@ -78,7 +78,7 @@ void GameItem::Activate(PlayerController* player,
             // Actions already performed stay in force when a later one is refused.
             if (action && player->PerformAction(action, true, true, false, true, 1)) continue;
             if (!actionPriority) continue;
-            UISounds::PlayError();
+            RunScreens::Of(player->GMgr).PlayError();
             return;
         }
     }
@@ -94,7 +94,9 @@ void GameItem::Activate(PlayerController* player,
                 applied.push_back(std::move(copy));
         }
     if (engine::Application::Exists())
-        if (const auto sound = AssetAt<engine::AudioClip>(useSound)) UISounds::Play(sound);
+        if (const auto sound = AssetAt<engine::AudioClip>(useSound))
+            RunScreens::Of(player ? player->GMgr.Get() : GameManager::GetInstance().Get())
+                .PlayInterface(sound);
     try {
         OnUse.Raise(*this, true, applied);
     } catch (const std::exception& error) {

@@ -2,6 +2,8 @@
 #include "effects/powerups/powerup.h"
 #include "enemies/boss_controller.h"
 #include "enemies/session_designer.h"
+#include "flow/feedback/feedback.h"
+#include "flow/feedback/run_screens.h"
 
 #include "account/account.h"
 #include "account/progress/world_progress.h"
@@ -35,8 +37,6 @@
 #include "levelgen/room_generator.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/hud/announcer.h"
-#include "presentation/weapon_picker.h"
 #include "services/analytics.h"
 
 #include <algorithm>
@@ -492,12 +492,7 @@ void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
 
 void PlaySession::AnnounceStage() const {
     if (IsHomeBase() || !World) return;
-    Announcer* announcer = nullptr;
-    engine::Scene& scene = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < scene.RootCount() && !announcer; ++i)
-        if (auto root = scene.Root(i))
-            if (auto found = root->GetComponentInChildren<Announcer>(true)) announcer = found.Get();
-    if (!announcer) return;
+    RunScreens& screens = RunScreens::Of(GMgr);
     auto upper = [](std::string text) {
         std::transform(text.begin(), text.end(), text.begin(),
                        [](unsigned char c) { return std::toupper(c); });
@@ -514,23 +509,25 @@ void PlaySession::AnnounceStage() const {
     if (IsWarp) {
         int rank = Stage / WarpRankStages + 1;
         if (Stage % WarpRankStages == 0)
-            announcer->Show(LocMan::Format("WARP_RANK_ANNOUNCE_EXC", rank),
-                            LocMan::Format("WARP_STAGE_ANNOUNCE", 1, 5),
-                            LocMan::Get("STAGE_ANNOUNCE_GET_STARTED"), 2);
+            screens.AnnounceStage(LocMan::Format("WARP_RANK_ANNOUNCE_EXC", rank),
+                                  LocMan::Format("WARP_STAGE_ANNOUNCE", 1, 5),
+                                  LocMan::Get("STAGE_ANNOUNCE_GET_STARTED"), 2);
         else if (Stage % WarpRankStages == 4)
-            announcer->Show(upper(LocMan::Format("WARP_STAGE_ANNOUNCE", 5, 5)),
-                            LocMan::Format("WARP_RANK_ANNOUNCE", rank),
-                            LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 2);
+            screens.AnnounceStage(upper(LocMan::Format("WARP_STAGE_ANNOUNCE", 5, 5)),
+                                  LocMan::Format("WARP_RANK_ANNOUNCE", rank),
+                                  LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 2);
         else
-            announcer->Show(upper(LocMan::Format("WARP_STAGE_ANNOUNCE", Stage % WarpRankStages + 1, 5)),
-                            LocMan::Format("WARP_RANK_ANNOUNCE", rank), LocMan::Get("STAGE_ANNOUNCE_GO"), 2);
+            screens.AnnounceStage(upper(LocMan::Format("WARP_STAGE_ANNOUNCE", Stage % WarpRankStages + 1, 5)),
+                                  LocMan::Format("WARP_RANK_ANNOUNCE", rank),
+                                  LocMan::Get("STAGE_ANNOUNCE_GO"), 2);
         return;
     }
     if (IsWarpExperimental) {
         for (const auto& checkpoint : World->WarpCheckpoints)
             if (checkpoint.StageID == Stage + 1) {
                 if (checkpoint.Checkpoint) {
-                    announcer->Show(title, setting, upper(LocMan::Get("STAGE_ANNOUNCE_CHECKPOINT")), 0.5f);
+                    screens.AnnounceStage(title, setting, upper(LocMan::Get("STAGE_ANNOUNCE_CHECKPOINT")),
+                                          0.5f);
                     return;
                 }
                 break;
@@ -538,13 +535,13 @@ void PlaySession::AnnounceStage() const {
     }
     const std::string finalTitle = custom.empty() ? LocMan::Get("STAGE_ANNOUNCE_FINAL") : custom;
     if (IsEndBossStage())
-        announcer->Show(finalTitle, worldName, LocMan::Get("STAGE_ANNOUNCE_BOSS"), 0.5f);
+        screens.AnnounceStage(finalTitle, worldName, LocMan::Get("STAGE_ANNOUNCE_BOSS"), 0.5f);
     else if (Stage + 1 == stageCount)
-        announcer->Show(finalTitle, worldName, LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 0.5f);
+        screens.AnnounceStage(finalTitle, worldName, LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 0.5f);
     else if (Stage == 0)
-        announcer->Show(title, setting, LocMan::Get("STAGE_ANNOUNCE_GET_STARTED"), 2);
+        screens.AnnounceStage(title, setting, LocMan::Get("STAGE_ANNOUNCE_GET_STARTED"), 2);
     else
-        announcer->Show(title, setting, LocMan::Get("STAGE_ANNOUNCE_GO"), 0.5f);
+        screens.AnnounceStage(title, setting, LocMan::Get("STAGE_ANNOUNCE_GO"), 0.5f);
 }
 
 void PlaySession::FinishStage() {
@@ -993,7 +990,7 @@ void PlaySession::UpdatePickedWeapon(const SessionWeapon& weapon) {
         } else {
             held->UpdateAmmo(0, 0);
             // An empty weapon is put away for the default one.
-            if (auto switcher = Switcher()) switcher->ChangeToDefault();
+            Feedback::Of(GMgr).PutAwayEmptyWeapon();
         }
         return;
     }
@@ -1007,15 +1004,11 @@ void PlaySession::UpdatePickedWeapon(const SessionWeapon& weapon) {
         if (dropped != sessionWeapons.end()) {
             const std::string droppedTag = dropped->WeaponTag;
             sessionWeapons.erase(dropped);
-            if (auto switcher = Switcher()) switcher->RemoveWeapon(droppedTag);
+            Feedback::Of(GMgr).RemoveCarriedWeapon(droppedTag);
         }
     }
-    if (auto switcher = Switcher())
-        if (const SessionWeapon* added = GetSessionWeapon(weapon.WeaponTag)) switcher->AddNewWeapon(*added);
-}
-
-engine::Ref<WeaponSwitcher> PlaySession::Switcher() const {
-    return GMgr ? GMgr->GetGameComponent<WeaponSwitcher>() : engine::Ref<WeaponSwitcher>();
+    if (const SessionWeapon* added = GetSessionWeapon(weapon.WeaponTag))
+        Feedback::Of(GMgr).AddCarriedWeapon(*added);
 }
 
 int PlaySession::LastMagAmmoCount(const std::string& weaponTag, int currentMagazineSize) const {

@@ -19,7 +19,6 @@ class UserAccount;
 class WorldDescriptor;
 class GameManager;
 class PlayerController;
-class WeaponSwitcher;
 class PerkDescriptor;
 class EquipmentItem;
 class BossController;
@@ -56,7 +55,6 @@ public:
     /// The game manager's player character, or null.
     PlayerController* Player() const;
     /// The HUD's weapon switcher of the run's scene, when it has one.
-    engine::Ref<WeaponSwitcher> Switcher() const;
     float StageTime() const;
     float SessionTime() const { return TotalWorldTime + StageTime(); }
     float RealPlaySessionTime() const;

@@ -1,5 +1,6 @@
 #include "player/input/touch_joystick.h"
 
+#include "engine/content/link_codec.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/gui/canvas.h"
@@ -8,10 +9,10 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
+#include "flow/manager/game_speed.h"
 #include "player/player_controller.h"
-#include "presentation/camera/camera_follower.h"
-#include "ui/dynamic_ui.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/event.h"
+#include "engine/content/link.h"
 #include "flow/manager/game_component.h"
 
 #include <glm/vec2.hpp>
@@ -15,7 +16,7 @@ struct PointerEventData;
 namespace game {
 
 class CameraFollower;
-class DynamicUI;
+class IUIElement;
 
 /// The floating movement stick: it appears where the finger (or the mouse) goes down and gives
 /// an output of length at most 1 while the finger drags; a press on its special button takes the
@@ -79,7 +80,7 @@ public:
     void Reset();
 
     /// Brings the button in and out; without one the button is switched on and off.
-    engine::Ref<DynamicUI> buttonVisual;
+    engine::Link<IUIElement> buttonVisual;
     engine::Ref<engine::UiImage> buttonIcon;
     engine::Ref<engine::RectTransform> rootElement, pointerElement;
     float radius = 225, angleLimit = 15;

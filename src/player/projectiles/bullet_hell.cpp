@@ -1,4 +1,5 @@
 #include "player/projectiles/bullet_hell.h"
+#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
@@ -14,14 +15,11 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/effects/ground_effects.h"
-#include "presentation/effects/pooled_particle_effect.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -508,8 +506,7 @@ void BulletHell::ProcessHits(Bullet& bullet, std::size_t slot, std::size_t count
         PlaceVisual(slot, bullet.Position, bullet.Direction);
         return;
     } else {
-        if (definition && definition->EnvironmentSparks && GMgr)
-            if (auto sparks = GMgr->Sparks()) sparks->Hit(effectPoint);
+        if (definition && definition->EnvironmentSparks && GMgr) GMgr->View().Sparks(effectPoint);
         if (definition) HitEffect(*definition, EnvironmentHit, bullet, effectPoint);
         Kill(bullet, slot);
     }
@@ -520,7 +517,7 @@ void BulletHell::ProcessHits(Bullet& bullet, std::size_t slot, std::size_t count
     if (bullet.SplashRadius > 0)
         Explode(bullet, lastDamaged);
     else if (actorHit && GMgr)
-        if (auto camera = GMgr->CameraController()) camera->Shake(bullet.ImpulseDefinition);
+        GMgr->View().Shake(bullet.ImpulseDefinition);
 }
 
 void BulletHell::Kill(Bullet& bullet, std::size_t slot) {
@@ -554,14 +551,12 @@ void BulletHell::HitEffect(const ProjectileDefinition& definition, const Project
         }
     }
     const SoundGroup& sound = definition.*group.sound;
-    if (!sound.clips.empty() && GMgr)
-        if (auto sfx = GMgr->SFX()) {
-            const float random = Util::EngineRange(0.75f, 1.0f);
-            const float influence = std::clamp(definition.*group.volumeInfluence, 0.0f, 1.0f);
-            const float volume =
-                random * definition.*group.volume * (1 + (bullet.BulletScale - 1) * influence);
-            sfx->Play(&sound, point, volume);
-        }
+    if (!sound.clips.empty() && GMgr && GMgr->View().PlaysSounds()) {
+        const float random = Util::EngineRange(0.75f, 1.0f);
+        const float influence = std::clamp(definition.*group.volumeInfluence, 0.0f, 1.0f);
+        const float volume = random * definition.*group.volume * (1 + (bullet.BulletScale - 1) * influence);
+        GMgr->View().Play(&sound, point, volume);
+    }
 }
 
 glm::vec4 BulletHell::GetColorFor(const DamageBlock& damage) const {

@@ -2,8 +2,8 @@
 #include "actors/core/damage.h"
 #include "engine/content/asset.h"
 #include "engine/physics/world.h"
+#include "flow/feedback/sound_effect.h"
 #include "flow/manager/game_component.h"
-#include "presentation/sound/sound_effect.h"
 
 #include <boost/describe/enum.hpp>
 #include <glm/glm.hpp>

@@ -1,5 +1,6 @@
 // The gun drone's flight and shots, and the rows that a pet item with a gun drone shows.
 #include "player/props/gun_drone_prop.h"
+#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
 #include "core/data/data_manager.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 #include "player/projectiles/bullet_hell.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <fmt/format.h>
 
@@ -63,8 +63,7 @@ glm::vec3 GunDroneProp::ScanCentre() const {
 }
 
 void GunDroneProp::CustomSpawn() {
-    if (GMgr && !startupSound.clips.empty())
-        if (auto sfx = GMgr->SFX()) sfx->Play(&startupSound, Owner().WorldPosition(), 0.5f);
+    if (GMgr && !startupSound.clips.empty()) GMgr->View().Play(&startupSound, Owner().WorldPosition(), 0.5f);
     RecalculateStats();
     if (Actor* owner = PropOwner.Get()) speed = std::max(speed, owner->Speed());
     cooldown = 1;
@@ -78,7 +77,7 @@ void GunDroneProp::CustomActivate() {
 void GunDroneProp::CustomDeactivate() {
     GunTurretProp::CustomDeactivate();
     if (GMgr && !shutdownSound.clips.empty())
-        if (auto sfx = GMgr->SFX()) sfx->Play(&shutdownSound, Owner().WorldPosition(), 0.5f);
+        GMgr->View().Play(&shutdownSound, Owner().WorldPosition(), 0.5f);
 }
 
 void GunDroneProp::InternalUpdate() {

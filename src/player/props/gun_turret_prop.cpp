@@ -1,4 +1,5 @@
 #include "player/props/gun_turret_prop.h"
+#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
 #include "core/random/util_random.h"
@@ -10,7 +11,6 @@
 #include "flow/manager/game_manager.h"
 #include "player/projectiles/bullet_hell.h"
 #include "player/weapons/shot_spread.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
 
@@ -215,8 +215,7 @@ void GunTurretProp::FireVolley(Actor* shooter, glm::vec3 muzzle, glm::vec3 aim, 
 }
 
 void GunTurretProp::AfterShot(glm::vec3 muzzle) {
-    if (!shotSounds.clips.empty() && GMgr)
-        if (auto sfx = GMgr->SFX()) sfx->Play(&shotSounds, muzzle, 1);
+    if (!shotSounds.clips.empty() && GMgr) GMgr->View().Play(&shotSounds, muzzle, 1);
     cooldown = Util::EngineRange(CooldownMin(), CooldownMax());
     recoilPhase = 1;
     if (muzzleFlash) {

@@ -1,7 +1,7 @@
 #pragma once
+#include "flow/feedback/sound_effect.h"
 #include "player/props/actor_prop.h"
 #include "player/weapons/weapon_stats.h"
-#include "presentation/sound/sound_effect.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,5 @@
 #include "player/weapons/tesla_weapon_controller.h"
+#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
 
@@ -137,21 +137,19 @@ void TeslaWeaponController::StrikeTarget(Actor* shooter, Actor& targetActor, glm
             capability->OnActorHitCallback(targetActor, center, Normalized(center - origin));
 }
 
-void TeslaWeaponController::Zap(const ElectricalArc::End& from, const engine::Ref<Actor>& to,
-                                Actor* shooter) {
+void TeslaWeaponController::Zap(const ArcEnd& from, const engine::Ref<Actor>& to, Actor* shooter) {
     if (GameManager* manager = ManagerOf(shooter, holder.Get()); manager && manager->ArcPool)
-        manager->ArcPool->Zap(from, to, ArcSeconds, false, true);
+        manager->ArcPool->Bolt(from, to, ArcSeconds, false, true);
 }
 
 void TeslaWeaponController::PlayStrikeSounds(Actor* shooter, glm::vec3 origin) {
-    GameManager* manager = ManagerOf(shooter, holder.Get());
-    auto sfx = manager ? manager->SFX() : engine::Ref<SoundEffectManager>{};
-    if (sfx && !shotSounds.clips.empty()) sfx->Play(&shotSounds, origin, 1);
+    Feedback& view = Feedback::Of(ManagerOf(shooter, holder.Get()));
+    if (!shotSounds.clips.empty()) view.Play(&shotSounds, origin, 1);
     if (arcingSounds.clips.empty()) return;
     if (arcingSource)
         arcingSource->PlayOneShot(arcingSounds.GetRandom());
-    else if (sfx)
-        sfx->Play(&arcingSounds, origin, 1);
+    else
+        view.Play(&arcingSounds, origin, 1);
 }
 
 void TeslaWeaponController::SpendRound() {

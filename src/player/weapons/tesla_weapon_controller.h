@@ -1,6 +1,6 @@
 #pragma once
+#include "flow/feedback/feedback.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/markers/electrical_arc.h"
 
 #include <array>
 
@@ -44,7 +44,7 @@ private:
                               float damageScale);
     void StrikeTarget(Actor* shooter, Actor& targetActor, glm::vec3 origin, float criticalModulator,
                       float damageScale);
-    void Zap(const ElectricalArc::End& from, const engine::Ref<Actor>& to, Actor* shooter);
+    void Zap(const ArcEnd& from, const engine::Ref<Actor>& to, Actor* shooter);
     void PlayStrikeSounds(Actor* shooter, glm::vec3 origin);
     void SpendRound();
 

@@ -1,4 +1,5 @@
 #include "player/weapons/weapon_controller.h"
+#include "flow/feedback/feedback.h"
 
 #include "account/inventories/equipment_inventory.h"
 #include "account/user_account.h"
@@ -25,7 +26,6 @@
 #include "player/weapons/ammo.h"
 #include "player/weapons/ballistics.h"
 #include "player/weapons/shot_spread.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <fmt/format.h>
 #include <glm/gtx/quaternion.hpp>
@@ -376,7 +376,7 @@ void WeaponController::Fire(Actor* shooter, Actor* targetActor, glm::vec3 target
         }
     }
     if (!shotSounds.clips.empty() && shooter && shooter->GMgr)
-        if (auto sfx = shooter->GMgr->SFX()) sfx->Play(&shotSounds, origin, 1);
+        shooter->GMgr->View().Play(&shotSounds, origin, 1);
     const float fireRate = currentStats->fireRate;
     cooldown = Util::EngineRange(cooldownMinWeight / fireRate, cooldownMaxWeight / fireRate);
     recoilPhase = 1;
@@ -416,7 +416,7 @@ void WeaponController::OnAnimationStartTrigger() {
         interruptionGrace = 1;
         SetSwingCollider(true);
         if (Actor* shooter = swinger.Get(); shooter && shooter->GMgr && !shotSounds.clips.empty())
-            if (auto sfx = shooter->GMgr->SFX()) sfx->Play(&shotSounds, Owner().WorldPosition(), 1);
+            shooter->GMgr->View().Play(&shotSounds, Owner().WorldPosition(), 1);
         return;
     }
     if (throwPending) {

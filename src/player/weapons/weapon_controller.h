@@ -2,8 +2,8 @@
 #include "engine/base/curve.h"
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
+#include "flow/feedback/sound_effect.h"
 #include "player/weapons/weapon_stats.h"
-#include "presentation/sound/sound_effect.h"
 
 #include <boost/describe/enum.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -12,12 +12,12 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_weapon.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/camera/camera_follower.h"
 #include "presentation/hud/charge_on_still_list.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -313,10 +313,11 @@ ENGINE_REGISTER(HealthBar, PoolableComponent);
 void HealthBarPool::Describe(engine::TypeInfo<HealthBarPool>& type) {
     type.Field<engine::Ref<HealthBar>>("templateComponent", &HealthBarPool::templateComponent).Required();
     type.Field<int32_t>("prewarmCount", &HealthBarPool::prewarmCount);
+    type.Implements<IHealthBars>();
 }
 
 engine::Ref<HealthBar> HealthBarPool::Attach(Actor& actor) {
-    if (auto bar = actor.AttachedHealthBar) {
+    if (auto bar = actor.AttachedHealthBar.As<HealthBar>()) {
         if (!bar->Active() || !bar->Owner().ActiveInHierarchy()) bar->PoolStart();
         return bar;
     }

@@ -2,6 +2,7 @@
 #include "core/object_pool.h"
 #include "engine/base/event.h"
 #include "engine/base/gradient.h"
+#include "flow/feedback/feedback.h"
 
 #include <glm/glm.hpp>
 
@@ -90,11 +91,12 @@ private:
 };
 
 /// The pool of health bars that the crowd attaches to actors as they register or come into view.
-class HealthBarPool : public ObjectPool<HealthBar> {
+class HealthBarPool : public ObjectPool<HealthBar>, public IHealthBars {
 public:
     static void Describe(engine::TypeInfo<HealthBarPool>& type);
     /// The actor's bar, restarted when it was stopped, or a fresh one from the pool.
     engine::Ref<HealthBar> Attach(Actor& actor);
+    void AttachTo(Actor& actor) override { Attach(actor); }
 };
 
 }  // namespace game

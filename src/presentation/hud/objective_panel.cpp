@@ -8,10 +8,10 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
+#include "flow/level/stage_event.h"
 #include "flow/manager/game_manager.h"
 #include "levelgen/room_generator.h"
 #include "meta/gift_display.h"
-#include "presentation/hud/stage_objective.h"
 #include "ui/dynamic_ui.h"
 #include "ui/widgets/glow.h"
 
@@ -207,6 +207,5 @@ void ObjectiveStatusContainer::InternalUpdate() {
 
 ENGINE_REGISTER(ObjectivePanel, engine::Component);
 ENGINE_REGISTER(ObjectiveStatusContainer, GameComponent);
-ENGINE_REGISTER(AStageEvent, engine::Component);
 
 }  // namespace game

@@ -5,9 +5,9 @@
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/world_component.h"
-#include "presentation/camera/camera_follower.h"
 #include "ui/dynamic_ui.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -133,6 +133,7 @@ void ElectricalArcPool::Describe(engine::TypeInfo<ElectricalArcPool>& type) {
         .Required();
     type.Field<int32_t>("prewarmCount", &ElectricalArcPool::prewarmCount);
     type.Field("sparkEffect", &ElectricalArcPool::sparkEffect);
+    type.Implements<IArcs>();
 }
 
 engine::Ref<ElectricalArc> ElectricalArcPool::Zap(const ElectricalArc::End& start,

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/object_pool.h"
 #include "engine/base/random.h"
+#include "flow/feedback/feedback.h"
 
 #include <glm/glm.hpp>
 
@@ -23,21 +24,8 @@ class ElectricalArc : public PoolableComponent {
 public:
     static void Describe(engine::TypeInfo<ElectricalArc>& type);
 
-    /// One end of a bolt: an object to follow, an actor whose aiming centre it follows, or a fixed
-    /// point. Any of the three turns into an end, so a zap takes every pairing of them.
-    struct End {
-        End(glm::vec3 at) : point(at) {}
-        template <typename T>
-            requires std::is_convertible_v<T*, engine::Node*>
-        End(const engine::Ref<T>& node) : transform(node) {}
-        template <typename T>
-            requires std::is_convertible_v<T*, Actor*>
-        End(const engine::Ref<T>& who) : actor(who) {}
-
-        engine::Ref<engine::Node> transform;
-        engine::Ref<Actor> actor;
-        glm::vec3 point{0};
-    };
+    /// One end of a bolt: an object, an actor or a point.
+    using End = ArcEnd;
 
     void Bind(const End& start, const End& end, float seconds, bool sparkStart, bool sparkEnd,
               const engine::Ref<SparkEffect>& sparks);
@@ -94,7 +82,7 @@ private:
 };
 
 /// The arcs of the level and the spark emitter they throw sparks with.
-class ElectricalArcPool : public ObjectPool<ElectricalArc> {
+class ElectricalArcPool : public ObjectPool<ElectricalArc>, public IArcs {
 public:
     static void Describe(engine::TypeInfo<ElectricalArcPool>& type);
 
@@ -102,6 +90,9 @@ public:
     /// sparks thrown and a spark shown at the ends asked for.
     engine::Ref<ElectricalArc> Zap(const ElectricalArc::End& start, const ElectricalArc::End& end,
                                    float seconds, bool sparkStart, bool sparkEnd);
+    void Bolt(const ArcEnd& from, const ArcEnd& to, float seconds, bool sparkStart, bool sparkEnd) override {
+        Zap(from, to, seconds, sparkStart, sparkEnd);
+    }
 
     engine::Ref<SparkEffect> sparkEffect;
 };

@@ -5,7 +5,7 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
-#include "presentation/camera/camera_follower.h"
+#include "flow/camera/camera_follower.h"
 
 #include <algorithm>
 
@@ -104,6 +104,10 @@ engine::Ref<FadingMarker> FadingMarkerPool::Show(glm::vec3 position, float radiu
 ENGINE_REGISTER(FadingMarker, PoolableComponent);
 ENGINE_REGISTER(FadingMarkerPool, engine::Component);
 ENGINE_REGISTER(DangerMarkerPool, FadingMarkerPool);
+void ExplosionMarkerPool::Describe(engine::TypeInfo<ExplosionMarkerPool>& type) {
+    type.Implements<IBlastMarkers>();
+}
+
 ENGINE_REGISTER(ExplosionMarkerPool, FadingMarkerPool);
 
 }  // namespace game

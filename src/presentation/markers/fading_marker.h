@@ -1,6 +1,7 @@
 #pragma once
 #include "core/object_pool.h"
 #include "engine/base/curve.h"
+#include "flow/feedback/feedback.h"
 
 #include <glm/glm.hpp>
 
@@ -70,6 +71,12 @@ public:
 };
 
 class DangerMarkerPool : public FadingMarkerPool {};
-class ExplosionMarkerPool : public FadingMarkerPool {};
+class ExplosionMarkerPool : public FadingMarkerPool, public IBlastMarkers {
+public:
+    static void Describe(engine::TypeInfo<ExplosionMarkerPool>& type);
+    void ShowBlast(glm::vec3 at, float radius, glm::vec4 color, float seconds) override {
+        Show(at, radius, color, seconds);
+    }
+};
 
 }  // namespace game

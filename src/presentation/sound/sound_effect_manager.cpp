@@ -7,7 +7,7 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
-#include "presentation/sound/sound_effect.h"
+#include "flow/feedback/sound_effect.h"
 
 #include <algorithm>
 

@@ -28,6 +28,10 @@ ENGINE_REGISTER(ClampedStretch, engine::Component);
 ENGINE_REGISTER(LayoutScaler, engine::Component);
 ENGINE_REGISTER(PatternAspectRatioSetter, engine::Component);
 ENGINE_REGISTER(PatternSlider, engine::Component);
+void BannerAdAreaController::Describe(engine::TypeInfo<BannerAdAreaController>& type) {
+    type.Implements<IBannerAdArea>();
+}
+
 ENGINE_REGISTER(BannerAdAreaController, engine::Component);
 ENGINE_REGISTER(CameraFrame, engine::Component);
 

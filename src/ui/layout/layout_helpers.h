@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/gui/layout.h"
 #include "engine/scene/component.h"
+#include "flow/feedback/run_screens.h"
 
 #include <glm/glm.hpp>
 
@@ -203,13 +204,13 @@ private:
 /// shows, every safe-area container of the scene keeps its panel above it. The back end says
 /// how high its banner is; the desktop's advertisements have none, so there the strip stays
 /// empty and nothing moves.
-class BannerAdAreaController : public engine::Component {
+class BannerAdAreaController : public engine::Component, public IBannerAdArea {
 public:
-    static void Describe(engine::TypeInfo<BannerAdAreaController>&) {}
+    static void Describe(engine::TypeInfo<BannerAdAreaController>& type);
     /// The banner's height in screen pixels.
     static int BannerAdAreaHeight();
-    void ShowBannerAd();
-    void HideBannerAd();
+    void ShowBannerAd() override;
+    void HideBannerAd() override;
     bool BannerShown() const { return shown; }
 
 protected:

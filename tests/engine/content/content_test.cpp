@@ -2,6 +2,7 @@
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/content/handler_list.h"
+#include "engine/content/link_codec.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/component.h"
@@ -64,6 +65,30 @@ public:
     bool flameSeenOnCreate = false;
 };
 ENGINE_REGISTER(TestLantern, Component);
+
+/// What a bell can do, for a class that cannot know the bell's own class.
+class Ringable {
+public:
+    virtual ~Ringable() = default;
+    virtual void Ring() = 0;
+};
+
+/// A bell that says it can ring.
+class TestChime : public Component, public Ringable {
+public:
+    static void Describe(TypeInfo<TestChime>& type) { type.Implements<Ringable>(); }
+    void Ring() override { ++rung; }
+    int rung = 0;
+};
+ENGINE_REGISTER(TestChime, Component);
+
+/// A bell rope: it rings whatever it is tied to, through what that can do.
+class TestRope : public Component {
+public:
+    static void Describe(TypeInfo<TestRope>& type) { type.Field("bell", &TestRope::bell); }
+    Link<Ringable> bell;
+};
+ENGINE_REGISTER(TestRope, Component);
 
 /// A content folder of its own for one test.
 class ContentFolder {
@@ -145,6 +170,35 @@ TEST(Templates, ExtendAndNestWithOverrides) {
     // Paths inside a nested template start at its own root.
     EXPECT_EQ(left->flame, gate->Find("left"));
     EXPECT_EQ(right->glow, right);
+}
+
+TEST(Templates, ALinkFindsWhatItsPathNamesThroughTheInterfaceAndRefusesTheRest) {
+    ContentFolder folder;
+    // The bell shares its node with a lantern, which comes first and cannot ring.
+    folder.Write("templates/belfry.json", R"({
+        "TestRope": {"bell": "tower"},
+        "children": {"tower": {"TestLantern": {"flame": "."}, "TestChime": {}}}
+    })");
+    folder.Write("templates/silent.json", R"({
+        "TestRope": {"bell": "tower"}, "children": {"tower": {"TestLantern": {"flame": "."}}}
+    })");
+    Application app;
+    auto belfry = Instantiate(*Content::LoadTemplate("templates/belfry"));
+    auto rope = belfry->GetComponent<TestRope>();
+    ASSERT_TRUE(rope->bell);
+    rope->bell->Ring();
+    EXPECT_EQ(belfry->Find("tower")->GetComponent<TestChime>()->rung, 1) << "the copy rings its own chime";
+    Destroy(belfry->Find("tower"));
+    app.Step(1.0 / 60);
+    EXPECT_FALSE(rope->bell) << "a link to a gone object reads as empty";
+    EXPECT_THROW(rope->bell->Ring(), NullReferenceError);
+    try {
+        Content::LoadTemplate("templates/silent");
+        ADD_FAILURE() << "a path to nothing that rings is refused";
+    } catch (const ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("nothing suitable at 'tower'"), std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(Templates, BrokenFilesNameTheFileAndThePathInside) {

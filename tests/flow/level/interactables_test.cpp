@@ -149,7 +149,6 @@ TEST_F(Interactables, ATriggerGateWithoutAnOpenPoseShowsNothingButCountsAsOpen) 
 }
 
 TEST_F(Interactables, AHintShowsOnlyTheFirstTimeAndOnlyForThePlayer) {
-    engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
     auto& hint = Place<HintTrigger>("hint");
     hint.Localize = false;
     auto& zombie = SpawnZombie({2, 0, 0});

@@ -1,5 +1,6 @@
 #include "flow/level/hazards/ground_hazard.h"
 #include "engine/audio/audio_system.h"
+#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
 #include "core/random/util_random.h"
@@ -17,8 +18,6 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
-#include "presentation/camera/camera_follower.h"
-#include "presentation/sound/sound_effect_manager.h"
 
 #include <algorithm>
 
@@ -95,7 +94,7 @@ void GroundHazardController::OnTriggerEnter(engine::Collider& other) {
     appliedEffects.emplace_back(actor,
                                 actor->ApplyEffect(givenEffect, 0, true, nullptr, glm::vec3(0, 1, 0), 1, 1));
     if (actor->type == ActorType::Player && cameraShakeDefinition && GMgr)
-        if (auto camera = GMgr->CameraController()) camera->Shake(cameraShakeDefinition);
+        GMgr->View().Shake(cameraShakeDefinition);
 }
 
 void GroundHazardController::OnTriggerExit(engine::Collider& other) {
@@ -187,8 +186,7 @@ void GroundHazardController::Hurt(Actor& actor) {
     }
     if (soundTimeout <= 0 && !burnSounds.empty()) {
         soundTimeout = engine::AudioSystem::Get().SoundRandom().Range(0.4f, 0.6f);
-        if (GMgr)
-            if (auto sfx = GMgr->SFX()) sfx->Play(burnSounds, Owner().WorldPosition(), 1);
+        if (GMgr) GMgr->View().Play(burnSounds, Owner().WorldPosition(), 1);
     }
 }
 

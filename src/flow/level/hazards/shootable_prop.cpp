@@ -11,10 +11,10 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
+#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/level/hazards/ground_hazard.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
-#include "presentation/effects/pooled_particle_effect.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "flow/level/interactables/interactable_object.h"
+#include "flow/feedback/feedback.h"
 
 #include "account/account.h"
 #include "account/user_account.h"
@@ -15,9 +16,6 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
-#include "presentation/hud/interactable_popup.h"
-#include "presentation/popups/popup_spawner.h"
-#include "presentation/sound/sound_effect_manager.h"
 #include "services/ad_manager.h"
 #include "services/outside_services.h"
 
@@ -61,7 +59,7 @@ glm::vec3 InteractableObject::MarkerPosition() const {
 
 void InteractableObject::PlayAt(const std::shared_ptr<engine::AudioClip>& clip) const {
     if (!clip || !GMgr) return;
-    if (auto sfx = GMgr->SFX()) sfx->Play(clip, MarkerPosition(), 1);
+    GMgr->View().Play(clip, MarkerPosition(), 1);
 }
 
 void InteractableObject::SetOutline(bool on) {
@@ -93,7 +91,7 @@ void InteractableObject::ContributeConfirm(PlayerController& player) {
     currentUser = engine::Ref<PlayerController>(&player);
     if (confirmFill >= 1 && !reusable) return;
     if (confirmFill <= 0) {
-        InteractablePopup::ShowFor(*this);
+        Feedback::Of(GMgr).ShowInteraction(*this);
         try {
             OnInteractionStart(player);
         } catch (const std::exception& error) {
@@ -107,7 +105,7 @@ void InteractableObject::ContributeConfirm(PlayerController& player) {
         return;
     }
     SetOutline(false);
-    InteractablePopup::Hide(true);
+    Feedback::Of(GMgr).HideInteraction(true);
     HasBeenActivated = true;
     userCooldown = 0;
     try {
@@ -130,7 +128,7 @@ void InteractableObject::InternalUpdate() {
     if (userCooldown <= 0) return;
     if (--userCooldown > 0) return;
     // The use was abandoned.
-    InteractablePopup::Hide(false);
+    Feedback::Of(GMgr).HideInteraction(false);
     try {
         OnInteractionStop(currentUser.Get(), false);
     } catch (const std::exception& error) {
@@ -169,8 +167,7 @@ void HealingTerminal::OnInteractionStart(PlayerController& player) {
     for (auto& slider : interactableSliders)
         if (slider) slider->TransitionToTweened("Open", slider->period);
     PlayAt(openSound);
-    if (healingSound && GMgr)
-        if (auto sfx = GMgr->SFX()) healingSource = sfx->Play(healingSound, MarkerPosition(), 1);
+    if (healingSound && GMgr) healingSource = GMgr->View().Play(healingSound, MarkerPosition(), 1);
 }
 
 void HealingTerminal::OnInteractionStop(PlayerController* player, bool completed) {
@@ -239,8 +236,7 @@ bool InteractiveGate::CanCurrentlyBeUsed(PlayerController& player, bool attempte
     float now = session ? session->RealPlaySessionTime() : 0;
     if (now > lastAttempt + 2) {
         lastAttempt = now;
-        if (GMgr)
-            if (auto popups = GMgr->Popups()) popups->ShowErrorMessage(Owner().WorldPosition(), failMessage);
+        if (GMgr) GMgr->View().ShowPopup(PopupKind::ErrorMessage, Owner().WorldPosition(), failMessage);
     }
     return false;
 }

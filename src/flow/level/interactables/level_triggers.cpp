@@ -1,4 +1,6 @@
 #include "flow/level/interactables/level_triggers.h"
+#include "flow/feedback/feedback.h"
+#include "flow/feedback/run_screens.h"
 
 #include "actors/core/actor.h"
 #include "core/localization/loc_man.h"
@@ -12,9 +14,6 @@
 #include "flow/level/position_slider.h"
 #include "flow/manager/game_manager.h"
 #include "player/player_controller.h"
-#include "presentation/sound/sound_effect_manager.h"
-#include "ui/dialogs/dialog_manager.h"
-#include "ui/dialogs/generic_dialog.h"
 
 namespace game {
 
@@ -71,7 +70,7 @@ void TileDoorController::Tint(const glm::vec4& color) {
 void TileDoorController::Play(const SoundGroup& sounds) const {
     auto manager = GameManager::GetInstance();
     if (!manager) return;
-    if (auto sfx = manager->SFX()) sfx->Play(&sounds, Owner().WorldPosition(), 1);
+    manager->View().Play(&sounds, Owner().WorldPosition(), 1);
 }
 
 void TileDoorController::InternalOpen(bool playSound) {
@@ -138,8 +137,8 @@ void HintTrigger::OnTriggerEnter(engine::Collider& other) {
         for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
             text.replace(at, 2, "\n");
     }
-    auto dialog = DialogManager::ShowImageMessage(
-        "", text, SpritePair{Sprite1, Sprite2, SpriteScale, UseMasking}, false);
+    auto dialog = RunScreens::Of(GMgr).ShowPictureMessage("", text, Sprite1, Sprite2, SpriteScale, UseMasking,
+                                                          false, {});
     if (GMgr && dialog) GMgr->PauseForDialog(dialog);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/collider.h"
+#include "flow/feedback/sound_effect.h"
 #include "flow/manager/world_component.h"
-#include "presentation/sound/sound_effect.h"
 
 #include <memory>
 #include <string>

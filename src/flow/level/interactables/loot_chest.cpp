@@ -1,4 +1,6 @@
 #include "flow/level/interactables/loot_chest.h"
+#include "flow/feedback/feedback.h"
+#include "flow/feedback/run_screens.h"
 
 #include "account/account.h"
 #include "account/inventories/equipment_inventory.h"
@@ -22,9 +24,6 @@
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
-#include "presentation/popups/popup_spawner.h"
-#include "presentation/sound/sound_effect_manager.h"
-#include "presentation/weapon_picker.h"
 #include "services/ad_manager.h"
 #include "services/outside_services.h"
 
@@ -246,7 +245,7 @@ void LootChest::OnWatchAd(const char* placement) {
 
 void LootChest::PlaySounds(const SoundGroup& sounds) const {
     if (sounds.clips.empty() || !GMgr) return;
-    if (auto sfx = GMgr->SFX()) sfx->Play(&sounds, Owner().WorldPosition(), 1);
+    GMgr->View().Play(&sounds, Owner().WorldPosition(), 1);
 }
 
 void LootChest::SetOwnCollider(bool enabled) {
@@ -398,17 +397,18 @@ engine::Routine WeaponChest::WeaponSwitch(std::shared_ptr<EquipmentItem> current
     if (session && currentWeapon)
         if (const SessionWeapon* carried = session->GetSessionWeapon(currentWeapon->uniqueTag))
             kept = SessionWeapon::FromJson(carried->ToJson());
-    auto picker = GMgr ? GMgr->GetGameComponent<WeaponPicker>() : engine::Ref<WeaponPicker>{};
+    OpenScreen picker =
+        GMgr ? GMgr->Screens().OfferWeaponSwap(currentWeapon.get(), weaponChoice.get(), crateSessionWeapon)
+             : OpenScreen{};
     if (picker) {
-        picker->ShowUI(currentWeapon.get(), weaponChoice.get(), crateSessionWeapon);
-        if (auto* control = dynamic_cast<IGameSpeedControl*>(picker->UI()))
+        if (auto* control = dynamic_cast<IGameSpeedControl*>(picker.screen->UI()))
             GMgr->StartGameSpeedControl(*control);
         GMgr->IsInWeaponPicker = true;
-        co_await engine::Until([picker] { return !picker || picker->IsPicked(); });
+        co_await engine::Until(picker.done);
         if (GMgr) GMgr->IsInWeaponPicker = false;
     }
     if (!self) co_return;
-    const EquipmentItem* picked = picker ? picker->PickedItem : nullptr;
+    const EquipmentItem* picked = picker && GMgr ? GMgr->Screens().PickedWeapon() : nullptr;
     auto player = Player();
     const std::string defaultTag = session ? session->DefaultWeaponTag() : std::string();
     if (currentWeapon && currentWeapon->uniqueTag != defaultTag) {
@@ -443,9 +443,8 @@ bool AmmoChest::CanUseAmmoChest() {
     if (now > lastHint + 2 && GMgr) {
         lastHint = now;
         const glm::vec3 at = ToolTipPosition ? ToolTipPosition->WorldPosition() : Owner().WorldPosition();
-        if (auto popups = GMgr->Popups())
-            popups->ShowErrorMessage(
-                at, legendary ? "This ammo won´t work for my weapon" : "My weapon´s ammo is full");
+        GMgr->View().ShowPopup(PopupKind::ErrorMessage, at,
+                               legendary ? "This ammo won´t work for my weapon" : "My weapon´s ammo is full");
     }
     return false;
 }
@@ -471,8 +470,7 @@ void AmmoChest::DropItems() {
     if (SessionWeapon* weapon = RunWeapon()) {
         weapon->RefreshAmmo();
         if (auto player = Player()) player->ReloadWeapon();
-        if (auto switcher = GMgr ? GMgr->GetGameComponent<WeaponSwitcher>() : engine::Ref<WeaponSwitcher>{})
-            switcher->UpdateAllWeapons();
+        Feedback::Of(GMgr).RefreshCarriedWeapons();
     }
     isUsed = true;
     CountChestOpened("meta.chest-open.ammo");

@@ -2,9 +2,9 @@
 #include "core/data/items.h"
 #include "engine/base/curve.h"
 #include "engine/scene/routine.h"
+#include "flow/feedback/sound_effect.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/session/session_weapon.h"
-#include "presentation/sound/sound_effect.h"
 
 #include <memory>
 #include <optional>

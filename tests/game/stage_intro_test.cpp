@@ -6,6 +6,7 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/node.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/game_speed.h"
@@ -14,7 +15,6 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/game_scenes.h"
 #include "player/player_controller.h"
-#include "presentation/camera/camera_follower.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>

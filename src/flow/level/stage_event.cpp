@@ -1,4 +1,4 @@
-#include "presentation/hud/stage_objective.h"
+#include "flow/level/stage_event.h"
 
 #include "account/progress/user_events.h"
 #include "account/user_account.h"
@@ -27,5 +27,7 @@ bool AStageEvent::CheckLimitations(UserAccount& account) const {
     }
     return true;
 }
+
+ENGINE_REGISTER(AStageEvent, engine::Component);
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "player_fixture.h"
+#include "player/player_fixture.h"
 
 #include "account/gifts/meta_chest.h"
 #include "account/inventories/character_inventory.h"

@@ -1,4 +1,4 @@
-#include "presentation/effects/pooled_particle_effect.h"
+#include "flow/feedback/pooled_particle_effect.h"
 
 #include "core/random/util_random.h"
 #include "engine/base/log.h"

@@ -1,6 +1,6 @@
 // The level's birds and beasts: a crow idles until the player comes near, then flies off and is
 // gone; a crocodile swims its loop for ever.
-#include "presentation/effects/ambient_animals.h"
+#include "flow/level/ambient_animals.h"
 
 #include "actors/core/actor.h"
 #include "engine/animation/animator.h"

@@ -1,4 +1,4 @@
-#include "presentation/camera/camera_follower.h"
+#include "flow/camera/camera_follower.h"
 
 #include "account/account.h"
 #include "account/inventories/character_inventory.h"

@@ -2,6 +2,7 @@
 // tile, and the camera follows it.
 #include "account/account.h"
 #include "engine/scene/node.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
@@ -9,7 +10,6 @@
 #include "flow/startup/game_constants.h"
 #include "levelgen/room_generator.h"
 #include "player/player_controller.h"
-#include "presentation/camera/camera_follower.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>

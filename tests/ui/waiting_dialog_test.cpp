@@ -1,6 +1,6 @@
 // A dialog that hangs gives way, after a moment, to a message with a resume button; resuming
 // takes the run on to its next stage.
-#include "flow/manager/waiting_dialog.h"
+#include "ui/dialogs/waiting_dialog.h"
 #include "account/account.h"
 #include "engine/gui/text.h"
 #include "flow/flow_fixture.h"

@@ -1,4 +1,4 @@
-#include "player_fixture.h"
+#include "player/player_fixture.h"
 
 #include "engine/base/numeric.h"
 #include "engine/physics/collider.h"
@@ -56,7 +56,8 @@ TEST_F(Tesla, AStrikeJumpsToTheZombiesAroundItsTargetAndNeverBackToIt) {
     EXPECT_EQ(Lost(second) + Lost(third), 3 * Scaled(5));
     EXPECT_EQ(second.hits + third.hits, 3);
     EXPECT_EQ(far.hits, 0);
-    EXPECT_EQ(manager->ArcPool->GetActiveCount(), 4);  // the gun to the target, then three jumps
+    EXPECT_EQ(manager->ArcPool.Target().As<ElectricalArcPool>()->GetActiveCount(),
+              4);  // the gun to the target, then three jumps
 }
 
 TEST_F(Tesla, AZombieHiddenFromTheTargetByAWallTakesNoJump) {
@@ -91,7 +92,7 @@ TEST_F(Tesla, TwoStrikesWithinAMomentDrawOneBoltButBothHurt) {
     Step();
     ASSERT_TRUE(tesla->Shoot(martin, target.TargetingCenter, &target, simulator.Get()));
     EXPECT_EQ(target.hits, 2);
-    EXPECT_EQ(manager->ArcPool->GetActiveCount(), 1);
+    EXPECT_EQ(manager->ArcPool.Target().As<ElectricalArcPool>()->GetActiveCount(), 1);
 }
 
 TEST_F(Tesla, ABlockedLineToTheTargetRefusesTheStrikeAndChangesNothing) {
@@ -105,7 +106,7 @@ TEST_F(Tesla, ABlockedLineToTheTargetRefusesTheStrikeAndChangesNothing) {
     EXPECT_FALSE(Strike(target));
     EXPECT_TRUE(tesla->CanShoot());
     EXPECT_EQ(target.hits, 0);
-    EXPECT_EQ(manager->ArcPool->GetActiveCount(), 0);
+    EXPECT_EQ(manager->ArcPool.Target().As<ElectricalArcPool>()->GetActiveCount(), 0);
 }
 
 }  // namespace

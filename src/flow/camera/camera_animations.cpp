@@ -7,7 +7,7 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/tween.h"
-#include "presentation/camera/camera_follower.h"
+#include "flow/camera/camera_follower.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "flow/manager/waiting_dialog.h"
+#include "ui/dialogs/waiting_dialog.h"
 
 #include "core/localization/loc_man.h"
 #include "engine/gui/text.h"

@@ -7,7 +7,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/node.h"
-#include "presentation/camera/camera_follower.h"
+#include "flow/camera/camera_follower.h"
 
 #include <glm/gtc/quaternion.hpp>
 

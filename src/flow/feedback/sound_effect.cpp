@@ -1,4 +1,4 @@
-#include "presentation/sound/sound_effect.h"
+#include "flow/feedback/sound_effect.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"

@@ -3,9 +3,9 @@
 #include "engine/graphics/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
-#include "presentation/camera/camera_follower.h"
 #include "services/outside_services.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "flow/flow_fixture.h"
+#include "flow/level/stage_event.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
@@ -14,7 +15,6 @@
 #include "flow/startup/game_scenes.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/room_generator.h"
-#include "presentation/hud/stage_objective.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The fight's edges: the shootable button at the screen's rim, the lob's solved speed, and shots
 // of a player who no longer holds a weapon.
-#include "player_fixture.h"
+#include "player/player_fixture.h"
 
 #include "account/account.h"
 #include "engine/gui/canvas.h"

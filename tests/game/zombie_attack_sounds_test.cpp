@@ -1,6 +1,6 @@
 // The zombies are heard attacking: a walker's claw whooshes as it swings and smacks where it lands,
 // a brute's slam booms, and a spitter gurgles before it spits.
-#include "player_fixture.h"
+#include "player/player_fixture.h"
 
 #include "enemies/zombie_controller.h"
 #include "engine/audio/audio_clip.h"

@@ -1,4 +1,4 @@
-#include "presentation/effects/ambient_animals.h"
+#include "flow/level/ambient_animals.h"
 
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"

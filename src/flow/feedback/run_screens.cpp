@@ -1,0 +1,39 @@
+#include "flow/feedback/run_screens.h"
+
+#include "flow/manager/game_manager.h"
+
+namespace game {
+
+namespace {
+
+RunScreens::Maker& InstalledMaker() {
+    static RunScreens::Maker maker;
+    return maker;
+}
+
+}  // namespace
+
+RunScreens& RunScreens::Of(GameManager* manager) {
+    if (manager) return manager->Screens();
+    static const std::unique_ptr<RunScreens> withoutManager = Make(nullptr);
+    return *withoutManager;
+}
+
+RunScreens& RunScreens::Of(const engine::Ref<GameManager>& manager) {
+    return Of(manager.Get());
+}
+
+void RunScreens::SetMaker(Maker maker) {
+    InstalledMaker() = std::move(maker);
+}
+
+std::unique_ptr<RunScreens> RunScreens::Make(GameManager* manager) {
+    if (const Maker& maker = InstalledMaker()) return maker(manager);
+    return std::make_unique<RunScreens>();
+}
+
+engine::Routine RunScreens::WaitForDialog(engine::Ref<engine::Component>) {
+    co_return;
+}
+
+}  // namespace game
