@@ -2,16 +2,13 @@
 #include "flow/feedback/feedback.h"
 
 #include "account/account.h"
-#include "account/gifts/meta_chest.h"
 #include "account/inventories/character_inventory.h"
 #include "account/inventories/equipment_inventory.h"
 #include "account/inventories/talents.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
-#include "account/wallet.h"
 #include "actors/abilities/player_ability.h"
 #include "actors/actions/actor_action.h"
-#include "core/currency.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
@@ -21,12 +18,9 @@
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "core/physics_layers.h"
-#include "core/random/util_random.h"
 #include "core/scene_util.h"
 #include "core/util.h"
-#include "effects/pickups/pickup_pools.h"
 #include "effects/powerups/powerup.h"
-#include "effects/powerups/powerup_pickup.h"
 #include "enemies/crowd_control.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
@@ -50,6 +44,7 @@
 #include "flow/session/session_weapon.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
+#include "player/input/developer_keys.h"
 #include "player/input/touch_joystick.h"
 #include "player/projectiles/bullet_hell.h"
 #include "player/weapons/ammo.h"
@@ -170,6 +165,7 @@ PlayerController::~PlayerController() = default;
 
 void PlayerController::InternalAwake() {
     settingUp = true;
+    developerKeys = Owner().GetComponent<DeveloperKeys>();
     character = DataManager::Instance().Characters().Get(uniqueTag).get();
     if (character) DefaultWeapon = character->defaultWeapon;
     ReadSkins();
@@ -652,7 +648,8 @@ void PlayerController::InternalUpdate() {
         moveDelta = glm::vec3(0);
         return;
     }
-    if (CheatHotkeysEnabled && engine::Time::Scale() >= 1) DevelopmentHotkeys();
+    // The developer's keys go before the aim and the shot, which then see what a key changed.
+    if (developerKeys) developerKeys->Poll(*this);
     if (cheat_Regeneration && Alive())
         Health += (MaxHealth() - Health) / 3 + 1, Health = std::min(Health, MaxHealth());
     cutscenePlaying = GMgr && GMgr->CutscenePlaying();
@@ -1016,109 +1013,6 @@ bool PlayerController::Cheat_ToggleRegeneration() {
     cheat_Regeneration = !cheat_Regeneration;
     if (cheat_Regeneration && Session()) Session()->TriggerCheats();
     return cheat_Regeneration;
-}
-
-void PlayerController::DevelopmentHotkeys() {
-    if (engine::Input::GetKeyDown("f")) {
-        autoShoot = !autoShoot;
-        engine::LogInfo("[CHEAT] Auto-shoot: {}", autoShoot ? "True" : "False");
-        if (Session()) Session()->TriggerCheats();
-    }
-    if (engine::Input::GetKeyDown("h")) {
-        engine::LogInfo("[CHEAT] Regeneration: {}", Cheat_ToggleRegeneration() ? "True" : "False");
-    }
-    if (engine::Input::GetKeyDown("r") && weapon) weapon->Cheat_Reload(*this);
-    if (engine::Input::GetKeyDown("q") && weapon) {
-        for (DamageStat& damage : weapon->Damages().Damages) {
-            damage.Min = 1000;
-            damage.Max = 2000;
-        }
-        engine::LogInfo("[CHEAT] Quad-damage");
-        if (Session()) Session()->TriggerCheats();
-    }
-    if (engine::Input::GetKeyDown("x")) {
-        const DamageType type =
-            engine::Input::GetKey("left shift") ? DamageType::Poison : DamageType::Piercing;
-        engine::LogInfo("[CHEAT] Self-damage");
-        if (Session()) Session()->TriggerCheats();
-        Damage(TargetingCenter, {0, 0, 1}, this, this, Team::Neutral, 20, false, type, DamageSource::Self,
-               DamageOrigin::Residual, "DEBUG", 0);
-    }
-    PlaySession* session = Session();
-    // The experience that the next run level still lacks.
-    auto levelUp = [session] { session->AwardXP(std::max(0, session->NextLevelXP() - session->XP), false); };
-    if (engine::Input::GetKeyDown("l") && session) {
-        engine::LogInfo("[CHEAT] Level-up");
-        session->TriggerCheats();
-        levelUp();
-    }
-    if (engine::Input::GetKeyDown("t") && session && session->Level <= 29) {
-        engine::LogInfo("[CHEAT] Level 30 boost");
-        session->TriggerCheats();
-        for (int32_t times = 31 - session->Level; times > 0; --times)
-            levelUp();
-    }
-    if (engine::Input::GetKeyDown("m")) {
-        engine::LogInfo("[CHEAT] +1000 dukats");
-        if (session) session->TriggerCheats();
-        if (auto* account = session ? session->Account : nullptr; account && account->Wallet)
-            account->Wallet->AddAmount(Currency::Dukat(), 1000, "cheat");
-        engine::LogInfo("[CHEAT] Effects test");
-        if (auto ally = ActorActionIndex::Instance().GetAction("spawn-ally"))
-            PerformAction(ally, true, true, false, true, 1);
-    }
-    const glm::vec3 here = Owner().WorldPosition();
-    if (engine::Input::GetKeyDown("p")) {
-        engine::LogInfo("[CHEAT] Spawn powerup");
-        if (session) session->TriggerCheats();
-        const auto& powerups = PowerupIndex::Instance().powerups;
-        if (!powerups.empty() && GMgr && GMgr->PowerupPool) {
-            cheat_powerupID = (cheat_powerupID + 1) % static_cast<int32_t>(powerups.size());
-            GMgr->PowerupPool->SpawnPowerup(here, powerups[static_cast<std::size_t>(cheat_powerupID)]);
-        }
-    }
-    if (engine::Input::GetKeyDown("c") && GMgr && GMgr->ChestPool) {
-        MetaChest chest;
-        chest.Type = static_cast<MetaChest::ChestType>(Util::EngineRange(0, 4));
-        chest.Defered = true;
-        chest.SpecialTag = "CHEAT";
-        if (session && session->Account)
-            chest.Progression =
-                ProgressionSnapshot::CreateFor(*session->Account, session->World ? session->World->Tag : "",
-                                               session->Difficulty.ID, session->Stage);
-        engine::LogInfo("[CHEAT] Spawn chest: {}", MetaChestUtil::TypeName(chest.Type));
-        if (session) session->TriggerCheats();
-        GMgr->ChestPool->SpawnChest(here, chest);
-    }
-    if (engine::Input::GetKeyDown("v") && GMgr && GMgr->CardPool) {
-        std::vector<std::shared_ptr<EquipmentItem>> items;
-        for (const auto& item : DataManager::Instance().Equipment().ItemList)
-            items.push_back(item);
-        if (auto item = Util::PickAtRandom(items)) {
-            engine::LogInfo("[CHEAT] Spawn card: {}", item->uniqueTag);
-            if (session) session->TriggerCheats();
-            GMgr->CardPool->SpawnCard(here, item, 1);
-        }
-    }
-    if (engine::Input::GetKeyDown("i")) {
-        engine::LogInfo("[CHEAT] Spawn item");
-        if (session) session->TriggerCheats();
-        const auto& items = DataManager::Instance().Items().items;
-        if (!items.empty() && GMgr && GMgr->ItemPool) {
-            cheat_itemID = (cheat_itemID + 1) % static_cast<int32_t>(items.size());
-            GMgr->ItemPool->SpawnItem(here, items[static_cast<std::size_t>(cheat_itemID)], 1);
-        }
-    }
-    if (engine::Input::GetKeyDown("n") && GMgr) {
-        engine::LogInfo("[CHEAT] Skip stage");
-        if (session) session->TriggerCheats();
-        GMgr->Cheat_SkipStage();
-    }
-    if (engine::Input::GetKeyDown("o")) {
-        engine::LogInfo("[CHEAT] Heal over time");
-        if (session) session->TriggerCheats();
-        Heal(40, true, true);
-    }
 }
 
 // Pickups and quest items.

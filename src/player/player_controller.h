@@ -25,6 +25,7 @@ namespace game {
 
 class CharacterItem;
 class CharacterSkin;
+class DeveloperKeys;
 struct OwnedEquipment;
 class LevelTile;
 class PerkDescriptor;
@@ -166,6 +167,7 @@ public:
     LevelTile* EndFirstInvisible = nullptr;
     LevelTile* StartFirstInvisible = nullptr;
     glm::vec3 TutorialTarget{0};
+    /// The stored switch "cheat.hotkeys", read with the settings: the developer's keys work while on.
     bool CheatHotkeysEnabled = false;
     bool cheat_Regeneration = false;
     /// Where the developer's powerup and item keys stand in their lists.
@@ -206,7 +208,6 @@ private:
     bool ShouldTeachAbility() const;
     void HideAbilityTip();
     void UpdateInteractables();
-    void DevelopmentHotkeys();
     void PlaceWeapons();
     void FindInvisibleTiles();
     bool OnSafeTile() const;
@@ -247,6 +248,8 @@ private:
     int32_t farmToolIndexEquip = 0;
     bool cutscenePlaying = false;
     std::unordered_map<std::string, std::pair<std::shared_ptr<QuestItem>, int32_t>> questItemCount;
+    /// The developer's keys on the character's node, if its template has them.
+    engine::Ref<DeveloperKeys> developerKeys;
 
     std::array<engine::Ref<Actor>, 32> targetsCache;
     std::array<engine::Ref<engine::Collider>, 32> scanCache;
