@@ -131,6 +131,51 @@ TEST_F(PlaySessionTest, AMissingRequiredKeyOrAnUnknownWorldIsRefused) {
     EXPECT_ANY_THROW(PlaySession(noWeapons, Account::MyAccount()));
 }
 
+TEST_F(PlaySessionTest, ASavedRunIsReadByItsExactNamesAndANullWhereAValueBelongsIsRefused) {
+    auto run = NewRun();
+    run->UpdatePickedWeapon(SessionWeapon{"shotgun", 6, 4, 60, 30, 5, 9, 1.5f});
+    const Json saved = run->SerializeToJSON();
+    auto renamed = [&](const char* from, const char* to) {
+        Json json = saved;
+        json[to] = json[from];
+        json.erase(from);
+        return json;
+    };
+    auto nulled = [&](const char* key) {
+        Json json = saved;
+        json[key] = nullptr;
+        return json;
+    };
+    const struct {
+        const char* what;
+        Json json;
+    } refused[] = {{"xp in capitals", renamed("xp", "XP")},
+                   {"a null weapon tag", nulled("stageEndWeaponTag")},
+                   {"a null play time", nulled("realTotalPlayTime")},
+                   {"a null stage", nulled("stage")}};
+    for (const auto& [what, json] : refused)
+        EXPECT_ANY_THROW(PlaySession(json, Account::MyAccount())) << what;
+
+    // Optional members in another letter case are passed over and take their defaults.
+    PlaySession shouted(renamed("dropMultiplier", "DropMultiplier"), Account::MyAccount());
+    EXPECT_EQ(shouted.dropMultiplier, 1);
+    Json weapon = saved;
+    weapon["sessionWeapons"][0]["MagAmmoCount"] = 2;
+    weapon["sessionWeapons"][0].erase("magAmmoCount");
+    EXPECT_EQ(PlaySession(weapon, Account::MyAccount()).SessionWeapons().at(0).MagAmmoCount, 0);
+    // Left out, the weapon damage is an empty count; stored as null, it is none.
+    PlaySession lacking(renamed("worldWeaponsDealtDamage", "somethingElse"), Account::MyAccount());
+    EXPECT_EQ(lacking.worldWeaponsDealtDamage, (std::map<std::string, int>{}));
+    EXPECT_FALSE(
+        PlaySession(nulled("worldWeaponsDealtDamage"), Account::MyAccount()).worldWeaponsDealtDamage);
+
+    Json tracker = SessionTracker::Start(*run)->SerializeToJSON();
+    tracker["Alive"] = tracker["alive"];
+    tracker.erase("alive");
+    test::ExpectLoggedError expected("Failed to load SessionTracker from JSON");
+    EXPECT_FALSE(SessionTracker::Load(tracker));
+}
+
 TEST_F(PlaySessionTest, TwoRunsInARowGetConsecutiveSessionIds) {
     int first = NewRun()->SessionID;
     int second = NewRun()->SessionID;

@@ -59,7 +59,8 @@ struct StoredValue<std::vector<std::string>> {
 /// Reading takes member names in any letter case and passes over members it does not know; a
 /// member that is absent or null reaches its reader as none, which keeps the default. Checks that
 /// a member must be there belong to the record's construction. A member that cannot be read
-/// throws `StoredValueError` naming it.
+/// throws `StoredValueError` naming it. A record described with `ExactNames` is read by its
+/// names as they are written, and its readers see a stored null as it is.
 template <typename Parts, typename Record>
 class StoredRecord {
 public:
@@ -77,6 +78,13 @@ public:
         members.push_back({std::move(name), nullptr, std::move(read), std::move(write)});
         return *this;
     }
+    /// Names match in their own letter case only, and a stored null reaches its reader as the
+    /// null value: for the records that were always read so, which tell null from absent.
+    StoredRecord& ExactNames() {
+        exact = true;
+        return *this;
+    }
+
     /// A member that is worked out when written and never read back.
     StoredRecord& Computed(std::string name, Writer write) {
         members.push_back({std::move(name), nullptr, nullptr, std::move(write)});
@@ -158,18 +166,21 @@ private:
                                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return text;
     }
-    static Index ByName(const Json& json) {
+    std::string Key(const std::string& name) const { return exact ? name : Lower(name); }
+    Index ByName(const Json& json) const {
         Index index;
         for (const auto& [name, value] : json.items())
-            index.emplace(Lower(name), &value);
+            index.emplace(Key(name), &value);
         return index;
     }
-    static const Json* Find(const Index& index, const std::string& name) {
-        auto found = index.find(Lower(name));
-        return found == index.end() || found->second->is_null() ? nullptr : found->second;
+    const Json* Find(const Index& index, const std::string& name) const {
+        auto found = index.find(Key(name));
+        if (found == index.end()) return nullptr;
+        return found->second->is_null() && !exact ? nullptr : found->second;
     }
 
     std::vector<Entry> members;
+    bool exact = false;
     mutable std::vector<std::string> names;
 };
 

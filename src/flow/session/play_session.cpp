@@ -51,12 +51,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-const WorldDescriptor& WorldByTag(const std::string& tag) {
-    const auto& all = DataManager::Instance().AllWorlds();
-    if (!all.ContainsKey(tag)) throw engine::KeyError("No world with the tag '" + tag + "'");
-    return *all.At(tag);
-}
-
 int ProgressionIndexOf(const std::string& tag) {
     const auto& list = DataManager::Instance().ProgressionWorlds();
     for (int i = 0; i < list.Count(); ++i)
@@ -64,37 +58,13 @@ int ProgressionIndexOf(const std::string& tag) {
     return -1;
 }
 
-template <typename T>
-T Required(const Json& json, const char* key) {
-    if (!json.contains(key)) throw engine::Error(std::string("the saved run lacks \"") + key + "\"");
-    return json.at(key).get<T>();
-}
-
-template <typename T>
-T Optional(const Json& json, const char* key, T fallback) {
-    if (!json.contains(key) || json.at(key).is_null()) return fallback;
-    return json.at(key).get<T>();
-}
-
-std::optional<std::map<std::string, int>> ReadIntMap(const Json& json, const char* key, bool nullAllowed) {
-    if (!json.contains(key)) return std::map<std::string, int>{};
-    const Json& value = json.at(key);
-    if (value.is_null()) return nullAllowed ? std::nullopt : std::optional<std::map<std::string, int>>{{}};
-    std::map<std::string, int> map;
-    for (const auto& [name, amount] : value.items())
-        map[name] = amount.get<int>();
-    return map;
-}
-
-Json WriteIntMap(const std::optional<std::map<std::string, int>>& map) {
-    if (!map) return nullptr;
-    Json json = Json::object();
-    for (const auto& [name, amount] : *map)
-        json[name] = amount;
-    return json;
-}
-
 }  // namespace
+
+const WorldDescriptor& PlaySession::WorldByTag(const std::string& tag) {
+    const auto& all = DataManager::Instance().AllWorlds();
+    if (!all.ContainsKey(tag)) throw engine::KeyError("No world with the tag '" + tag + "'");
+    return *all.At(tag);
+}
 
 // Construction.
 void PlaySession::SetDefaults(UserAccount& account) {
@@ -218,163 +188,6 @@ int PlaySession::WorldProgressAt(int difficultyID) const {
     return Account->WorldProgress[static_cast<std::size_t>(difficultyID)]->GetProgress(
         WorldTag.empty() && World ? World->Tag : WorldTag);
 }
-
-// JSON.
-Json PlaySession::SerializeToJSON() const {
-    Json json = Json::object();
-    json["xp"] = XP;
-    json["level"] = Level;
-    json["stage"] = Stage;
-    json["worldID"] = WorldID;
-    json["worldTag"] = WorldTag;
-    json["difficultyID"] = Difficulty.ID;
-    json["stageEndHealth"] = RememberedHealth;
-    json["stageEndWeaponLevel"] = SelectedWeaponLevel;
-    json["stageEndWeaponTag"] = SelectedWeaponTag;
-    json["rerolls"] = rerolls;
-    json["shopsGenerated"] = ShopsGenerated;
-    json["resurrections"] = Resurrections;
-    json["hasConvertedGems"] = HasConvertedGemsToDukats;
-    json["injections"] = Injections;
-    json["powerupPercentage"] = PowerupPercentage;
-    json["stageEndPowerupTag"] = RememberedPowerupTag;
-    json["stageEndPowerupUses"] = RememberedPowerupUses;
-    json["activePerks"] = ActivePerks;
-    json["perksClaimed"] = PerksClaimed;
-    json["sessionID"] = SessionID;
-    json["totalTime"] = TotalWorldTime;
-    json["dirtyCheater"] = IsCheating;
-    json["warpMode"] = IsWarp;
-    json["warpRankReward"] = WarpRankGemReward;
-    json["sessionSeed"] = SessionSeed;
-    json["coolMode"] = IsCool;
-    json["realTotalPlayTime"] = RealTotalWorldTime;
-    json["tooYoungToDie"] = IsTooYoungToDie;
-    json["powerupAdPicks"] = PowerupAdPicks;
-    json["chestsCollected"] = ChestsCollected;
-    json["bossesKilled"] = BossesKilled;
-    json["worldDukats"] = WorldDukats;
-    json["worldGems"] = WorldGems;
-    json["worldKills"] = WorldKills;
-    json["specialWorldKills"] = SpecialWorldKills;
-    json["worldDamageTaken"] = WorldDamageTaken;
-    json["zombieDamageDealt"] = WriteIntMap(zombieDamageDealt);
-    json["leftoverSoftCurrencyDebt"] = LeftoverSoftCurrencyDebt;
-    json["designerData"] = DesignerData ? *DesignerData : Json(nullptr);
-    json["unclaimedPerks"] = UnclaimedPerks;
-    json["worldWeaponsDealtDamage"] = WriteIntMap(worldWeaponsDealtDamage);
-    json["eventKeys"] = Json(std::vector<std::string>(eventKeys.begin(), eventKeys.end()));
-    json["objectivesCompleted"] = ObjectivesCompleted;
-    json["healingDone"] = HealingDone;
-    json["powerupChargesUsed"] = PowerupChargesUsed;
-    Json weapons = Json::array();
-    for (const auto& weapon : sessionWeapons)
-        weapons.push_back(weapon.ToJson());
-    json["sessionWeapons"] = weapons;
-    json["tookFreeLegendaryWeapon"] = TookFreeLegendaryWeapon;
-    json["checkpointStart"] = CheckpointStart;
-    json["freshStart"] = FreshStart;
-    json["dropMultiplier"] = dropMultiplier;
-    json["healOnStart"] = HealOnStart;
-    return json;
-}
-
-void PlaySession::DeserializeFromJSON(const Json& json) {
-    if (!json.is_object()) throw engine::Error("the saved run is not an object");
-    XP = Required<int>(json, "xp");
-    Level = Required<int>(json, "level");
-    Stage = Required<int>(json, "stage");
-    WorldID = Required<int>(json, "worldID");
-    WorldTag = Required<std::string>(json, "worldTag");
-    int difficultyID = Required<int>(json, "difficultyID");
-    RememberedHealth = Required<int>(json, "stageEndHealth");
-    SelectedWeaponLevel = Optional<int>(json, "stageEndWeaponLevel", 0);
-    if (json.contains("stageEndWeaponTag")) {
-        SelectedWeaponTag = json.at("stageEndWeaponTag").get<std::string>();
-    } else {
-        // An older save names no weapon: the first weapon of the index stands in.
-        const auto& weapons = DataManager::Instance().Weapons().ItemList;
-        SelectedWeaponTag = !weapons.empty() && weapons.front() ? weapons.front()->uniqueTag
-                                                                : std::string(Account::DefaultFirstWeaponTag);
-    }
-    rerolls = Required<int>(json, "rerolls");
-    ShopsGenerated = Required<int>(json, "shopsGenerated");
-    Resurrections = Required<int>(json, "resurrections");
-    HasConvertedGemsToDukats = Required<bool>(json, "hasConvertedGems");
-    Injections = Required<int>(json, "injections");
-    PowerupPercentage = Required<int>(json, "powerupPercentage");
-    RememberedPowerupTag = Required<std::string>(json, "stageEndPowerupTag");
-    RememberedPowerupUses = Required<int>(json, "stageEndPowerupUses");
-    ActivePerks = Required<std::vector<std::string>>(json, "activePerks");
-    PerksClaimed = Required<int>(json, "perksClaimed");
-    SessionID = Required<int>(json, "sessionID");
-    TotalWorldTime = Required<float>(json, "totalTime");
-    IsCheating = Required<bool>(json, "dirtyCheater");
-    IsWarp = Required<bool>(json, "warpMode");
-    WarpRankGemReward = Required<int>(json, "warpRankReward");
-    SessionSeed = Required<int>(json, "sessionSeed");
-    IsCool = Required<bool>(json, "coolMode");
-    RealTotalWorldTime =
-        json.contains("realTotalPlayTime") ? json.at("realTotalPlayTime").get<float>() : TotalWorldTime;
-    IsTooYoungToDie = Optional<bool>(json, "tooYoungToDie", false);
-    PowerupAdPicks = Optional<int>(json, "powerupAdPicks", 0);
-    ChestsCollected = Optional<int>(json, "chestsCollected", 0);
-    BossesKilled = Optional<int>(json, "bossesKilled", 0);
-    WorldDukats = Optional<int>(json, "worldDukats", 0);
-    WorldGems = Optional<int>(json, "worldGems", 0);
-    WorldKills = Optional<int>(json, "worldKills", 0);
-    SpecialWorldKills = Optional<int>(json, "specialWorldKills", 0);
-    WorldDamageTaken = Optional<int>(json, "worldDamageTaken", 0);
-    zombieDamageDealt = ReadIntMap(json, "zombieDamageDealt", false).value_or(std::map<std::string, int>{});
-    LeftoverSoftCurrencyDebt = Optional<float>(json, "leftoverSoftCurrencyDebt", 0);
-    DesignerData = json.contains("designerData") && !json.at("designerData").is_null()
-                       ? std::optional<Json>(json.at("designerData"))
-                       : std::nullopt;
-    UnclaimedPerks = Optional<int>(json, "unclaimedPerks", 0);
-    worldWeaponsDealtDamage = ReadIntMap(json, "worldWeaponsDealtDamage", true);
-    eventKeys.clear();
-    if (json.contains("eventKeys"))
-        for (const auto& key : json.at("eventKeys"))
-            eventKeys.insert(key.get<std::string>());
-    ObjectivesCompleted = Optional<int>(json, "objectivesCompleted", 0);
-    HealingDone = Optional<int>(json, "healingDone", 0);
-    PowerupChargesUsed = Optional<int>(json, "powerupChargesUsed", 0);
-    if (!json.contains("sessionWeapons") || !json.at("sessionWeapons").is_array())
-        throw engine::Error("the saved run's \"sessionWeapons\" is not an array");
-    sessionWeapons.clear();
-    for (const auto& element : json.at("sessionWeapons")) {
-        SessionWeapon weapon = SessionWeapon::FromJson(element);
-        // Weapon data may have changed since the run was saved: the record follows the weapon.
-        const int level = Account && Account->EquipmentInventory
-                              ? Account->EquipmentInventory->GetEquipmentLevel(weapon.WeaponTag)
-                              : 1;
-        if (auto stats = WeaponStatsFor(weapon.WeaponTag, level);
-            stats && stats->maxAmmoAmount != weapon.MaxAmmoCount)
-            weapon = SessionWeapon::Of(weapon.WeaponTag, *stats, weapon.MagAmmoCount, weapon.TotalAmmoCount);
-        auto same =
-            std::find_if(sessionWeapons.begin(), sessionWeapons.end(),
-                         [&](const SessionWeapon& held) { return held.WeaponTag == weapon.WeaponTag; });
-        if (same != sessionWeapons.end())
-            *same = weapon;
-        else
-            sessionWeapons.push_back(weapon);
-    }
-    TookFreeLegendaryWeapon = Optional<bool>(json, "tookFreeLegendaryWeapon", false);
-    CheckpointStart = Optional<bool>(json, "checkpointStart", false);
-    FreshStart = Optional<bool>(json, "freshStart", false);
-    dropMultiplier = Optional<int>(json, "dropMultiplier", 1);
-    HealOnStart = Optional<bool>(json, "healOnStart", false);
-    initialPerksChecked = true;
-    World = &WorldByTag(WorldTag);
-    if (difficultyID < 0 || difficultyID >= DifficultyScaling::LevelCount)
-        throw engine::Error("the saved run's difficulty " + std::to_string(difficultyID) + " is unknown");
-    originalDifficulty = DifficultyScaling::Levels()[static_cast<std::size_t>(difficultyID)]->Clone();
-    IsRerun = Stage < WorldProgressAt(difficultyID);
-    AdjustWarpDifficulty();
-    UpdateCounterPrefixes();
-}
-
-// --- Derived values -----------------------------------------------------------------------------
 
 PlayerController* PlaySession::Player() const {
     return GMgr ? GMgr->PlayerCharacter().Get() : nullptr;

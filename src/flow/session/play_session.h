@@ -23,11 +23,16 @@ class PerkDescriptor;
 class EquipmentItem;
 class BossController;
 class SessionDesigner;
+template <typename Parts, typename Record>
+class StoredRecord;
 
 /// The state of one run: world, difficulty and seed, stage, run level and
 /// experience, perks, the weapons carried and their ammunition, what is carried between stages,
 /// the run's totals and the current stage's counters, and its saved JSON form. The game manager
 /// holds the current one (`GameManager::Session`), so it outlives every scene load.
+///
+/// Its saved form is one list of members (`StoredForm`, play_session_save.cpp) that both writes
+/// and reads it; the other files hold its stages, its perks and its weapons.
 class PlaySession : public std::enable_shared_from_this<PlaySession> {
 public:
     static constexpr int WarpRankStages = 5;
@@ -263,6 +268,10 @@ public:
     std::string CounterKillPrefix, CounterItemUse, CounterItemPickup, CounterActions, CounterSpecialPrefix;
 
 private:
+    /// The saved run's members in their stored order.
+    static const StoredRecord<PlaySession, PlaySession>& StoredForm();
+    /// The world of that tag; throws for an unknown one.
+    static const WorldDescriptor& WorldByTag(const std::string& tag);
     void SetDefaults(UserAccount& account);
     void BuildWarpPoints();
     int WorldProgressAt(int difficultyID) const;

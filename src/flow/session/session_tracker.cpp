@@ -12,6 +12,7 @@
 #include "engine/scene/application.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "flow/session/saved_members.h"
 
 namespace game {
 
@@ -27,6 +28,40 @@ TrackerStatics& Statics() {
 
 int ProgressionWorldCount() {
     return DataManager::Instance().ProgressionWorlds().Count();
+}
+
+const SavedForm<SessionTracker>& StoredForm() {
+    using T = SessionTracker;
+    static constexpr const char* What = "the tracker";
+    static const SavedForm<T> form = [] {
+        SavedForm<T> f;
+        f.ExactNames();
+        auto required = [&f](const char* name, auto T::* field) { RequiredMember(f, What, name, field); };
+        required("worldID", &T::worldProgressionID);
+        required("worldTag", &T::worldTag);
+        required("difficultyID", &T::difficultyID);
+        required("warp", &T::IsWarp);
+        required("powerPlay", &T::IsPowerPlay);
+        required("maxStage", &T::maxStage);
+        // Kept as it was stored, once it reads as a wallet.
+        f.Member(
+            "walletCopy",
+            [](T& tracker, const Json* value) {
+                if (!value) throw engine::Error(std::string(What) + " lacks \"walletCopy\"");
+                Wallet::FromJson(*value);
+                tracker.StartingWallet = *value;
+            },
+            [](const T& tracker) { return tracker.StartingWallet; });
+        required("completedStage", &T::LastCompletedStage);
+        required("alive", &T::Survived);
+        required("resurrected", &T::Resurrected);
+        required("done", &T::IsDone);
+        required("aborted", &T::IsAborted);
+        DefaultedMember(f, "maxLevel", &T::MaxLevel, 0);
+        DefaultedMember(f, "crashed", &T::IsCrashed, false);
+        return f;
+    }();
+    return form;
 }
 
 }  // namespace
@@ -145,42 +180,12 @@ bool SessionTracker::CanNowAfford(const MoneyAmount& amount) const {
 }
 
 Json SessionTracker::SerializeToJSON() const {
-    Json json = Json::object();
-    json["worldID"] = worldProgressionID;
-    json["worldTag"] = worldTag;
-    json["difficultyID"] = difficultyID;
-    json["warp"] = IsWarp;
-    json["powerPlay"] = IsPowerPlay;
-    json["maxStage"] = maxStage;
-    json["walletCopy"] = StartingWallet;
-    json["completedStage"] = LastCompletedStage;
-    json["alive"] = Survived;
-    json["resurrected"] = Resurrected;
-    json["done"] = IsDone;
-    json["aborted"] = IsAborted;
-    json["maxLevel"] = MaxLevel;
-    json["crashed"] = IsCrashed;
-    return json;
+    return StoredForm().Write(*this);
 }
 
 void SessionTracker::DeserializeFromJSON(const Json& json) {
     if (!json.is_object()) throw engine::Error("the tracker is not an object");
-    worldProgressionID = json.at("worldID").get<int>();
-    worldTag = json.at("worldTag").get<std::string>();
-    difficultyID = json.at("difficultyID").get<int>();
-    IsWarp = json.at("warp").get<bool>();
-    IsPowerPlay = json.at("powerPlay").get<bool>();
-    maxStage = json.at("maxStage").get<int>();
-    const Json& wallet = json.at("walletCopy");
-    Wallet::FromJson(wallet);
-    StartingWallet = wallet;
-    LastCompletedStage = json.at("completedStage").get<int>();
-    Survived = json.at("alive").get<bool>();
-    Resurrected = json.at("resurrected").get<bool>();
-    IsDone = json.at("done").get<bool>();
-    IsAborted = json.at("aborted").get<bool>();
-    MaxLevel = json.contains("maxLevel") ? json.at("maxLevel").get<int>() : 0;
-    IsCrashed = json.contains("crashed") ? json.at("crashed").get<bool>() : false;
+    StoredForm().Read(json, *this);
     World = DataManager::Instance().AllWorlds().At(worldTag).get();
     if (difficultyID < 0 || difficultyID >= DifficultyScaling::LevelCount)
         throw engine::Error("unknown difficulty " + std::to_string(difficultyID));

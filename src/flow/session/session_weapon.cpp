@@ -1,12 +1,36 @@
 #include "flow/session/session_weapon.h"
 
 #include "engine/base/errors.h"
+#include "flow/session/saved_members.h"
 #include "player/weapons/weapon_controller.h"
 #include "player/weapons/weapon_stats.h"
 
 #include <algorithm>
 
 namespace game {
+
+namespace {
+
+/// Every member may be missing, as in the oldest saves: it then reads as empty (no tag, 0).
+const SavedForm<SessionWeapon>& StoredForm() {
+    using W = SessionWeapon;
+    static const SavedForm<W> form = [] {
+        SavedForm<W> f;
+        f.ExactNames();
+        DefaultedMember(f, "weaponTag", &W::WeaponTag, std::string());
+        DefaultedMember(f, "magazineSize", &W::MagazineSize, 0);
+        DefaultedMember(f, "magAmmoCount", &W::MagAmmoCount, 0);
+        DefaultedMember(f, "maxAmmoCount", &W::MaxAmmoCount, 0);
+        DefaultedMember(f, "totalAmmoCount", &W::TotalAmmoCount, 0);
+        DefaultedMember(f, "damageMin", &W::DamageMin, 0.0f);
+        DefaultedMember(f, "damageMax", &W::DamageMax, 0.0f);
+        DefaultedMember(f, "fireRateAvg", &W::FireRateAvg, 0.0f);
+        return f;
+    }();
+    return form;
+}
+
+}  // namespace
 
 SessionWeapon SessionWeapon::Of(WeaponController& weapon) {
     return {weapon.uniqueTag,
@@ -51,29 +75,13 @@ void SessionWeapon::StageEndReload() {
 }
 
 Json SessionWeapon::ToJson() const {
-    Json json = Json::object();
-    json["weaponTag"] = WeaponTag;
-    json["magazineSize"] = MagazineSize;
-    json["magAmmoCount"] = MagAmmoCount;
-    json["maxAmmoCount"] = MaxAmmoCount;
-    json["totalAmmoCount"] = TotalAmmoCount;
-    json["damageMin"] = DamageMin;
-    json["damageMax"] = DamageMax;
-    json["fireRateAvg"] = FireRateAvg;
-    return json;
+    return StoredForm().Write(*this);
 }
 
 SessionWeapon SessionWeapon::FromJson(const Json& json) {
     if (!json.is_object()) throw engine::Error("a session weapon is not an object");
     SessionWeapon weapon;
-    weapon.WeaponTag = json.value("weaponTag", std::string());
-    weapon.MagazineSize = json.value("magazineSize", 0);
-    weapon.MagAmmoCount = json.value("magAmmoCount", 0);
-    weapon.MaxAmmoCount = json.value("maxAmmoCount", 0);
-    weapon.TotalAmmoCount = json.value("totalAmmoCount", 0);
-    weapon.DamageMin = json.value("damageMin", 0.0f);
-    weapon.DamageMax = json.value("damageMax", 0.0f);
-    weapon.FireRateAvg = json.value("fireRateAvg", 0.0f);
+    StoredForm().Read(json, weapon);
     return weapon;
 }
 
