@@ -59,7 +59,6 @@ public:
     // Derived values.
     /// The game manager's player character, or null.
     PlayerController* Player() const;
-    /// The HUD's weapon switcher of the run's scene, when it has one.
     float StageTime() const;
     float SessionTime() const { return TotalWorldTime + StageTime(); }
     float RealPlaySessionTime() const;

@@ -1,0 +1,336 @@
+// A run's stages: their start, announcement, end and failure, and the counters that they keep.
+#include "flow/feedback/run_screens.h"
+#include "flow/session/play_session.h"
+
+#include "account/account.h"
+#include "account/progress/counters.h"
+#include "account/progress/world_progress.h"
+#include "account/storage/saved_game.h"
+#include "account/storage/user_data.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/currency.h"
+#include "core/data/worlds.h"
+#include "core/localization/loc_man.h"
+#include "core/util.h"
+#include "effects/powerups/powerup.h"
+#include "enemies/boss_controller.h"
+#include "enemies/session_designer.h"
+#include "engine/base/log.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/session_tracker.h"
+#include "flow/startup/lifecycle.h"
+#include "levelgen/room_generator.h"
+#include "player/player_controller.h"
+#include "player/weapons/weapon_controller.h"
+#include "services/analytics.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace game {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+}  // namespace
+
+void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
+    auto tracker = SessionTracker::Current();
+    if (tracker && !IsHomeBase()) {
+        SavedGame::SaveRun(*this, tracker.get(), SavedGame::DefaultKey);
+        engine::LogInfo("Session auto-saved.");
+    }
+    Account::SaveMyAccount();
+    shopTrackers.clear();
+    int progress = WorldProgressAt(Difficulty.ID);
+    HasWatchedRewardedAd = IsStageFinished = false;
+    WarpRankGemReward = StageDukats = StageGems = StageChestsColected = StageItemsUsed = StageBossesKilled =
+        0;
+    StageKills = 0;
+    LastStageChestCollected = StageBossArrivalTime = LastStageBossKilledTime = -1;
+    stageWeaponsDealtDamage = std::map<std::string, int>{};
+    stageProjectilesFired.clear();
+    stageProjectilesHit.clear();
+    stagePowerupsUsed.clear();
+    zombieDamageDealt.clear();
+    IsRerun = Stage < progress;
+    GMgr = &gmgr;
+    if (player) player->ReadStats(true, false);
+    if (!IsCheating && Stage > UserData::GetInt("account.maxStage", 0)) {
+        UserData::SetInt("account.maxStage", Stage);
+        UserData::Save();
+    }
+    AnalyticsManager::EV_StageStart(GMgr.Get(), *this);
+    AnnounceStage();
+    UpdateCounterPrefixes();
+    // The stage's planned enrichers get their start of the stage.
+    if (auto generator = gmgr.Generator(); Designer && generator && !IsHomeBase()) {
+        const Json* data = StageDesignerData();
+        Designer->StageStartHook(*generator, *this, data ? *data : Json::object());
+    }
+    Account::SaveMyAccount();
+}
+
+void PlaySession::AnnounceStage() const {
+    if (IsHomeBase() || !World) return;
+    RunScreens& screens = RunScreens::Of(GMgr);
+    auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        return text;
+    };
+    int stageCount = StageCount();
+    // A stage script may name its stage; that name replaces the numbered title.
+    auto generator = GMgr ? GMgr->Generator() : engine::Ref<RoomGenerator>();
+    const std::string custom = generator ? generator->CustomStageTitle() : std::string();
+    std::string title =
+        custom.empty() ? upper(LocMan::Format("STAGE_NUMBER_ANNOUNCE", Stage + 1, stageCount)) : custom;
+    std::string worldName = World->UIName();
+    std::string setting = worldName + " (" + Difficulty.LocName() + ")";
+    if (IsWarp) {
+        int rank = Stage / WarpRankStages + 1;
+        if (Stage % WarpRankStages == 0)
+            screens.AnnounceStage(LocMan::Format("WARP_RANK_ANNOUNCE_EXC", rank),
+                                  LocMan::Format("WARP_STAGE_ANNOUNCE", 1, 5),
+                                  LocMan::Get("STAGE_ANNOUNCE_GET_STARTED"), 2);
+        else if (Stage % WarpRankStages == 4)
+            screens.AnnounceStage(upper(LocMan::Format("WARP_STAGE_ANNOUNCE", 5, 5)),
+                                  LocMan::Format("WARP_RANK_ANNOUNCE", rank),
+                                  LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 2);
+        else
+            screens.AnnounceStage(upper(LocMan::Format("WARP_STAGE_ANNOUNCE", Stage % WarpRankStages + 1, 5)),
+                                  LocMan::Format("WARP_RANK_ANNOUNCE", rank),
+                                  LocMan::Get("STAGE_ANNOUNCE_GO"), 2);
+        return;
+    }
+    if (IsWarpExperimental) {
+        for (const auto& checkpoint : World->WarpCheckpoints)
+            if (checkpoint.StageID == Stage + 1) {
+                if (checkpoint.Checkpoint) {
+                    screens.AnnounceStage(title, setting, upper(LocMan::Get("STAGE_ANNOUNCE_CHECKPOINT")),
+                                          0.5f);
+                    return;
+                }
+                break;
+            }
+    }
+    const std::string finalTitle = custom.empty() ? LocMan::Get("STAGE_ANNOUNCE_FINAL") : custom;
+    if (IsEndBossStage())
+        screens.AnnounceStage(finalTitle, worldName, LocMan::Get("STAGE_ANNOUNCE_BOSS"), 0.5f);
+    else if (Stage + 1 == stageCount)
+        screens.AnnounceStage(finalTitle, worldName, LocMan::Get("STAGE_ANNOUNCE_ALMOST_THERE"), 0.5f);
+    else if (Stage == 0)
+        screens.AnnounceStage(title, setting, LocMan::Get("STAGE_ANNOUNCE_GET_STARTED"), 2);
+    else
+        screens.AnnounceStage(title, setting, LocMan::Get("STAGE_ANNOUNCE_GO"), 0.5f);
+}
+
+void PlaySession::FinishStage() {
+    if (IsStageFinished) return;
+    IsStageFinished = true;
+    CheckpointStart = HealOnStart = StageForcedCheckpoint = false;
+    TotalWorldTime += GMgr ? GMgr->StageTime() : 0;
+    RealTotalWorldTime += GMgr ? GMgr->RealPlayTime() : 0;
+    for (auto& weapon : sessionWeapons)
+        weapon.StageEndReload();
+    try {
+        AnalyticsManager::EV_StageComplete(GMgr.Get(), *this, true);
+        if (!StageBosses.empty()) AnalyticsManager::EV_BossLevelReport(GMgr.Get(), *this);
+        for (const auto& shop : shopTrackers) {
+            if (!shop) continue;
+            if (shop->PurchasedViaAd) HasWatchedRewardedAd = true;
+            if (shop->Visited < 0)
+                AnalyticsManager::EV_Kiosk(GMgr.Get(), *this, shop->Type, shop->PurchasedItems, shop->Items,
+                                           shop->PurchasedViaAd, shop->PurchasedViaGems,
+                                           shop->ConvertedGemsToDukats, shop->Visited, false);
+        }
+    } catch (const std::exception& error) {
+        engine::LogError("Analytics error : {}", error.what());
+    }
+    if (GMgr) GMgr->ClearTimer();
+    if (PlayerController* player = Player()) RememberedHealth = player->Health;
+    if ((Stage + 2) % 10 == 0) PowerupAdPicks += 1;
+    if (PlayerController* player = Player()) {
+        if (auto held = player->Weapon()) UpdatePickedWeapon(SessionWeapon::Of(*held));
+        LeftoverSoftCurrencyDebt = player->SoftCurrencyDebt();
+        const bool carries = player->CurrentPowerup && player->CurrentPowerup->UsesRemaining() > 0;
+        RememberedPowerupTag = carries ? player->CurrentPowerup->UniqueTag() : std::string();
+        RememberedPowerupUses = carries ? player->CurrentPowerup->UsesRemaining() : 0;
+    }
+    if (auto tracker = SessionTracker::Current()) tracker->NotifyStageCompleted(Stage);
+    if (Account && Difficulty.ID < static_cast<int>(Account->WorldProgress.size())) {
+        WorldProgress& progress = *Account->WorldProgress[static_cast<std::size_t>(Difficulty.ID)];
+        int recorded = progress.GetProgress(WorldTag);
+        if (!IsWarp) {
+            if (recorded < Stage + 1) progress.UpdateWorldProgress(WorldTag, Stage + 1, true, false);
+        } else if (Stage % WarpRankStages == WarpRankStages - 1 && Stage / WarpRankStages >= recorded) {
+            engine::LogInfo("Best rank so far: {}", Stage / WarpRankStages + 1);
+            progress.UpdateWorldProgress(WorldTag, Stage / WarpRankStages + 1, true, false);
+            WarpRankGemReward = Util::CeilPercent(100 + 20 * (Stage / WarpRankStages), Difficulty.Gem);
+            Account->Wallet->AddAmount(
+                Currency::Gem(), WarpRankGemReward,
+                "warp_D" + std::to_string(Difficulty.ID) + "_S" + std::to_string(Stage));
+            AnalyticsManager::CUR_EarnCurrency(Currency::Gem(), WarpRankGemReward, FlowPoint::Gameplay,
+                                               "WARP_GEM_REWARD");
+            engine::LogInfo("Rank reward: {}", WarpRankGemReward);
+        }
+    }
+    if (Stage + 1 == StageCount() && Account) {
+        std::string d = Lower(Difficulty.Name);
+        static constexpr void (*WorldCompletions[])() = {
+            AnalyticsManager::EV_FirstWorldCompleted, AnalyticsManager::EV_SecondWorldCompleted,
+            AnalyticsManager::EV_ThirdWorldCompleted, AnalyticsManager::EV_FourthWorldCompleted,
+            AnalyticsManager::EV_FifthWorldCompleted, AnalyticsManager::EV_SixthWorldCompleted};
+        if (WorldID >= 0 && WorldID <= 5) WorldCompletions[WorldID]();
+        Account->Counters().PutNewTime("worldTime." + d + "." + WorldTag + "." + SelectedWeaponTag,
+                                       RealTotalWorldTime);
+        Account->Counters().IncrementIntCounter("worldCompletion.difficulty." + d + "." + WorldTag, 1);
+        Account->Counters().IncrementIntCounter(
+            "worldCompletion.weapon." + SelectedWeaponTag + "." + WorldTag, 1);
+        Account->Counters().IncrementIntCounter("worldCompletion.general." + WorldTag, 1);
+    }
+    StageBosses.clear();
+}
+
+void PlaySession::FailStage() {
+    if (IsStageFinished) return;
+    IsStageFinished = true;
+    CheckpointStart = false;
+    TotalWorldTime += GMgr ? GMgr->StageTime() : 0;
+    RealTotalWorldTime += GMgr ? GMgr->RealPlayTime() : 0;
+    try {
+        AnalyticsManager::EV_StageComplete(GMgr.Get(), *this, false);
+        AnalyticsManager::EV_GameSessionEnd(*this, SessionTracker::Current().get());
+    } catch (const std::exception& error) {
+        engine::LogError("Analytics error : {}", error.what());
+    }
+    if (GMgr) GMgr->ClearTimer();
+    if (auto tracker = SessionTracker::Current()) {
+        tracker->NotifyPlayerDied();
+        tracker->NotifyDone();
+    }
+}
+
+void PlaySession::IncrementStage() {
+    if (!IsStageFinished) return;
+    Stage += 1;
+    IsRerun = Stage < WorldProgressAt(Difficulty.ID);
+    AdjustWarpDifficulty();
+    if (perkListsBuilt) UpdateEligiblePerks();
+    IsStageFinished = false;
+}
+
+void PlaySession::AdjustWarpDifficulty() {
+    Difficulty = IsWarp ? originalDifficulty.Emwarpen(std::max(0, Stage - 19)) : originalDifficulty.Clone();
+}
+
+void PlaySession::UpdateCounterPrefixes() {
+    std::string d = Lower(Difficulty.Name);
+    std::string w = WorldTag;
+    CounterKillPrefix = "kills." + d + "." + w + ".";
+    CounterItemUse = "itemUse." + d + "." + w + ".";
+    CounterItemPickup = "itemPickup." + d + "." + w + ".";
+    CounterActions = "actions." + d + "." + w + ".";
+    CounterSpecialPrefix = "specials." + d + "." + w + ".";
+}
+
+std::string PlaySession::Signature() const {
+    std::string signature =
+        "D" + std::to_string(Difficulty.ID) + "_W" + std::to_string(WorldID) + "_S" + std::to_string(Stage);
+    if (PowerupPercentage > 100) signature += "_PP";
+    return signature;
+}
+
+MetaChest PlaySession::GenerateStageChest(MetaChest::ChestType rarity) const {
+    MetaChest chest;
+    chest.Type = rarity;
+    chest.Defered = true;
+    chest.SpecialTag = "STAGE_" + Signature();
+    if (Account)
+        chest.Progression =
+            ProgressionSnapshot::CreateFor(*Account, World ? World->Tag : "", Difficulty.ID, Stage);
+    return chest;
+}
+
+void PlaySession::IncrementChestPickup() {
+    StageChestsColected++;
+    ChestsCollected++;
+    LastStageChestCollected = StageTime();
+}
+
+void PlaySession::IncrementPowerupsUsed(const std::string& powerupTag) {
+    PowerupChargesUsed++;
+    stagePowerupsUsed[powerupTag] += 1;
+}
+
+void PlaySession::DamageDealt(int damage, const std::string& weaponTag) {
+    if (!stageWeaponsDealtDamage || !worldWeaponsDealtDamage) return;
+    (*stageWeaponsDealtDamage)[weaponTag] += damage;
+    (*worldWeaponsDealtDamage)[weaponTag] += damage;
+}
+
+void PlaySession::StageBossGenerated(const BossController* boss) {
+    if (boss) StageBosses.push_back(boss->uniqueTag);
+    StageBossArrivalTime = StageTime();
+}
+
+void PlaySession::RegisterFirstZombieKill() {
+    if (!Account) return;
+    StatCounter* kills = Account->Counters().GetCounter("kills", true);
+    if (kills && kills->HasValue() && kills->IntValue() == 1) FirstZombieKilledTime = SessionTime();
+}
+
+void PlaySession::BossKilled() {
+    BossesKilled++;
+    StageBossesKilled++;
+    LastStageBossKilledTime = StageTime();
+}
+
+void PlaySession::IncrementResurrections(bool ad) {
+    Resurrections++;
+    if (ad)
+        HasRevivedViaAd = HasWatchedRewardedAd = true;
+    else
+        HasRevivedViaGems = true;
+}
+
+void PlaySession::IncrementShops(std::shared_ptr<GameShopTracker> tracker) {
+    shopTrackers.push_back(std::move(tracker));
+    ShopsGenerated++;
+}
+
+void PlaySession::RollPowerup(const std::string& powerupTag) {
+    HasWatchedRewardedAd = true;
+    PowerupAdPicks = std::max(0, PowerupAdPicks - 1);
+    if (PlayerController* player = Player())
+        player->HandlePowerupPickup(PowerupIndex::Instance().GetPowerup(powerupTag), "ad", 0);
+}
+
+void PlaySession::TriggerCheats() {
+    if (IsCheating) return;
+    IsCheating = true;
+    engine::LogInfo("Started cheating!");
+}
+
+void PlaySession::InformCrashReporter() const {
+    Lifecycle::SetCrashReportProperty("world", WorldTag);
+    Lifecycle::SetCrashReportProperty("difficulty", std::to_string(Difficulty.ID));
+    Lifecycle::SetCrashReportProperty("stage", std::to_string(Stage));
+    Lifecycle::SetCrashReportProperty("weapon", SelectedWeaponTag);
+    Lifecycle::SetCrashReportProperty("rerun", IsRerun ? "True" : "False");
+}
+
+void PlaySession::ClearCrashReporter() {
+    for (const char* key : {"world", "difficulty", "stage", "weapon", "rerun"})
+        Lifecycle::SetCrashReportProperty(key, "");
+}
+
+}  // namespace game
