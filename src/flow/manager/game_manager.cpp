@@ -56,6 +56,7 @@
 #include "levelgen/tile_descriptor.h"
 #include "meta/achievements.h"
 #include "meta/battle_pass.h"
+#include "player/input/developer_keys.h"
 #include "player/input/touch_joystick.h"
 #include "player/player_controller.h"
 #include "services/ad_manager.h"
@@ -327,7 +328,11 @@ engine::Ref<GameComponent> GameManager::SpawnPlayerCharacter(const std::string& 
         node->tag = "Player";
     }
     auto controller = node->GetComponentInChildren<PlayerController>(true);
-    if (!controller) controller = node->AddComponent<PlayerController>();
+    if (!controller) {
+        controller = node->AddComponent<PlayerController>();
+        // A character made without a template of its own still answers the developer's keys.
+        node->AddComponent<DeveloperKeys>();
+    }
     controller->uniqueTag = characterTag;
     if (auto character = characters.Get(characterTag))
         if (controller->DefaultWeapon.empty()) controller->DefaultWeapon = character->defaultWeapon;
