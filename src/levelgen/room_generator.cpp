@@ -50,6 +50,15 @@
 #include <cstdlib>
 
 namespace game {
+namespace {
+
+/// The seed of the stage's random: the run's seed moved on by the stage's number.
+int32_t LevelSeed(const StageInputs& stage) {
+    return static_cast<int32_t>(static_cast<uint32_t>(stage.SessionSeed) +
+                                static_cast<uint32_t>(stage.Stage) * 47u);
+}
+
+}  // namespace
 
 void RoomGenerator::Describe(engine::TypeInfo<RoomGenerator>& type) {
     type.Field("blackTile", &RoomGenerator::blackTile);
@@ -101,8 +110,7 @@ void RoomGenerator::BeginBareStage(const StageInputs& stage, engine::Ref<KitDesc
     kit = withKit;
     if (kit) tileSize = kit->tileSize;
     groupManager = std::make_unique<BaseTileGroupsManager>();
-    levelSeed = static_cast<int32_t>(static_cast<uint32_t>(inputs.SessionSeed) +
-                                     static_cast<uint32_t>(inputs.Stage) * 47u);
+    levelSeed = LevelSeed(inputs);
     Randomizer = std::make_shared<FastRandom>(levelSeed);
     std::vector<engine::Ref<GenTileDescriptor>> regular;
     if (kit)
@@ -164,8 +172,7 @@ bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
     kit = kitTemplate ? kitTemplate->root->GetComponent<KitDescriptor>() : engine::Ref<KitDescriptor>();
     groupManager = std::make_unique<BaseTileGroupsManager>();
 
-    levelSeed = static_cast<int32_t>(static_cast<uint32_t>(inputs.SessionSeed) +
-                                     static_cast<uint32_t>(inputs.Stage) * 47u);
+    levelSeed = LevelSeed(inputs);
     engine::LogInfo("LEVEL SEED: {}", levelSeed);
     Randomizer = std::make_shared<FastRandom>(levelSeed);
 
