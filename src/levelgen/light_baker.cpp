@@ -3,7 +3,7 @@
 #include "engine/graphics/light.h"
 #include "engine/scene/node.h"
 #include "levelgen/level_tile.h"
-#include "levelgen/room_generator.h"
+#include "levelgen/stage_map.h"
 #include "levelgen/static_perlin.h"
 #include "levelgen/tile_descriptor.h"
 
@@ -26,8 +26,8 @@ void CollectLights(const LevelTile& tile, std::vector<engine::Ref<engine::Light>
 
 }  // namespace
 
-engine::Image LightBaker::BakeFor(const RoomGenerator& map, const glm::vec4& ambient, int32_t tileX,
-                                  int32_t tileY, int32_t resolution, float globalScale, float ambientScale,
+engine::Image LightBaker::BakeFor(const StageMap& map, const glm::vec4& ambient, int32_t tileX, int32_t tileY,
+                                  int32_t resolution, float globalScale, float ambientScale,
                                   float cloudIntensity) {
     resolution = std::max(resolution, 1);
     const LevelTile& tile = map.Map(tileX, tileY);
@@ -87,9 +87,9 @@ engine::Image LightBaker::BakeFor(const RoomGenerator& map, const glm::vec4& amb
     return image;
 }
 
-LightBaker::Ground LightBaker::BakeGround(const RoomGenerator& map, const glm::vec4& ambient,
-                                          int32_t resolution, float globalScale, float ambientScale,
-                                          float cloudIntensity, int32_t largest) {
+LightBaker::Ground LightBaker::BakeGround(const StageMap& map, const glm::vec4& ambient, int32_t resolution,
+                                          float globalScale, float ambientScale, float cloudIntensity,
+                                          int32_t largest) {
     Ground ground;
     glm::ivec2 low(map.MapWidth, map.MapHeight), high(-1);
     for (int x = 0; x < map.MapWidth; ++x)

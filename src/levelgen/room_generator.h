@@ -5,14 +5,12 @@
 #include "core/random/balancing_random_pool.h"
 #include "flow/manager/game_component.h"
 #include "levelgen/generation_task.h"
-#include "levelgen/level_tile.h"
-#include "levelgen/sg_util.h"
+#include "levelgen/stage_map.h"
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,13 +68,15 @@ struct StageInputs {
 };
 
 /// Builds the stage when the playing scene starts, from the world's stage script, its generation
-/// graphs and its tile kit, and then answers the stage's questions about tiles and walks while it is
-/// played. Every random choice of a stage is drawn from one generator seeded by the run's seed and
-/// the stage's number, in a fixed order, so a seed always gives the same stage.
-class RoomGenerator : public GameComponent {
+/// graphs and its tile kit, gives it the kit's look, and then answers the stage's questions about
+/// tiles and walks (its map's) while it is played. Every random choice of a stage is drawn from one
+/// generator seeded by the run's seed and the stage's number, in a fixed order, so a seed always
+/// gives the same stage. Its map is a `StageMap`; its building (room_generator.cpp), the seeded
+/// draws from its graphs (stage_draws.cpp), its tasks (stage_tasks.cpp) and its look
+/// (stage_look.cpp) each have a source file of their own.
+class RoomGenerator : public GameComponent, public StageMap {
 public:
     static constexpr int Version = 2;
-    static constexpr int MapSize = 100;
 
     static void Describe(engine::TypeInfo<RoomGenerator>& type);
     RoomGenerator();
@@ -125,67 +125,15 @@ public:
     /// One fixed value per key, used instead of drawing it on this stage.
     void PutStageGraphOverride(const std::string& key, int32_t value);
 
-    // The map.
-
-    /// The cell (x, y); both must lie on the map.
-    LevelTile& Map(int x, int y) { return *map[static_cast<size_t>(x) * MapHeight + y]; }
-    const LevelTile& Map(int x, int y) const { return *map[static_cast<size_t>(x) * MapHeight + y]; }
-    bool OnMap(int x, int y) const { return x >= 0 && y >= 0 && x < MapWidth && y < MapHeight; }
-    /// The wall cell (column, row) of the grid twice as fine as the map.
-    WallDef& Wall(int column, int row) { return walls[static_cast<size_t>(column) * MapHeight * 2 + row]; }
-    const WallDef& Wall(int column, int row) const {
-        return walls[static_cast<size_t>(column) * MapHeight * 2 + row];
-    }
-    /// The wall cell on side `direction` of tile (x, y).
-    WallDef& WallBeside(int x, int y, int direction) {
-        return Wall(2 * x + SGUtil::DirectionX[direction], 2 * y + SGUtil::DirectionY[direction]);
-    }
-
-    /// Clamped into the map, so that it always answers a tile.
-    LevelTile& GetTile(int x, int y);
-    LevelTile& GetTile(ByteCoord coord) { return GetTile(coord.X, coord.Y); }
-    LevelTile& GetTile(glm::ivec2 coord) { return GetTile(coord.x, coord.y); }
-    LevelTile& GetTile(const glm::vec3& worldPos);
-    /// The cell under a world position, not clamped.
-    glm::ivec2 WorldToTile(const glm::vec3& worldPos) const;
-    ByteCoord WorldToTileBC(const glm::vec3& worldPos) const { return ByteCoord(WorldToTile(worldPos)); }
-    /// The centre of tile (x, y).
-    glm::vec3 TileToLocal(int x, int y) const;
-    /// The Chebyshev distance to the nearest non-void tile within range, or the largest int.
-    int32_t HasNonVoidNeighbours(int x, int y, int range) const;
-    float TileSize() const { return tileSize; }
-
     void AddZombie(engine::Ref<ZombieController> zombie, bool isBoss);
     /// A chest key of this stage, its contents made when it is opened: the run's, or without a run
     /// an untagged one.
     MetaChest GenerateStageChest(MetaChest::ChestType type) const;
     BaseTileGroup& GetTileGroup(const std::string& tag);
 
-    // Walks between tiles, computed once the tiles and walls stand.
-
-    void EnumerateTIDs();
+    /// Measures the walks between the tiles once they and their walls stand; the home base has
+    /// no way toward an exit.
     void ProcessTileConnectivity();
-    void FloodPathsFor(LevelTile& source);
-    void ComputeOutsidePaths();
-    void ComputeProgression();
-    bool PassableTowards(int x, int y, int dir) const;
-    bool PassableDiagonal(int x, int y, int dirX, int dirY) const;
-    /// The cells walked after leaving `from`, ending with `to`; none when there is no way.
-    const std::vector<ByteCoord>* PathBetween(int fromX, int fromY, int toX, int toY) const;
-    bool IsReachable(int fromX, int fromY, int toX, int toY) const {
-        return PathBetween(fromX, fromY, toX, toY) != nullptr;
-    }
-    int32_t WalkDistance(ByteCoord from, ByteCoord to) const {
-        return WalkDistance(from.X, from.Y, to.X, to.Y);
-    }
-    int32_t WalkDistance(int fromX, int fromY, int toX, int toY) const;
-    bool IsWalkAdjecent(int fromX, int fromY, int toX, int toY) const;
-    LevelTile* NextStepTowards(const LevelTile* current, const LevelTile* target) const;
-    ByteCoord NextStepTowards(ByteCoord current, ByteCoord target) const;
-    int32_t PathLength() const { return static_cast<int32_t>(TilePath.size()); }
-    int32_t MaxPathStep() const { return PathLength() - 1; }
-    int32_t MaxProgressionStep() const;
-    const std::vector<LevelTile*>* GetTilesForProgressionStep(int step) const;
 
     // Teams and the visible window of tiles, kept up to date each frame once the stage stands.
 
@@ -218,24 +166,33 @@ public:
     // Set-up and finishing.
 
     engine::Ref<engine::Node> SetUpRoom();
+    void ReadCustomRoom();
+    void BakeAllTiles();
+    void BakeTile(ATileDescriptor& tile);
+    void FinishTilePropsGeneration(GenTileDescriptor& tile);
+
+    // The look, which the kit gives the scene.
+
+    /// The kit's sun, ambient light, fog and ground beyond the level; the showcase look in beauty
+    /// mode.
     void SetupEnvironment();
     /// Starts the kit's ambience on the ambient source, somewhere into its loop.
     void SetupAudio();
-    /// The sky's colours before beauty mode changed them.
-    std::optional<std::pair<glm::vec4, glm::vec4>> usualSky;
-    void ReadCustomRoom();
-    void BakeAllTiles();
     /// Bakes the light of the ground of every tile that has one (lantern pools and soft cloud
     /// shadows, by the kit's light, ambient and cloud scales) into the scene's light, where the
     /// renderer adds it to whatever lies on the ground. It draws nothing from the stage's random.
     void BakeLighting();
-    void BakeTile(ATileDescriptor& tile);
-    void FinishTilePropsGeneration(GenTileDescriptor& tile);
     /// The stage's colour grade: the root world's override for this stage, else the kit's; none
     /// keeps the scene's own.
     std::shared_ptr<PostProcessProfile> StagePostProcess() const;
     /// Stores the stage's colour grade with the game manager and blends it in.
     void DoPostProcess();
+    /// The kit's showcase look: its sky, sky picture, hills and sun flare, and a far view.
+    void EnableBeautyMode();
+    /// Back to the playing look; the far view ends even when beauty mode never began.
+    void DisableBeautyMode();
+    static constexpr float BeautyFarClip = 500;
+    static constexpr float PlayingFarClip = 150;
 
     // The stage.
 
@@ -259,14 +216,6 @@ public:
     bool IsRoomGenerated() const { return isRoomGenerated; }
     const std::vector<std::unique_ptr<IStageGenerationTask>>& Tasks() const { return tasks; }
 
-    int MapWidth = MapSize;
-    int MapHeight = MapSize;
-    std::vector<LevelTile*> AllTiles;
-    std::vector<LevelTile*> TilePath;
-    LevelTile* StartTile = nullptr;
-    LevelTile* EndTile = nullptr;
-    ByteCoord InsideBoxMin{127, 127};
-    ByteCoord InsideBoxMax{-128, -128};
     std::set<int32_t> ShopTiles;
     std::set<int32_t> VendingMachineTiles;
     /// The containers of the placed tiles, in placement order; the loot steps shuffle them.
@@ -303,13 +252,8 @@ public:
     /// The hills round the level, shown in beauty mode: the models under this node, which is
     /// inactive until then.
     engine::Ref<engine::Node> hills;
-
-    /// The kit's showcase look: its sky, sky picture, hills and sun flare, and a far view.
-    void EnableBeautyMode();
-    /// Back to the playing look; the far view ends even when beauty mode never began.
-    void DisableBeautyMode();
-    static constexpr float BeautyFarClip = 500;
-    static constexpr float PlayingFarClip = 150;
+    /// The sky's colours before beauty mode changed them.
+    std::optional<std::pair<glm::vec4, glm::vec4>> usualSky;
 
     /// The run's account's record of the home-base cell, or none where the base has no tile.
     std::shared_ptr<HomeBaseTile> HomeBaseRecord(int x, int y) const;
@@ -330,6 +274,7 @@ private:
     /// The developer's enemy test ("cheat.zombieTest.actor"): a stage of three tiles, the zombies
     /// asked for standing on the middle one. False when its script does not parse.
     bool ApplyEnemyTest();
+    /// A new empty map of the kit's tile size.
     void CreateMap();
     void SortTasks();
     bool RunTask(size_t index);
@@ -341,8 +286,6 @@ private:
     std::shared_ptr<WorldDescriptor> world;
     std::shared_ptr<engine::Template> kitTemplate;
     engine::Ref<KitDescriptor> kit;
-    float tileSize = 10;
-    glm::vec3 offset{0};
     int32_t levelSeed = 0;
     std::unique_ptr<BalancingRandomPool<engine::Ref<GenTileDescriptor>>> tilePool;
     nlohmann::ordered_json stageScript = nlohmann::ordered_json::object();
@@ -360,12 +303,6 @@ private:
     bool teamsDirty = false;
     std::vector<LevelTile*> visibleTiles;
     std::unique_ptr<BaseTileGroupsManager> groupManager;
-
-    std::vector<std::unique_ptr<LevelTile>> map;
-    std::vector<WallDef> walls;
-    std::vector<int32_t> flood;
-    std::deque<ByteCoord> floodQueue;
-    std::optional<std::vector<std::vector<LevelTile*>>> progressionStepTiles;
 };
 
 }  // namespace game

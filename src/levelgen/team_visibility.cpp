@@ -16,11 +16,11 @@ void RoomGenerator::InternalUpdate() {
 
 void RoomGenerator::EnumerateTeams() {
     const int32_t last = MaxProgressionStep();
-    teamProgStepMin.fill(progressionStepTiles ? last + 1 : 1);
+    teamProgStepMin.fill(HasProgression() ? last + 1 : 1);
     teamProgStepMax.fill(-1);
     // The last step holds only the exit, where nobody is counted.
-    for (int32_t step = 0; progressionStepTiles && step < last; ++step)
-        for (const LevelTile* tile : (*progressionStepTiles)[static_cast<size_t>(step)])
+    for (int32_t step = 0; HasProgression() && step < last; ++step)
+        for (const LevelTile* tile : *GetTilesForProgressionStep(step))
             for (int team = 0; team < kTeamCount; ++team)
                 if (tile->HasAny(team)) {
                     teamProgStepMin[static_cast<size_t>(team)] =
@@ -51,8 +51,9 @@ void RoomGenerator::UpdateVisibility(bool initial) {
     if (!manager) return;
     if (initial) {
         visibleTiles.clear();
-        for (const auto& tile : map)
-            visibleTiles.push_back(tile.get());
+        for (int x = 0; x < MapWidth; ++x)
+            for (int y = 0; y < MapHeight; ++y)
+                visibleTiles.push_back(&Map(x, y));
     }
     for (LevelTile* tile : visibleTiles)
         CheckTileVisibility(*tile);

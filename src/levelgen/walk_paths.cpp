@@ -1,8 +1,9 @@
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
-#include "levelgen/room_generator.h"
+#include "levelgen/stage_map.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace game {
@@ -29,7 +30,7 @@ constexpr std::array<Step, 8> kSteps{{
 
 }  // namespace
 
-void RoomGenerator::EnumerateTIDs() {
+void StageMap::EnumerateTIDs() {
     AllTiles.clear();
     InsideBoxMin = ByteCoord(127, 127);
     InsideBoxMax = ByteCoord(-128, -128);
@@ -47,18 +48,18 @@ void RoomGenerator::EnumerateTIDs() {
         }
 }
 
-void RoomGenerator::ProcessTileConnectivity() {
+void StageMap::MeasureWalks(bool towardExit) {
     EnumerateTIDs();
     for (LevelTile* tile : AllTiles) {
         tile->TilePaths.assign(AllTiles.size(), std::nullopt);
         FloodPathsFor(*tile);
     }
-    if (IsHomeBase()) return;
+    if (!towardExit) return;
     ComputeOutsidePaths();
     ComputeProgression();
 }
 
-bool RoomGenerator::PassableTowards(int x, int y, int dir) const {
+bool StageMap::PassableTowards(int x, int y, int dir) const {
     if (dir < 0 || dir > 3) throw engine::Error("Invalid direction, expected [0-3]");
     const int nx = x + SGUtil::DirectionX[dir], ny = y + SGUtil::DirectionY[dir];
     if (!OnMap(x, y) || !OnMap(nx, ny) || Map(nx, ny).Type == TileType::Void) return false;
@@ -66,7 +67,7 @@ bool RoomGenerator::PassableTowards(int x, int y, int dir) const {
     return wall == WallType::None || wall == WallType::Doorway;
 }
 
-bool RoomGenerator::PassableDiagonal(int x, int y, int dirX, int dirY) const {
+bool StageMap::PassableDiagonal(int x, int y, int dirX, int dirY) const {
     const int hx = x + SGUtil::DirectionX[dirX], vy = y + SGUtil::DirectionY[dirY];
     // A corner off the map is no way through.
     if (!OnMap(hx, vy) || Map(hx, vy).Type == TileType::Void) return false;
@@ -74,7 +75,7 @@ bool RoomGenerator::PassableDiagonal(int x, int y, int dirX, int dirY) const {
            PassableTowards(x, vy, dirX);
 }
 
-void RoomGenerator::FloodPathsFor(LevelTile& source) {
+void StageMap::FloodPathsFor(LevelTile& source) {
     flood.assign(static_cast<size_t>(MapWidth) * MapHeight, kNoDistance);
     auto at = [this](int x, int y) -> int32_t& { return flood[static_cast<size_t>(x) * MapHeight + y]; };
     const int sx = source.TileX(), sy = source.TileY();
@@ -128,7 +129,7 @@ void RoomGenerator::FloodPathsFor(LevelTile& source) {
     }
 }
 
-void RoomGenerator::ComputeOutsidePaths() {
+void StageMap::ComputeOutsidePaths() {
     // The upper bounds take the larger value: on this map the band always reaches the far side.
     const int x0 = std::max<int>(InsideBoxMin.X, 4) - 2, x1 = std::max<int>(InsideBoxMax.X, MapWidth - 3);
     const int y0 = std::max<int>(InsideBoxMin.Y, 4) - 2, y1 = std::max<int>(InsideBoxMax.Y, MapHeight - 3);
@@ -151,7 +152,7 @@ void RoomGenerator::ComputeOutsidePaths() {
             }
 }
 
-void RoomGenerator::ComputeProgression() {
+void StageMap::ComputeProgression() {
     if (!StartTile || !EndTile) {
         throw engine::Error(StartTile ? "The stage has no end tile" : "The stage has no start tile");
     }
@@ -184,7 +185,7 @@ void RoomGenerator::ComputeProgression() {
     }
 }
 
-const std::vector<ByteCoord>* RoomGenerator::PathBetween(int fromX, int fromY, int toX, int toY) const {
+const std::vector<ByteCoord>* StageMap::PathBetween(int fromX, int fromY, int toX, int toY) const {
     if (!OnMap(fromX, fromY) || !OnMap(toX, toY)) return nullptr;
     const LevelTile& from = Map(fromX, fromY);
     const LevelTile& to = Map(toX, toY);
@@ -195,37 +196,35 @@ const std::vector<ByteCoord>* RoomGenerator::PathBetween(int fromX, int fromY, i
     return &*from.TilePaths[index];
 }
 
-int32_t RoomGenerator::WalkDistance(int fromX, int fromY, int toX, int toY) const {
+int32_t StageMap::WalkDistance(int fromX, int fromY, int toX, int toY) const {
     const auto* path = PathBetween(fromX, fromY, toX, toY);
     return path ? static_cast<int32_t>(path->size()) : -1;
 }
 
-bool RoomGenerator::IsWalkAdjecent(int fromX, int fromY, int toX, int toY) const {
+bool StageMap::IsWalkAdjecent(int fromX, int fromY, int toX, int toY) const {
     const auto* path = PathBetween(fromX, fromY, toX, toY);
     return path && path->size() == 1;
 }
 
-LevelTile* RoomGenerator::NextStepTowards(const LevelTile* current, const LevelTile* target) const {
+LevelTile* StageMap::NextStepTowards(const LevelTile* current, const LevelTile* target) const {
     if (!current || !target) return nullptr;
     const auto* path = PathBetween(current->TileX(), current->TileY(), target->TileX(), target->TileY());
     if (!path || path->empty()) return nullptr;
-    return const_cast<RoomGenerator*>(this)
-        ->map[static_cast<size_t>(path->front().X) * MapHeight + static_cast<size_t>(path->front().Y)]
-        .get();
+    return map[static_cast<size_t>(path->front().X) * MapHeight + static_cast<size_t>(path->front().Y)].get();
 }
 
-ByteCoord RoomGenerator::NextStepTowards(ByteCoord current, ByteCoord target) const {
+ByteCoord StageMap::NextStepTowards(ByteCoord current, ByteCoord target) const {
     const auto* path = PathBetween(current.X, current.Y, target.X, target.Y);
     if (path && !path->empty()) return path->front();
     auto sign = [](int v) { return (v > 0) - (v < 0); };
     return ByteCoord(current.X + sign(target.X - current.X), current.Y + sign(target.Y - current.Y));
 }
 
-int32_t RoomGenerator::MaxProgressionStep() const {
+int32_t StageMap::MaxProgressionStep() const {
     return progressionStepTiles ? static_cast<int32_t>(progressionStepTiles->size()) - 1 : 0;
 }
 
-const std::vector<LevelTile*>* RoomGenerator::GetTilesForProgressionStep(int step) const {
+const std::vector<LevelTile*>* StageMap::GetTilesForProgressionStep(int step) const {
     // The home base has no table: no tiles for any step.
     if (!progressionStepTiles || step < 0 || step > MaxProgressionStep()) return nullptr;
     return &(*progressionStepTiles)[static_cast<size_t>(step)];
