@@ -91,6 +91,7 @@ src/levelgen/level_tile.cpp enemies
 src/levelgen/resource_spawners.cpp enemies
 src/levelgen/room_generator.cpp enemies
 src/levelgen/script/content_commands.cpp enemies
+src/levelgen/stage_tasks.cpp enemies
 src/levelgen/tile_descriptor.cpp enemies
 src/levelgen/world_report.cpp enemies
 src/presentation/feedback/scene_screens.cpp frontend

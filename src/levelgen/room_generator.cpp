@@ -146,6 +146,7 @@ engine::Routine RoomGenerator::RoomGenerationRoutine(StageInputs stage) {
 }
 
 bool RoomGenerator::BeginGeneration(const StageInputs& stage) {
+    ForgetLastStage();
     begun = true;
     inputs = stage;
     rootWorld = inputs.RootWorld;
@@ -305,7 +306,8 @@ void RoomGenerator::FinishGeneration() {
     EnumerateTeams();
     BakeAllTiles();
     isRoomGenerated = true;
-    if (OwnerOrNull()) Owner().AddComponent<RoomComponent>();
+    // A stage built again where one stood finds it there already.
+    if (OwnerOrNull() && !Owner().GetComponent<RoomComponent>()) Owner().AddComponent<RoomComponent>();
     auto manager = GameManager::GetInstance();
     if (manager) manager->ProcessSpecials();
     DoPostProcess();
@@ -313,8 +315,29 @@ void RoomGenerator::FinishGeneration() {
         director->PrepareStage();
 }
 
+void RoomGenerator::ForgetLastStage() {
+    isRoomGenerated = false;
+    tasks.clear();
+    stageGraphOverrides.clear();
+    TileRequests.clear();
+    HubRequests = 0;
+    SideRoomRequests = 0;
+    AutoInnerWalls = true;
+    ShopTiles.clear();
+    VendingMachineTiles.clear();
+    Chests.clear();
+    MedCabinets.clear();
+    PowerUpChests.clear();
+    WeaponChests.clear();
+    AmmoChests.clear();
+    EnemyFillQueue.clear();
+    VisibleEnemyFillQueue.clear();
+    GeneratedZombies.clear();
+}
+
 void RoomGenerator::CreateMap() {
     Rebuild(*this, kit ? kit->tileSize : TileSize());
+    visibleTiles.clear();
 }
 
 void RoomGenerator::ProcessTileConnectivity() {

@@ -267,6 +267,9 @@ protected:
 private:
     /// False, with the fault logged, when the stage cannot be built.
     bool BeginGeneration(const StageInputs& stage);
+    /// A stage built where one stood keeps none of the last one's tasks, requests and lists: they
+    /// point into the old map.
+    void ForgetLastStage();
     std::shared_ptr<WorldDescriptor> ChooseWorld() const;
     void LoadGraphs();
     /// False, with the fault logged, when the stage's generator script does not parse.
@@ -274,7 +277,7 @@ private:
     /// The developer's enemy test ("cheat.zombieTest.actor"): a stage of three tiles, the zombies
     /// asked for standing on the middle one. False when its script does not parse.
     bool ApplyEnemyTest();
-    /// A new empty map of the kit's tile size.
+    /// A new empty map of the kit's tile size; the tiles shown before went with the old one.
     void CreateMap();
     void SortTasks();
     bool RunTask(size_t index);

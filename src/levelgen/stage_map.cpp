@@ -11,10 +11,19 @@ StageMap::StageMap() = default;
 StageMap::~StageMap() = default;
 
 void StageMap::Rebuild(RoomGenerator& owner, float size) {
+    ++generation;
     tileSize = size;
     MapWidth = MapSize;
     MapHeight = MapSize;
     offset = glm::vec3(tileSize * -(MapSize / 2), 0, tileSize * -(MapSize / 2));
+    // Nothing of the map may point into the tiles that go with it.
+    AllTiles.clear();
+    TilePath.clear();
+    StartTile = nullptr;
+    EndTile = nullptr;
+    InsideBoxMin = ByteCoord(127, 127);
+    InsideBoxMax = ByteCoord(-128, -128);
+    progressionStepTiles.reset();
     map.clear();
     map.reserve(static_cast<size_t>(MapWidth) * MapHeight);
     for (int x = 0; x < MapWidth; ++x)

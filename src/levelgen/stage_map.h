@@ -17,7 +17,8 @@ class RoomGenerator;
 /// The ground plan of a stage: the 100 by 100 map of tiles, the grid of walls twice as fine that
 /// lies between and beside them, and the walks between tiles, measured once both stand. It answers
 /// which tile lies under a world position, whether a side can be passed, and the next step and
-/// the distance from one tile to another.
+/// the distance from one tile to another. Each rebuild makes new tiles and counts up
+/// `MapGeneration`, so that whoever keeps a tile can tell that it went with the old map.
 class StageMap {
 public:
     static constexpr int MapSize = 100;
@@ -30,6 +31,8 @@ public:
     /// Throws away every tile and wall and lays an empty map of `size` metre tiles, centred on the
     /// world's origin. The tiles tell `owner` when their crowds change.
     void Rebuild(RoomGenerator& owner, float size);
+    /// Counted up by every rebuild: tiles kept from another generation are gone.
+    std::uint32_t MapGeneration() const { return generation; }
 
     /// The cell (x, y); both must lie on the map.
     LevelTile& Map(int x, int y) { return *map[static_cast<size_t>(x) * MapHeight + y]; }
@@ -109,6 +112,7 @@ public:
 private:
     float tileSize = 10;
     glm::vec3 offset{0};
+    std::uint32_t generation = 0;
     std::vector<std::unique_ptr<LevelTile>> map;
     std::vector<WallDef> walls;
     std::vector<int32_t> flood;

@@ -40,8 +40,10 @@ RoomGenerator* FindGenerator(const GameManager& manager) {
 }  // namespace
 
 LevelTile* WorldComponent::CurrentTile() const {
-    // A tile lives as long as its generator; once that is gone the component stands on none.
-    return tileOwner ? currentTile : nullptr;
+    // A tile lives as long as its map: once the generator is gone, or has built its map again, the
+    // component stands on none until it is filed anew.
+    const RoomGenerator* owner = tileOwner.Get();
+    return owner && owner->MapGeneration() == tileMapGeneration ? currentTile : nullptr;
 }
 
 int WorldComponent::CurrentPathStep() const {
@@ -75,13 +77,16 @@ void WorldComponent::UpdateTiling(bool force) {
     RoomGenerator* generator = FindGenerator(*manager);
     if (!generator) return;
     LevelTile* previous = CurrentTile();
+    // One whose tile went with its map is filed on the new map as on its first tiling.
+    const bool lostTile = currentTile && !previous;
     std::int8_t oldX = tileX, oldY = tileY;
     glm::ivec2 cell = generator->WorldToTile(Owner().WorldPosition());
     tileX = static_cast<std::int8_t>(cell.x);
     tileY = static_cast<std::int8_t>(cell.y);
-    tileOwner = engine::Ref<engine::Component>(generator);
+    tileOwner = engine::Ref<RoomGenerator>(generator);
+    tileMapGeneration = generator->MapGeneration();
     currentTile = &generator->GetTile(static_cast<int>(tileX), static_cast<int>(tileY));
-    if ((tileX == oldX && tileY == oldY && !force) || dontChangeParent) return;
+    if ((tileX == oldX && tileY == oldY && !force && !lostTile) || dontChangeParent) return;
     engine::Ref<WorldComponent> self(this);
     if (previous) previous->Remove(self, true);
     currentTile->Put(self, true);

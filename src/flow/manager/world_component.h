@@ -12,6 +12,7 @@ class TimelineDirector;
 namespace game {
 
 class LevelTile;
+class RoomGenerator;
 
 /// A game component that stands on a level tile: it knows its tile coordinate, is
 /// filed in the tile's registry and re-parented under the tile's node, and is told when its tile
@@ -68,9 +69,12 @@ protected:
     std::int8_t tileY = -1;
     bool unregistered = false;
     bool worldStatic = false;
+    /// Read only through `CurrentTile`, which knows whether the tile is still there.
     LevelTile* currentTile = nullptr;
-    /// The room generator that owns `currentTile`.
-    engine::Ref<engine::Component> tileOwner;
+    /// The room generator whose map holds `currentTile`, and the map's generation then: a
+    /// generator that built its map again has freed that tile.
+    engine::Ref<RoomGenerator> tileOwner;
+    std::uint32_t tileMapGeneration = 0;
     bool wasInside = false;
 };
 
