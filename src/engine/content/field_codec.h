@@ -324,24 +324,30 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+/// Reads the path of an object of the same scene or template ("." for the root itself,
+/// "arm_r/hand"): once every object of the file is made, `link` gets the first object at the path
+/// that `accepts` takes. A null clears the target through `link(nullptr)` at once.
+template <typename Accepts, typename LinkTo>
+void ReadObjectPath(const nlohmann::ordered_json& value, ReadContext& context, Accepts accepts, LinkTo link) {
+    if (value.is_null()) return link(nullptr);
+    if (!value.is_string()) return context.Fail("expected the path of an object");
+    if (!context.resolve) return context.Fail("references to objects are not allowed here");
+    context.links.push_back([&context, accepts, link, path = value.get<std::string>(), at = context.path,
+                             base = context.referenceBase] {
+        Object* found = context.resolve(base, path, accepts);
+        if (!found) return context.Fail(at, "nothing suitable at '" + path + "'");
+        link(found);
+    });
+}
+
 /// A reference to a node or component of the same scene or template, written as its path from
-/// the root ("." for the root itself, "arm_r/hand").
+/// the root.
 template <typename T>
 struct FieldCodec<Ref<T>> {
     static void Read(const nlohmann::ordered_json& value, Ref<T>& target, ReadContext& context) {
-        if (value.is_null()) {
-            target = {};
-            return;
-        }
-        if (!value.is_string()) return context.Fail("expected the path of an object");
-        if (!context.resolve) return context.Fail("references to objects are not allowed here");
-        context.links.push_back([&target, &context, path = value.get<std::string>(), at = context.path,
-                                 base = context.referenceBase] {
-            Object* found = context.resolve(
-                base, path, [](Object* object) { return dynamic_cast<T*>(object) != nullptr; });
-            if (!found) return context.Fail(at, "nothing suitable at '" + path + "'");
-            target = Ref<T>(dynamic_cast<T*>(found));
-        });
+        ReadObjectPath(
+            value, context, [](Object* object) { return dynamic_cast<T*>(object) != nullptr; },
+            [&target](Object* found) { target = Ref<T>(dynamic_cast<T*>(found)); });
     }
     static nlohmann::ordered_json Write(const Ref<T>&) { return nullptr; }
     static void Copy(Ref<T>& target, const Ref<T>& source, CopyContext& context) {

@@ -10,19 +10,9 @@ namespace engine {
 template <typename I>
 struct FieldCodec<Link<I>> {
     static void Read(const nlohmann::ordered_json& value, Link<I>& target, ReadContext& context) {
-        if (value.is_null()) {
-            target = {};
-            return;
-        }
-        if (!value.is_string()) return context.Fail("expected the path of an object");
-        if (!context.resolve) return context.Fail("references to objects are not allowed here");
-        context.links.push_back([&target, &context, path = value.get<std::string>(), at = context.path,
-                                 base = context.referenceBase] {
-            Object* found =
-                context.resolve(base, path, [](Object* object) { return InterfaceOf<I>(object) != nullptr; });
-            if (!found) return context.Fail(at, "nothing suitable at '" + path + "'");
-            target = Link<I>(Ref<Object>(found));
-        });
+        ReadObjectPath(
+            value, context, [](Object* object) { return InterfaceOf<I>(object) != nullptr; },
+            [&target](Object* found) { target = found ? Link<I>(Ref<Object>(found)) : Link<I>(); });
     }
     static nlohmann::ordered_json Write(const Link<I>&) { return nullptr; }
     static void Copy(Link<I>& target, const Link<I>& source, CopyContext& context) {
