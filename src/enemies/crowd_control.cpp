@@ -55,6 +55,35 @@ bool Usable(const engine::Ref<Actor>& actor) {
     return actor.IsAlive();
 }
 
+/// The damage factor of a body at a falloff position: 1 at the centre, `falloff` at the rim.
+float Multiplier(float falloff, float position) {
+    return 1 + (falloff - 1) * position;
+}
+
+/// The reach of an explosion that passes over nobody it found.
+constexpr auto EveryBody = [](const auto&) { return true; };
+
+/// The whole-number hit of an explosion: a roll between the scaled bounds, doubled against the
+/// bad team.
+void WholeNumberHit(Actor& actor, glm::vec3 direction, float multiplier, DamageType damageType,
+                    int32_t damageMin, int32_t damageMax, DamageOrigin origin, const std::string& damageTag,
+                    float pushForce, Team sourceTeam, Actor* shooter) {
+    int32_t pts =
+        Util::EngineRandom().Range(static_cast<int32_t>(multiplier * static_cast<float>(damageMin)),
+                                   static_cast<int32_t>(multiplier * static_cast<float>(damageMax)));
+    if (actor.team == Team::Bad) pts <<= 1;
+    actor.Damage(actor.TargetingCenter, direction, shooter, nullptr, sourceTeam, pts, false, damageType,
+                 DamageSource::Explosion, origin, damageTag, multiplier * pushForce);
+}
+
+/// The explosion's ability effects, on a body of another team that the hit left.
+void TriggerAbilities(Actor& actor, const engine::Ref<Actor>& entry, Team sourceTeam,
+                      std::span<const EffectCapability<IAE_AbilityEffect>> abilityEffects) {
+    if (abilityEffects.empty() || !entry || actor.team == sourceTeam) return;
+    for (const auto& ability : abilityEffects)
+        if (ability.capability) ability->TriggerEffect(actor);
+}
+
 }  // namespace
 
 void CrowdControl::Describe(engine::TypeInfo<CrowdControl>& type) {
@@ -319,16 +348,11 @@ void CrowdControl::ShowSlash(Actor& actor) {
         effects->SpawnAt(slashEffect, engine::Ref<engine::Node>(&actor.Owner()), glm::vec3(0, 2, 0), true);
 }
 
-int32_t CrowdControl::Explosion(glm::vec3 epicenter, float radius, DamageType damageType, int32_t damageMin,
-                                int32_t damageMax, DamageOrigin origin, const std::string& damageTag,
-                                float pushForce, float falloff, Team sourceTeam, Actor* shooter,
-                                Actor* exception, bool showVisual, bool ignoreFrozen,
-                                const std::shared_ptr<engine::ImpulseDefinition>& impulseDefinition,
-                                bool showSlash,
-                                std::span<const EffectCapability<IAE_AbilityEffect>> abilityEffects) {
+template <typename Reaches, typename Hit>
+int32_t CrowdControl::Blast(glm::vec3 epicenter, float radius, Actor* exception, bool ignoreFrozen,
+                            Reaches&& reaches, Hit&& hit) {
     HitScope scope(*this);
     const int32_t found = ActorScan(epicenter, radius, scope.hits, AreaMask);
-    engine::Random& random = Util::EngineRandom();
     int32_t processed = 0;
     for (int32_t i = 0; i < found; ++i) {
         const engine::Ref<Actor> entry = scope.hits[static_cast<std::size_t>(i)];
@@ -337,19 +361,30 @@ int32_t CrowdControl::Explosion(glm::vec3 epicenter, float radius, DamageType da
         if (&actor == exception || !actor.Alive() || (ignoreFrozen && actor.IsFrozen())) continue;
         const glm::vec3 offset = actor.TargetingCenter - epicenter;
         const float distance = glm::length(offset);
-        const float multiplier = 1 + (falloff - 1) * FalloffPosition(distance, radius);
-        int32_t pts = random.Range(static_cast<int32_t>(multiplier * static_cast<float>(damageMin)),
-                                   static_cast<int32_t>(multiplier * static_cast<float>(damageMax)));
-        if (actor.team == Team::Bad) pts <<= 1;
-        const glm::vec3 direction = distance > 0.00001f ? offset / distance : glm::vec3(0);
-        actor.Damage(actor.TargetingCenter, direction, shooter, nullptr, sourceTeam, pts, false, damageType,
-                     DamageSource::Explosion, origin, damageTag, multiplier * pushForce);
-        if (!abilityEffects.empty() && entry && actor.team != sourceTeam)
-            for (const auto& ability : abilityEffects)
-                if (ability.capability) ability->TriggerEffect(actor);
-        if (showSlash && entry) ShowSlash(actor);
+        const BlastTarget target{actor, entry, offset, distance,
+                                 distance > 0.00001f ? offset / distance : glm::vec3(0)};
+        if (!reaches(target)) continue;
+        hit(target);
         ++processed;
     }
+    return processed;
+}
+
+int32_t CrowdControl::Explosion(glm::vec3 epicenter, float radius, DamageType damageType, int32_t damageMin,
+                                int32_t damageMax, DamageOrigin origin, const std::string& damageTag,
+                                float pushForce, float falloff, Team sourceTeam, Actor* shooter,
+                                Actor* exception, bool showVisual, bool ignoreFrozen,
+                                const std::shared_ptr<engine::ImpulseDefinition>& impulseDefinition,
+                                bool showSlash,
+                                std::span<const EffectCapability<IAE_AbilityEffect>> abilityEffects) {
+    const int32_t processed =
+        Blast(epicenter, radius, exception, ignoreFrozen, EveryBody, [&](const BlastTarget& target) {
+            const float multiplier = Multiplier(falloff, FalloffPosition(target.distance, radius));
+            WholeNumberHit(target.actor, target.direction, multiplier, damageType, damageMin, damageMax,
+                           origin, damageTag, pushForce, sourceTeam, shooter);
+            TriggerAbilities(target.actor, target.entry, sourceTeam, abilityEffects);
+            if (showSlash && target.entry) ShowSlash(target.actor);
+        });
     AfterExplosion(epicenter, radius, DamageColors::Get(damageType), showVisual, processed,
                    impulseDefinition);
     return processed;
@@ -361,27 +396,17 @@ int32_t CrowdControl::Explosion(glm::vec3 epicenter, float radius, const DamageB
                                 bool showVisual, bool ignoreFrozen,
                                 const std::shared_ptr<engine::ImpulseDefinition>& impulseDefinition,
                                 std::span<const EffectCapability<IAE_AbilityEffect>> abilityEffects) {
-    HitScope scope(*this);
-    const int32_t found = ActorScan(epicenter, radius, scope.hits, AreaMask);
-    int32_t processed = 0;
     DamageBlock scaled;
-    for (int32_t i = 0; i < found; ++i) {
-        const engine::Ref<Actor> entry = scope.hits[static_cast<std::size_t>(i)];
-        if (!Usable(entry)) continue;
-        Actor& actor = *entry;
-        if (&actor == exception || !actor.Alive() || (ignoreFrozen && actor.IsFrozen())) continue;
-        const glm::vec3 offset = actor.TargetingCenter - epicenter;
-        const float distance = glm::length(offset);
-        const float multiplier = 1 + (falloff - 1) * FalloffPosition(distance, radius);
-        scaled.CopyFrom(const_cast<DamageBlock&>(damage), multiplier);
-        const glm::vec3 direction = distance > 0.00001f ? offset / distance : glm::vec3(0);
-        actor.Damage(actor.TargetingCenter, direction, shooter, nullptr, sourceTeam, scaled, false,
-                     DamageSource::Explosion, origin, damageTag, multiplier * pushForce);
-        if (!abilityEffects.empty() && entry && actor.team != sourceTeam)
-            for (const auto& ability : abilityEffects)
-                if (ability.capability) ability->TriggerEffect(actor);
-        ++processed;
-    }
+    const int32_t processed =
+        Blast(epicenter, radius, exception, ignoreFrozen, EveryBody, [&](const BlastTarget& target) {
+            const float multiplier = Multiplier(falloff, FalloffPosition(target.distance, radius));
+            // Rounded half to even and never doubled: the block's rolls are the hit's.
+            scaled.CopyFrom(const_cast<DamageBlock&>(damage), multiplier);
+            Actor& actor = target.actor;
+            actor.Damage(actor.TargetingCenter, target.direction, shooter, nullptr, sourceTeam, scaled, false,
+                         DamageSource::Explosion, origin, damageTag, multiplier * pushForce);
+            TriggerAbilities(target.actor, target.entry, sourceTeam, abilityEffects);
+        });
     AfterExplosion(epicenter, radius, DamageColors::Get(damage), showVisual, processed, impulseDefinition);
     return processed;
 }
@@ -392,31 +417,20 @@ int32_t CrowdControl::ExplosionInArc(glm::vec3 epicenter, glm::vec3 direction, f
                                      float pushForce, float falloff, Team sourceTeam, Actor* shooter,
                                      Actor* exception, bool ignoreFrozen,
                                      const std::shared_ptr<engine::ImpulseDefinition>& impulseDefinition) {
-    HitScope scope(*this);
-    const int32_t found = ActorScan(epicenter, maxRadius, scope.hits, AreaMask);
-    engine::Random& random = Util::EngineRandom();
-    int32_t processed = 0;
-    for (int32_t i = 0; i < found; ++i) {
-        const engine::Ref<Actor> entry = scope.hits[static_cast<std::size_t>(i)];
-        if (!Usable(entry)) continue;
-        Actor& actor = *entry;
-        if (&actor == exception || !actor.Alive() || (ignoreFrozen && actor.IsFrozen())) continue;
-        const glm::vec3 offset = actor.TargetingCenter - epicenter;
-        const float distance = glm::length(offset);
-        if (distance <= minRadius) continue;
+    auto inSector = [&](const BlastTarget& target) {
+        if (target.distance <= minRadius) return false;
         float degrees = 0;
-        if (distance > 0 && glm::length(direction) > 0)
-            degrees = glm::degrees(glm::angle(offset / distance, glm::normalize(direction)));
-        if (degrees >= angle) continue;
-        const float multiplier = 1 + (falloff - 1) * FalloffPosition(distance, maxRadius);
-        int32_t pts = random.Range(static_cast<int32_t>(multiplier * static_cast<float>(damageMin)),
-                                   static_cast<int32_t>(multiplier * static_cast<float>(damageMax)));
-        if (actor.team == Team::Bad) pts <<= 1;
-        const glm::vec3 push = distance > 0.00001f ? offset / distance : glm::vec3(0);
-        actor.Damage(actor.TargetingCenter, push, shooter, nullptr, sourceTeam, pts, false, damageType,
-                     DamageSource::Explosion, origin, damageTag, multiplier * pushForce);
-        ++processed;
-    }
+        if (target.distance > 0 && glm::length(direction) > 0)
+            degrees = glm::degrees(glm::angle(target.offset / target.distance, glm::normalize(direction)));
+        return degrees < angle;
+    };
+    const int32_t processed =
+        Blast(epicenter, maxRadius, exception, ignoreFrozen, inSector, [&](const BlastTarget& target) {
+            const float multiplier = Multiplier(falloff, FalloffPosition(target.distance, maxRadius));
+            WholeNumberHit(target.actor, target.direction, multiplier, damageType, damageMin, damageMax,
+                           origin, damageTag, pushForce, sourceTeam, shooter);
+        });
+    // No ring and no ability effects: only the shake, when it hit anybody.
     if (processed > 0 && GMgr) Feedback::Of(GMgr).Shake(impulseDefinition);
     return processed;
 }

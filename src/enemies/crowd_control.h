@@ -150,6 +150,22 @@ private:
         CrowdControl& crowd;
         HitArray& hits;
     };
+    /// A body that an explosion reaches, and where it stands from the epicenter.
+    struct BlastTarget {
+        Actor& actor;
+        /// Turns false once the hit has done away with the body.
+        const engine::Ref<Actor>& entry;
+        glm::vec3 offset;
+        float distance;
+        /// Away from the epicenter; none for a body on it.
+        glm::vec3 direction;
+    };
+    /// The scan of every explosion: each body within `radius` of the epicenter that is alive, is
+    /// not `exception`, is not frozen when `ignoreFrozen`, and that `reaches` lets through, in scan
+    /// order, is handed to `hit`. Returns their number.
+    template <typename Reaches, typename Hit>
+    int32_t Blast(glm::vec3 epicenter, float radius, Actor* exception, bool ignoreFrozen, Reaches&& reaches,
+                  Hit&& hit);
     void AfterExplosion(glm::vec3 epicenter, float radius, glm::vec4 color, bool showVisual, int32_t count,
                         const std::shared_ptr<engine::ImpulseDefinition>& impulseDefinition);
     void ShowSlash(Actor& actor);
