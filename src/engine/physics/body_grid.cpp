@@ -20,9 +20,13 @@ std::size_t SlotOf(std::int32_t x, std::int32_t z, std::size_t mask) {
 }  // namespace
 
 std::int32_t BodyGrid::SquareOf(float at) {
-    // Far out, every square is the last one: a body there is still found, only less quickly.
+    // Far out, every square is the last one: a body there is still found, only less quickly. A
+    // coordinate that is no number stands nowhere; it takes the square at the origin, so that its
+    // box leaves the squares it was put in (such a box overlaps nothing).
     constexpr float edge = float(1 << 30);
-    return std::int32_t(std::floor(std::clamp(at / squareSize, -edge, edge)));
+    const float square = at / squareSize;
+    if (std::isnan(square)) return 0;
+    return std::int32_t(std::floor(std::clamp(square, -edge, edge)));
 }
 
 BodyGrid::Span BodyGrid::SpanOf(const Box& box) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -118,5 +119,35 @@ TEST(BodyGrid, AgreesWithTestingEveryBoxThroughACrowdsComingsAndGoings) {
         for (const auto& [id, box] : boxes)
             if (Overlap(box, query)) expected.push_back(id);
         ASSERT_EQ(Found(grid, query), expected) << "step " << step;
+    }
+}
+
+TEST(BodyGrid, ABoxWithCoordinatesThatAreNoNumbersOrBeyondEveryScaleIsKeptMovedAndRemovedWithoutHarm) {
+    // A body thrown by a fault to nowhere: it overlaps nothing, and the others are still found.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Box neighbour = Around({1, 0, 1}, glm::vec3(0.4f));
+    const Box strange[] = {
+        {glm::vec3(nan), glm::vec3(nan)}, {{nan, 0, 0.5f}, {1.5f, 1, nan}},  // half of it is no number
+        {{-inf, 0, -inf}, {inf, 1, inf}}, {{1, 0, 1}, {inf, 1, 1.5f}},      {{-3e38f, 0, 1}, {3e38f, 1, 2}},
+    };
+    for (const Box& box : strange) {
+        SCOPED_TRACE(testing::Message() << box.min.x << " " << box.max.x);
+        BodyGrid grid;
+        grid.Insert(8, neighbour);
+        grid.Insert(9, box);
+        const std::vector<std::uint32_t> both =
+            Overlap(box, neighbour) ? std::vector<std::uint32_t>{8, 9} : std::vector<std::uint32_t>{8};
+        EXPECT_EQ(Found(grid, neighbour), both);
+        std::vector<std::uint32_t> ignored;
+        grid.Query(box, ignored);
+        // Into the world and back to nowhere.
+        grid.Move(9, box, Around({1, 0, 1}, glm::vec3(0.2f)));
+        EXPECT_EQ(Found(grid, neighbour), (std::vector<std::uint32_t>{8, 9}));
+        grid.Move(9, Around({1, 0, 1}, glm::vec3(0.2f)), box);
+        EXPECT_EQ(Found(grid, neighbour), both);
+        grid.Remove(9, box);
+        EXPECT_EQ(Found(grid, Around({0, 0, 0}, glm::vec3(1e10f))), std::vector<std::uint32_t>{8})
+            << "nothing is left behind";
     }
 }

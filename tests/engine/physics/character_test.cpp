@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace engine;
 
@@ -87,6 +88,29 @@ TEST(CharacterSweep, BlocksOtherCharactersAndAllowsRadiusZero) {
     EXPECT_EQ(hits[0].body, wall);
     EXPECT_EQ(thinMove.flags, CollisionFlags::Sides);
     EXPECT_NEAR(Feet(world, thin).z, 9.5f - skin, 1e-4f);
+}
+
+TEST(CharacterSweep, ABodyThrownPastEveryScaleLeavesTheOthersAsTheyWere) {
+    // A body whose place went wrong is kept, moved and removed without harm, and walls still stop a
+    // character; a place that is no number is refused outright.
+    PhysicsWorld world;
+    BodyId wall = world.AddBody(WorldShape::Box({0, 1, 3}, {10, 1, 0.5f}), 0);
+    BodyId lost = world.AddBody(WorldShape::Box({1e30f, 1, -1e30f}, {1, 1, 1}), 0);
+    BodyId hero = world.AddBody(Upright({0, 0, 0}, 0.5f), 0);
+    ControllerHit hits[2];
+    for (const WorldShape& nowhere :
+         {WorldShape::Box({3e38f, 1, 0}, {3e38f, 1, 3e38f}), Upright({-1e38f, 0, 1e38f}, 0.5f),
+          WorldShape::Box({0, 1, -20}, {1, 1, 1})}) {
+        world.SetShape(lost, nowhere);
+        world.MoveCharacter(hero, {0, 0, 4}, skin, hits);
+        EXPECT_EQ(hits[0].body, wall);
+        EXPECT_NEAR(Feet(world, hero).z, 2.5f - 0.5f - skin, 1e-4f);
+        world.MoveCharacter(hero, {0, 0, -2}, skin, hits);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_ANY_THROW(world.SetShape(lost, WorldShape::Box({nan, 1, nan}, {1, 1, 1})));
+    world.RemoveBody(lost);
+    EXPECT_EQ(world.MoveCharacter(hero, {0, 0, 4}, skin, hits).flags, CollisionFlags::Sides);
 }
 
 TEST(CharacterSweep, LayersThatDoNotCollideLetItPass) {
