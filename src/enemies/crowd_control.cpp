@@ -401,7 +401,7 @@ int32_t CrowdControl::Explosion(glm::vec3 epicenter, float radius, const DamageB
         Blast(epicenter, radius, exception, ignoreFrozen, EveryBody, [&](const BlastTarget& target) {
             const float multiplier = Multiplier(falloff, FalloffPosition(target.distance, radius));
             // Rounded half to even and never doubled: the block's rolls are the hit's.
-            scaled.CopyFrom(const_cast<DamageBlock&>(damage), multiplier);
+            scaled.CopyFrom(damage, multiplier);
             Actor& actor = target.actor;
             actor.Damage(actor.TargetingCenter, target.direction, shooter, nullptr, sourceTeam, scaled, false,
                          DamageSource::Explosion, origin, damageTag, multiplier * pushForce);

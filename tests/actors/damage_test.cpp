@@ -66,6 +66,32 @@ TEST(DamageModel, MixesBlocksOnlyOfTheSameTypes) {
     EXPECT_EQ(sum.Fire().Max, 22);
 }
 
+TEST(DamageModel, CopyingAndAddingLeaveTheSourceAsItWas) {
+    // Shared design data is read from and never written: a short or long source stays so, and
+    // what is made of it is the source made whole.
+    DamageBlock shortBlock;
+    shortBlock.Damages = {DamageStat(DamageType::Claw, 2, 3), DamageStat(DamageType::Piercing, 4, 5)};
+    DamageBlock longBlock = Block(DamageType::Fire, 6, 7);
+    longBlock.Damages.resize(9);
+    for (DamageBlock source : {shortBlock, longBlock}) {
+        const DamageBlock before = source;
+        DamageBlock whole = source;
+        whole.EnsureCompleteness();
+        DamageBlock copy;
+        copy.CopyFrom(source);
+        EXPECT_EQ(copy, whole);
+        copy.CopyFrom(source, 2);
+        copy.CopyFrom(source, 1.5f);
+        DamageBlock scaled = whole;
+        scaled.Scale(1.5f);
+        EXPECT_EQ(copy, scaled);
+        copy.CopyFrom(source, source, 1.0f);
+        copy.MAD(source, 2);
+        EXPECT_EQ(source.Damages.size(), before.Damages.size());
+        EXPECT_EQ(source, before);
+    }
+}
+
 TEST(DamageModel, Texts) {
     EXPECT_EQ(DamageBlock().ToString(), "No damage");
     EXPECT_EQ(Block(DamageType::Fire, 3, 5).ToString(), "3-5 fire damage");

@@ -55,6 +55,15 @@ bool Complete(std::vector<Entry>& entries) {
     return true;
 }
 
+/// The stats of a block as they are once it is made whole, without changing it: its own when it
+/// is whole already, else a whole copy in `scratch`.
+const std::vector<DamageStat>& WholeStats(const DamageBlock& block, std::vector<DamageStat>& scratch) {
+    if (block.Damages.size() == DamageBlock::DamageTypesCount) return block.Damages;
+    scratch = block.Damages;
+    Complete(scratch);
+    return scratch;
+}
+
 std::string Sign(int32_t value) {
     return value >= 0 ? "+" : "";
 }
@@ -115,14 +124,12 @@ bool DamageBlock::EnsureCompleteness() {
     return Complete(Damages);
 }
 
-void DamageBlock::CopyFrom(DamageBlock& other) {
-    EnsureCompleteness();
-    other.EnsureCompleteness();
-    for (std::size_t index = 0; index < Damages.size(); ++index)
-        Damages[index] = other.Damages[index];
+void DamageBlock::CopyFrom(const DamageBlock& other) {
+    Damages = other.Damages;
+    Complete(Damages);
 }
 
-void DamageBlock::CopyFrom(DamageBlock& other, int32_t multiplier) {
+void DamageBlock::CopyFrom(const DamageBlock& other, int32_t multiplier) {
     CopyFrom(other);
     for (DamageStat& stat : Damages) {
         stat.Min *= multiplier;
@@ -130,7 +137,7 @@ void DamageBlock::CopyFrom(DamageBlock& other, int32_t multiplier) {
     }
 }
 
-void DamageBlock::CopyFrom(DamageBlock& other, float multiplier) {
+void DamageBlock::CopyFrom(const DamageBlock& other, float multiplier) {
     CopyFrom(other);
     for (DamageStat& stat : Damages) {
         stat.Min = ScaledDamage(stat.Min, multiplier);
@@ -138,29 +145,29 @@ void DamageBlock::CopyFrom(DamageBlock& other, float multiplier) {
     }
 }
 
-void DamageBlock::CopyFrom(DamageBlock& first, DamageBlock& second, float multiplier) {
+void DamageBlock::CopyFrom(const DamageBlock& first, const DamageBlock& second, float multiplier) {
+    std::vector<DamageStat> firstWhole, secondWhole;
+    const std::vector<DamageStat>& a = WholeStats(first, firstWhole);
+    const std::vector<DamageStat>& b = WholeStats(second, secondWhole);
     EnsureCompleteness();
-    first.EnsureCompleteness();
-    second.EnsureCompleteness();
     for (std::size_t index = 0; index < Damages.size(); ++index) {
-        const DamageStat& a = first.Damages[index];
-        const DamageStat& b = second.Damages[index];
-        if (a.Type != b.Type)
+        if (a[index].Type != b[index].Type)
             throw engine::Error("Damage block params are not compatable between each other");
         DamageStat& stat = Damages[index];
-        stat.Type = a.Type;
-        stat.Min = ScaledDamage(a.Min + b.Min, multiplier);
-        stat.Max = ScaledDamage(a.Max + b.Max, multiplier);
-        stat.Name = a.Name;
+        stat.Type = a[index].Type;
+        stat.Min = ScaledDamage(a[index].Min + b[index].Min, multiplier);
+        stat.Max = ScaledDamage(a[index].Max + b[index].Max, multiplier);
+        stat.Name = a[index].Name;
     }
 }
 
-void DamageBlock::MAD(DamageBlock& other, int32_t multiplier) {
+void DamageBlock::MAD(const DamageBlock& other, int32_t multiplier) {
+    std::vector<DamageStat> otherWhole;
+    const std::vector<DamageStat>& stats = WholeStats(other, otherWhole);
     EnsureCompleteness();
-    other.EnsureCompleteness();
     for (std::size_t index = 0; index < Damages.size(); ++index) {
-        Damages[index].Min += multiplier * other.Damages[index].Min;
-        Damages[index].Max += multiplier * other.Damages[index].Max;
+        Damages[index].Min += multiplier * stats[index].Min;
+        Damages[index].Max += multiplier * stats[index].Max;
     }
 }
 

@@ -127,13 +127,14 @@ public:
     /// Gives the block exactly one entry per type (new ones typed by their index, extra ones
     /// dropped); true when it changed anything.
     bool EnsureCompleteness();
-    void CopyFrom(DamageBlock& other);
-    void CopyFrom(DamageBlock& other, int32_t multiplier);
-    void CopyFrom(DamageBlock& other, float multiplier);
+    /// The other block made whole; the other is left as it is.
+    void CopyFrom(const DamageBlock& other);
+    void CopyFrom(const DamageBlock& other, int32_t multiplier);
+    void CopyFrom(const DamageBlock& other, float multiplier);
     /// The sum of two blocks times a factor; throws when their types differ at some index.
-    void CopyFrom(DamageBlock& first, DamageBlock& second, float multiplier);
+    void CopyFrom(const DamageBlock& first, const DamageBlock& second, float multiplier);
     /// Adds multiplier times the other block.
-    void MAD(DamageBlock& other, int32_t multiplier);
+    void MAD(const DamageBlock& other, int32_t multiplier);
     void Scale(float multiplier);
     /// "3-5 fire damage, 1-2 claw damage", or "No damage".
     std::string ToString() const;

@@ -274,11 +274,10 @@ bool BulletHell::Fire(Actor* shooter, DamageOrigin damageOrigin, const std::stri
     bullet.PushForce = pushForce;
     for (std::size_t i = 0; i < bullet.HitCallbacks.size(); ++i)
         bullet.HitCallbacks[i] = callbacks ? (*callbacks)[i] : nullptr;
-    auto& source = const_cast<DamageBlock&>(damage);
     if (bonusDamage)
-        bullet.Damage.CopyFrom(source, const_cast<DamageBlock&>(*bonusDamage), damageMultiplier);
+        bullet.Damage.CopyFrom(damage, *bonusDamage, damageMultiplier);
     else
-        bullet.Damage.CopyFrom(source, damageMultiplier);
+        bullet.Damage.CopyFrom(damage, damageMultiplier);
 
     const auto type = static_cast<std::size_t>(projectileType);
     visual[slot] = type < visualPool.size() && slot < visualPool[type].size()

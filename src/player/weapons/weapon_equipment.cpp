@@ -127,7 +127,7 @@ std::string WeaponDamageTrait::MainLabel() const {
 std::string WeaponDamageTrait::TooltipText() const {
     const WeaponController* weapon = Weapon();
     DamageBlock base;
-    if (weapon) base.CopyFrom(const_cast<DamageBlock&>(weapon->baseStats.Damages()));
+    if (weapon) base.CopyFrom(weapon->baseStats.Damages());
     return "Base damage of this weapon.\n(" + DamageTypeUtil::GetLocalizedName(base.GetHighestDamageType()) +
            ")";
 }
@@ -135,7 +135,7 @@ std::string WeaponDamageTrait::TooltipText() const {
 std::string WeaponDamageTrait::MainIcon() const {
     const WeaponController* weapon = Weapon();
     DamageBlock base;
-    if (weapon) base.CopyFrom(const_cast<DamageBlock&>(weapon->baseStats.Damages()));
+    if (weapon) base.CopyFrom(weapon->baseStats.Damages());
     return DataManager::Instance().GetDamageTypeIcon(static_cast<int32_t>(base.GetHighestDamageType()));
 }
 

@@ -21,8 +21,6 @@ void AddScaled(Value& value, const Value& other, int32_t multiplier) {
         value += multiplier * other;
     else if constexpr (std::is_floating_point_v<Value>)
         value += other * static_cast<float>(multiplier);
-    else if constexpr (std::is_same_v<Value, DamageBlock>)
-        value.MAD(const_cast<DamageBlock&>(other), multiplier);
     else
         value.MAD(other, multiplier);
 }
