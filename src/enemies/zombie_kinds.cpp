@@ -39,7 +39,7 @@ void ThrowerZombieController::InternalAwake() {
         if (baseRenderers[i] && overrides[i]) baseRenderers[i]->material = overrides[i]->Clone();
     ZombieController::InternalAwake();
     nativeRangedProjectileSpeed = currentDefinition.rangedProjectileSpeed;
-    nativeRangedDamage = currentDefinition.rangedDamage;
+    nativeRanged.damage = currentDefinition.rangedDamage;
     nativeRangedProjectile = currentDefinition.projectileDescriptor;
     nativeProjectileOvershot = currentDefinition.projectileOvershot;
     nativeProjectileAimAtFeet = currentDefinition.projectileAimAtFeet;

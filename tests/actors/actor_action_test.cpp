@@ -158,9 +158,9 @@ struct Brawl {
                                  actor.hasNativeMeleeAttack = true;
                                  actor.nativeMeleeRangeStart = 1;
                                  actor.nativeMeleeRangeComplete = 1.5f;
-                                 actor.nativeMeleeDamage = Block(DamageType::Claw, 10, 10);
-                                 actor.nativeMeleeAnimations = {"Claw"};
-                                 actor.nativeMeleeAttackCooldown = 1;
+                                 actor.nativeMelee.damage = Block(DamageType::Claw, 10, 10);
+                                 actor.nativeMelee.animations = {"Claw"};
+                                 actor.nativeMelee.attackCooldown = 1;
                              })),
           target(arena.Spawn("player", {0, 0, 1.2f}, player)) {
         zombie.SetTarget(&target);

@@ -40,9 +40,9 @@ TEST_F(MeleeSplash, AStrikeThatThornsPainFinishesItsSplashWithTheZombieThatBegan
         actor.hasNativeMeleeAttack = true;
         actor.nativeMeleeRangeStart = 1;
         actor.nativeMeleeRangeComplete = 1.5f;
-        actor.nativeMeleeDamage = Claw(10);
-        actor.nativeMeleeAnimations = {"Claw"};
-        actor.nativeMeleeAttackCooldown = 1;
+        actor.nativeMelee.damage = Claw(10);
+        actor.nativeMelee.animations = {"Claw"};
+        actor.nativeMelee.attackCooldown = 1;
         actor.nativeMeleeSplashRadius = 2;
         actor.baseStats.painChance = 1;  // every hit it takes pains it
     });

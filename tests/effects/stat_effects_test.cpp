@@ -165,7 +165,7 @@ ZombieController& SpawnZombie(Arena& arena, int32_t claw) {
     zombie->team = Team::Bad;
     zombie->type = ActorType::BasicEnemy;
     zombie->hasNativeMeleeAttack = true;
-    zombie->nativeMeleeDamage = Block(DamageType::Claw, claw, claw * 2);
+    zombie->nativeMelee.damage = Block(DamageType::Claw, claw, claw * 2);
     arena.app.ReleaseCreation();
     return *zombie;
 }
@@ -177,18 +177,18 @@ TEST(StatEffects, AMeleeDamageEffectCountsOnceHoweverOftenTheStatsAreRebuilt) {
     auto copy = zombie.ApplyEffect(slow);
     for (int i = 0; i < 3; ++i)
         zombie.RecalculateStats(true);
-    EXPECT_EQ(zombie.nativeMeleeDamage.GetDamage(DamageType::Claw).Min, 5);
-    EXPECT_EQ(zombie.nativeMeleeDamage.GetDamage(DamageType::Claw).Max, 10);
+    EXPECT_EQ(zombie.nativeMelee.damage.GetDamage(DamageType::Claw).Min, 5);
+    EXPECT_EQ(zombie.nativeMelee.damage.GetDamage(DamageType::Claw).Max, 10);
     copy->CancelEffect();
     zombie.RecalculateStats(false);
-    EXPECT_EQ(zombie.nativeMeleeDamage.GetDamage(DamageType::Claw).Max, 20);
+    EXPECT_EQ(zombie.nativeMelee.damage.GetDamage(DamageType::Claw).Max, 20);
 
     // Another body keeps its claws whatever the effect says.
     Actor& decoy = arena.Spawn(
-        "decoy", {3, 0, 0}, [](Actor& actor) { actor.nativeMeleeDamage = Block(DamageType::Claw, 10, 20); });
+        "decoy", {3, 0, 0}, [](Actor& actor) { actor.nativeMelee.damage = Block(DamageType::Claw, 10, 20); });
     decoy.ApplyEffect(slow);
     decoy.RecalculateStats(true);
-    EXPECT_EQ(decoy.nativeMeleeDamage.GetDamage(DamageType::Claw).Max, 20);
+    EXPECT_EQ(decoy.nativeMelee.damage.GetDamage(DamageType::Claw).Max, 20);
 }
 
 }  // namespace

@@ -27,16 +27,12 @@ TEST_F(ZombieAttackSounds, EachKindPlaysItsWindUpThenItsHit) {
     struct Kind {
         const char* name;
         float distance;
-        const SoundGroup Actor::* windUp;
-        const SoundGroup Actor::* hit;
+        NativeAttack Actor::* attack;
     };
     const Kind kinds[] = {
-        {"zombie_walker", 1.5f, &ZombieController::nativeMeleeSwingSFX,
-         &ZombieController::nativeMeleeImpactSFX},
-        {"zombie_brute", 1.5f, &ZombieController::nativeMeleeSwingSFX,
-         &ZombieController::nativeMeleeImpactSFX},
-        {"zombie_spitter", 6, &ZombieController::nativeRangedSwingSFX,
-         &ZombieController::nativeRangedShootSFX},
+        {"zombie_walker", 1.5f, &ZombieController::nativeMelee},
+        {"zombie_brute", 1.5f, &ZombieController::nativeMelee},
+        {"zombie_spitter", 6, &ZombieController::nativeRanged},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -47,8 +43,8 @@ TEST_F(ZombieAttackSounds, EachKindPlaysItsWindUpThenItsHit) {
         app->ReleaseCreation();
         auto zombie = node->GetComponent<ZombieController>();
         ASSERT_TRUE(zombie);
-        const SoundGroup& windUp = (*zombie).*kind.windUp;
-        const SoundGroup& hit = (*zombie).*kind.hit;
+        const SoundGroup& windUp = ((*zombie).*kind.attack).swingSFX;
+        const SoundGroup& hit = ((*zombie).*kind.attack).hitSFX;
         ASSERT_EQ(windUp.clips.size(), 1u);
         ASSERT_EQ(hit.clips.size(), 1u);
         ASSERT_NE(windUp.clips[0], hit.clips[0]);

@@ -75,23 +75,70 @@ glm::vec3 GroundDirection(const Actor& from, const Actor& to) {
 
 }  // namespace
 
-void ActorMeleeUnarmedAttack::Describe(engine::TypeInfo<ActorMeleeUnarmedAttack>&) {}
-
-bool ActorMeleeUnarmedAttack::AimingLayerActive() const {
+bool UnarmedAttack::AimingLayerActive() const {
     const Actor* performer = Performer.Get();
     return performer && performer->useAimingLayer;
 }
 
-void ActorMeleeUnarmedAttack::InternalPrepare() {
+void UnarmedAttack::InternalPrepare() {
     NeedsTarget = true;
     UserInterruptable = true;
     PreventsMovement = false;
     StopOnDeath = true;
 }
 
-bool ActorMeleeUnarmedAttack::IsMovementOverridden() {
+bool UnarmedAttack::IsMovementOverridden() {
     return standing && IsActive && mainDuration >= Duration - TimeRemaining;
 }
+
+bool UnarmedAttack::CheckForAnimations(Actor& performer) {
+    return !Animations(performer).empty();
+}
+
+const std::vector<std::string>& UnarmedAttack::Animations(Actor& performer) {
+    return Native(performer).animations;
+}
+
+const std::string& UnarmedAttack::PickAnimation(Actor& performer) {
+    const auto& list = Animations(performer);
+    return list[static_cast<std::size_t>(
+        actor_detail::SharedRandom().Range(0, static_cast<int32_t>(list.size())))];
+}
+
+bool UnarmedAttack::IsStationary(Actor& performer) {
+    return Native(performer).stationary;
+}
+
+DamageBlock& UnarmedAttack::GetBaseDamage(Actor& performer) {
+    return Native(performer).damage;
+}
+
+float UnarmedAttack::GetPushForce(Actor& performer) {
+    return Native(performer).pushForce;
+}
+
+void UnarmedAttack::PlayAttackEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) {
+    const NativeAttack& native = Native(performer);
+    PlayAttackEffect(GMgr, native.hitSFX, native.effect, point, direction, native.groundedEffect);
+}
+
+void UnarmedAttack::PlaySwingEffect(Actor& performer) {
+    PlayAttackSound(GMgr, Native(performer).swingSFX, performer.TargetingCenter);
+}
+
+void UnarmedAttack::Begin(Actor& performer) {
+    const NativeAttack& native = Native(performer);
+    TimeAttack(*this, performer, native.attackRate, native.attackCooldown, mainDuration);
+    standing = IsStationary(performer);
+    if (standing) StandStill(performer);
+}
+
+void UnarmedAttack::Animate(Actor& performer, std::string_view speedParameter) {
+    PlayAttackAnimation(performer, speedParameter, mainDuration, PickAnimation(performer),
+                        Native(performer).attackLayer);
+}
+
+void ActorMeleeUnarmedAttack::Describe(engine::TypeInfo<ActorMeleeUnarmedAttack>&) {}
 
 bool ActorMeleeUnarmedAttack::CanMove() {
     const Actor* performer = Performer.Get();
@@ -109,28 +156,6 @@ bool ActorMeleeUnarmedAttack::CheckCapabilityAndRange(Actor& performer) {
                                      RuntimeConstants::Layers().ClearShotCheck);
 }
 
-bool ActorMeleeUnarmedAttack::CheckForAnimations(Actor& performer) {
-    return !Animations(performer).empty();
-}
-
-const std::vector<std::string>& ActorMeleeUnarmedAttack::Animations(Actor& performer) {
-    return performer.nativeMeleeAnimations;
-}
-
-const std::string& ActorMeleeUnarmedAttack::PickAnimation(Actor& performer) {
-    const auto& list = Animations(performer);
-    return list[static_cast<std::size_t>(
-        actor_detail::SharedRandom().Range(0, static_cast<int32_t>(list.size())))];
-}
-
-bool ActorMeleeUnarmedAttack::IsStationary(Actor& performer) {
-    return performer.nativeMeleeStationary;
-}
-
-DamageBlock& ActorMeleeUnarmedAttack::GetBaseDamage(Actor& performer) {
-    return performer.nativeMeleeDamage;
-}
-
 float ActorMeleeUnarmedAttack::GetRadius(Actor& performer) {
     return performer.nativeMeleeSplashRadius;
 }
@@ -139,12 +164,8 @@ float ActorMeleeUnarmedAttack::GetShake(Actor& performer) {
     return performer.nativeMeleeScreenShake;
 }
 
-float ActorMeleeUnarmedAttack::GetPushForce(Actor& performer) {
-    return performer.nativeMeleePushForce;
-}
-
 glm::vec3 ActorMeleeUnarmedAttack::GetImpactPoint(Actor& performer, Actor& target) {
-    if (performer.nativeMeleeImpactMarker) return performer.nativeMeleeImpactMarker->WorldPosition();
+    if (performer.nativeMelee.marker) return performer.nativeMelee.marker->WorldPosition();
     const glm::vec3 aim = target.TargetingCenter;
     const glm::vec3 toward = actor_detail::NormalizedOrZero(aim - performer.TargetingCenter);
     const glm::vec3 start = performer.TargetingCenter + toward * performer.SphereRadius;
@@ -156,12 +177,8 @@ glm::vec3 ActorMeleeUnarmedAttack::GetImpactPoint(Actor& performer, Actor& targe
 bool ActorMeleeUnarmedAttack::InternalPerform(float) {
     Actor* performer = Performer.Get();
     if (!performer || !CheckCapabilityAndRange(*performer) || !CheckForAnimations(*performer)) return false;
-    TimeAttack(*this, *performer, performer->nativeMeleeAttackRate, performer->nativeMeleeAttackCooldown,
-               mainDuration);
-    standing = IsStationary(*performer);
-    if (standing) StandStill(*performer);
-    PlayAttackAnimation(*performer, "MeleeAttackSpeed", mainDuration, PickAnimation(*performer),
-                        performer->nativeMeleeAttackLayer);
+    Begin(*performer);
+    Animate(*performer, "MeleeAttackSpeed");
     PlaySwingEffect(*performer);
     if (performer->team == Team::Bad && performer->Crowd)
         performer->Crowd->WarnAISphere(performer, performer->GroundPosition(),
@@ -223,7 +240,7 @@ void ActorMeleeUnarmedAttack::OnAnimationCusp() {
     if (radius > 0 || direct) {
         damageCache.CopyFrom(GetBaseDamage(*performer), performer->DamageScale());
         const glm::vec3 impact = GetImpactPoint(*performer, *target);
-        PlayImpactEffects(*performer, impact, direction);
+        PlayAttackEffects(*performer, impact, direction);
         if (direct)
             target->Damage(impact, direction, performer, target, performer->team, damageCache, false,
                            DamageSource::Melee, DamageOrigin::Melee, performer->BaseTag,
@@ -239,22 +256,6 @@ void ActorMeleeUnarmedAttack::OnAnimationCusp() {
 
 void ActorRangedUnarmedAttack::Describe(engine::TypeInfo<ActorRangedUnarmedAttack>&) {}
 
-bool ActorRangedUnarmedAttack::AimingLayerActive() const {
-    const Actor* performer = Performer.Get();
-    return performer && performer->useAimingLayer;
-}
-
-void ActorRangedUnarmedAttack::InternalPrepare() {
-    NeedsTarget = true;
-    UserInterruptable = true;
-    PreventsMovement = false;
-    StopOnDeath = true;
-}
-
-bool ActorRangedUnarmedAttack::IsMovementOverridden() {
-    return standing && IsActive && mainDuration >= Duration - TimeRemaining;
-}
-
 bool ActorRangedUnarmedAttack::CanMove() {
     return !IsMovementOverridden();
 }
@@ -265,35 +266,9 @@ bool ActorRangedUnarmedAttack::CheckCapabilityAndRange(Actor& performer) {
     return glm::dot(between, between) <= performer.nativeRangedRangeStart * performer.nativeRangedRangeStart;
 }
 
-bool ActorRangedUnarmedAttack::CheckForAnimations(Actor& performer) {
-    return !Animations(performer).empty();
-}
-
-const std::vector<std::string>& ActorRangedUnarmedAttack::Animations(Actor& performer) {
-    return performer.nativeRangedAnimations;
-}
-
-const std::string& ActorRangedUnarmedAttack::PickAnimation(Actor& performer) {
-    const auto& list = Animations(performer);
-    return list[static_cast<std::size_t>(
-        actor_detail::SharedRandom().Range(0, static_cast<int32_t>(list.size())))];
-}
-
-bool ActorRangedUnarmedAttack::IsStationary(Actor& performer) {
-    return performer.nativeRangedStationary;
-}
-
 glm::vec3 ActorRangedUnarmedAttack::GetShootPoint(Actor& performer) {
-    if (performer.nativeRangedMarker) return performer.nativeRangedMarker->WorldPosition();
+    if (performer.nativeRanged.marker) return performer.nativeRanged.marker->WorldPosition();
     return performer.Owner().TransformPoint(performer.nativeRangedProjectilePoint);
-}
-
-DamageBlock& ActorRangedUnarmedAttack::GetBaseDamage(Actor& performer) {
-    return performer.nativeRangedDamage;
-}
-
-float ActorRangedUnarmedAttack::GetPushForce(Actor& performer) {
-    return performer.nativeRangedPushForce;
 }
 
 void ActorRangedUnarmedAttack::Aim(Actor& performer) {
@@ -310,13 +285,9 @@ void ActorRangedUnarmedAttack::Aim(Actor& performer) {
 bool ActorRangedUnarmedAttack::InternalPerform(float) {
     Actor* performer = Performer.Get();
     if (!performer || !CheckCapabilityAndRange(*performer) || !CheckForAnimations(*performer)) return false;
-    TimeAttack(*this, *performer, performer->nativeRangedAttackRate, performer->nativeRangedAttackCooldown,
-               mainDuration);
-    standing = IsStationary(*performer);
-    if (standing) StandStill(*performer);
+    Begin(*performer);
     Aim(*performer);
-    PlayAttackAnimation(*performer, "RangedAttackSpeed", mainDuration, PickAnimation(*performer),
-                        performer->nativeRangedAttackLayer);
+    Animate(*performer, "RangedAttackSpeed");
     // The aiming line in the colour of what flies, paled halfway to white.
     if (performer->projectileAnnouncer) {
         glm::vec4 color(1);
@@ -381,7 +352,7 @@ void ActorRangedUnarmedAttack::OnAnimationCusp() {
     const glm::vec3 direction = aimLength < 1e-5f ? glm::vec3(0) : aim / aimLength;
     const glm::vec3 facing =
         distance > 0 ? (target->GroundPosition() - performer->GroundPosition()) / distance : glm::vec3(0);
-    PlayShootEffects(*performer, shoot, facing);
+    PlayAttackEffects(*performer, shoot, facing);
     if (performer->projectileAnnouncer) performer->HideLineAnnouncer();
     if (projectile)
         if (auto simulator = GMgr ? GMgr->BulletHellComponent() : engine::Ref<BulletHell>())
@@ -389,24 +360,6 @@ void ActorRangedUnarmedAttack::OnAnimationCusp() {
                             damageCache, false, shoot, direction * speed, glm::vec3(0, -gravity, 0), 0, false,
                             false, false, 1, nullptr, target, nullptr, GetPushForce(*performer), nullptr);
     attackInProgress = false;
-}
-
-void ActorMeleeUnarmedAttack::PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) {
-    PlayAttackEffect(GMgr, performer.nativeMeleeImpactSFX, performer.nativeMeleeImpactVFX, point, direction,
-                     performer.nativeMeleeImpactGroundedVFX);
-}
-
-void ActorMeleeUnarmedAttack::PlaySwingEffect(Actor& performer) {
-    PlayAttackSound(GMgr, performer.nativeMeleeSwingSFX, performer.TargetingCenter);
-}
-
-void ActorRangedUnarmedAttack::PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) {
-    PlayAttackEffect(GMgr, performer.nativeRangedShootSFX, performer.nativeRangedShootVFX, point, direction,
-                     performer.nativeRangedShootGroundedVFX);
-}
-
-void ActorRangedUnarmedAttack::PlaySwingEffect(Actor& performer) {
-    PlayAttackSound(GMgr, performer.nativeRangedSwingSFX, performer.TargetingCenter);
 }
 
 void CustomMeleeAttack::Describe(engine::TypeInfo<CustomMeleeAttack>& type) {
@@ -430,7 +383,7 @@ void CustomMeleeAttack::PrewarmEffects(EffectsContainer* effects) {
     if (effects && impactVFX) effects->PreparePool(impactVFX);
 }
 
-void CustomMeleeAttack::PlayImpactEffects(Actor&, glm::vec3 point, glm::vec3 direction) {
+void CustomMeleeAttack::PlayAttackEffects(Actor&, glm::vec3 point, glm::vec3 direction) {
     PlayAttackEffect(GMgr, impactSFX, impactVFX, point, direction, groundedEffect);
 }
 
@@ -474,7 +427,7 @@ void CustomRangedAttack::PrewarmEffects(EffectsContainer* effects) {
     if (effects && shootVFX) effects->PreparePool(shootVFX);
 }
 
-void CustomRangedAttack::PlayShootEffects(Actor&, glm::vec3 point, glm::vec3 direction) {
+void CustomRangedAttack::PlayAttackEffects(Actor&, glm::vec3 point, glm::vec3 direction) {
     PlayAttackEffect(GMgr, shootSFX, shootVFX, point, direction, false);
 }
 
@@ -493,8 +446,9 @@ glm::vec3 CustomRangedAttack::GetShootPoint(Actor& performer) {
     return ActorRangedUnarmedAttack::GetShootPoint(performer);
 }
 
-ENGINE_REGISTER(ActorMeleeUnarmedAttack, ActorAction);
-ENGINE_REGISTER(ActorRangedUnarmedAttack, ActorAction);
+ENGINE_REGISTER(UnarmedAttack, ActorAction);
+ENGINE_REGISTER(ActorMeleeUnarmedAttack, UnarmedAttack);
+ENGINE_REGISTER(ActorRangedUnarmedAttack, UnarmedAttack);
 ENGINE_REGISTER(CustomMeleeAttack, ActorMeleeUnarmedAttack);
 ENGINE_REGISTER(CustomRangedAttack, ActorRangedUnarmedAttack);
 

@@ -11,90 +11,92 @@
 
 namespace game {
 
-/// A blow with the body (claws, bites, slams), timed by the performer's attack rate. It strikes
-/// on the cusps of its animation: the target in front and within reach is hit, and a splash
-/// around the impact point when the attack has a radius. Every setting comes from the performer's
-/// native melee fields; `CustomMeleeAttack` brings its own.
-class ActorMeleeUnarmedAttack : public ActorAction, public IAE_MovementControl {
+/// What a body's blow and shot share: each is timed by the performer's attack rate and rests for
+/// its cool-down, may stand the performer still while it swings, plays one of its animations
+/// with its swing's sound, and reads its settings from one of the performer's native attacks.
+class UnarmedAttack : public ActorAction, public IAE_MovementControl {
 public:
-    static void Describe(engine::TypeInfo<ActorMeleeUnarmedAttack>& type);
-
     bool AimingLayerActive() const override;
-    void OnAnimationCusp() override;
     std::string GenerateInfoText() override { return {}; }
     bool IsMovementOverridden() override;
-    bool CanMove() override;
     bool CanPerformActions() override { return true; }
     bool CanAnimate() override { return true; }
 
 protected:
     void InternalPrepare() override;
-    bool InternalPerform(float scale) override;
-    void InternalInterrupt() override;
-    void InternalComplete() override;
-    void InternalUpdate() override;
 
-    virtual bool CheckCapabilityAndRange(Actor& performer);
+    /// The performer's native attack of this kind.
+    virtual NativeAttack& Native(Actor& performer) const = 0;
     virtual bool CheckForAnimations(Actor& performer);
-    virtual int32_t StrikeCount() { return 1; }
     virtual const std::vector<std::string>& Animations(Actor& performer);
     const std::string& PickAnimation(Actor& performer);
     virtual bool IsStationary(Actor& performer);
-    virtual glm::vec3 GetImpactPoint(Actor& performer, Actor& target);
     virtual DamageBlock& GetBaseDamage(Actor& performer);
-    /// The native blow's burst at `point`, turned along `direction`.
-    virtual void PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction);
-    virtual void PlaySwingEffect(Actor& performer);
-    virtual float GetRadius(Actor& performer);
-    virtual float GetShake(Actor& performer);
     virtual float GetPushForce(Actor& performer);
+    /// The burst and sound where the blow lands or the shot leaves, at `point`, turned along
+    /// `direction`.
+    virtual void PlayAttackEffects(Actor& performer, glm::vec3 point, glm::vec3 direction);
+    virtual void PlaySwingEffect(Actor& performer);
+    /// Times the attack at the performer's speed and stands the performer still when the attack
+    /// is stationary.
+    void Begin(Actor& performer);
+    /// One of the attack's animations at its speed, on the native attack's layer.
+    void Animate(Actor& performer, std::string_view speedParameter);
 
     bool attackInProgress = false;
     DamageBlock damageCache;
     float mainDuration = 0;
-    bool stoppedAdjusting = false;
     /// Whether this attack stands still, fixed at its start.
     bool standing = false;
 };
 
-/// A thrown or spat projectile, aimed at the target's centre or feet on its animation's cusp.
-class ActorRangedUnarmedAttack : public ActorAction, public IAE_MovementControl {
+/// A blow with the body (claws, bites, slams). It strikes on the cusps of its animation: the
+/// target in front and within reach is hit, and a splash around the impact point when the attack
+/// has a radius. Every setting comes from the performer's native melee attack;
+/// `CustomMeleeAttack` brings its own.
+class ActorMeleeUnarmedAttack : public UnarmedAttack {
 public:
-    static void Describe(engine::TypeInfo<ActorRangedUnarmedAttack>& type);
+    static void Describe(engine::TypeInfo<ActorMeleeUnarmedAttack>& type);
 
-    bool AimingLayerActive() const override;
     void OnAnimationCusp() override;
-    std::string GenerateInfoText() override { return {}; }
-    bool IsMovementOverridden() override;
     bool CanMove() override;
-    bool CanPerformActions() override { return true; }
-    bool CanAnimate() override { return true; }
 
 protected:
-    void InternalPrepare() override;
     bool InternalPerform(float scale) override;
     void InternalInterrupt() override;
     void InternalComplete() override;
     void InternalUpdate() override;
 
+    NativeAttack& Native(Actor& performer) const override { return performer.nativeMelee; }
     virtual bool CheckCapabilityAndRange(Actor& performer);
-    virtual bool CheckForAnimations(Actor& performer);
-    virtual const std::vector<std::string>& Animations(Actor& performer);
-    const std::string& PickAnimation(Actor& performer);
-    virtual bool IsStationary(Actor& performer);
+    virtual int32_t StrikeCount() { return 1; }
+    virtual glm::vec3 GetImpactPoint(Actor& performer, Actor& target);
+    virtual float GetRadius(Actor& performer);
+    virtual float GetShake(Actor& performer);
+
+    bool stoppedAdjusting = false;
+};
+
+/// A thrown or spat projectile, aimed at the target's centre or feet on its animation's cusp.
+class ActorRangedUnarmedAttack : public UnarmedAttack {
+public:
+    static void Describe(engine::TypeInfo<ActorRangedUnarmedAttack>& type);
+
+    void OnAnimationCusp() override;
+    bool CanMove() override;
+
+protected:
+    bool InternalPerform(float scale) override;
+    void InternalInterrupt() override;
+    void InternalComplete() override;
+    void InternalUpdate() override;
+
+    NativeAttack& Native(Actor& performer) const override { return performer.nativeRanged; }
+    virtual bool CheckCapabilityAndRange(Actor& performer);
     virtual glm::vec3 GetShootPoint(Actor& performer);
-    virtual DamageBlock& GetBaseDamage(Actor& performer);
-    /// The native shot's puff at `point`, turned along `direction`.
-    virtual void PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction);
-    virtual void PlaySwingEffect(Actor& performer);
-    virtual float GetPushForce(Actor& performer);
     void Aim(Actor& performer);
 
-    bool attackInProgress = false;
-    DamageBlock damageCache;
-    float mainDuration = 0;
     glm::vec3 rangedTarget{0};
-    bool standing = false;
 };
 
 /// A melee attack asset that a template lists in place of its native blow, with its own reach,
@@ -131,7 +133,7 @@ protected:
     float GetRadius(Actor&) override { return splashRadius; }
     float GetShake(Actor&) override { return screenShake; }
     float GetPushForce(Actor&) override { return pushForce; }
-    void PlayImpactEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) override;
+    void PlayAttackEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) override;
     void PlaySwingEffect(Actor& performer) override;
 };
 
@@ -160,7 +162,7 @@ protected:
     glm::vec3 GetShootPoint(Actor& performer) override;
     DamageBlock& GetBaseDamage(Actor&) override { return baseDamage; }
     float GetPushForce(Actor&) override { return pushForce; }
-    void PlayShootEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) override;
+    void PlayAttackEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) override;
     void PlaySwingEffect(Actor& performer) override;
 };
 

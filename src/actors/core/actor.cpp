@@ -96,46 +96,46 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("throwAttackLayer", &Actor::throwAttackLayer);
     type.Field("animThrowAttack", &Actor::animThrowAttack);
     type.Field("hasNativeMeleeAttack", &Actor::hasNativeMeleeAttack);
-    type.Field("nativeMeleeStationary", &Actor::nativeMeleeStationary);
-    type.Field("nativeMeleeAttackRate", &Actor::nativeMeleeAttackRate).NonZero();
-    type.Field("nativeMeleeAttackCooldown", &Actor::nativeMeleeAttackCooldown);
+    type.Field("nativeMeleeStationary", &Actor::nativeMelee, &NativeAttack::stationary);
+    type.Field("nativeMeleeAttackRate", &Actor::nativeMelee, &NativeAttack::attackRate).NonZero();
+    type.Field("nativeMeleeAttackCooldown", &Actor::nativeMelee, &NativeAttack::attackCooldown);
     type.Field("nativeMeleeRangeStart", &Actor::nativeMeleeRangeStart);
     type.Field("nativeMeleeRangeComplete", &Actor::nativeMeleeRangeComplete);
     type.Field("nativeMeleeAdjustmentSpeed", &Actor::nativeMeleeAdjustmentSpeed);
-    type.Field("nativeMeleeDamage", &Actor::nativeMeleeDamage);
+    type.Field("nativeMeleeDamage", &Actor::nativeMelee, &NativeAttack::damage);
     type.Field("nativeMeleeSplashRadius", &Actor::nativeMeleeSplashRadius);
     type.Field("nativeMeleeScreenShake", &Actor::nativeMeleeScreenShake);
-    type.Field("nativeMeleePushForce", &Actor::nativeMeleePushForce);
-    type.Field("nativeMeleeAnimations", &Actor::nativeMeleeAnimations);
-    type.Field("nativeMeleeAttackLayer", &Actor::nativeMeleeAttackLayer);
-    type.Field("nativeMeleeImpactMarker", &Actor::nativeMeleeImpactMarker);
-    type.Field("nativeMeleeImpactVFX", &Actor::nativeMeleeImpactVFX);
-    type.Field("nativeMeleeImpactGroundedVFX", &Actor::nativeMeleeImpactGroundedVFX);
-    type.Field("nativeMeleeSwingSFX", &Actor::nativeMeleeSwingSFX);
-    type.Field("nativeMeleeImpactSFX", &Actor::nativeMeleeImpactSFX);
-    type.Field("customMeleeAttacks", &Actor::customMeleeAttacks);
-    type.Field("customMeleeComboLike", &Actor::customMeleeComboLike);
+    type.Field("nativeMeleePushForce", &Actor::nativeMelee, &NativeAttack::pushForce);
+    type.Field("nativeMeleeAnimations", &Actor::nativeMelee, &NativeAttack::animations);
+    type.Field("nativeMeleeAttackLayer", &Actor::nativeMelee, &NativeAttack::attackLayer);
+    type.Field("nativeMeleeImpactMarker", &Actor::nativeMelee, &NativeAttack::marker);
+    type.Field("nativeMeleeImpactVFX", &Actor::nativeMelee, &NativeAttack::effect);
+    type.Field("nativeMeleeImpactGroundedVFX", &Actor::nativeMelee, &NativeAttack::groundedEffect);
+    type.Field("nativeMeleeSwingSFX", &Actor::nativeMelee, &NativeAttack::swingSFX);
+    type.Field("nativeMeleeImpactSFX", &Actor::nativeMelee, &NativeAttack::hitSFX);
+    type.Field("customMeleeAttacks", &Actor::nativeMelee, &NativeAttack::customAttacks);
+    type.Field("customMeleeComboLike", &Actor::nativeMelee, &NativeAttack::customComboLike);
     type.Field("hasNativeRangedAttack", &Actor::hasNativeRangedAttack);
-    type.Field("nativeRangedStationary", &Actor::nativeRangedStationary);
-    type.Field("nativeRangedAttackRate", &Actor::nativeRangedAttackRate).NonZero();
-    type.Field("nativeRangedAttackCooldown", &Actor::nativeRangedAttackCooldown);
+    type.Field("nativeRangedStationary", &Actor::nativeRanged, &NativeAttack::stationary);
+    type.Field("nativeRangedAttackRate", &Actor::nativeRanged, &NativeAttack::attackRate).NonZero();
+    type.Field("nativeRangedAttackCooldown", &Actor::nativeRanged, &NativeAttack::attackCooldown);
     type.Field("nativeRangedRangeStart", &Actor::nativeRangedRangeStart);
     type.Field("nativeRangedProjectileSpeed", &Actor::nativeRangedProjectileSpeed);
-    type.Field("nativeRangedMarker", &Actor::nativeRangedMarker);
+    type.Field("nativeRangedMarker", &Actor::nativeRanged, &NativeAttack::marker);
     type.Field("nativeRangedProjectilePoint", &Actor::nativeRangedProjectilePoint);
     type.Field("nativeProjectileAimAtFeet", &Actor::nativeProjectileAimAtFeet);
     type.Field("nativeProjectileOvershot", &Actor::nativeProjectileOvershot);
-    type.Field("nativeRangedDamage", &Actor::nativeRangedDamage);
+    type.Field("nativeRangedDamage", &Actor::nativeRanged, &NativeAttack::damage);
     type.Field("nativeRangedProjectile", &Actor::nativeRangedProjectile);
-    type.Field("nativeRangedPushForce", &Actor::nativeRangedPushForce);
-    type.Field("nativeRangedAnimations", &Actor::nativeRangedAnimations);
-    type.Field("nativeRangedAttackLayer", &Actor::nativeRangedAttackLayer);
-    type.Field("nativeRangedShootVFX", &Actor::nativeRangedShootVFX);
-    type.Field("nativeRangedShootGroundedVFX", &Actor::nativeRangedShootGroundedVFX);
-    type.Field("nativeRangedSwingSFX", &Actor::nativeRangedSwingSFX);
-    type.Field("nativeRangedShootSFX", &Actor::nativeRangedShootSFX);
-    type.Field("customRangedAttacks", &Actor::customRangedAttacks);
-    type.Field("customRangedComboLike", &Actor::customRangedComboLike);
+    type.Field("nativeRangedPushForce", &Actor::nativeRanged, &NativeAttack::pushForce);
+    type.Field("nativeRangedAnimations", &Actor::nativeRanged, &NativeAttack::animations);
+    type.Field("nativeRangedAttackLayer", &Actor::nativeRanged, &NativeAttack::attackLayer);
+    type.Field("nativeRangedShootVFX", &Actor::nativeRanged, &NativeAttack::effect);
+    type.Field("nativeRangedShootGroundedVFX", &Actor::nativeRanged, &NativeAttack::groundedEffect);
+    type.Field("nativeRangedSwingSFX", &Actor::nativeRanged, &NativeAttack::swingSFX);
+    type.Field("nativeRangedShootSFX", &Actor::nativeRanged, &NativeAttack::hitSFX);
+    type.Field("customRangedAttacks", &Actor::nativeRanged, &NativeAttack::customAttacks);
+    type.Field("customRangedComboLike", &Actor::nativeRanged, &NativeAttack::customComboLike);
     type.Field("animationParameterMultiplier", &Actor::animationParameterMultiplier);
     type.Field("additionalColliders", &Actor::additionalColliders);
     type.Field("leftHand", &Actor::leftHand);
@@ -238,17 +238,17 @@ void Actor::InternalAwake() {
     if (effects) {
         for (const auto& effect : prewarmedEffects)
             if (effect) effects->PreparePool(effect);
-        if (hasNativeMeleeAttack && nativeMeleeImpactVFX) effects->PreparePool(nativeMeleeImpactVFX);
-        if (hasNativeRangedAttack && nativeRangedShootVFX) effects->PreparePool(nativeRangedShootVFX);
+        if (hasNativeMeleeAttack && nativeMelee.effect) effects->PreparePool(nativeMelee.effect);
+        if (hasNativeRangedAttack && nativeRanged.effect) effects->PreparePool(nativeRanged.effect);
     }
     if (hasNativeMeleeAttack)
-        for (auto& attack : customMeleeAttacks)
+        for (auto& attack : nativeMelee.customAttacks)
             if (attack) {
                 attack = attack->Copy();
                 attack->PrewarmEffects(effects);
             }
     if (hasNativeRangedAttack)
-        for (auto& attack : customRangedAttacks)
+        for (auto& attack : nativeRanged.customAttacks)
             if (attack) {
                 attack = attack->Copy();
                 attack->PrewarmEffects(effects);

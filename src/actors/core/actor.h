@@ -89,6 +89,32 @@ struct EffectCapability {
     I* operator->() const { return capability; }
 };
 
+/// One of a body's own attacks, its blow or its shot, as its template sets it: how fast it swings
+/// and how long it rests, whether it stands still meanwhile, its damage, push and animations, the
+/// node and burst where it lands or leaves, its sounds, and the attack assets that may be
+/// performed in its place. Its reach is read every frame and stays among the actor's hot fields.
+struct NativeAttack {
+    bool stationary = false;
+    float attackRate = 1;
+    float attackCooldown = 0;
+    DamageBlock damage;
+    float pushForce = 0;
+    std::vector<std::string> animations;
+    int32_t attackLayer = 0;
+    /// Where the blow lands or the shot leaves, when set.
+    engine::Ref<engine::Node> marker;
+    /// The burst where the blow lands or the puff where the shot leaves; on the ground when
+    /// `groundedEffect`.
+    std::shared_ptr<engine::Template> effect;
+    bool groundedEffect = false;
+    /// The whoosh or wind-up as it starts, and the smack where it lands or the spit as it leaves.
+    SoundGroup swingSFX;
+    SoundGroup hitSFX;
+    /// Performed in its place: in turn when `customComboLike`, else one drawn at random.
+    std::vector<std::shared_ptr<ActorAction>> customAttacks;
+    bool customComboLike = false;
+};
+
 /// The body of every living thing of a run: the player's character, zombies, bosses, drones,
 /// decoys and shootable props. It takes typed damage against its resistances, burns, freezes,
 /// dies and revives, carries effects that change its stats and what it may do, targets one actor
@@ -485,49 +511,19 @@ public:
     int32_t throwAttackLayer = 0;
     std::vector<std::string> animThrowAttack;
 
-    bool nativeMeleeStationary = false;
-    float nativeMeleeAttackRate = 1;
-    float nativeMeleeAttackCooldown = 0;
+    NativeAttack nativeMelee;
     float nativeMeleeRangeComplete = 0.5f;
     float nativeMeleeAdjustmentSpeed = 0;
-    DamageBlock nativeMeleeDamage;
     float nativeMeleeSplashRadius = 0;
     float nativeMeleeScreenShake = 0;
-    float nativeMeleePushForce = 0;
-    std::vector<std::string> nativeMeleeAnimations;
-    int32_t nativeMeleeAttackLayer = 0;
-    engine::Ref<engine::Node> nativeMeleeImpactMarker;
-    /// The burst where the native blow lands; on the ground when `nativeMeleeImpactGroundedVFX`.
-    std::shared_ptr<engine::Template> nativeMeleeImpactVFX;
-    bool nativeMeleeImpactGroundedVFX = false;
-    /// The whoosh as the native blow starts, and the smack where it lands.
-    SoundGroup nativeMeleeSwingSFX;
-    SoundGroup nativeMeleeImpactSFX;
-    std::vector<std::shared_ptr<ActorAction>> customMeleeAttacks;
-    bool customMeleeComboLike = false;
 
-    bool nativeRangedStationary = false;
-    float nativeRangedAttackRate = 1;
-    float nativeRangedAttackCooldown = 0;
+    NativeAttack nativeRanged;
     float nativeRangedProjectileSpeed = 5;
-    engine::Ref<engine::Node> nativeRangedMarker;
     glm::vec3 nativeRangedProjectilePoint{0};
     bool nativeProjectileAimAtFeet = false;
     float nativeProjectileOvershot = 0;
-    DamageBlock nativeRangedDamage;
     /// What the native ranged attack fires.
     std::shared_ptr<ProjectileDescriptor> nativeRangedProjectile;
-    float nativeRangedPushForce = 0;
-    std::vector<std::string> nativeRangedAnimations;
-    int32_t nativeRangedAttackLayer = 0;
-    /// The puff where the native shot leaves; on the ground when `nativeRangedShootGroundedVFX`.
-    std::shared_ptr<engine::Template> nativeRangedShootVFX;
-    bool nativeRangedShootGroundedVFX = false;
-    /// The wind-up as the native shot starts, and the spit or shot as it leaves.
-    SoundGroup nativeRangedSwingSFX;
-    SoundGroup nativeRangedShootSFX;
-    std::vector<std::shared_ptr<ActorAction>> customRangedAttacks;
-    bool customRangedComboLike = false;
 
     std::vector<engine::Ref<engine::Collider>> additionalColliders;
     engine::Ref<engine::Node> leftHand, rightHand, head, backpack, belt, leftLeg, rightLeg,
@@ -619,8 +615,7 @@ protected:
     void CountInAccount(const std::string& tag) const;
     bool FreeToAct() const;
     bool PerformNativeAttack(bool userInitiated, bool has, const std::shared_ptr<ActorAction>& native,
-                             std::vector<std::shared_ptr<ActorAction>>& custom, bool comboLike,
-                             int32_t& combo);
+                             const NativeAttack& attack, int32_t& combo);
     bool PassesDamageGate(Actor* shooter, Team damageTeam, DamageSource source, glm::vec3 point);
     void RecordHit(glm::vec3 point, glm::vec3 direction, int32_t dealt, float pushForce);
     void PresentHit(glm::vec3 point, int32_t dealt, bool isCritical);

@@ -206,9 +206,9 @@ void Actor::ResetToBaseStats() {
     // Effects scale the native melee block in place: each recalculation starts again from the
     // template's, so that every such effect counts once.
     if (authoredMeleeDamage)
-        nativeMeleeDamage = *authoredMeleeDamage;
+        nativeMelee.damage = *authoredMeleeDamage;
     else
-        authoredMeleeDamage = nativeMeleeDamage;
+        authoredMeleeDamage = nativeMelee.damage;
     ActorStats fresh = baseStats;
     if (fresh.maxHealth != PreCalculationMaxHealth) {
         const bool wasAlive = Health > 0;

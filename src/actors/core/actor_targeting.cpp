@@ -176,13 +176,13 @@ std::pair<bool, bool> Actor::AutoAttack(bool userInitiated, bool& success, bool&
 }
 
 bool Actor::PerformNativeAttack(bool userInitiated, bool has, const std::shared_ptr<ActorAction>& native,
-                                std::vector<std::shared_ptr<ActorAction>>& custom, bool comboLike,
-                                int32_t& combo) {
+                                const NativeAttack& attack, int32_t& combo) {
+    const auto& custom = attack.customAttacks;
     if (!has || (!native && custom.empty()) || !CanPerformAction()) return false;
     std::shared_ptr<ActorAction> action = native;
     if (!custom.empty()) {
         const auto count = static_cast<int32_t>(custom.size());
-        if (comboLike) {
+        if (attack.customComboLike) {
             if (actionlessTime > 0.25f) combo = 0;
             action = custom[static_cast<std::size_t>(combo)];
             combo = (combo + 1) % count;
@@ -195,13 +195,13 @@ bool Actor::PerformNativeAttack(bool userInitiated, bool has, const std::shared_
 }
 
 bool Actor::PerformNativeMeleeAttack(bool userInitiated) {
-    return PerformNativeAttack(userInitiated, hasNativeMeleeAttack, natUnarmedMelee, customMeleeAttacks,
-                               customMeleeComboLike, natUnarmedMeleeCombo);
+    return PerformNativeAttack(userInitiated, hasNativeMeleeAttack, natUnarmedMelee, nativeMelee,
+                               natUnarmedMeleeCombo);
 }
 
 bool Actor::PerformNativeRangedAttack(bool userInitiated) {
-    return PerformNativeAttack(userInitiated, hasNativeRangedAttack, natUnarmedRanged, customRangedAttacks,
-                               customRangedComboLike, natUnarmedRangedCombo);
+    return PerformNativeAttack(userInitiated, hasNativeRangedAttack, natUnarmedRanged, nativeRanged,
+                               natUnarmedRangedCombo);
 }
 
 bool Actor::PerformWeaponAttack(bool userInitiated) {

@@ -330,7 +330,7 @@ void MeleeDamageEffect::Describe(engine::TypeInfo<MeleeDamageEffect>& type) {
 void MeleeDamageEffect::OnStatsCalculation() {
     Actor* owner = Owner.Get();
     if (!dynamic_cast<ZombieController*>(owner)) return;
-    owner->nativeMeleeDamage.Scale(multiplier);
+    owner->nativeMelee.damage.Scale(multiplier);
 }
 
 std::string MeleeDamageEffect::GenerateInfoText() {

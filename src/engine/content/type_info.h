@@ -111,28 +111,15 @@ public:
 
     template <typename M>
     FieldBuilder Field(std::string name, M T::* member) {
-        FieldRecord& field = record.fields.emplace_back();
-        field.name = std::move(name);
-        field.read = [member](void* owner, const nlohmann::ordered_json& value, ReadContext& context) {
-            FieldCodec<M>::Read(value, static_cast<T*>(owner)->*member, context);
-        };
-        field.write = [member](const void* owner) {
-            return FieldCodec<M>::Write(static_cast<const T*>(owner)->*member);
-        };
-        field.copy = [member](void* target, const void* source, CopyContext& context) {
-            FieldCodec<M>::Copy(static_cast<T*>(target)->*member, static_cast<const T*>(source)->*member,
-                                context);
-        };
-        field.isSet = [member](const void* owner) {
-            return FieldCodec<M>::IsSet(static_cast<const T*>(owner)->*member);
-        };
-        field.isZero = [member](const void* owner) {
-            return FieldCodec<M>::IsZero(static_cast<const T*>(owner)->*member);
-        };
-        field.texts = [member](const void* owner, std::vector<std::string>& found) {
-            FieldCodec<M>::CollectTexts(static_cast<const T*>(owner)->*member, found);
-        };
-        return FieldBuilder(field);
+        return Add<M>(std::move(name), [member](auto& owner) -> auto& { return owner.*member; });
+    }
+
+    /// A field of a record that the class holds, listed under a name of the class's own, as though
+    /// it stood in the class: content keeps its flat keys while the code groups the fields.
+    template <typename R, typename M>
+    FieldBuilder Field(std::string name, R T::* holder, M R::* member) {
+        return Add<M>(std::move(name),
+                      [holder, member](auto& owner) -> auto& { return (owner.*holder).*member; });
     }
 
     /// A method that a button or an animation event may call by name.
@@ -156,6 +143,33 @@ public:
     }
 
 private:
+    /// `access` gives the field of an owner, const or not.
+    template <typename M, typename Access>
+    FieldBuilder Add(std::string name, Access access) {
+        FieldRecord& field = record.fields.emplace_back();
+        field.name = std::move(name);
+        field.read = [access](void* owner, const nlohmann::ordered_json& value, ReadContext& context) {
+            FieldCodec<M>::Read(value, access(*static_cast<T*>(owner)), context);
+        };
+        field.write = [access](const void* owner) {
+            return FieldCodec<M>::Write(access(*static_cast<const T*>(owner)));
+        };
+        field.copy = [access](void* target, const void* source, CopyContext& context) {
+            FieldCodec<M>::Copy(access(*static_cast<T*>(target)), access(*static_cast<const T*>(source)),
+                                context);
+        };
+        field.isSet = [access](const void* owner) {
+            return FieldCodec<M>::IsSet(access(*static_cast<const T*>(owner)));
+        };
+        field.isZero = [access](const void* owner) {
+            return FieldCodec<M>::IsZero(access(*static_cast<const T*>(owner)));
+        };
+        field.texts = [access](const void* owner, std::vector<std::string>& found) {
+            FieldCodec<M>::CollectTexts(access(*static_cast<const T*>(owner)), found);
+        };
+        return FieldBuilder(field);
+    }
+
     TypeRecord& record;
 };
 
