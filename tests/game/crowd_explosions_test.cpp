@@ -5,11 +5,11 @@
 #include "engine/camera/impulse.h"
 #include "engine/camera/noise.h"
 #include "engine/graphics/mesh_renderer.h"
-#include "presentation/camera/camera_follower.h"
+#include "flow/camera/camera_follower.h"
 #include "presentation/markers/fading_marker.h"
 
 #include "core/random/util_random.h"
-#include "crowd_fixture.h"
+#include "enemies/crowd_fixture.h"
 
 namespace game {
 namespace {
