@@ -426,7 +426,9 @@ int32_t CrowdControl::ExplosionInArc(glm::vec3 epicenter, glm::vec3 direction, f
     };
     const int32_t processed =
         Blast(epicenter, maxRadius, exception, ignoreFrozen, inSector, [&](const BlastTarget& target) {
-            const float multiplier = Multiplier(falloff, FalloffPosition(target.distance, maxRadius));
+            // Unlike the round blasts, the arc's factor is not held at the rim's: a body whose
+            // centre lies past the rim, found by its sphere, falls off further.
+            const float multiplier = Multiplier(falloff, target.distance / maxRadius);
             WholeNumberHit(target.actor, target.direction, multiplier, damageType, damageMin, damageMax,
                            origin, damageTag, pushForce, sourceTeam, shooter);
         });

@@ -96,7 +96,8 @@ public:
                       Actor* shooter, Actor* exception, bool showVisual, bool ignoreFrozen,
                       const std::shared_ptr<engine::ImpulseDefinition>& impulseDefinition,
                       std::span<const EffectCapability<IAE_AbilityEffect>> abilityEffects = {});
-    /// Damage in a ring sector around `direction`, `angle` degrees to either side.
+    /// Damage in a ring sector around `direction`, `angle` degrees to either side, falling off
+    /// with the distance over `maxRadius` even beyond it.
     int32_t ExplosionInArc(glm::vec3 epicenter, glm::vec3 direction, float maxRadius, float minRadius,
                            float angle, DamageType damageType, int32_t damageMin, int32_t damageMax,
                            DamageOrigin origin, const std::string& damageTag, float pushForce, float falloff,

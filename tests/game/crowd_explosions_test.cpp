@@ -134,10 +134,11 @@ TEST_F(CrowdExplosionsTest, EachFormHurtsCountsDrawsShowsAndShakesItsOwnWay) {
     // Claw 10 to 11 for the whole-number forms, a block of piercing 10, radius 4, falloff 0.5 at
     // the rim. The near bodies at 2 take a factor of 0.75 (the block's 7.5 rounds to the even 8,
     // the whole numbers truncate to 7 and double on the bad team); the one past the rim takes the
-    // rim's 0.5; the arc of 60 degrees along +x from 1 to 4 leaves out the body behind and the
-    // one inside its inner radius. The whole-number forms roll once for each body they count
-    // whose scaled bounds differ (not at the rim's 5 to 5.5); the block of equal bounds rolls
-    // nothing; each body that takes a hit draws twice more for showing it.
+    // rim's 0.5 from the round blasts, and from the arc, whose falloff runs on, less (4.25 away:
+    // 0.47, 4 to 5 doubled); the arc of 60 degrees along +x from 1 to 4 leaves out the body
+    // behind and the one inside its inner radius. The whole-number forms roll once for each body
+    // they count whose scaled bounds differ (not at the rim's 5 to 5.5); the block of equal bounds
+    // rolls nothing; each body that takes a hit draws twice more for showing it.
     struct Case {
         Blast blast;
         Team source;
@@ -154,8 +155,8 @@ TEST_F(CrowdExplosionsTest, EachFormHurtsCountsDrawsShowsAndShakesItsOwnWay) {
         {Blast::WholeNumber, Team::Good, false, {14, 0, 10, 14, 18, 14, 0, 0}, 6, 5, 5, true},
         {Blast::Block, Team::Neutral, true, {8, 7, 5, 8, 9, 0, 0, 0}, 5, 5, 0, true},
         {Blast::Block, Team::Good, false, {8, 0, 5, 8, 9, 7, 0, 0}, 6, 5, 0, true},
-        {Blast::Arc, Team::Neutral, true, {14, 7, 10, 0, 0, 0, 0, 0}, 3, 0, 2, false},
-        {Blast::Arc, Team::Good, false, {14, 0, 10, 0, 0, 14, 0, 0}, 4, 0, 3, false},
+        {Blast::Arc, Team::Neutral, true, {14, 7, 8, 0, 0, 0, 0, 0}, 3, 0, 3, false},
+        {Blast::Arc, Team::Good, false, {14, 0, 8, 0, 0, 14, 0, 0}, 4, 0, 4, false},
     };
     // A zombie far off keeps the stage going while each row's ring leaves.
     Zombie(CenterOf(*Path().back()));
