@@ -221,7 +221,7 @@ void PerkPicker::Describe(engine::TypeInfo<PerkPicker>& type) {
 bool PerkPicker::Show(PlaySession& shown, bool finishStage) {
     const int offers = Account::IsAccountInitialized() ? Account::MyAccount().GetSavedInt("perkOffers") : 2;
     PerkOffers = std::clamp(offers, 2, 4);
-    session = &shown;
+    session = CurrentRun::Handle(shown, this);
     picked = false;
     nextStage = finishStage;
     perksRemaining = shown.UnclaimedPerks;
@@ -239,7 +239,8 @@ bool PerkPicker::Show(PlaySession& shown, bool finishStage) {
 }
 
 bool PerkPicker::PreparePerks() {
-    eligiblePerks = session->GetEligibleSelection(PerkOffers, true);
+    PlaySession* run = session.Get();
+    eligiblePerks = run ? run->GetEligibleSelection(PerkOffers, true) : std::vector<const PerkDescriptor*>();
     eligiblePerks.erase(std::remove(eligiblePerks.begin(), eligiblePerks.end(), nullptr),
                         eligiblePerks.end());
     offerListeners.clear();
@@ -268,9 +269,10 @@ void PerkPicker::OnOfferClick(std::size_t index) {
 }
 
 void PerkPicker::NotifyPick(const PerkDescriptor& perk) {
-    if (picked || !session) return;
+    PlaySession* run = session.Get();
+    if (picked || !run) return;
     const std::vector<const PerkDescriptor*> offer = eligiblePerks;
-    session->AddPerk(perk, GMgr.Get(), true, true);
+    run->AddPerk(perk, GMgr.Get(), true, true);
     if (selectEffect) selectEffect->Play();
     --perksRemaining;
     // An offer that comes out empty ends the opening as the last pick would; the picks left
@@ -281,7 +283,8 @@ void PerkPicker::NotifyPick(const PerkDescriptor& perk) {
     for (const PerkDescriptor* other : offer)
         if (other != &perk) declined.push_back(other->uniqueTag);
     const std::vector<std::string> rerolled;
-    AnalyticsManager::EV_PerkPick(GMgr.Get(), *session, perk.uniqueTag,
+    if (!session) return;
+    AnalyticsManager::EV_PerkPick(GMgr.Get(), *session.Get(), perk.uniqueTag,
                                   declined.empty() ? nullptr : &declined, &rerolled, false, "free", false);
 }
 

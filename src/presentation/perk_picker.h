@@ -2,6 +2,7 @@
 #include "engine/base/curve.h"
 #include "engine/base/event.h"
 #include "flow/manager/game_component.h"
+#include "flow/session/current_run.h"
 
 #include <glm/glm.hpp>
 
@@ -122,7 +123,8 @@ private:
     std::vector<const PerkDescriptor*> dummies;
     bool nextStage = false;
     int perksRemaining = 0;
-    PlaySession* session = nullptr;
+    /// The run whose picks are offered, beside the picker: gone with the picker's scene.
+    RunHandle session;
     bool picked = true;
     std::vector<engine::Subscription> offerListeners;
 };

@@ -460,11 +460,12 @@ TEST_F(PlaySessionTest, TheTrackerJudgesTheRun) {
 
 TEST_F(PlaySessionTest, AResumedRunWithoutATrackerGetsAFreshOne) {
     SessionTracker::Clear();
-    auto run = NewRun();
+    // The tracker keeps the run it tracks: a run held by a shared pointer, as every run in play is.
+    std::shared_ptr<PlaySession> run = NewRun();
     auto tracker = SessionTracker::Start(nullptr, *run);
     ASSERT_TRUE(tracker);
     EXPECT_EQ(SessionTracker::Current(), tracker);
-    EXPECT_EQ(tracker->Session, run.get());
+    EXPECT_EQ(tracker->Session(), run.get());
 }
 
 }  // namespace

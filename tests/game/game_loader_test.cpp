@@ -220,7 +220,7 @@ TEST_F(GameLoaderTest, ASavedRunIsResumedWhenThePlayerLivedAndHadHealth) {
     EXPECT_EQ(GameManager::Session()->Stage, 2);
     EXPECT_TRUE(GameManager::PreStartNeeded());
     ASSERT_TRUE(SessionTracker::Current());
-    EXPECT_EQ(SessionTracker::Current()->Session, GameManager::Session());
+    EXPECT_EQ(SessionTracker::Current()->Session(), GameManager::Session());
 }
 
 TEST_F(GameLoaderTest, ASavedRunWithoutHealthIsNotResumed) {

@@ -51,11 +51,14 @@ Actor* Powerup::Player() const {
 
 void Powerup::PickedUpBy(GameManager* gmgr, PlaySession* runSession, Actor* carrier) {
     GMgr = gmgr;
-    session = runSession;
+    session = runSession
+                  ? CurrentRun::Handle(*runSession, carrier ? static_cast<const engine::Object*>(carrier)
+                                                            : static_cast<const engine::Object*>(gmgr))
+                  : RunHandle();
     player = carrier;
     if (activateOnPickup && Activate() && session) {
         const auto* holder = dynamic_cast<const PlayerController*>(carrier);
-        AnalyticsManager::EV_PowerupUse(gmgr, *session, uniqueTag,
+        AnalyticsManager::EV_PowerupUse(gmgr, *session.Get(), uniqueTag,
                                         holder ? holder->PowerupSource : std::string(), usesRemaining);
     }
 }
@@ -97,9 +100,9 @@ bool Powerup::Activate() {
 }
 
 void Powerup::CountActivation() const {
-    if (!session || !session->Account) return;
-    session->Account->Counters().IncrementIntCounter(session->CounterActions + "powerupActivate." + uniqueTag,
-                                                     1);
+    PlaySession* run = session.Get();
+    if (!run || !run->Account) return;
+    run->Account->Counters().IncrementIntCounter(run->CounterActions + "powerupActivate." + uniqueTag, 1);
 }
 
 void Powerup::Update(float dt) {
@@ -129,7 +132,7 @@ void Powerup::Stop(bool forceKill) {
         carrier->KillPowerup();
     }
     GMgr = nullptr;
-    session = nullptr;
+    session = {};
     player = nullptr;
 }
 

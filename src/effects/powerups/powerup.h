@@ -2,6 +2,7 @@
 #include "core/localization/loc_man.h"
 #include "engine/content/asset.h"
 #include "engine/scene/object.h"
+#include "flow/session/current_run.h"
 
 #include <boost/describe/enum.hpp>
 
@@ -98,7 +99,8 @@ private:
     std::shared_ptr<ActorEffect> effectInstance;
     std::shared_ptr<ActorAction> actionInstance;
     engine::Ref<GameManager> GMgr;
-    PlaySession* session = nullptr;
+    /// The run it was picked up in, beside its carrier: gone with the carrier's scene.
+    RunHandle session;
     engine::Ref<Actor> player;
 };
 

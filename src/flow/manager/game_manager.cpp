@@ -44,6 +44,7 @@
 #include "flow/level/stage_event.h"
 #include "flow/manager/game_component.h"
 #include "flow/manager/world_component.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/clapperboard.h"
@@ -86,11 +87,9 @@ void OpenCurtain(Clapperboard::CallbackAction andThen) {
         andThen();
 }
 
-/// What outlives the scene: the current manager, the current run and the pre-start flag.
+/// The current manager outlives the scene's lookups; the run has an owner of its own (`CurrentRun`).
 struct FlowStatics {
     engine::Ref<GameManager> instance;
-    std::shared_ptr<PlaySession> session;
-    bool preStartNeeded = false;
 };
 
 FlowStatics& Statics() {
@@ -276,8 +275,7 @@ void GameManager::CheckInit() {
     initDone = true;
     engine::Time::SetScale(1);
     MainCamera = engine::Camera::Main();
-    auto& statics = Statics();
-    if (!statics.session && Account::IsAccountInitialized()) {
+    if (!CurrentRun::Get() && Account::IsAccountInitialized()) {
         std::string worldTag = UserData::GetString("account.worldTag", GameConstants::DefaultWorldTag);
         if (!DataManager::Instance().AllWorlds().ContainsKey(worldTag))
             worldTag = GameConstants::DefaultWorldTag;
@@ -285,9 +283,11 @@ void GameManager::CheckInit() {
             DifficultyScaling::LevelClamped(UserData::GetInt("account.difficulty", 0));
         int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
                                                                     std::numeric_limits<int>::max());
-        statics.session = std::make_shared<PlaySession>(
-            worldTag, difficulty, UserData::GetInt("account.powerupPercentage", 100), false, seed,
-            Account::MyAccount(), PlayerCharacter().Get(), false, GameConstants::StartingPowerup);
+        CurrentRun::Replace(
+            std::make_shared<PlaySession>(
+                worldTag, difficulty, UserData::GetInt("account.powerupPercentage", 100), false, seed,
+                Account::MyAccount(), PlayerCharacter().Get(), false, GameConstants::StartingPowerup),
+            CurrentRun::PreStartNeeded());
     }
     // The player character must match the account's active character.
     if (Account::IsAccountInitialized()) {
@@ -1156,28 +1156,27 @@ engine::Routine GameManager::ResurrectedSpeedUp() {
     controllingGameSpeed = false;
 }
 PlaySession* GameManager::Session() {
-    return engine::Application::Exists() ? Statics().session.get() : nullptr;
+    return CurrentRun::Get();
 }
 
 std::shared_ptr<PlaySession> GameManager::SessionShared() {
-    return engine::Application::Exists() ? Statics().session : nullptr;
+    return CurrentRun::Shared();
 }
 
 bool GameManager::PreStartNeeded() {
-    return engine::Application::Exists() && Statics().preStartNeeded;
+    return CurrentRun::PreStartNeeded();
 }
 
 void GameManager::SetSession(std::shared_ptr<PlaySession> session, bool preStartNeeded) {
-    Statics().session = std::move(session);
-    Statics().preStartNeeded = preStartNeeded;
+    CurrentRun::Replace(std::move(session), preStartNeeded);
 }
 
 void GameManager::ClearSessionStatic() {
-    Statics().session.reset();
+    CurrentRun::Clear();
 }
 
 void GameManager::ClearPreStartNeeded() {
-    Statics().preStartNeeded = false;
+    CurrentRun::ClearPreStartNeeded();
 }
 
 std::shared_ptr<PlaySession> GameManager::MakeHomeBaseSession() {

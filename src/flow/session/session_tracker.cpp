@@ -74,7 +74,6 @@ std::shared_ptr<SessionTracker> SessionTracker::Current() {
 }
 
 void SessionTracker::Track(PlaySession& playSession) {
-    Session = &playSession;
     kept = playSession.weak_from_this().lock();
 }
 

@@ -82,9 +82,10 @@ public:
     bool IsCrashed = false;
     const WorldDescriptor* World = nullptr;
     const DifficultyScaling* Difficuty = nullptr;
-    /// The session being tracked, or null. A session held by a shared pointer is kept alive with
-    /// its tracker, so that the results of a finished run can be read after the run has ended.
-    PlaySession* Session = nullptr;
+    /// The run being tracked, or null. The tracker keeps it alive, so that the results of a finished
+    /// run can be read after another run (the home base's) has replaced it; a run that no shared
+    /// pointer holds is not kept and reads as null.
+    PlaySession* Session() const { return kept.get(); }
     void Track(PlaySession& playSession);
 
 private:

@@ -38,8 +38,8 @@ void PowerupSpinDialog::Describe(engine::TypeInfo<PowerupSpinDialog>& type) {
 void PowerupSpinDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
                                 DialogValue custom, DialogValue forward, DialogCallback callback) {
     GenericDialog::SetData(title, text, dismissable, custom, std::move(forward), std::move(callback));
-    session = GameManager::Session();
-    if (const auto* run = DialogValueAs<PlaySession*>(custom); run && *run) session = *run;
+    PlaySession* run = CurrentRun::Get();
+    if (const auto* given = DialogValueAs<PlaySession*>(custom); given && *given) run = *given;
     SetWidth(0);
     auto& index = PowerupIndex::Instance();
     powerup = index.GetRandomPowerup();
@@ -52,7 +52,11 @@ void PowerupSpinDialog::SetData(const std::string& title, const std::string& tex
     // The roulette runs on the game manager, so that the prize is given even when the dialog goes
     // before its end.
     engine::Ref<PowerupSpinDialog> self(this);
-    if (auto manager = GameManager::GetInstance())
+    auto manager = GameManager::GetInstance();
+    // The run reads as gone with the scene that rolls for it.
+    const engine::Object* roller = manager ? static_cast<const engine::Object*>(manager.Get()) : this;
+    session = run ? CurrentRun::Handle(*run, roller) : RunHandle();
+    if (manager)
         manager->StartRoutine(Roll(self, session, powerup));
     else
         StartRoutine(Roll(self, session, powerup));
@@ -67,7 +71,7 @@ void PowerupSpinDialog::SetWidth(float width) {
     masterTransform->SetLocalScale(glm::vec3(width, 1, 1));
 }
 
-engine::Routine PowerupSpinDialog::Roll(engine::Ref<PowerupSpinDialog> self, PlaySession* session,
+engine::Routine PowerupSpinDialog::Roll(engine::Ref<PowerupSpinDialog> self, RunHandle session,
                                         std::shared_ptr<Powerup> prize) {
     if (self && self->rollingSound) UISounds::Play(self->rollingSound);
     while (self && self->countDown > 0 && !self->dummies.empty()) {
@@ -101,7 +105,8 @@ engine::Routine PowerupSpinDialog::Roll(engine::Ref<PowerupSpinDialog> self, Pla
         co_await engine::RealSeconds(1);
     }
     // Only into the run that watched the advertisement, while it lasts.
-    if (session && prize && GameManager::Session() == session) session->RollPowerup(prize->UniqueTag());
+    PlaySession* run = session.Get();
+    if (run && prize && CurrentRun::Get() == run) run->RollPowerup(prize->UniqueTag());
     if (self) self->Close(true);
 }
 

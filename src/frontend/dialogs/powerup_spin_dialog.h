@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/routine.h"
+#include "flow/session/current_run.h"
 #include "ui/dialogs/generic_dialog.h"
 
 #include <glm/glm.hpp>
@@ -45,7 +46,7 @@ public:
     int CountDown() const { return countDown; }
 
 private:
-    static engine::Routine Roll(engine::Ref<PowerupSpinDialog> self, PlaySession* session,
+    static engine::Routine Roll(engine::Ref<PowerupSpinDialog> self, RunHandle session,
                                 std::shared_ptr<Powerup> prize);
     void ShowCard(Powerup& card);
     void SetWidth(float width);
@@ -53,7 +54,8 @@ private:
     int countDown = 0;
     std::vector<std::shared_ptr<Powerup>> dummies;
     std::shared_ptr<Powerup> powerup;
-    PlaySession* session = nullptr;
+    /// The run that watched the advertisement, taken beside the object the roulette runs on.
+    RunHandle session;
 };
 
 }  // namespace game

@@ -194,8 +194,8 @@ void EndGamePanel::BeforeDeactivation(const engine::Ref<APanel>&, PanelSwitchMod
 }
 
 void EndGamePanel::FillStats() {
-    if (!StatsContainer || !session || !session->Session) return;
-    const PlaySession& run = *session->Session;
+    if (!StatsContainer || !session || !session->Session()) return;
+    const PlaySession& run = *session->Session();
     const int values[] = {run.WorldGems, run.WorldDukats, run.WorldKills, run.Resurrections};
     for (std::size_t i = 0; i < StatsContainer->ChildCount() && i < 4; ++i) {
         auto row = StatsContainer->Child(i);
@@ -207,7 +207,7 @@ void EndGamePanel::FillStats() {
 
 void EndGamePanel::BuildScreen() {
     const WorldDescriptor* world = session ? session->World : nullptr;
-    const PlaySession* run = session ? session->Session : nullptr;
+    const PlaySession* run = session ? session->Session() : nullptr;
     const int liveReward = world ? world->AdditionalLiveReward.Amount() : 0;
     const int dieReward = world ? world->AdditionalDieReward.Amount() : 0;
     SetText(WinContinueText, LocMan::Get(liveReward > 0 ? "ACHIEVEMENT_STATE_CLAIM" : "CONTINUE_UCASE"));
@@ -266,8 +266,8 @@ void EndGamePanel::BuildScreen() {
 }
 
 void EndGamePanel::RequestPercentile() {
-    if (!session || !session->Session) return;
-    const PlaySession& run = *session->Session;
+    if (!session || !session->Session()) return;
+    const PlaySession& run = *session->Session();
     const double value = won ? run.RealTotalWorldTime : static_cast<double>(run.Stage);
     engine::Ref<EndGamePanel> self(this);
     OutsideServices::Current().gameServices->GetPercentageFor(run.WorldTag, session->difficultyID, won, value,
@@ -432,7 +432,7 @@ void EndGamePanel::DoConversion(bool ad, int multiplier) {
     UISounds::Play(WheelReward);
     const int paid = ad ? gems * multiplier : gems;
     if (account) account->Wallet->AddAmount(MoneyAmount(paid, Currency::Gem()), "world_end_wheel");
-    PlaySession* run = session ? session->Session : nullptr;
+    PlaySession* run = session ? session->Session() : nullptr;
     if (run) run->DukatsConverted();
     if (run && !run->IntroMode())
         AnalyticsManager::EV_WorldEndExchange(nullptr, *run, run->WorldDukats, paid);
