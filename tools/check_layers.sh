@@ -65,9 +65,16 @@ src/flow/level/tile_barriers.cpp player
 src/flow/level/tile_barriers.h actors
 src/flow/manager/game_manager.cpp actors
 src/flow/manager/game_manager.cpp effects
-src/flow/manager/game_manager.cpp enemies
 src/flow/manager/game_manager.cpp levelgen
 src/flow/manager/game_manager.cpp player
+src/flow/manager/game_manager_scene.cpp actors
+src/flow/manager/game_manager_scene.cpp levelgen
+src/flow/manager/game_manager_scene.cpp player
+src/flow/manager/run_life.cpp levelgen
+src/flow/manager/stage_flow.cpp actors
+src/flow/manager/stage_flow.cpp enemies
+src/flow/manager/stage_flow.cpp levelgen
+src/flow/manager/stage_flow.cpp player
 src/flow/manager/world_component.cpp levelgen
 src/flow/session/data_rules.cpp actors
 src/flow/session/data_rules.cpp effects

@@ -1,6 +1,9 @@
 #pragma once
 #include "account/storage/storage_provider.h"
 #include "flow/manager/game_speed.h"
+#include "flow/manager/run_life.h"
+#include "flow/manager/stage_flow.h"
+#include "flow/session/current_run.h"
 
 #include "engine/base/event.h"
 #include "engine/content/link.h"
@@ -86,14 +89,13 @@ class PreStartPanel;
 class EventHelper;
 class IBannerAdArea;
 
-/// A weighted rarity entry of a weapon offer: (`GeneralRarity` as its number, weight).
-using RarityWeights = std::vector<std::pair<int, int>>;
-
 /// One per playing scene (the gameplay scene and the home base scene), reached through
-/// `GameManager::GetInstance()`. It registers, awakes and updates every game
-/// component, starts the thirteen vital kinds in dependency order and then the stage, holds the
-/// game speed, runs the stage flow and the scene transitions and keeps the current play session
-/// across scene loads.
+/// `GameManager::GetInstance()`. It is the registry of the scene's game components: it registers,
+/// awakes and updates them, starts the thirteen vital kinds in dependency order, files the
+/// well-known kinds and single instances, and holds the scratch pad, the settings listeners, the
+/// special entities, the game speed and the visibility bounds. The stage's flow (`StageFlow`) and
+/// the run's life (`RunLife`) are classes of their own that it owns and whose routines run on it;
+/// its methods of the same names forward to them. The run itself belongs to `CurrentRun`.
 ///
 /// The well-known components are read through templates whose type is the default argument, so
 /// that this header needs none of their headers: `GMgr->PlayerCharacter()` is a
@@ -266,17 +268,22 @@ public:
     int VitalInitCountdown() const { return vitalInitCountdown; }
 
     // Stage flow.
-    bool IsStageCleared() const { return stageCleared && stageObjectivesCleared; }
-    bool IsStageObjectivesCleared() const { return stageObjectivesCleared; }
-    bool IsStageEnded() const { return stageEnded; }
-    void NotifyStageCleared(bool overrideClear, bool overrideOtherObjectives, bool announce);
-    void NotifyStageDirty();
-    void BlockRegularStageClear();
-    void UnblockStageClear();
-    void OnStageEnd();
-    void NotifyLevelUp(PlaySession& session, bool autoPick);
-    void StartPerkPicking();
-    void TriggerWeaponSwitch(PlaySession& session, const RarityWeights& drops, bool shouldShowOtherWeapon);
+    StageFlow& Stage() { return *stage; }
+    bool IsStageCleared() const { return stage->IsStageCleared(); }
+    bool IsStageObjectivesCleared() const { return stage->IsStageObjectivesCleared(); }
+    bool IsStageEnded() const { return stage->IsStageEnded(); }
+    void NotifyStageCleared(bool overrideClear, bool overrideOtherObjectives, bool announce) {
+        stage->NotifyStageCleared(overrideClear, overrideOtherObjectives, announce);
+    }
+    void NotifyStageDirty() { stage->NotifyStageDirty(); }
+    void BlockRegularStageClear() { stage->BlockRegularStageClear(); }
+    void UnblockStageClear() { stage->UnblockStageClear(); }
+    void OnStageEnd() { stage->OnStageEnd(); }
+    void NotifyLevelUp(PlaySession& session, bool autoPick) { stage->NotifyLevelUp(session, autoPick); }
+    void StartPerkPicking() { stage->StartPerkPicking(); }
+    void TriggerWeaponSwitch(PlaySession& session, const RarityWeights& drops, bool shouldShowOtherWeapon) {
+        stage->TriggerWeaponSwitch(session, drops, shouldShowOtherWeapon);
+    }
     /// An in-level shop was entered: runs the shop routine with the shop picker of its item type,
     /// `Picker` (`ShopPicker<T>`), which offers `bool Show(PlaySession&, Shop&)`, `bool
     /// IsPicked() const` and is a speed controller.
@@ -284,13 +291,13 @@ public:
     void NotifyShopEnter(PlaySession& session, Shop& shop) {
         StartRoutine(ShopRoutine<Picker, Shop>(engine::Ref<Shop>(&shop)));
     }
-    void PauseForDialog(engine::Ref<engine::Component> dialog);
+    void PauseForDialog(engine::Ref<engine::Component> dialog) { stage->PauseForDialog(dialog); }
     /// Plays a clip once on the manager's own source.
     void PlayEffect(const std::shared_ptr<engine::AudioClip>& clip);
-    void ResurectWithInjection();
-    void NotifyResurrection();
+    void ResurectWithInjection() { stage->ResurectWithInjection(); }
+    void NotifyResurrection() { stage->NotifyResurrection(); }
     /// The objective sweep: drops met objectives and tells whether all are met.
-    void SweepObjectives();
+    void SweepObjectives() { stage->SweepObjectives(); }
     bool IsInPerkPicker = false;
     bool IsInWeaponPicker = false;
     bool announceStageCleared = true;
@@ -301,30 +308,35 @@ public:
     std::string warpRankIcon = "ribbon-medal";
     std::vector<std::shared_ptr<engine::AudioClip>> dodgeSounds;
 
-    // Run transitions and scene loads.
-    static PlaySession* Session();
-    static std::shared_ptr<PlaySession> SessionShared();
-    static bool PreStartNeeded();
-    static void SetSession(std::shared_ptr<PlaySession> session, bool preStartNeeded);
-    static void ClearSessionStatic();
+    // The current run (`CurrentRun`), the run's life and scene loads (`RunLife`).
+    static PlaySession* Session() { return CurrentRun::Get(); }
+    static std::shared_ptr<PlaySession> SessionShared() { return CurrentRun::Shared(); }
+    static bool PreStartNeeded() { return CurrentRun::PreStartNeeded(); }
+    static void SetSession(std::shared_ptr<PlaySession> session, bool preStartNeeded) {
+        CurrentRun::Replace(std::move(session), preStartNeeded);
+    }
+    static void ClearSessionStatic() { CurrentRun::Clear(); }
     /// Consumes the pre-start flag (the first stage opening that sees it).
-    static void ClearPreStartNeeded();
+    static void ClearPreStartNeeded() { CurrentRun::ClearPreStartNeeded(); }
     /// A fresh home-base session.
-    static std::shared_ptr<PlaySession> MakeHomeBaseSession();
-    void ClearSession();
-    void PrepareForSceneSwitching();
-    void StartGameplay(const WorldDescriptor& world, std::optional<Json> savedGame, bool legendaryStart);
-    void FreshStart(bool legendaryStart);
-    void OnNextStage();
-    void CheckpointLeave();
-    void OnRestart();
-    void ReturnToFrontEnd();
-    void CheckForADBeforeNextLevel();
-    void ClapperboardToNext();
+    static std::shared_ptr<PlaySession> MakeHomeBaseSession() { return RunLife::MakeHomeBaseSession(); }
+    RunLife& Life() { return *life; }
+    void ClearSession() { life->ClearSession(); }
+    void PrepareForSceneSwitching() { life->PrepareForSceneSwitching(); }
+    void StartGameplay(const WorldDescriptor& world, std::optional<Json> savedGame, bool legendaryStart) {
+        life->StartGameplay(world, std::move(savedGame), legendaryStart);
+    }
+    void FreshStart(bool legendaryStart) { life->FreshStart(legendaryStart); }
+    void OnNextStage() { life->OnNextStage(); }
+    void CheckpointLeave() { life->CheckpointLeave(); }
+    void OnRestart() { life->OnRestart(); }
+    void ReturnToFrontEnd() { life->ReturnToFrontEnd(); }
+    void CheckForADBeforeNextLevel() { life->CheckForADBeforeNextLevel(); }
+    void ClapperboardToNext() { life->ClapperboardToNext(); }
     /// Loads a playing scene behind a held activation, two frames later.
-    void LoadScene(const std::string& sceneName);
+    void LoadScene(const std::string& sceneName) { life->LoadScene(sceneName); }
     /// The common end of several transitions: a home-base session and the home base scene.
-    void GoToHomeBase();
+    void GoToHomeBase() { life->GoToHomeBase(); }
 
     // Special entities, HUD and scene references.
     void RegisterSpecialEntity(SpecialWorldObject& entity);
@@ -351,7 +363,7 @@ public:
     void EnableBeautyEnv();
     void DisableBeautyEnv();
     void SwitchPlayerCharacter(const std::string& newCharacter, bool isHq);
-    void Cheat_SkipStage();
+    void Cheat_SkipStage() { stage->Cheat_SkipStage(); }
     /// The application goes to the background (`paused`) or comes back: a run ends the player's
     /// application session and checks at once on return whether a new one starts.
     void OnApplicationPause(bool paused);
@@ -374,9 +386,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class StageFlow;
+    friend class RunLife;
     engine::Subscription applicationPause;
     std::unique_ptr<Feedback> feedback;
     std::unique_ptr<RunScreens> screens;
+    std::unique_ptr<StageFlow> stage;
+    std::unique_ptr<RunLife> life;
     struct SpeedController {
         engine::Ref<engine::Object> object;  ///< set for scene objects
         std::weak_ptr<IGameSpeedControl> weak;
@@ -392,26 +408,10 @@ private:
     void FileWellKnown(GameComponent& component);
     void FrameStep();
     void GiveUpVitalStartup();
-    void StartGameOver();
-    void PerformStageClear(bool announce);
-    /// Lights the end tile's exit and opens its doors.
-    void OpenStageExit();
     void ServePopups();
     void CheckFrameRate(float previousStageTime);
     void ShutdownComponents();
-    engine::Routine SessionStart();
-    engine::Routine RegularLevelStart();
-    engine::Routine FreshStartRoutine();
-    engine::Routine StartingCompletionCheck();
-    engine::Routine LevelUpRoutine();
-    engine::Routine WeaponSwitchRoutine(RarityWeights drops);
-    engine::Routine DialogPauseRoutine(engine::Ref<engine::Component> dialog);
-    engine::Routine DeadSlowdown();
-    engine::Routine ResurrectedSpeedUp();
-    engine::Routine NextStageRoutine();
-    engine::Routine LoadSceneRoutine(std::string sceneName);
-    engine::Routine CheckpointRoutine();
-    void SetPlayerInvulnerable(bool invulnerable);
+    void SetPlayerInvulnerable(bool invulnerable) { stage->SetPlayerInvulnerable(invulnerable); }
     engine::Ref<GameComponent> SpawnPlayerCharacter(const std::string& characterTag, bool isHq);
     bool RoomIsGenerated() const;
     template <typename Picker, typename Shop>
@@ -438,7 +438,6 @@ private:
     bool vitalsInitialized = false;
     std::vector<engine::Ref<engine::Component>> settingsListeners;
     std::vector<engine::Ref<GameComponent>> updateList;
-    std::vector<engine::Ref<engine::Component>> stageObjectiveComponents;
     std::vector<engine::Ref<WorldComponent>> alwaysOnWorldComponents;
     std::vector<engine::Ref<engine::Component>> eventHelpers;
     std::unordered_map<std::type_index, engine::Ref<GameComponent>> singleInstances;
@@ -463,10 +462,6 @@ private:
     std::size_t questRobin = 0;
     float stageTime = 0;
     float realPlayTime = 0;
-    bool stageEnded = false;
-    bool stageCleared = false;
-    bool stageObjectivesCleared = true;
-    bool clearPerformed = false;
 
     std::map<std::string, std::vector<engine::Ref<engine::Node>>> globalSpecialObjects;
     std::map<std::string, std::unordered_map<std::type_index, std::vector<engine::Ref<engine::Component>>>>
