@@ -12,7 +12,6 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
-#include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 
 #include <algorithm>

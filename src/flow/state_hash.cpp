@@ -7,7 +7,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "flow/manager/game_manager.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 
 #include <cmath>
@@ -44,7 +44,7 @@ std::uint64_t StateHash() {
     if (!engine::Application::Exists()) return print.Value();
     engine::Scene& scene = engine::Application::Current().ActiveScene();
     print.Add(scene.Name());
-    if (const PlaySession* session = GameManager::Session()) {
+    if (const PlaySession* session = CurrentRun::Get()) {
         // The stage's own counts are not part of the stored run.
         for (std::int64_t value : {session->StageKills, session->StageDukats, session->StageGems})
             print.Add(value);

@@ -21,7 +21,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
-#include "flow/manager/game_manager.h"
+#include "flow/session/current_run.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
@@ -70,7 +70,7 @@ void HandOver(UserAccount& account, std::shared_ptr<PlaySession> session) {
     Lifecycle::SetSessionTracker(tracker);
     account.UserHistory->GameSessionTracker =
         tracker ? std::optional<Json>(tracker->SerializeToJSON()) : std::nullopt;
-    GameManager::SetSession(session, false);
+    CurrentRun::Replace(session, false);
 }
 
 }  // namespace
@@ -326,7 +326,7 @@ void MainPanel::StartTransitionToGameplay() {
 }
 
 void MainPanel::StartGameplay() {
-    if (PlaySession* session = GameManager::Session(); session && session->World)
+    if (PlaySession* session = CurrentRun::Get(); session && session->World)
         Account::MyAccount().Counters().IncrementIntCounter(
             session->Difficulty.StartCounter(session->World->Tag), 1);
     engine::Ref<MainPanel> self(this);

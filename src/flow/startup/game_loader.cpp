@@ -16,7 +16,7 @@
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
-#include "flow/manager/game_manager.h"
+#include "flow/session/current_run.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
@@ -356,7 +356,7 @@ void GameLoader::ChooseRun() {
         account.UserHistory->GameSessionTracker =
             tracker ? std::optional<Json>(tracker->SerializeToJSON()) : std::nullopt;
         Lifecycle::SetSessionTracker(tracker);
-        GameManager::SetSession(resumed, true);
+        CurrentRun::Replace(resumed, true);
         return;
     }
     auto& worlds = DataManager::Instance().AllWorlds();
@@ -381,7 +381,7 @@ void GameLoader::ChooseRun() {
                                       nullptr, world->IntroWorld, GameConstants::StartingPowerup);
     SessionTracker::Start(*session);
     Lifecycle::SetSessionTracker(SessionTracker::Current());
-    GameManager::SetSession(session, true);
+    CurrentRun::Replace(session, true);
     UserData::SetBool("account.currentlyDead", false);
     UserData::Save();
     account.Counters().IncrementIntCounter(DifficultyScaling::Normal().StartCounter("regular"), 1);

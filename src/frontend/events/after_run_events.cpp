@@ -11,7 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
-#include "flow/manager/game_manager.h"
+#include "flow/session/current_run.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
@@ -85,7 +85,7 @@ engine::Routine SavedSessionEvent::InternalRun(UserAccount& account, std::shared
     account.UserHistory->GameSessionTracker =
         tracker ? std::optional<Json>(tracker->SerializeToJSON()) : std::nullopt;
     Lifecycle::SetSessionTracker(tracker);
-    GameManager::SetSession(session, false);
+    CurrentRun::Replace(session, false);
     if (auto main = TabSwitcher::GetPanel<MainPanel>()) main->StartTransitionToGameplay();
 }
 
