@@ -90,6 +90,21 @@ public:
 };
 ENGINE_REGISTER(TestRope, Component);
 
+/// A lamp whose wick is a record of its own, listed with the lamp's fields under flat names.
+class TestWickLamp : public Component {
+public:
+    struct Wick {
+        float length = 1;
+        Ref<Node> tip;
+    };
+    static void Describe(TypeInfo<TestWickLamp>& type) {
+        type.Field("wickLength", &TestWickLamp::wick, &Wick::length).NonZero();
+        type.Field("wickTip", &TestWickLamp::wick, &Wick::tip);
+    }
+    Wick wick;
+};
+ENGINE_REGISTER(TestWickLamp, Component);
+
 /// A content folder of its own for one test.
 class ContentFolder {
 public:
@@ -148,6 +163,22 @@ TEST(Templates, CopyPointsAtItsOwnChildrenAndKeepsOutsideReferences) {
     EXPECT_EQ(a->creations, 1);
     EXPECT_FLOAT_EQ(second->Find("post/flame")->WorldPosition().x, 5);
     EXPECT_EQ(app.ActiveScene().RootCount(), 3u);
+}
+
+TEST(Templates, AFieldOfAHeldRecordReadsWritesAndCopiesUnderItsFlatName) {
+    ContentFolder folder;
+    folder.Write("templates/wick_lamp.json",
+                 R"({"TestWickLamp": {"wickLength": 2.5, "wickTip": "tip"}, "children": {"tip": {}}})");
+    Application app;
+    auto lamp = Content::LoadTemplate("templates/wick_lamp");
+    auto copy = Instantiate(*lamp);
+    auto wick = copy->GetComponent<TestWickLamp>()->wick;
+    EXPECT_FLOAT_EQ(wick.length, 2.5f);
+    EXPECT_EQ(wick.tip, copy->Find("tip")) << "a reference in the record points into the copy";
+    const FieldRecord* length = Types::Of<TestWickLamp>().FindField("wickLength");
+    ASSERT_NE(length, nullptr);
+    EXPECT_TRUE(length->nonZero);
+    EXPECT_EQ(length->write(copy->GetComponent<TestWickLamp>().Get()), 2.5f);
 }
 
 TEST(Templates, ExtendAndNestWithOverrides) {
