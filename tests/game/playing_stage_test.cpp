@@ -38,8 +38,10 @@ ENGINE_REGISTER(KitTestDirector, StageDirector);
 class ExitCountingEvent : public AStageEvent {
 public:
     static void Describe(engine::TypeInfo<ExitCountingEvent>&) {}
-    void NotifyStageExit() override { ++*exits; }
     int* exits = nullptr;
+
+protected:
+    void InternalStageExit() override { ++*exits; }
 };
 ENGINE_REGISTER(ExitCountingEvent, AStageEvent);
 

@@ -28,6 +28,15 @@ bool AStageEvent::CheckLimitations(UserAccount& account) const {
     return true;
 }
 
+void AStageEvent::NotifyStageExit() {
+    InternalStageExit();
+    if (!IsRunning) return;
+    for (const auto& objective : Objectives)
+        if (objective && objective->CurrentState != StageObjective::State::Success)
+            objective->NotifyStageExit();
+    IsRunning = false;
+}
+
 ENGINE_REGISTER(AStageEvent, engine::Component);
 
 }  // namespace game

@@ -36,6 +36,9 @@ public:
 
     /// Whether running out of time wins the objective rather than loses it.
     virtual bool SuccessOnTimeout() const { return false; }
+    /// The player leaves the stage while the objective's event runs and it is not won: each kind
+    /// answers in its own way; the base does nothing.
+    virtual void NotifyStageExit() {}
 };
 
 /// A stage event running in the level, with its objectives in order; while it runs the room
@@ -47,9 +50,11 @@ public:
     /// Whether the account shows few enough of it, and long enough ago, to see it again.
     bool CheckLimitations(UserAccount& account) const;
     bool HasLimitations() const { return maxShowings > 0 || showDelay > 0; }
-    /// The player leaves the stage while the event is in it.
-    // TODO(AStageEvent): a running event stops there, its objectives hear of it and it ends at once.
-    virtual void NotifyStageExit() {}
+    /// The player leaves the stage while the event is in it: the kind hears of it first; a running
+    /// event then tells each objective not yet won, in order, and stops.
+    void NotifyStageExit();
+    /// Between its start and its stop.
+    bool IsRunning = false;
 
     /// The key of the account's record of its showings.
     std::string uniqueTag;
@@ -58,6 +63,10 @@ public:
     /// Minutes at least between two launches; 0 or less: no pause.
     float showDelay = -1;
     std::vector<std::shared_ptr<StageObjective>> Objectives;
+
+protected:
+    /// The kind's own answer to the stage being left, whether it runs or not; empty in the base.
+    virtual void InternalStageExit() {}
 };
 
 }  // namespace game
