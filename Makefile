@@ -1,6 +1,6 @@
 # A thin front for the CMake presets. Every target first installs what is missing.
 export CCACHE_SLOPPINESS = pch_defines,time_macros,include_file_mtime,include_file_ctime
-.PHONY: run test bench build setup format check-format clean
+.PHONY: run test bench bench-rules build setup format check-format clean
 
 # The game and its bench keep their heap on the kernel's big pages where it grants them on request:
 # a crowd's objects spread over thousands of small pages, and a frame that walks them all waits on
@@ -22,11 +22,12 @@ test: setup
 	cmake --build --preset check
 	ctest --preset check
 
-# The rules' benchmarks (a fight's frames, a stage's building) run without the view; the game's
-# (playing, drawing, the interface) after them.
 bench: build
-	$(BIG_PAGES) ./build/release/deadacre-bench-rules $(ARGS)
 	$(BIG_PAGES) ./build/release/deadacre-bench $(ARGS)
+
+# The same simulation benchmarks (a fight's frames, a stage's building), linked without the view.
+bench-rules: build
+	$(BIG_PAGES) ./build/release/deadacre-bench-rules $(ARGS)
 
 setup:
 	@tools/setup.sh
