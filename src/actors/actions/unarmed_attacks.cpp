@@ -218,8 +218,7 @@ void ActorMeleeUnarmedAttack::InternalInterrupt() {
 }
 
 void ActorMeleeUnarmedAttack::InternalComplete() {
-    attackInProgress = false;
-    if (Actor* performer = Performer.Get()) performer->UnforceOrientation();
+    InternalInterrupt();
 }
 
 void ActorMeleeUnarmedAttack::OnAnimationCusp() {

@@ -1,6 +1,7 @@
 #include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 
+#include "engine/base/errors.h"
 #include "engine/scene/application.h"
 
 namespace game {
@@ -26,6 +27,11 @@ PlaySession* RunHandle::Get() const {
     // The run is held by its owner (or by whoever made it) while it reads; the pointer is for
     // this frame only.
     return run.lock().get();
+}
+
+PlaySession* RunHandle::operator->() const {
+    if (PlaySession* found = Get()) return found;
+    throw engine::NullReferenceError("the run is gone for this holder");
 }
 
 PlaySession* CurrentRun::Get() {
@@ -71,7 +77,7 @@ RunHandle CurrentRun::Handle(PlaySession& run, const engine::Object* anchor) {
     handle.run = run.weak_from_this();
     handle.generation = Generation();
     if (anchor) {
-        handle.anchor = engine::Ref<engine::Object>(const_cast<engine::Object*>(anchor));
+        handle.anchor = engine::Ref<engine::Object>(anchor);
         handle.anchored = true;
     }
     return handle;

@@ -17,7 +17,8 @@ public:
     RunHandle() = default;
     /// The run, or null once it is gone for this holder.
     PlaySession* Get() const;
-    PlaySession* operator->() const { return Get(); }
+    /// The run; throws once it is gone, as `->` on any gone object does.
+    PlaySession* operator->() const;
     explicit operator bool() const { return Get() != nullptr; }
     /// Whether this handle reads `run` (both gone counts as the same).
     bool Reads(const PlaySession* run) const { return Get() == run; }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace game {
 
@@ -25,28 +26,31 @@ void RequiredMember(SavedForm<Record>& form, const char* what, const char* name,
         [field](const Record& record) { return Json(record.*field); });
 }
 
+/// A member that older records lack, and with `orNull` also hold as null: it then takes the
+/// fallback.
+template <typename Record, typename V>
+void FallbackMember(SavedForm<Record>& form, const char* name, V Record::* field,
+                    std::type_identity_t<V> fallback, bool orNull) {
+    form.Member(
+        name,
+        [field, fallback, orNull](Record& record, const Json* value) {
+            record.*field = value && !(orNull && value->is_null()) ? value->get<V>() : fallback;
+        },
+        [field](const Record& record) { return Json(record.*field); });
+}
+
 /// A member that older records lack: it then takes the fallback.
 template <typename Record, typename V>
 void DefaultedMember(SavedForm<Record>& form, const char* name, V Record::* field,
                      std::type_identity_t<V> fallback) {
-    form.Member(
-        name,
-        [field, fallback](Record& record, const Json* value) {
-            record.*field = value ? value->get<V>() : fallback;
-        },
-        [field](const Record& record) { return Json(record.*field); });
+    FallbackMember(form, name, field, std::move(fallback), false);
 }
 
 /// A member that older records lack or hold as null: it then takes the fallback.
 template <typename Record, typename V>
 void OptionalMember(SavedForm<Record>& form, const char* name, V Record::* field,
                     std::type_identity_t<V> fallback) {
-    form.Member(
-        name,
-        [field, fallback](Record& record, const Json* value) {
-            record.*field = value && !value->is_null() ? value->get<V>() : fallback;
-        },
-        [field](const Record& record) { return Json(record.*field); });
+    FallbackMember(form, name, field, std::move(fallback), true);
 }
 
 }  // namespace game
