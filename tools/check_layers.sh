@@ -70,6 +70,8 @@ src/flow/manager/game_manager.cpp player
 src/flow/manager/game_manager_scene.cpp actors
 src/flow/manager/game_manager_scene.cpp levelgen
 src/flow/manager/game_manager_scene.cpp player
+src/flow/manager/game_registry.cpp effects
+src/flow/manager/game_registry.cpp levelgen
 src/flow/manager/run_life.cpp levelgen
 src/flow/manager/stage_flow.cpp actors
 src/flow/manager/stage_flow.cpp enemies

@@ -145,7 +145,8 @@ void CrowdControl::Unregister(Actor& actor) {
         std::erase(tile->Teams[TeamIndex(actor.team)], engine::Ref<Actor>(&actor));
     }
     std::erase(teamLists[TeamIndex(actor.team)], engine::Ref<Actor>(&actor));
-    if (actor.team == Team::Bad && CheckForCompletion() && GMgr) GMgr->NotifyStageCleared(false, false, true);
+    if (actor.team == Team::Bad && CheckForCompletion() && Manager())
+        Manager()->NotifyStageCleared(false, false, true);
 }
 
 bool CrowdControl::CheckForCompletion() const {

@@ -163,7 +163,7 @@ void SessionDesigner::StageGenerationHook(RoomGenerator& gen, PlaySession& sessi
 
 void SessionDesigner::StageStartHook(RoomGenerator& gen, PlaySession& session,
                                      const nlohmann::ordered_json& data) {
-    engine::Ref<GameManager> gmgr = gen.GMgr;
+    engine::Ref<GameManager> gmgr = gen.Manager();
     if (!gmgr) return;
     StageStart(*gmgr, gen, session, data);
     for (const auto& definition : enrichers) {

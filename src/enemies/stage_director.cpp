@@ -7,7 +7,8 @@
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
 #include "flow/level/interactables/loot_chest.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "levelgen/room_generator.h"
 #include "player/player_controller.h"
@@ -48,7 +49,7 @@ std::shared_ptr<Powerup> StageDirector::GetPowerupRewardFor(engine::Ref<ZombieCo
     PowerupIndex& index = PowerupIndex::Instance();
     if (current >= 0 && current < static_cast<int32_t>(customPowerups.size()))
         return index.GetPowerup(customPowerups[static_cast<size_t>(current)]);
-    const PlaySession* session = GameManager::Session();
+    const PlaySession* session = CurrentRun::Get();
     return session && session->IsCool ? index.GetRandomCoolPowerup() : index.GetRandomPowerup();
 }
 
@@ -93,7 +94,7 @@ void DirectorTriggerNotifier::OnTriggerExit(engine::Collider& other) {
 }
 
 void DirectorTriggerNotifier::Notify(bool entered) {
-    auto manager = GameManager::GetInstance();
+    auto manager = GameRegistry::GetInstance();
     if (!manager) return;
     auto director = manager->Director();
     auto generator = manager->Generator();

@@ -4,7 +4,8 @@
 #include "enemies/stage_director.h"
 #include "enemies/zombie_controller.h"
 #include "engine/content/type_info.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 
 namespace game {
 

@@ -19,7 +19,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/feedback/pooled_particle_effect.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
@@ -154,11 +155,11 @@ void ZombieController::InternalAwake() {
         ApplyEffect(Util::PickAtRandom(startingEffects), 0, true, nullptr, glm::vec3(0), 1, 1);
     ApplyTextureVariation();
     lastPosition = Owner().WorldPosition();
-    ai = std::make_unique<ZombieAI>(*this, GMgr);
+    ai = std::make_unique<ZombieAI>(*this, Manager());
 }
 
 void ZombieController::ResetAI() {
-    ai = std::make_unique<ZombieAI>(*this, GMgr);
+    ai = std::make_unique<ZombieAI>(*this, Manager());
 }
 
 // Frame update.

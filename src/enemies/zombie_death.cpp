@@ -158,7 +158,7 @@ void ZombieController::DropLoot() {
             pool->SpawnChest(origin, chest);
         ReportDrop("chest_key", chest.SpecialTag);
     }
-    const bool autoPowerups = GMgr && GMgr->DBG_AutoGeneratePowerups;
+    const bool autoPowerups = Manager() && Manager()->DBG_AutoGeneratePowerups;
     if (autoPowerups) {
         auto player = GMgr->PlayerCharacter();
         const double now = engine::Time::Realtime();

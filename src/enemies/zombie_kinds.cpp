@@ -9,7 +9,8 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "flow/feedback/pooled_particle_effect.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "player/projectiles/bullet_hell.h"
 
 #include <algorithm>

@@ -121,7 +121,7 @@ void GameMenu::Show() {
     menuShownTime = engine::DateTime::UtcNow();
     const PlaySession* session = GameManager::Session();
     SetActive(quitButton, !(InRun() && session && session->World && session->World->IntroWorld));
-    if (GMgr) GMgr->StartGameSpeedControl(*menuUI);
+    if (Manager()) Manager()->StartGameSpeedControl(*menuUI);
     PullData();
     if (title) {
         title->LocalizationTag = InRun() ? "PAUSE_TITLE" : "SETTINGS_TITLE";
@@ -168,7 +168,7 @@ void GameMenu::ShowInHomeBase() {
 void GameMenu::Hide() {
     menuUI->Hide();
     if (const PlaySession* session = GameManager::Session())
-        AnalyticsManager::EV_PauseMenu(GMgr.Get(), *session, menuShownTime.ToString());
+        AnalyticsManager::EV_PauseMenu(Manager().Get(), *session, menuShownTime.ToString());
     Selection();
 }
 
@@ -238,7 +238,7 @@ void GameMenu::OnToggleFX(const std::string&, bool) {
     UserData::SetBool("settings.gfx.shadows", !low);
     UserData::SetBool("settings.gfx.lowParticles", low);
     UserData::Save();
-    if (GMgr) GMgr->ReloadSettings();
+    if (Manager()) Manager()->ReloadSettings();
     RefreshSwitches();
     Selection();
 }
@@ -252,13 +252,13 @@ void GameMenu::OnToggleFPS(const std::string&, bool) {
 }
 
 void GameMenu::OnToggleSound(const std::string&, bool) {
-    if (GMgr) GMgr->ReloadSettings();
+    if (Manager()) Manager()->ReloadSettings();
     RefreshSwitches();
     Selection();
 }
 
 void GameMenu::OnToggleVibrations(const std::string&, bool) {
-    if (GMgr) GMgr->ReloadSettings();
+    if (Manager()) Manager()->ReloadSettings();
     RefreshSwitches();
     Selection();
 }
@@ -271,7 +271,7 @@ void GameMenu::OnQuit() {
                                     Selection();
                                     if (result != DialogResult::Yes || !self) return;
                                     self->menuUI->InstantHide();
-                                    if (self->GMgr) self->GMgr->ReturnToFrontEnd();
+                                    if (self->Manager()) self->Manager()->ReturnToFrontEnd();
                                 });
 }
 

@@ -14,7 +14,8 @@
 #include "engine/scene/node.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/loot_chest.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "levelgen/room_generator.h"
@@ -39,7 +40,7 @@ RunFacts FactsOf(const RoomGenerator& gen) {
     RunFacts facts;
     facts.difficulty = &DifficultyScaling::LevelClamped(gen.DifficultyID());
     facts.stage = gen.StageID();
-    if (const PlaySession* session = GameManager::Session()) {
+    if (const PlaySession* session = CurrentRun::Get()) {
         facts.powerupPercentage = session->PowerupPercentage;
         facts.isWarp = session->IsWarp;
         facts.warpExperimental = session->IsWarpExperimental;
@@ -64,7 +65,7 @@ float Share(int32_t current, int32_t sum) {
 }
 
 engine::Ref<StageDirector> DirectorOf() {
-    auto manager = GameManager::GetInstance();
+    auto manager = GameRegistry::GetInstance();
     return manager ? manager->Director<StageDirector>() : engine::Ref<StageDirector>();
 }
 

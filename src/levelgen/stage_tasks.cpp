@@ -7,7 +7,8 @@
 #include "enemies/enemy_spawner_task.h"
 #include "enemies/spawning/spawner_filler_task.h"
 #include "engine/base/log.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "levelgen/fillers.h"
 #include "levelgen/path_generators.h"
@@ -68,7 +69,7 @@ void RoomGenerator::PrepareTasks() {
     }
     // The ongoing special events of the run's world add tasks of their own.
     // TODO(UniqueBossEvent): the event's BossGeneratorTask.
-    PlaySession* session = GameManager::Session();
+    PlaySession* session = CurrentRun::Get();
     if (!session || !session->Account || !rootWorld) return;
     for (SpecialEventInstance* instance : session->Account->UserEvents.GetEventsForWorld(rootWorld->Tag))
         if (auto event = instance->EventTemplate())

@@ -1,7 +1,8 @@
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
 #include "flow/manager/world_component.h"
+#include "flow/session/current_run.h"
 #include "levelgen/room_generator.h"
 
 #include <algorithm>
@@ -41,13 +42,13 @@ RoomGenerator::TileWindow RoomGenerator::UpdateWindowFor(glm::ivec2 low, glm::iv
 }
 
 RoomGenerator::TileWindow RoomGenerator::UpdateWindow() const {
-    auto manager = GameManager::GetInstance();
+    auto manager = GameRegistry::GetInstance();
     if (!manager) return {};
     return UpdateWindowFor(manager->TileBoundAA, manager->TileBoundBB);
 }
 
 void RoomGenerator::UpdateVisibility(bool initial) {
-    auto manager = GameManager::GetInstance();
+    auto manager = GameRegistry::GetInstance();
     if (!manager) return;
     if (initial) {
         visibleTiles.clear();
@@ -80,7 +81,7 @@ void RoomGenerator::UpdateVisibility(bool initial) {
 }
 
 void RoomGenerator::CheckTileVisibility(LevelTile& tile) {
-    auto manager = GameManager::GetInstance();
+    auto manager = GameRegistry::GetInstance();
     if (!manager) return;
     const glm::ivec2 low = manager->TileBoundAA, high = manager->TileBoundBB;
     const int ext = updateRangeExtension;

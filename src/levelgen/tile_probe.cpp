@@ -2,7 +2,8 @@
 
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 

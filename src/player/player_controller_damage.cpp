@@ -6,7 +6,8 @@
 #include "core/util.h"
 #include "engine/base/numeric.h"
 #include "flow/feedback/pooled_particle_effect.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 
 #include <algorithm>

@@ -75,7 +75,7 @@ void PlayerController::ReadTalents() {
     PlaySession* session = Session();
     if (!session || !session->Account || !session->Account->Talents) return;
     for (const auto& talent : session->Account->Talents->Talents())
-        if (talent->Level > 0) talent->ApplyTo(GMgr.Get(), session, session->Stage == 0);
+        if (talent->Level > 0) talent->ApplyTo(Manager().Get(), session, session->Stage == 0);
 }
 
 void PlayerController::ReadPerks(const PerkDescriptor* newPerk) {
@@ -93,7 +93,7 @@ void PlayerController::ReadPerks(const PerkDescriptor* newPerk) {
     std::stable_sort(perks.begin(), perks.end(),
                      [](const auto& a, const auto& b) { return a->applicationPhase < b->applicationPhase; });
     for (const auto& perk : perks) {
-        perk->Apply(GMgr.Get(), Session(), newPerk && perk->uniqueTag == newPerk->uniqueTag, 1);
+        perk->Apply(Manager().Get(), Session(), newPerk && perk->uniqueTag == newPerk->uniqueTag, 1);
         if (perk->consumable) std::erase(Session()->ActivePerks, perk->uniqueTag);
     }
     Session()->UpdateEligiblePerks();

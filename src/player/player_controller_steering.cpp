@@ -98,7 +98,7 @@ bool PlayerController::ShouldDropTarget(const Actor& target, float lostRange) co
 }
 
 void PlayerController::UpdateTargeting() {
-    if (GMgr && GMgr->IsInPreStartPhase()) return;
+    if (Manager() && Manager()->IsInPreStartPhase()) return;
     const float weaponRange = weapon ? weapon->range : 0;
     if (Actor* current = CurrentTarget.Get()) {
         if (ShouldDropTarget(*current, std::max(targetLostRange, weaponRange + 2))) {
@@ -130,7 +130,7 @@ void PlayerController::UpdateTargeting() {
 }
 
 void PlayerController::UpdateSecondaryTargeting() {
-    if (GMgr && GMgr->IsInPreStartPhase()) return;
+    if (Manager() && Manager()->IsInPreStartPhase()) return;
     if (Actor* secondary = SecondaryTarget.Get(); secondary && secondary != CurrentTarget.Get()) {
         if (ShouldDropTarget(*secondary, secondaryTargetLostRange)) {
             SetSecondaryTarget(nullptr);
@@ -292,7 +292,7 @@ void PlayerController::ShowAbilityCharge(bool available, bool charged) {
 
 bool PlayerController::ShouldTeachAbility() const {
     if (tutoAbilityisShown || tutoAbilityShownCount >= 3 || !Session() || Session()->Stage != 0) return false;
-    if (GMgr && (GMgr->IsInWeaponPicker || GMgr->IsInPerkPicker)) return false;
+    if (Manager() && (Manager()->IsInWeaponPicker || Manager()->IsInPerkPicker)) return false;
     const auto& worlds = DataManager::Instance().ProgressionWorlds();
     return worlds.Count() > 0 && worlds[0]->Tag == Session()->WorldTag;
 }

@@ -59,10 +59,10 @@ void PlayerController::HandlePowerupPickup(const std::shared_ptr<Powerup>& power
     }
     FlashColor({0.75f, 0.5f, 1, 0.5f}, FlashTime);
     if (const PlaySession* session = Session())
-        AnalyticsManager::EV_PlayerPickup(GMgr.Get(), *session, "powerup", powerup->UniqueTag());
+        AnalyticsManager::EV_PlayerPickup(Manager().Get(), *session, "powerup", powerup->UniqueTag());
     if (source != "stats_restore") PowerupSource = source;
     CurrentPowerup = copy;
-    copy->PickedUpBy(GMgr.Get(), Session(), this);
+    copy->PickedUpBy(Manager().Get(), Session(), this);
 }
 
 bool PlayerController::HandlePickup(PickupObject& pickup) {
@@ -173,7 +173,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
                     view.ShowFirstGiftBoxTip();
                     if (session)
                         AnalyticsManager::EV_PlayerPickup(
-                            GMgr.Get(), *session, "gift",
+                            Manager().Get(), *session, "gift",
                             std::string(boost::describe::enum_to_string(gift.GiftType, "")) + ": " +
                                 gift.TagData);
                 } else {
@@ -192,7 +192,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             view.ShowCard(at, *pickup.equipment, pickup.amount);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
             if (session)
-                AnalyticsManager::EV_PlayerPickup(GMgr.Get(), *session, "equipment_card",
+                AnalyticsManager::EV_PlayerPickup(Manager().Get(), *session, "equipment_card",
                                                   pickup.equipment->uniqueTag);
             if (session && account)
                 account->Counters().IncrementIntCounter(
@@ -218,7 +218,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
                                                                 true);
             play(giftPickupSound);
             if (session)
-                AnalyticsManager::EV_PlayerPickup(GMgr.Get(), *session, "character_shard",
+                AnalyticsManager::EV_PlayerPickup(Manager().Get(), *session, "character_shard",
                                                   shard->character->uniqueTag);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
             return true;

@@ -139,7 +139,7 @@ void GameOverOverlay::SetAdButton(bool interactable) {
 }
 
 void GameOverOverlay::Show() {
-    HideHudPair(GMgr.Get(), false);
+    HideHudPair(Manager().Get(), false);
     // A hint that points at the HUD (the first item's, the ability's) goes with it.
     TooltipManager::HideAll();
     if (IUIElement* ui = UI()) ui->Show(false);
@@ -452,26 +452,26 @@ void GameOverOverlay::Revived() {
         countdownSource->Stop();
     }
     if (auto actor = GMgr ? GMgr->PlayerCharacter<Actor>() : engine::Ref<Actor>()) actor->Resurrect(5, 1);
-    if (GMgr) GMgr->NotifyResurrection();
+    if (Manager()) Manager()->NotifyResurrection();
     PlaySession* session = GameManager::Session();
     if (session) session->IncrementResurrections(true);
     if (IUIElement* ui = UI()) ui->Hide(false);
     shown = false;
-    HideHudPair(GMgr.Get(), true);
+    HideHudPair(Manager().Get(), true);
     engine::Haptics::Play(engine::HapticPreset::Success);
     UISounds::PlayRevive();
     UserData::SetBool(kCurrentlyDead, false);
     UserData::Save();
     if (session && session->Account)
         session->Account->Counters().IncrementIntCounter(session->CounterActions + "general.revive", 1);
-    if (session) AnalyticsManager::EV_Revive(GMgr.Get(), *session, 0, ReviveType::AD);
+    if (session) AnalyticsManager::EV_Revive(Manager().Get(), *session, 0, ReviveType::AD);
     engine::Tweens::Kill(kFovPulse);
 }
 
 void GameOverOverlay::OnClick() {
     engine::Haptics::Play(engine::HapticPreset::Selection);
     if (PlaySession* session = GameManager::Session()) session->FailStage();
-    if (GMgr) GMgr->OnRestart();
+    if (Manager()) Manager()->OnRestart();
 }
 
 void GameOverOverlay::OnClickClaim() {

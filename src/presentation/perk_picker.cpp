@@ -272,7 +272,7 @@ void PerkPicker::NotifyPick(const PerkDescriptor& perk) {
     PlaySession* run = session.Get();
     if (picked || !run) return;
     const std::vector<const PerkDescriptor*> offer = eligiblePerks;
-    run->AddPerk(perk, GMgr.Get(), true, true);
+    run->AddPerk(perk, Manager().Get(), true, true);
     if (selectEffect) selectEffect->Play();
     --perksRemaining;
     // An offer that comes out empty ends the opening as the last pick would; the picks left
@@ -284,7 +284,7 @@ void PerkPicker::NotifyPick(const PerkDescriptor& perk) {
         if (other != &perk) declined.push_back(other->uniqueTag);
     const std::vector<std::string> rerolled;
     if (!session) return;
-    AnalyticsManager::EV_PerkPick(GMgr.Get(), *session.Get(), perk.uniqueTag,
+    AnalyticsManager::EV_PerkPick(Manager().Get(), *session.Get(), perk.uniqueTag,
                                   declined.empty() ? nullptr : &declined, &rerolled, false, "free", false);
 }
 
@@ -292,7 +292,7 @@ void PerkPicker::Finish() {
     picked = true;
     offerListeners.clear();
     if (nextStage) {
-        if (GMgr) GMgr->OnNextStage();
+        if (Manager()) Manager()->OnNextStage();
         return;
     }
     if (blocker) blocker->SetEnabled(false);

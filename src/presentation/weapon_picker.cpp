@@ -18,7 +18,8 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/tween.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
@@ -44,7 +45,7 @@ std::shared_ptr<EquipmentItem> ItemFor(const std::string& tag) {
 }
 
 engine::Object* PlayerObject() {
-    auto gmgr = GameManager::GetInstance();
+    auto gmgr = GameRegistry::GetInstance();
     return gmgr ? gmgr->PlayerCharacter().Get() : nullptr;
 }
 
@@ -95,7 +96,7 @@ void WeaponPicker::Describe(engine::TypeInfo<WeaponPicker>& type) {
 }
 
 void WeaponPicker::WeaponOffer(const std::vector<std::pair<int, int>>& drops) {
-    PlaySession* session = GameManager::Session();
+    PlaySession* session = CurrentRun::Get();
     EquipmentInventory* inventory = Inventory();
     if (!session || !inventory) {
         ShowUI(nullptr, nullptr, std::nullopt);
@@ -138,7 +139,7 @@ void WeaponPicker::ShowUI(const EquipmentItem* current, const EquipmentItem* wea
     }
     picked = false;
     const bool brandNew = Account::MyAccount().BrandNew;
-    PlaySession* session = GameManager::Session();
+    PlaySession* session = CurrentRun::Get();
     const std::string defaultTag = session ? session->DefaultWeaponTag() : std::string();
     const EquipmentItem* cards[2] = {current, weaponChoice};
     const engine::Ref<engine::RectTransform> places[2] = {CurrentWeapon, NewWeapon};
@@ -185,7 +186,7 @@ void WeaponPicker::FillCard(const engine::Ref<engine::RectTransform>& card, cons
     if (auto label = TextAt(node->Child(2)))
         label->text = LocMan::Get("GEN_LEVEL") + " " + std::to_string(level + 1);
     if (auto ammo = TextAt(node->Child(3)->Child(0))) {
-        PlaySession* session = GameManager::Session();
+        PlaySession* session = CurrentRun::Get();
         if (const SessionWeapon* carried = session ? session->GetSessionWeapon(item.uniqueTag) : nullptr)
             ammo->text = AmmoText(*carried);
         else if (newSessionWeapon && newSessionWeapon->WeaponTag == item.uniqueTag)
@@ -224,7 +225,7 @@ void WeaponPicker::OnViewClick(int index) {
     engine::Haptics::Play(engine::HapticPreset::Selection);
     const auto& [chosen, level] = weaponData[static_cast<std::size_t>(index)];
     if (!chosen) return;
-    PlaySession* session = GameManager::Session();
+    PlaySession* session = CurrentRun::Get();
     EquipmentInventory* inventory = Inventory();
     if (session && inventory && (!currentWeapon || chosen->uniqueTag != currentWeapon->uniqueTag)) {
         if (newSessionWeapon) session->UpdatePickedWeapon(*newSessionWeapon);
@@ -312,7 +313,7 @@ void SwitcherWeaponController::SelectionChange(bool equipped) {
 }
 
 void SwitcherWeaponController::OnClick() {
-    auto gmgr = GameManager::GetInstance();
+    auto gmgr = GameRegistry::GetInstance();
     if (!gmgr) return;
     if (auto switcher = gmgr->GetGameComponent<WeaponSwitcher>())
         switcher->OnViewClick(engine::Ref<SwitcherWeaponController>(this));
@@ -335,7 +336,7 @@ std::string WeaponSwitcher::EquippedTag() {
 
 void WeaponSwitcher::InternalAwake() {
     ResetListeners();
-    PlaySession* session = GameManager::Session();
+    PlaySession* session = CurrentRun::Get();
     if (session && !(session->IntroMode() && session->Stage == 0)) Show();
 }
 
@@ -356,7 +357,7 @@ void WeaponSwitcher::Show() {
     for (const auto& view : weaponViews)
         if (view) engine::Destroy(view->GetNode());
     weaponViews.clear();
-    if (PlaySession* session = GameManager::Session())
+    if (PlaySession* session = CurrentRun::Get())
         for (const SessionWeapon& weapon : session->SessionWeapons())
             AddWeapon(weapon);
 }
@@ -414,7 +415,7 @@ void WeaponSwitcher::SwitchWeapons(const engine::Ref<SwitcherWeaponController>& 
     view->SelectionChange(true);
     currentWeapon = view;
     // The weapon put away keeps its magazine and reserve in the run.
-    if (PlaySession* session = GameManager::Session())
+    if (PlaySession* session = CurrentRun::Get())
         if (auto player = GMgr ? GMgr->PlayerCharacter<PlayerController>() : engine::Ref<PlayerController>())
             if (auto held = player->Weapon()) session->UpdatePickedWeapon(SessionWeapon::Of(*held));
     if (EquipmentInventory* inventory = Inventory(); inventory && view->EqWeapon)
@@ -422,21 +423,21 @@ void WeaponSwitcher::SwitchWeapons(const engine::Ref<SwitcherWeaponController>& 
 }
 
 void WeaponSwitcher::ChangeToDefault() {
-    PlaySession* session = GameManager::Session();
+    PlaySession* session = CurrentRun::Get();
     if (!session) return;
     if (currentWeapon) currentWeapon->UpdateAmmo(session->GetSessionWeapon(currentWeapon->WeaponTag));
     SwitchWeapons(ViewFor(session->DefaultWeaponTag()), true);
 }
 
 void WeaponSwitcher::UpdateWeaponStat() {
-    PlaySession* session = GameManager::Session();
+    PlaySession* session = CurrentRun::Get();
     if (session && currentWeapon)
         currentWeapon->UpdateAmmo(session->GetSessionWeapon(currentWeapon->WeaponTag));
     OnWeaponUpdate.Raise();
 }
 
 void WeaponSwitcher::UpdateAllWeapons() {
-    PlaySession* session = GameManager::Session();
+    PlaySession* session = CurrentRun::Get();
     if (!session) return;
     for (const auto& view : weaponViews)
         if (view) view->UpdateAmmo(session->GetSessionWeapon(view->WeaponTag));

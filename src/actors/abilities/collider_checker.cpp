@@ -6,7 +6,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/node.h"
 #include "flow/feedback/pooled_particle_effect.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 
 #include <glm/geometric.hpp>
 

@@ -22,7 +22,8 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "flow/feedback/pooled_particle_effect.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "player/projectiles/bullet_hell.h"
@@ -275,7 +276,7 @@ void Actor::SetUpDifficulty() {
 }
 
 PlaySession* Actor::RunSession() const {
-    return GMgr ? GameManager::Session() : nullptr;
+    return GMgr ? CurrentRun::Get() : nullptr;
 }
 
 void Actor::CountInAccount(const std::string& tag) const {

@@ -33,7 +33,7 @@ std::shared_ptr<ActorAction> Actor::PerformAction(const std::shared_ptr<ActorAct
         CurrentAction = nullptr;
     }
     CurrentAction = chosen;
-    if (chosen->Perform(GMgr, *this, scale)) {
+    if (chosen->Perform(Manager(), *this, scale)) {
         actionlessTime = 0;
         lastPerformedAction = chosen;
         return chosen;

@@ -144,7 +144,7 @@ void Actor::PresentHit(glm::vec3 point, int32_t dealt, bool isCritical) {
         flashCountdown = dealt >= Health ? 1.0f / 3.0f : 1.0f / 6.0f;
         flashFadeSpeed = flashColor.w / flashCountdown;
     }
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (isCritical) {
         if (manager) {
             Feedback& view = manager->View();
@@ -240,7 +240,7 @@ bool Actor::CheckForDodge(DamageSource source, glm::vec3 point) {
     const float chance = CurrentStats->dodgeChance + (1 - HealthFraction()) * CurrentStats->agility;
     if (chance <= 0) return false;
     if (actor_detail::SharedRandom().Value() > chance) return false;
-    if (GameManager* manager = GMgr.Get()) {
+    if (GameManager* manager = Manager().Get()) {
         manager->View().ShowPopup(PopupKind::Dodge, point, 0);
         if (!manager->dodgeSounds.empty()) manager->View().Play(manager->dodgeSounds, point, 1);
     }

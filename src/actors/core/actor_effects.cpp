@@ -60,7 +60,7 @@ std::shared_ptr<ActorEffect> Actor::ApplyEffect(const std::shared_ptr<ActorEffec
     auto copy = effect->Copy();
     copy->LevelIterations = levelIterations;
     if (scale != 1) copy->Scale(scale);
-    copy->StartEffect(GMgr, this, firstTime, durationOverride, sourceActor, incomingDirection);
+    copy->StartEffect(Manager(), this, firstTime, durationOverride, sourceActor, incomingDirection);
     if (copy->IsActive) RegisterEffect(copy);
     return copy;
 }

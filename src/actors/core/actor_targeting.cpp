@@ -13,7 +13,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/level/hazards/shootable_prop.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "player/projectiles/bullet_hell.h"
 #include "player/weapons/weapon_controller.h"
 

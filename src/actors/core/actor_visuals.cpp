@@ -12,7 +12,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/feedback/feedback.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 
 #include <glm/gtc/constants.hpp>
 

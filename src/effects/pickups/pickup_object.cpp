@@ -91,7 +91,7 @@ void PickupObject::SetShown(bool shown) {
 }
 
 PlayerController* PickupObject::Collector() const {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     return manager ? manager->PlayerCharacter().Get() : nullptr;
 }
 
@@ -256,7 +256,7 @@ void PickupObject::LookForCollector() {
 }
 
 void PickupObject::FaceCamera() {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (!manager) return;
     if (auto camera = manager->CameraController<CameraFollower>())
         Owner().SetWorldRotation(camera->FlatForwardRotation());
@@ -270,14 +270,14 @@ void ItemPickup::SetItem(const std::shared_ptr<GameItem>& value) {
 }
 
 void ItemPickup::OnCooledDown() {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (!manager || !item) return;
     manager->View().ShowPopup(PopupKind::ItemName, Owner().WorldPosition() + glm::vec3(0, 1, 0),
                               item->Loc().Name());
 }
 
 void ItemPickup::OnReject(PlayerController&) {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (!manager) return;
     manager->View().ShowPopup(PopupKind::ErrorMessage, Owner().WorldPosition() + glm::vec3(0, 1, 0),
                               LocMan::Get("POPUP_ERR_BELT_IS_FULL"));
@@ -292,7 +292,7 @@ void QuestItemPickup::SetQuestItem(const std::shared_ptr<QuestItem>& value) {
 }
 
 void QuestItemPickup::OnCooledDown() {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (!manager || !qitem) return;
     manager->View().ShowPopup(PopupKind::ItemName, Owner().WorldPosition() + glm::vec3(0, 1, 0),
                               qitem->Loc().Name());
@@ -303,7 +303,7 @@ void ShardPickup::Describe(engine::TypeInfo<ShardPickup>& type) {}
 void CardPickup::Describe(engine::TypeInfo<CardPickup>& type) {}
 
 void CardPickup::OnCooledDown() {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (!manager || !equipment) return;
     manager->View().ShowPopup(PopupKind::ItemName, Owner().WorldPosition() + glm::vec3(0, 1, 0),
                               equipment->Loc().Name());

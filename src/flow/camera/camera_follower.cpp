@@ -60,7 +60,7 @@ void CameraFollower::InternalAwake() {
         if (!target)
             if (auto player = GMgr->WellKnown("PlayerController")) target = player->GetNode();
         if (!switchPlayerCharacter)
-            switchPlayerCharacter = [manager = GMgr](bool highDetail) {
+            switchPlayerCharacter = [manager = Manager()](bool highDetail) {
                 if (manager && Account::IsAccountInitialized())
                     manager->SwitchPlayerCharacter(Account::MyAccount().CharacterInventory->ActiveCharacter,
                                                    highDetail);

@@ -1,6 +1,6 @@
 #include "flow/feedback/feedback.h"
 
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
 
 namespace game {
 
@@ -13,13 +13,13 @@ Feedback::Maker& InstalledMaker() {
 
 }  // namespace
 
-Feedback& Feedback::Of(GameManager* manager) {
+Feedback& Feedback::Of(GameRegistry* manager) {
     if (manager) return manager->View();
     static const std::unique_ptr<Feedback> withoutManager = Make(nullptr);
     return *withoutManager;
 }
 
-Feedback& Feedback::Of(const engine::Ref<GameManager>& manager) {
+Feedback& Feedback::Of(const engine::Ref<GameRegistry>& manager) {
     return Of(manager.Get());
 }
 
@@ -27,7 +27,7 @@ void Feedback::SetMaker(Maker maker) {
     InstalledMaker() = std::move(maker);
 }
 
-std::unique_ptr<Feedback> Feedback::Make(GameManager* manager) {
+std::unique_ptr<Feedback> Feedback::Make(GameRegistry* manager) {
     if (const Maker& maker = InstalledMaker()) return maker(manager);
     return std::make_unique<Feedback>();
 }

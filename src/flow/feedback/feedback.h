@@ -24,7 +24,7 @@ namespace game {
 
 class Actor;
 class EquipmentItem;
-class GameManager;
+class GameRegistry;
 class InteractableObject;
 class Powerup;
 struct SessionWeapon;
@@ -108,13 +108,13 @@ public:
     virtual ~Feedback() = default;
 
     /// The feedback of the manager's scene, or the one without a manager.
-    static Feedback& Of(GameManager* manager);
-    static Feedback& Of(const engine::Ref<GameManager>& manager);
+    static Feedback& Of(GameRegistry* manager);
+    static Feedback& Of(const engine::Ref<GameRegistry>& manager);
     /// The view installs how a manager gets its feedback, and how a scene without a manager does
     /// (given none); unset, every manager gets the silent one.
-    using Maker = std::function<std::unique_ptr<Feedback>(GameManager*)>;
+    using Maker = std::function<std::unique_ptr<Feedback>(GameRegistry*)>;
     static void SetMaker(Maker maker);
-    static std::unique_ptr<Feedback> Make(GameManager* manager);
+    static std::unique_ptr<Feedback> Make(GameRegistry* manager);
 
     /// Whether sounds play at all: a caller that draws a volume from the game's random draws it
     /// only when they do.

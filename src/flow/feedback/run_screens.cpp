@@ -1,6 +1,6 @@
 #include "flow/feedback/run_screens.h"
 
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
 
 namespace game {
 
@@ -13,13 +13,13 @@ RunScreens::Maker& InstalledMaker() {
 
 }  // namespace
 
-RunScreens& RunScreens::Of(GameManager* manager) {
+RunScreens& RunScreens::Of(GameRegistry* manager) {
     if (manager) return manager->Screens();
     static const std::unique_ptr<RunScreens> withoutManager = Make(nullptr);
     return *withoutManager;
 }
 
-RunScreens& RunScreens::Of(const engine::Ref<GameManager>& manager) {
+RunScreens& RunScreens::Of(const engine::Ref<GameRegistry>& manager) {
     return Of(manager.Get());
 }
 
@@ -27,7 +27,7 @@ void RunScreens::SetMaker(Maker maker) {
     InstalledMaker() = std::move(maker);
 }
 
-std::unique_ptr<RunScreens> RunScreens::Make(GameManager* manager) {
+std::unique_ptr<RunScreens> RunScreens::Make(GameRegistry* manager) {
     if (const Maker& maker = InstalledMaker()) return maker(manager);
     return std::make_unique<RunScreens>();
 }

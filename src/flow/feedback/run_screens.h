@@ -23,7 +23,7 @@ class Achievement;
 class DailyQuest;
 class EquipmentItem;
 class GameComponent;
-class GameManager;
+class GameRegistry;
 class PlaySession;
 
 /// A screen that a run opened: the component whose interface element shows it (a speed control
@@ -59,12 +59,12 @@ public:
     virtual ~RunScreens() = default;
 
     /// The screens of the manager's scene, or those of a scene without one.
-    static RunScreens& Of(GameManager* manager);
-    static RunScreens& Of(const engine::Ref<GameManager>& manager);
+    static RunScreens& Of(GameRegistry* manager);
+    static RunScreens& Of(const engine::Ref<GameRegistry>& manager);
     /// As for `Feedback`, the view makes them, for a manager or (given none) for a scene without one.
-    using Maker = std::function<std::unique_ptr<RunScreens>(GameManager*)>;
+    using Maker = std::function<std::unique_ptr<RunScreens>(GameRegistry*)>;
     static void SetMaker(Maker maker);
-    static std::unique_ptr<RunScreens> Make(GameManager* manager);
+    static std::unique_ptr<RunScreens> Make(GameRegistry* manager);
 
     // The pickers.
     virtual OpenScreen ShowPerkPicker(PlaySession& session, bool nextStage) { return {}; }

@@ -23,7 +23,7 @@ void LevelEnder::Describe(engine::TypeInfo<LevelEnder>& type) {
 }
 
 void LevelEnder::OnTriggerEnter(engine::Collider& other) {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (!manager || !IsPlayerCharacterCollider(*manager, other)) return;
     if (!IsHomebaseTrigger) {
         manager->OnStageEnd();
@@ -35,13 +35,13 @@ void LevelEnder::OnTriggerEnter(engine::Collider& other) {
 
 engine::Routine LevelEnder::ReturnToFrontEnd() {
     co_await engine::RealSeconds(1);
-    if (GameManager* manager = GMgr.Get()) manager->ReturnToFrontEnd();
+    if (GameManager* manager = Manager().Get()) manager->ReturnToFrontEnd();
 }
 
 void CheckpointExit::Describe(engine::TypeInfo<CheckpointExit>&) {}
 
 void CheckpointExit::OnTriggerEnter(engine::Collider& other) {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (manager && IsPlayerCharacterCollider(*manager, other)) manager->CheckpointLeave();
 }
 

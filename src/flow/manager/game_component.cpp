@@ -58,6 +58,11 @@ IUIElement* GameComponent::UI() const {
     return dynamic_cast<IUIElement*>(UIComponent.Get());
 }
 
+engine::Ref<GameManager> GameComponent::Manager() const {
+    // The registry of a component is always its scene's manager (`NativeAwake`).
+    return engine::Ref<GameManager>(static_cast<GameManager*>(GMgr.Get()));
+}
+
 void GameComponent::OnCreate() {
     NativeAwake();
 }
@@ -72,8 +77,8 @@ void GameComponent::NativeAwake() {
         UIComponent = FindUIOn(Owner());
         if (!UIComponent && Owner().ChildCount() > 0) UIComponent = FindUIOn(*Owner().Child(0));
     }
-    if (GMgr) {
-        GMgr->RegisterComponent(*this);
+    if (auto manager = Manager()) {
+        manager->RegisterComponent(*this);
     } else {
         InternalAwake();
         internalAwakeDone = true;
@@ -98,7 +103,7 @@ void GameComponent::TriggerAwake() {
 void GameComponent::ForceUpdate() {
     if (!internalAwakeDone) TriggerAwake();
     if (destroyDone) return;
-    if (GMgr && GMgr->IsInPreStartPhase()) return;
+    if (GameManager* manager = Manager().Get(); manager && manager->IsInPreStartPhase()) return;
     InternalUpdate();
 }
 
@@ -117,7 +122,7 @@ void GameComponent::DestroyStep() {
         GameComponent& self;
         ~Finish() {
             self.destroyDone = true;
-            if (auto* manager = self.GMgr.Get()) manager->UnregisterComponent(self);
+            if (auto* manager = self.Manager().Get()) manager->UnregisterComponent(self);
         }
     } finish{*this};
     InternalDestroy();

@@ -14,6 +14,7 @@ class TypeInfo;
 namespace game {
 
 class GameManager;
+class GameRegistry;
 class IUIElement;
 
 /// The base of every behaviour of a playing scene. Its life is tied to the scene's
@@ -59,8 +60,10 @@ private:
     bool internalAwakeDone = false;
 
 public:
-    /// The scene's manager found at creation, or empty.
-    engine::Ref<GameManager> GMgr;
+    /// The scene's manager found at creation, seen as the scene's registry; or empty.
+    engine::Ref<GameRegistry> GMgr;
+    /// The same manager whole, for its stage flow, run life and frame loop (game_manager.h).
+    engine::Ref<GameManager> Manager() const;
     /// The component's animated interface element: on its own node, else on its first child.
     engine::Ref<engine::Component> UIComponent;
     /// `UIComponent` seen as an interface element, or nullptr.

@@ -1,10 +1,6 @@
 #include "flow/manager/game_manager.h"
-#include "effects/pickups/pickup_pools.h"
 #include "effects/powerups/powerup.h"
-#include "effects/powerups/powerup_pickup.h"
-#include "engine/content/link_codec.h"
 #include "flow/feedback/feedback.h"
-#include "flow/feedback/pooled_particle_effect.h"
 #include "flow/feedback/run_screens.h"
 
 #include "account/account.h"
@@ -38,7 +34,6 @@
 #include "flow/startup/frame_pacing.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
-#include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "player/player_controller.h"
 #include "services/ad_manager.h"
@@ -57,32 +52,6 @@ struct FlowStatics {
 
 FlowStatics& Statics() {
     return engine::AppStatic<FlowStatics>();
-}
-
-/// The registered record of a class name, or nullptr.
-const engine::TypeRecord* RecordOf(const std::string& name) {
-    return engine::Types::Find(name);
-}
-
-/// Whether the object's class is, or derives from, the registered class of that name.
-bool IsKind(const engine::Object& object, const std::string& kind) {
-    const engine::TypeRecord* own = engine::Types::Of(object);
-    const engine::TypeRecord* wanted = RecordOf(kind);
-    return own && wanted && own->IsA(*wanted);
-}
-
-/// The class names of the well-known table, by slot, in the order registration tests them.
-constexpr std::string_view kWellKnownNames[] = {
-#define GAME_WELL_KNOWN_NAME(Kind, Name) #Kind,
-    GAME_WELL_KNOWN_KINDS(GAME_WELL_KNOWN_NAME)
-#undef GAME_WELL_KNOWN_NAME
-};
-
-/// The slot of a well-known class name, or none.
-std::optional<std::size_t> WellKnownSlot(std::string_view kind) {
-    for (std::size_t i = 0; i < std::size(kWellKnownNames); ++i)
-        if (kWellKnownNames[i] == kind) return i;
-    return std::nullopt;
 }
 
 std::string ExceptionText(const std::exception& error) {
@@ -118,31 +87,10 @@ void GameManager::Describe(engine::TypeInfo<GameManager>& type) {
     type.Field("sndTimeRampUp", &GameManager::sndTimeRampUp);
     type.Field("rankUpSound", &GameManager::rankUpSound);
     type.Field("warpRankIcon", &GameManager::warpRankIcon);
-    type.Field("dodgeSounds", &GameManager::dodgeSounds);
     type.Field("hudElements", &GameManager::hudElements);
     type.Field("hudOverlays", &GameManager::hudOverlays);
     type.Field("postProcessComponent", &GameManager::postProcessComponent);
     type.Field("PostProcessBlendTime", &GameManager::PostProcessBlendTime);
-    type.Field("DukatPool", &GameManager::DukatPool);
-    type.Field("ZBDPool", &GameManager::ZBDPool);
-    type.Field("GemPool", &GameManager::GemPool);
-    type.Field("GiftPool", &GameManager::GiftPool);
-    type.Field("HealthPool", &GameManager::HealthPool);
-    type.Field("ChestPool", &GameManager::ChestPool);
-    type.Field("ItemPool", &GameManager::ItemPool);
-    type.Field("ShardsPool", &GameManager::ShardsPool);
-    type.Field("QuestPickupPool", &GameManager::QuestPickupPool);
-    type.Field("CardPool", &GameManager::CardPool);
-    type.Field("PowerupPool", &GameManager::PowerupPool);
-    type.Field("OOSIndicatorsPool", &GameManager::OOSIndicatorsPool);
-    type.Field("bannerAdArea", &GameManager::bannerAdArea);
-    type.Field("IceShatterEffect", &GameManager::IceShatterEffect);
-    type.Field("DirectionalIceShatterEffect", &GameManager::DirectionalIceShatterEffect);
-    type.Field("ArcPool", &GameManager::ArcPool);
-    type.Field("FireCinderEffect", &GameManager::FireCinderEffect);
-    type.Field("DirectionalCinderEffect", &GameManager::DirectionalCinderEffect);
-    type.Field("MortarMarkerPool", &GameManager::MortarMarkerPool);
-    type.Field("slashEffect", &GameManager::slashEffect);
 }
 
 namespace {
@@ -150,8 +98,8 @@ namespace {
 /// Whether a class of that name is in the program and is a game component, so that it can
 /// register with the manager.
 bool IsBuiltGameKind(const std::string& kind) {
-    const engine::TypeRecord* record = RecordOf(kind);
-    const engine::TypeRecord* base = RecordOf("GameComponent");
+    const engine::TypeRecord* record = engine::Types::Find(kind);
+    const engine::TypeRecord* base = engine::Types::Find("GameComponent");
     return record && base && record->IsA(*base);
 }
 
@@ -178,15 +126,6 @@ GameManager::GameManager()
 
 GameManager::~GameManager() = default;
 
-Feedback& GameManager::View() {
-    if (!feedback) feedback = Feedback::Make(this);
-    return *feedback;
-}
-
-RunScreens& GameManager::Screens() {
-    if (!screens) screens = RunScreens::Make(this);
-    return *screens;
-}
 engine::Ref<GameManager> GameManager::GetInstance() {
     if (!engine::Application::Exists()) return {};
     if (!Lifecycle::IsGameplay() && !Lifecycle::IsHomeBase()) return {};
@@ -356,40 +295,6 @@ bool GameManager::AreDependenciesMet(const GameComponent& component) const {
                                                    required) == initializedComponents.end())
             return false;
     return true;
-}
-
-void GameManager::FileWellKnown(GameComponent& component) {
-    for (std::size_t i = 0; i < std::size(kWellKnownNames); ++i)
-        if (IsKind(component, std::string(kWellKnownNames[i]))) {
-            wellKnown[i] = engine::Ref<GameComponent>(&component);
-            return;
-        }
-}
-
-engine::Ref<GameComponent> GameManager::WellKnown(std::string_view kind) const {
-    const auto slot = WellKnownSlot(kind);
-    return slot ? wellKnown[*slot] : engine::Ref<GameComponent>();
-}
-
-void GameManager::SetWellKnown(const std::string& kind, engine::Ref<GameComponent> component) {
-    const auto slot = WellKnownSlot(kind);
-    if (!slot) throw engine::Error("No well-known slot for " + kind);
-    wellKnown[*slot] = component;
-}
-
-engine::Ref<GameComponent> GameManager::GetGameComponentByName(const std::string& className) const {
-    for (const auto& entry : singleInstanceOrder)
-        if (entry && IsKind(*entry.Get(), className)) return entry;
-    return {};
-}
-
-void GameManager::RemoveSingleInstance(std::type_index type) {
-    auto found = singleInstances.find(type);
-    if (found == singleInstances.end()) return;
-    auto ref = found->second;
-    singleInstances.erase(found);
-    singleInstanceOrder.erase(std::remove(singleInstanceOrder.begin(), singleInstanceOrder.end(), ref),
-                              singleInstanceOrder.end());
 }
 
 void GameManager::UnregisterComponent(GameComponent& component) {
@@ -597,67 +502,12 @@ void GameManager::UpdateSpeedControls(bool doEjections) {
     if (candidate != engine::Time::Scale()) engine::Time::SetScale(candidate);
 }
 
-void GameManager::UpdateVisibilityBounds() {
-    // The scene's camera is made after the manager, which looks for it until it is there.
-    if (!MainCamera) MainCamera = engine::Camera::Main();
-    if (!MainCamera) return;
-    CameraGroundCenter = MainCamera->Owner().WorldPosition();
-    CameraGroundRadius = 0;
-    const glm::vec2 viewport = MainCamera->Viewport();
-    // Counter-clockwise seen from above, so that each edge's normal points out of the view.
-    const std::array<glm::vec2, 4> corners = {glm::vec2(0, 0), glm::vec2(viewport.x, 0), viewport,
-                                              glm::vec2(0, viewport.y)};
-    auto generator = Generator();
-    for (int i = 0; i < 4; ++i) {
-        if (auto ground = MainCamera->ScreenToGround(corners[static_cast<size_t>(i)]))
-            CameraGroundBounds[static_cast<size_t>(i)] = *ground;
-        if (generator)
-            CameraTileBounds[static_cast<size_t>(i)] =
-                generator->WorldToTile(CameraGroundBounds[static_cast<size_t>(i)]);
-        CameraGroundRadius =
-            std::max(CameraGroundRadius, glm::length(CameraGroundBounds[i] - CameraGroundCenter));
-    }
-    for (int i = 0; i < 4; ++i) {
-        glm::vec3 d = CameraGroundBounds[(i + 1) % 4] - CameraGroundBounds[i];
-        float length = glm::length(d);
-        CameraEdgeInsideNormal[i] =
-            length > 0.00001f ? glm::vec3(d.z / length, 0, -d.x / length) : glm::vec3(0);
-    }
-    glm::ivec2 low = CameraTileBounds[0], high = CameraTileBounds[0];
-    for (const auto& tile : CameraTileBounds) {
-        low = glm::min(low, tile);
-        high = glm::max(high, tile);
-    }
-    TileBoundAA = glm::clamp(low, glm::ivec2(1), glm::ivec2(98));
-    TileBoundBB = glm::clamp(high, glm::ivec2(1), glm::ivec2(98));
-}
-
-bool GameManager::IsPointVisible(const glm::vec3& point) const {
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec3& corner = CameraGroundBounds[i];
-        const glm::vec3& normal = CameraEdgeInsideNormal[i];
-        if ((point.x - corner.x) * normal.x + (point.z - corner.z) * normal.z > 0) return false;
-    }
-    return true;
-}
-
 bool GameManager::IsGamePaused() const {
     return engine::Time::Scale() == 0;
 }
 
 bool GameManager::IsStageActive() const {
     return !stage->IsStageEnded() && engine::Time::Scale() != 0 && RoomIsGenerated();
-}
-
-bool GameManager::CutscenePlaying() const {
-    auto camera = CameraController();
-    return camera && (camera->IsCutsceneAnimating() || camera->IsCloseupSpinning() ||
-                      camera->AnimationMode() == CameraAnimationMode::STOPABLE_CUTSCENE);
-}
-
-bool GameManager::RegularAI() const {
-    auto camera = CameraController();
-    return !camera || !camera->IsCutsceneAnimating();
 }
 
 void GameManager::ClearTimer() {
@@ -740,6 +590,6 @@ const std::vector<engine::Ref<engine::Node>>* GameManager::GetSpecialObjects(con
     return found == globalSpecialObjects.end() ? nullptr : &found->second;
 }
 
-ENGINE_REGISTER(GameManager, engine::Component);
+ENGINE_REGISTER(GameManager, GameRegistry);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include "account/storage/storage_provider.h"
+#include "flow/manager/game_registry.h"
 #include "flow/manager/game_speed.h"
 #include "flow/manager/run_life.h"
 #include "flow/manager/stage_flow.h"
@@ -40,67 +41,22 @@ class TypeInfo;
 
 namespace game {
 
-class Feedback;
-class RunScreens;
-class IArcs;
-class GameComponent;
 class WorldComponent;
 class PlaySession;
 class WorldDescriptor;
 class SpecialWorldObject;
 class GeneralRarityTable;
 class LevelTile;
-// The well-known kinds; each subsystem owns its own.
-class PlayerController;
-class CardPickupPool;
-class ChestPickupPool;
-class DukatPickupPool;
-class GemPickupPool;
-class GiftPickupPool;
-class HealthPickupPool;
-class ItemPickupPool;
-class ParticleEffectPool;
-class PowerupPickupPool;
-class QuestPickupPool;
-class ShardPickupPool;
-class ZBDPickupPool;
-class CrowdControl;
-class BulletHell;
-class PopupSpawner;
-class RoomGenerator;
-class HitSplatterEffect;
-class GroundStainEffect;
-class GroundScorchEffect;
-class SparkEffect;
-class DustEffect;
-class Announcer;
-class SkinnedAnnouncer;
-class AnimatedAnnouncer;
-class EventAnnouncer;
-class SoundEffectManager;
-class AchievementPopup;
-class QuestPopup;
-class GroundChunkEffect;
-class StageDirector;
-class CriticalFlashEffect;
-class EffectsContainer;
-class CameraFollower;
-class PreStartPanel;
 class EventHelper;
-class IBannerAdArea;
 
 /// One per playing scene (the gameplay scene and the home base scene), reached through
-/// `GameManager::GetInstance()`. It is the registry of the scene's game components: it registers,
-/// awakes and updates them, starts the thirteen vital kinds in dependency order, files the
-/// well-known kinds and single instances, and holds the scratch pad, the settings listeners, the
-/// special entities, the game speed and the visibility bounds. The stage's flow (`StageFlow`) and
-/// the run's life (`RunLife`) are classes of their own that it owns and whose routines run on it;
-/// its methods of the same names forward to them. The run itself belongs to `CurrentRun`.
-///
-/// The well-known components are read through templates whose type is the default argument, so
-/// that this header needs none of their headers: `GMgr->PlayerCharacter()` is a
-/// `Ref<PlayerController>` wherever player_controller.h is included.
-class GameManager : public engine::Component, public IGameSpeedControl {
+/// `GameManager::GetInstance()`. Beside the scene's registry (`GameRegistry`, which it is), it
+/// registers, awakes and updates the game components, starts the thirteen vital kinds in
+/// dependency order, and holds the scratch pad, the settings listeners, the special entities and
+/// the game speed. The stage's flow (`StageFlow`) and the run's life (`RunLife`) are classes of
+/// their own that it owns and whose routines run on it; its methods of the same names forward to
+/// them. The run itself belongs to `CurrentRun`.
+class GameManager : public GameRegistry, public IGameSpeedControl {
 public:
     static void Describe(engine::TypeInfo<GameManager>& type);
     GameManager();
@@ -122,19 +78,6 @@ public:
     void UnregisterComponent(GameComponent& component);
     bool AreDependenciesMet(const GameComponent& component) const;
     void PostVitalInit();
-    /// The single instance registered under exactly T, else the first whose class derives from T.
-    template <typename T>
-    engine::Ref<T> GetGameComponent() const {
-        if (auto found = singleInstances.find(typeid(T)); found != singleInstances.end())
-            return found->second.template As<T>();
-        for (const auto& entry : singleInstanceOrder)
-            if (auto typed = entry.template As<T>()) return typed;
-        return {};
-    }
-    /// The single instance whose class is, or derives from, the named registered class.
-    engine::Ref<GameComponent> GetGameComponentByName(const std::string& className) const;
-    /// Removes a class's entry from the single-instance table (a replaced player character).
-    void RemoveSingleInstance(std::type_index type);
     void LoadSettings();
     void ReloadSettings();
     bool IsInPreStartPhase() const;
@@ -158,88 +101,10 @@ public:
     void UseVitalKinds(std::vector<std::string> kinds) { vitalComponents = std::move(kinds); }
     /// The vital kinds that have not registered yet.
     const std::vector<std::string>& MissingVitalKinds() const { return vitalComponents; }
-    bool IsSwitchingScenes = false;
     bool StopGameComponentUpdate = false;
     bool VibrationsEnabled = true;
     bool HotkeysEnabled = false;
     bool DBG_AutoGeneratePowerups = false;
-
-    // Well-known components, filed by registration in this order, each reached by its accessor.
-#define GAME_WELL_KNOWN_KINDS(X)          \
-    X(PlayerController, PlayerCharacter)  \
-    X(CrowdControl, Crowd)                \
-    X(BulletHell, BulletHellComponent)    \
-    X(PopupSpawner, Popups)               \
-    X(RoomGenerator, Generator)           \
-    X(HitSplatterEffect, SplatterEffect)  \
-    X(GroundStainEffect, StainEffect)     \
-    X(GroundScorchEffect, ScorchEffect)   \
-    X(SparkEffect, Sparks)                \
-    X(DustEffect, Dust)                   \
-    X(Announcer, MainAnnouncer)           \
-    X(SkinnedAnnouncer, Skinned)          \
-    X(AnimatedAnnouncer, Animated)        \
-    X(EventAnnouncer, EventAnnouncements) \
-    X(SoundEffectManager, SFX)            \
-    X(AchievementPopup, Achievements)     \
-    X(QuestPopup, Quests)                 \
-    X(GroundChunkEffect, ChunkEffect)     \
-    X(StageDirector, Director)            \
-    X(CriticalFlashEffect, CriticalFlash) \
-    X(CameraFollower, CameraController)   \
-    X(PreStartPanel, PreStart)            \
-    X(EffectsContainer, VFX)
-    /// A slot of the well-known table: the accessors of the hot paths read it by position.
-    enum class WellKnownKind : std::uint8_t {
-#define GAME_WELL_KNOWN_SLOT(Kind, Name) Kind,
-        GAME_WELL_KNOWN_KINDS(GAME_WELL_KNOWN_SLOT)
-#undef GAME_WELL_KNOWN_SLOT
-            Count
-    };
-#define GAME_WELL_KNOWN_ACCESSOR(Kind, Name)                                              \
-    template <typename T = Kind>                                                          \
-    engine::Ref<T> Name() const {                                                         \
-        return wellKnown[static_cast<std::size_t>(WellKnownKind::Kind)].template As<T>(); \
-    }
-    GAME_WELL_KNOWN_KINDS(GAME_WELL_KNOWN_ACCESSOR)
-#undef GAME_WELL_KNOWN_ACCESSOR
-    /// The well-known component of a kind (its class name in the table), untyped.
-    engine::Ref<GameComponent> WellKnown(std::string_view kind) const;
-    /// Sets a well-known slot by hand (the player character after a replacement).
-    void SetWellKnown(const std::string& kind, engine::Ref<GameComponent> component);
-    engine::Ref<engine::Camera> MainCamera;
-    // The level's loot pools (templates/pickups/pools in each playing scene).
-    engine::Ref<DukatPickupPool> DukatPool;
-    engine::Ref<ZBDPickupPool> ZBDPool;
-    engine::Ref<GemPickupPool> GemPool;
-    engine::Ref<GiftPickupPool> GiftPool;
-    engine::Ref<HealthPickupPool> HealthPool;
-    engine::Ref<ChestPickupPool> ChestPool;
-    engine::Ref<ItemPickupPool> ItemPool;
-    engine::Ref<ShardPickupPool> ShardsPool;
-    engine::Ref<QuestPickupPool> QuestPickupPool;
-    engine::Ref<CardPickupPool> CardPool;
-    engine::Ref<PowerupPickupPool> PowerupPool;
-    /// The arrows at the screen's edge toward things out of view (the view's `OutOfScreenIndicators`).
-    engine::Ref<engine::Component> OOSIndicatorsPool;
-    /// Where a banner advertisement shows; none in a scene without one.
-    engine::Link<IBannerAdArea> bannerAdArea;
-    // The bursts of a frozen body that shatters and of a burning one that falls to cinders, each
-    // also along the killing blow.
-    engine::Ref<ParticleEffectPool> IceShatterEffect;
-    engine::Ref<ParticleEffectPool> DirectionalIceShatterEffect;
-    engine::Ref<ParticleEffectPool> FireCinderEffect;
-    engine::Ref<ParticleEffectPool> DirectionalCinderEffect;
-    /// The ground rings where lobbed shells come down.
-    engine::Ref<ParticleEffectPool> MortarMarkerPool;
-    /// The slash shown on whatever an ability's area box cuts.
-    engine::Ref<ParticleEffectPool> slashEffect;
-    /// The lightning of tesla shots, zaps and electrocution.
-    engine::Link<IArcs> ArcPool;
-    /// What the rules of this scene ask the view to show and play.
-    Feedback& View();
-    /// The screens that the run opens in this scene.
-    RunScreens& Screens();
 
     // Frame loop, game speed and visibility bounds.
     void StartGameSpeedControl(IGameSpeedControl& controller);
@@ -247,23 +112,11 @@ public:
     void StartGameSpeedControl(const std::shared_ptr<IGameSpeedControl>& controller);
     void UpdateSpeedControls(bool doEjections);
     bool AnySpeedControls() const { return anySpeedControls; }
-    void UpdateVisibilityBounds();
-    bool IsPointVisible(const glm::vec3& point) const;
     bool IsGamePaused() const;
     bool IsStageActive() const;
-    bool CutscenePlaying() const;
-    bool RegularAI() const;
-    float StageTime() const { return stageTime; }
-    float RealPlayTime() const { return realPlayTime; }
     void ClearTimer();
     bool IsControllingGameSpeed() const override { return controllingGameSpeed; }
     float TargetedGameSpeed() const override { return targetedGameSpeed; }
-    glm::vec3 CameraGroundCenter{0};
-    float CameraGroundRadius = 0;
-    std::array<glm::vec3, 4> CameraGroundBounds{};
-    std::array<glm::vec3, 4> CameraEdgeInsideNormal{};
-    std::array<glm::ivec2, 4> CameraTileBounds{};
-    glm::ivec2 TileBoundAA{0}, TileBoundBB{0};
     /// Frames left for the vital start-up.
     int VitalInitCountdown() const { return vitalInitCountdown; }
 
@@ -306,7 +159,6 @@ public:
     std::shared_ptr<engine::AudioClip> sndLevelUp, sndTimeRampDown, sndTimeRampUp, rankUpSound;
     /// The rank-up dialog's picture.
     std::string warpRankIcon = "ribbon-medal";
-    std::vector<std::shared_ptr<engine::AudioClip>> dodgeSounds;
 
     // The current run (`CurrentRun`), the run's life and scene loads (`RunLife`).
     static PlaySession* Session() { return CurrentRun::Get(); }
@@ -389,8 +241,6 @@ private:
     friend class StageFlow;
     friend class RunLife;
     engine::Subscription applicationPause;
-    std::unique_ptr<Feedback> feedback;
-    std::unique_ptr<RunScreens> screens;
     std::unique_ptr<StageFlow> stage;
     std::unique_ptr<RunLife> life;
     struct SpeedController {
@@ -405,7 +255,6 @@ private:
     };
     void AwakeVital(GameComponent& component, const std::string& kind);
     void SweepVitalInits();
-    void FileWellKnown(GameComponent& component);
     void FrameStep();
     void GiveUpVitalStartup();
     void ServePopups();
@@ -440,9 +289,6 @@ private:
     std::vector<engine::Ref<GameComponent>> updateList;
     std::vector<engine::Ref<WorldComponent>> alwaysOnWorldComponents;
     std::vector<engine::Ref<engine::Component>> eventHelpers;
-    std::unordered_map<std::type_index, engine::Ref<GameComponent>> singleInstances;
-    std::vector<engine::Ref<GameComponent>> singleInstanceOrder;
-    std::array<engine::Ref<GameComponent>, static_cast<std::size_t>(WellKnownKind::Count)> wellKnown;
     std::vector<std::string> vitalComponents;
     std::vector<VitalWait> vitalInits;
     std::vector<std::string> initializedComponents;
@@ -460,8 +306,6 @@ private:
     float questUnlockTimeout = 0;
     /// The daily quest that the popup pass checks next.
     std::size_t questRobin = 0;
-    float stageTime = 0;
-    float realPlayTime = 0;
 
     std::map<std::string, std::vector<engine::Ref<engine::Node>>> globalSpecialObjects;
     std::map<std::string, std::unordered_map<std::type_index, std::vector<engine::Ref<engine::Component>>>>

@@ -72,7 +72,7 @@ void WorldComponent::SetWorldStatic(bool value) {
 }
 
 void WorldComponent::UpdateTiling(bool force) {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (!manager || !OwnerOrNull()) return;
     RoomGenerator* generator = FindGenerator(*manager);
     if (!generator) return;
@@ -102,7 +102,7 @@ void WorldComponent::UpdateTiling(bool force) {
 void WorldComponent::Unregister() {
     if (LevelTile* tile = CurrentTile()) tile->Remove(engine::Ref<WorldComponent>(this), false);
     currentTile = nullptr;
-    if (auto* manager = GMgr.Get()) manager->UnregisterComponent(*this);
+    if (auto* manager = Manager().Get()) manager->UnregisterComponent(*this);
     unregistered = true;
 }
 

@@ -5,7 +5,8 @@
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/startup/frame_pacing.h"
 
 #include <cmath>

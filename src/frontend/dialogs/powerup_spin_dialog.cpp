@@ -8,7 +8,8 @@
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "ui/widgets/glow.h"
 #include "ui/widgets/ui_sounds.h"
@@ -52,7 +53,7 @@ void PowerupSpinDialog::SetData(const std::string& title, const std::string& tex
     // The roulette runs on the game manager, so that the prize is given even when the dialog goes
     // before its end.
     engine::Ref<PowerupSpinDialog> self(this);
-    auto manager = GameManager::GetInstance();
+    auto manager = GameRegistry::GetInstance();
     // The run reads as gone with the scene that rolls for it.
     const engine::Object* roller = manager ? static_cast<const engine::Object*>(manager.Get()) : this;
     session = run ? CurrentRun::Handle(*run, roller) : RunHandle();

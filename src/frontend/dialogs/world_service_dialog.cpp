@@ -44,7 +44,8 @@ void GameWorldServiceDialog::SetData(const std::string& title, const std::string
         subscriptions.push_back(UI->StartShowing.AddListener([self] {
             if (!self) return;
             engine::LogInfo("Start showing!");
-            engine::Ref<GameManager> manager = self->Player ? self->Player->GMgr : GameManager::GetInstance();
+            engine::Ref<GameManager> manager =
+                self->Player ? self->Player->Manager() : GameManager::GetInstance();
             if (manager) manager->PauseForDialog(self);
         }));
         subscriptions.push_back(UI->FullyShown.AddListener([] { engine::LogInfo("On fully shown!"); }));
@@ -75,7 +76,7 @@ void InjectionShopDialog::PrepareData(const WorldServiceRequest&) {
     buyButton->interactable =
         WalletOf(Session).HasAmount(Currency::Gem(), syringeCost) && Session && Session->Injections == 0;
     buyButton->Refresh();
-    engine::Ref<GameManager> manager = Player ? Player->GMgr : GameManager::GetInstance();
+    engine::Ref<GameManager> manager = Player ? Player->Manager() : GameManager::GetInstance();
     if (Service && Service->ShopTracker && manager) Service->ShopTracker->ShopVisited(*manager);
 }
 

@@ -52,7 +52,8 @@ void HomeBaseExit::OpenPicker() {
     if (liftingOff) return;
     for (const auto& dialog : DialogManager::Instance().Stack())
         if (dialog.As<WorldPickerDialog>()) return;
-    if (auto picker = ShowPicker(*worldPickerDialog, GMgr)) picker->exit = engine::Ref<HomeBaseExit>(this);
+    if (auto picker = ShowPicker(*worldPickerDialog, Manager()))
+        picker->exit = engine::Ref<HomeBaseExit>(this);
 }
 
 void HomeBaseExit::StartHelicoLiftOff(const WorldDescriptor& world, std::optional<Json> savedRun,
@@ -69,7 +70,7 @@ engine::Routine HomeBaseExit::LiftOff(const WorldDescriptor* world, std::optiona
     if (departure) departure->Show(LiftOffSeconds);
     co_await engine::RealSeconds(LiftOffSeconds);
     Account::MyAccount().UserHistory->PlayStart = PlayStartType::CHOPPER;
-    if (GMgr) GMgr->StartGameplay(*world, std::move(savedRun), legendary);
+    if (Manager()) Manager()->StartGameplay(*world, std::move(savedRun), legendary);
 }
 
 // --- The play button ---------------------------------------------------------------------------
@@ -109,7 +110,7 @@ void PlayButton::OnPlay() {
         exit->OpenPicker();
         return;
     }
-    ShowPicker(*worldPickerDialog, GMgr);
+    ShowPicker(*worldPickerDialog, Manager());
 }
 
 }  // namespace game

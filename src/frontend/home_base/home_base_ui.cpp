@@ -12,7 +12,8 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/game_menu.h"
 #include "services/iap_manager.h"
@@ -104,7 +105,7 @@ void HomeBaseUI::Hide() {
 }
 
 void HomeBaseUI::OpenMenu() {
-    if (auto manager = GameManager::GetInstance())
+    if (auto manager = GameRegistry::GetInstance())
         if (auto menu = manager->GetGameComponent<GameMenu>()) menu->ShowInHomeBase();
 }
 

@@ -29,7 +29,7 @@ namespace game {
 
 void DeveloperKeys::Poll(PlayerController& player) {
     if (!player.CheatHotkeysEnabled || engine::Time::Scale() < 1) return;
-    const engine::Ref<GameManager>& manager = player.GMgr;
+    const engine::Ref<GameManager>& manager = player.Manager();
     if (engine::Input::GetKeyDown("f")) {
         player.autoShoot = !player.autoShoot;
         engine::LogInfo("[CHEAT] Auto-shoot: {}", player.autoShoot ? "True" : "False");

@@ -64,7 +64,7 @@ void TouchJoystick::InternalUpdate() {
     if (GMgr)
         if (auto player = GMgr->PlayerCharacter(); player && player->touchJoystick.Get() != this)
             player->touchJoystick = this;
-    const bool active = ForceShow || (GMgr && GMgr->IsStageActive());
+    const bool active = ForceShow || (Manager() && Manager()->IsStageActive());
     const float step = 2 * engine::Time::UnscaledDelta();
     alpha = std::clamp(alpha + (active ? step : -step), 0.0f, 1.0f);
     if (auto fader = Owner().GetComponent<engine::CanvasGroup>()) {

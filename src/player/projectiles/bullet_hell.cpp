@@ -16,7 +16,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/feedback/pooled_particle_effect.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
@@ -342,7 +343,7 @@ bool BulletHell::Fire(Actor* shooter, DamageOrigin damageOrigin, const std::stri
         shooter)
         if (auto* player = dynamic_cast<PlayerController*>(shooter))
             if (auto weapon = player->Weapon(); weapon && GMgr)
-                if (PlaySession* session = GameManager::Session())
+                if (PlaySession* session = CurrentRun::Get())
                     session->IncrementProjectilesFired(weapon->uniqueTag, 1);
     return true;
 }
@@ -428,7 +429,7 @@ void BulletHell::ProcessHits(Bullet& bullet, std::size_t slot, std::size_t count
     bool actorHit = false, ownerTouched = false, reflected = false, anyHit = false;
     bool touchedLast = false, touchedOther = false;
     Actor* lastDamaged = nullptr;
-    PlaySession* session = GMgr ? GameManager::Session() : nullptr;
+    PlaySession* session = GMgr ? CurrentRun::Get() : nullptr;
     for (std::size_t i = 0; i < count && bullet.Alive; ++i) {
         const engine::RaycastHit& hit = hitResults[i];
         engine::Collider* collider = hit.collider.Get();

@@ -16,7 +16,8 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/time.h"
 #include "flow/level/hazards/shootable_prop.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 
 #include <algorithm>
 #include <array>

@@ -105,7 +105,7 @@ glm::vec3 GunTurretProp::ScanCentre() const {
 }
 
 Actor* GunTurretProp::FindTarget(int32_t /*queries*/, float range) {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     CrowdControl* crowd = manager ? manager->Crowd<CrowdControl>().Get() : nullptr;
     Actor* owner = PropOwner.Get();
     if (!crowd) return nullptr;

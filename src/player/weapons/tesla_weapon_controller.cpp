@@ -37,8 +37,8 @@ bool LineBlocked(glm::vec3 from, glm::vec3 to) {
 }
 
 GameManager* ManagerOf(Actor* shooter, Actor* holder) {
-    if (shooter && shooter->GMgr) return shooter->GMgr.Get();
-    return holder ? holder->GMgr.Get() : nullptr;
+    if (shooter && shooter->Manager()) return shooter->Manager().Get();
+    return holder ? holder->Manager().Get() : nullptr;
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
 #include "player/projectiles/bullet_hell.h"
@@ -504,8 +505,7 @@ void WeaponController::OnUpdate() {
         attackScale *= 1 + stillness * boost;
     }
     notFiringTime += dt;
-    const bool intro =
-        carrier && carrier->GMgr && GameManager::Session() && GameManager::Session()->IntroMode();
+    const bool intro = carrier && carrier->GMgr && CurrentRun::Get() && CurrentRun::Get()->IntroMode();
     if (carrier && !intro && notFiringTime >= AUTO_RELOAD_WAIT_TIME && HasAmmo() &&
         magazineAmmoCount < currentStats->magazineSize && reloadCountdown <= 0 &&
         (totalAmmoCount > 0 || totalAmmoCount == -1))

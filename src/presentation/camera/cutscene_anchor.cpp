@@ -3,14 +3,15 @@
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
 #include "flow/manager/game_component.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 
 namespace game {
 
 void CutsceneAnchor::Describe(engine::TypeInfo<CutsceneAnchor>&) {}
 
 void CutsceneAnchor::OnEnable() {
-    auto manager = GameManager::GetInstance();
+    auto manager = GameRegistry::GetInstance();
     if (!manager) return;
     if (auto player = manager->WellKnown("PlayerController"))
         Owner().SetWorldPosition(player->Owner().WorldPosition());

@@ -9,7 +9,8 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/particles.h"
 #include "engine/scene/node.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "presentation/sound/sound_effect_manager.h"
 
 #include <cmath>

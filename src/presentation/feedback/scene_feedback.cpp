@@ -1,7 +1,7 @@
 #include "actors/core/actor.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/feedback/feedback.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
 #include "presentation/effects/ground_effects.h"
 #include "presentation/hud/health_bar.h"
 #include "presentation/hud/interactable_popup.h"
@@ -26,7 +26,7 @@ namespace {
 /// does nothing where the scene has none.
 class SceneFeedback final : public Feedback {
 public:
-    explicit SceneFeedback(GameManager* manager) : manager(manager) {}
+    explicit SceneFeedback(GameRegistry* manager) : manager(manager) {}
 
     bool PlaysSounds() override { return manager && manager->SFX(); }
     Sound Play(const SoundGroup* sounds, glm::vec3 at, float volume) override {
@@ -212,12 +212,12 @@ public:
 private:
     /// None for the feedback of a scene without a manager, which plays and shows only what needs
     /// no manager.
-    GameManager* manager;
+    GameRegistry* manager;
 };
 
 // Every game manager made from here on shows its scene's feedback.
 [[maybe_unused]] const bool installed = [] {
-    Feedback::SetMaker([](GameManager* manager) { return std::make_unique<SceneFeedback>(manager); });
+    Feedback::SetMaker([](GameRegistry* manager) { return std::make_unique<SceneFeedback>(manager); });
     return true;
 }();
 

@@ -1,5 +1,5 @@
 #include "flow/feedback/run_screens.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
 #include "frontend/rate_us_panel.h"
 #include "presentation/game_over_overlay.h"
 #include "presentation/hud/achievement_popup.h"
@@ -24,7 +24,7 @@ namespace {
 /// asks, so a screen that the scene lacks opens nothing.
 class SceneScreens final : public RunScreens {
 public:
-    explicit SceneScreens(GameManager* manager) : manager(manager) {}
+    explicit SceneScreens(GameRegistry* manager) : manager(manager) {}
 
     OpenScreen ShowPerkPicker(PlaySession& session, bool nextStage) override {
         auto picker = (manager ? manager->GetGameComponent<PerkPicker>() : nullptr);
@@ -140,12 +140,12 @@ private:
     }
 
     /// None for the screens of a scene without a manager, which show only what needs none.
-    GameManager* manager;
+    GameRegistry* manager;
 };
 
 // Every game manager made from here on opens its scene's screens.
 [[maybe_unused]] const bool installed = [] {
-    RunScreens::SetMaker([](GameManager* manager) { return std::make_unique<SceneScreens>(manager); });
+    RunScreens::SetMaker([](GameRegistry* manager) { return std::make_unique<SceneScreens>(manager); });
     return true;
 }();
 

@@ -60,7 +60,7 @@ void Announcer::Show(const std::string& text, const std::string& upper, const st
 }
 
 bool Announcer::Covered() const {
-    if (GMgr && (GMgr->IsInPerkPicker || GMgr->IsInWeaponPicker)) return true;
+    if (Manager() && (Manager()->IsInPerkPicker || Manager()->IsInWeaponPicker)) return true;
     return DialogManager::AnyVisible();
 }
 

@@ -13,7 +13,8 @@
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
 #include "flow/camera/camera_follower.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_weapon.h"
 #include "player/player_controller.h"
@@ -292,7 +293,7 @@ void HealthBar::UpdateReloadUI() {
     if (!actor || actor->GetActorType() != ActorType::Player || !reloadSlider || !ammoLeft) return;
     const auto weapon = actor->Weapon();
     if (!weapon || !weapon->HasAmmo() || weapon->IsReloading()) return;
-    PlaySession* session = GameManager::Session();
+    PlaySession* session = CurrentRun::Get();
     const SessionWeapon* record = session ? session->GetSessionWeapon(weapon->uniqueTag) : nullptr;
     if (!record) return;
     reloadSlider->minValue = 0;
@@ -324,7 +325,7 @@ engine::Ref<HealthBar> HealthBarPool::Attach(Actor& actor) {
     mode = PoolingMode::ExpandAsNeeded;
     auto bar = Get();
     bar->actor = engine::Ref<Actor>(&actor);
-    if (auto gmgr = GameManager::GetInstance())
+    if (auto gmgr = GameRegistry::GetInstance())
         if (auto camera = gmgr->CameraController())
             if (camera->cameraComponent) bar->projectionCamera = camera->cameraComponent;
     actor.AttachedHealthBar = bar;

@@ -13,7 +13,8 @@
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "flow/level/interactables/interactable_object.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "ui/dynamic_ui.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -36,12 +37,12 @@ void InteractablePopup::Describe(engine::TypeInfo<InteractablePopup>& type) {
 }
 
 void InteractablePopup::ShowFor(InteractableObject& interactable) {
-    if (auto manager = GameManager::GetInstance())
+    if (auto manager = GameRegistry::GetInstance())
         if (auto popup = manager->GetGameComponent<InteractablePopup>()) popup->Show(interactable);
 }
 
 void InteractablePopup::Hide(bool activated) {
-    if (auto manager = GameManager::GetInstance())
+    if (auto manager = GameRegistry::GetInstance())
         if (auto popup = manager->GetGameComponent<InteractablePopup>()) popup->HidePopup(activated);
 }
 

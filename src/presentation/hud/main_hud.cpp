@@ -107,11 +107,11 @@ engine::Ref<Actor> MainHUD::Character() const {
 }
 
 void MainHUD::InternalAwake() {
-    if (GMgr && GMgr->hudElements.empty()) {
+    if (Manager() && Manager()->hudElements.empty()) {
         for (const auto& group : hudGroups)
-            GMgr->hudElements.emplace_back(group);
+            Manager()->hudElements.emplace_back(group);
         // A stage that opens on its introduction hid the HUD before the HUD was filed.
-        if (!GMgr->HUDVisible)
+        if (!Manager()->HUDVisible)
             for (const auto& group : hudGroups)
                 if (group) group->Hide(true);
     }
@@ -243,9 +243,9 @@ void MainHUD::OnMenu() {
 void MainHUD::DBG_OnSkipLevel() {
     if (!SpecialMode()) return;
     engine::LogInfo("[DEV_BUILD] GUI skip stage");
-    Announce(GMgr.Get(), "Skipping stage!");
+    Announce(Manager().Get(), "Skipping stage!");
     if (PlaySession* session = GameManager::Session()) session->TriggerCheats();
-    if (GMgr) GMgr->Cheat_SkipStage();
+    if (Manager()) Manager()->Cheat_SkipStage();
 }
 
 void MainHUD::DBG_OnToggleRegeneration() {
@@ -254,13 +254,13 @@ void MainHUD::DBG_OnToggleRegeneration() {
     auto player = GMgr ? GMgr->PlayerCharacter() : engine::Ref<PlayerController>();
     if (!player) return;
     // Switching it on also marks the run as cheating.
-    Announce(GMgr.Get(), player->Cheat_ToggleRegeneration() ? "Regeneration ON" : "Regeneration OFF");
+    Announce(Manager().Get(), player->Cheat_ToggleRegeneration() ? "Regeneration ON" : "Regeneration OFF");
 }
 
 void MainHUD::DBG_OnPerkCheat() {
     if (!SpecialMode()) return;
     engine::LogInfo("[DEV_BUILD] GUI perk pick cheat");
-    if (GMgr) GMgr->StartPerkPicking();
+    if (Manager()) Manager()->StartPerkPicking();
 }
 
 void MainHUD::InternalDestroy() {
@@ -294,7 +294,7 @@ void HurtOverlay::InternalUpdate() {
         const float loss = lastHealth - fraction;
         if (maxHealth == lastMaxHealth && loss > 0) {
             overlayColor.w = std::clamp(overlayColor.w + loss * 8, 0.0f, 1.0f);
-            if (GMgr->VibrationsEnabled && vibrationCooldown <= 0) {
+            if (Manager()->VibrationsEnabled && vibrationCooldown <= 0) {
                 vibrationCooldown = 0.1f;
                 engine::Haptics::Play(loss > 0.2f ? engine::HapticPreset::MediumImpact
                                                   : engine::HapticPreset::LightImpact);
@@ -344,7 +344,7 @@ void LevelUpNotification::InternalAwake() {
 bool LevelUpNotification::WantsToShow(const PlaySession& session) const {
     const IUIElement* pickerUI = picker ? picker->UI() : nullptr;
     return session.HasUnclaimedPerks() && !(pickerUI && pickerUI->IsVisible()) &&
-           (!GMgr->IsStageCleared() || session.HasNextStageInCurrentWorld());
+           (!Manager()->IsStageCleared() || session.HasNextStageInCurrentWorld());
 }
 
 void LevelUpNotification::InternalUpdate() {
@@ -372,7 +372,7 @@ void LevelUpNotification::InternalUpdate() {
             if (Account::IsAccountInitialized())
                 Account::MyAccount().Counters().IncrementIntCounter("level_up_notification_nb", 1);
             if (const PlaySession* session = GameManager::Session())
-                AnalyticsManager::EV_LevelUpNotification(GMgr.Get(), *session, true);
+                AnalyticsManager::EV_LevelUpNotification(Manager().Get(), *session, true);
         }
     } else if (!BeltOpen() && ui && shown && !ui->IsShowingOrShown()) {
         ui->Show(false);
@@ -389,9 +389,9 @@ void LevelUpNotification::OnClick() {
         return;
     }
     UISounds::PlayClick();
-    if (GMgr) GMgr->StartPerkPicking();
+    if (Manager()) Manager()->StartPerkPicking();
     if (const PlaySession* session = GameManager::Session())
-        AnalyticsManager::EV_LevelUpNotification(GMgr.Get(), *session, false);
+        AnalyticsManager::EV_LevelUpNotification(Manager().Get(), *session, false);
 }
 
 ENGINE_REGISTER(LevelUpNotification, GameComponent);

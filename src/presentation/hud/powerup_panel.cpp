@@ -206,8 +206,8 @@ void PowerupPanel::OnButtonPress() {
     const auto& sound = powerup->activationSound ? powerup->activationSound : defaultPowerupAudio;
     if (activationSource && sound) activationSource->PlayOneShot(sound);
     if (session)
-        AnalyticsManager::EV_PowerupUse(GMgr.Get(), *session, powerup->UniqueTag(), player->PowerupSource,
-                                        powerup->UsesRemaining());
+        AnalyticsManager::EV_PowerupUse(Manager().Get(), *session, powerup->UniqueTag(),
+                                        player->PowerupSource, powerup->UsesRemaining());
 }
 
 void PowerupPanel::OnAdPick() {
@@ -231,7 +231,7 @@ void PowerupPanel::OnAdPick() {
             } else {
                 auto dialog =
                     DialogManager::ShowMessage(LocMan::Get("ERROR"), LocMan::Get("ERR_ADS_UNAVAILABLE"));
-                if (self->GMgr && dialog) self->GMgr->PauseForDialog(dialog);
+                if (self->Manager() && dialog) self->Manager()->PauseForDialog(dialog);
             }
         },
         "Powerup");
@@ -248,7 +248,7 @@ void PowerupPanel::ShowSpinDialog() {
     }
     auto dialog =
         DialogManager::ShowDialog(*spinDialog, "", "", false, DialogValue(std::any(session)), {}, {});
-    if (GMgr && dialog) GMgr->PauseForDialog(dialog);
+    if (Manager() && dialog) Manager()->PauseForDialog(dialog);
 }
 
 void PowerupPanel::OnTooltipClick() {

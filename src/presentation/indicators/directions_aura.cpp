@@ -87,7 +87,7 @@ void DirectionsAura::OnLateUpdate() {
     }
     firstTime = false;
 
-    const auto gmgr = player->GMgr;
+    const auto gmgr = player->Manager();
     if (!gmgr || gmgr->IsSwitchingScenes || !gmgr->AreVitalsInitialized()) return;
     const auto rgen = gmgr->Generator<RoomGenerator>();
     if (!rgen || !rgen->IsRoomGenerated()) return;

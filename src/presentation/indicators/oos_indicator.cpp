@@ -6,8 +6,9 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
 #include "flow/camera/camera_follower.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
 #include "flow/manager/world_component.h"
+#include "flow/session/current_run.h"
 #include "ui/dynamic_ui.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -63,7 +64,7 @@ void OOSIndicator::Show(const std::string& sprite, glm::vec4 color, const glm::v
     mainIcon->icon = sprite;
     for (const auto& image : coloredComponents)
         if (image) image->color = color;
-    if (auto gmgr = GameManager::GetInstance()) {
+    if (auto gmgr = GameRegistry::GetInstance()) {
         if (!mainCamera) mainCamera = gmgr->MainCamera;
         if (!cameraGround)
             if (auto follower = gmgr->CameraController()) cameraGround = follower->GetNode();
@@ -83,7 +84,7 @@ void OOSIndicator::UpdatePosition(glm::vec3 p) {
     if (!rect || !parent) return;
     const glm::vec3 ground = cameraGround ? cameraGround->WorldPosition() : glm::vec3(0);
     const float distance = glm::length(p - ground);
-    const auto gmgr = GameManager::GetInstance();
+    const auto gmgr = GameRegistry::GetInstance();
     const float radius = gmgr ? gmgr->CameraGroundRadius : 0;
     if (radius > 0 && distance > radius) p = ground + (p - ground) * (1.1f * radius / distance);
 
@@ -150,7 +151,7 @@ void OutOfScreenIndicators::Release(const engine::Ref<WorldComponent>& component
 
 void OutOfScreenIndicators::OnLateUpdate() {
     if (!mainCamera)
-        if (auto gmgr = GameManager::GetInstance()) mainCamera = gmgr->MainCamera;
+        if (auto gmgr = GameRegistry::GetInstance()) mainCamera = gmgr->MainCamera;
     for (auto& reservation : reservations) {
         if (reservation.Component)
             reservation.LastWorldPosition = reservation.Component->Owner().WorldPosition();

@@ -8,7 +8,8 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "player/player_controller.h"
 
 #include <glm/gtc/quaternion.hpp>

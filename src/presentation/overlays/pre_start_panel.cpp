@@ -184,7 +184,7 @@ void PreStartPanel::OnFreshStartAnswer(bool legendary) {
     PlaySession* session = Session();
     if (!session || !session->Account) return;
     if (legendary ? !PayGems(kLegendaryStartPrice, "legendary_start") : !PayEntryPrice()) return;
-    if (GMgr) GMgr->FreshStart(legendary);
+    if (Manager()) Manager()->FreshStart(legendary);
     Hide();
 }
 
@@ -208,7 +208,7 @@ void PreStartPanel::OnBuyNoAds() {
 }
 
 void PreStartPanel::OnBase() {
-    if (GMgr) GMgr->ReturnToFrontEnd();
+    if (Manager()) Manager()->ReturnToFrontEnd();
     Hide();
 }
 

@@ -166,7 +166,7 @@ engine::Ref<GenericDialog> PopupSpawner::ShowFirstGiftBoxTip() {
     UserData::Save();
     auto tip = DialogManager::ShowImageMessage("", Localized("POPUP_FIRST_GIFT_BOX"),
                                                {giftBoxTipGlow, giftBoxTipBox, 1, false}, false);
-    if (tip && GMgr) GMgr->PauseForDialog(tip);
+    if (tip && Manager()) Manager()->PauseForDialog(tip);
     return tip;
 }
 

@@ -368,7 +368,7 @@ void ItemPanel::OnClick() {
 
 void ItemPanel::OnInfo() {
     auto dialog = DialogManager::ShowDialog(*infoDialog, "", "", true, {}, {}, {});
-    if (dialog && GMgr) GMgr->StartGameSpeedControl(*dialog);
+    if (dialog && Manager()) Manager()->StartGameSpeedControl(*dialog);
 }
 
 void ItemPanel::Flash(glm::vec4 color) {

@@ -17,7 +17,8 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 
 #include <algorithm>
 

@@ -13,7 +13,8 @@
 #include "engine/scene/node.h"
 #include "flow/feedback/pooled_particle_effect.h"
 #include "flow/level/hazards/ground_hazard.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 
 #include <cmath>

@@ -13,7 +13,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/level/position_slider.h"
-#include "flow/manager/game_manager.h"
+#include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
 #include "services/ad_manager.h"
@@ -209,7 +210,7 @@ void HealingTerminal::OnWatchAd() {
         if (!self) return;
         if (result == AdShowResult::Completed) {
             self->HealPlayer();
-            if (PlaySession* session = GameManager::Session()) session->RewardedWatched();
+            if (PlaySession* session = CurrentRun::Get()) session->RewardedWatched();
             return;
         }
         self->ResetInteractability(true);

@@ -139,7 +139,7 @@ void HintTrigger::OnTriggerEnter(engine::Collider& other) {
     }
     auto dialog = RunScreens::Of(GMgr).ShowPictureMessage("", text, Sprite1, Sprite2, SpriteScale, UseMasking,
                                                           false, {});
-    if (GMgr && dialog) GMgr->PauseForDialog(dialog);
+    if (Manager() && dialog) Manager()->PauseForDialog(dialog);
 }
 
 // The gate's trigger.

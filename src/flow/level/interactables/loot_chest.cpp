@@ -274,7 +274,7 @@ glm::vec3 LootChest::ThrowDirection() const {
 // What the kinds give.
 
 void LootChest::DropItems() {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (!manager) return;
     PlaySounds(itemSpawnSound);
     const PlaySession* session = GameManager::Session();
@@ -315,7 +315,7 @@ void PowerUpChest::DropAction() {
 }
 
 void PowerUpChest::DropItems() {
-    GameManager* manager = GMgr.Get();
+    GameManager* manager = Manager().Get();
     if (!manager || !manager->PowerupPool) return;
     PlaySounds(itemSpawnSound);
     std::shared_ptr<Powerup> powerup = forced ? PowerupIndex::Instance().GetPowerup(forcedPowerup) : nullptr;
@@ -402,10 +402,10 @@ engine::Routine WeaponChest::WeaponSwitch(std::shared_ptr<EquipmentItem> current
              : OpenScreen{};
     if (picker) {
         if (auto* control = dynamic_cast<IGameSpeedControl*>(picker.screen->UI()))
-            GMgr->StartGameSpeedControl(*control);
-        GMgr->IsInWeaponPicker = true;
+            Manager()->StartGameSpeedControl(*control);
+        Manager()->IsInWeaponPicker = true;
         co_await engine::Until(picker.done);
-        if (GMgr) GMgr->IsInWeaponPicker = false;
+        if (Manager()) Manager()->IsInWeaponPicker = false;
     }
     if (!self) co_return;
     const EquipmentItem* picked = picker && GMgr ? GMgr->Screens().PickedWeapon() : nullptr;
