@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "services/remote_config.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace game {
@@ -229,6 +230,20 @@ void UserAccount::FixProgression() {
     std::vector<std::shared_ptr<WorldDescriptor>> required;
     for (const auto& world : index.RequiredProgressionWorlds())
         required.push_back(world);
+    // Without this the repair below would take back every later world that such a player went on
+    // to, as begun beyond the next one.
+    if (!required.empty())
+        for (std::size_t i = 0; i < WorldProgress.size(); ++i) {
+            auto& record = *WorldProgress[i];
+            const auto& first = *required.front();
+            const bool wentOn = std::any_of(required.begin() + 1, required.end(), [&](const auto& world) {
+                return record.GetProgress(world->Tag) > 0;
+            });
+            if (record.WasStored(first.Tag) || !wentOn) continue;
+            engine::LogInfo("{}Counting {}/{} as cleared: the record is older than the world", LogTag,
+                            DifficultyNames[i], first.Tag);
+            record.UpdateWorldProgress(first.Tag, StageCount(first), false, false);
+        }
     int difficulties = static_cast<int>(WorldProgress.size());
     std::vector<int> latest(WorldProgress.size(), -1);
     int flat = -1;

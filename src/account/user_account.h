@@ -83,6 +83,9 @@ public:
     std::string ProgressionSignature() const;
     /// The world's stages for this account's onboarding variant.
     int StageCount(const WorldDescriptor& world) const;
+    /// Repairs the stored progress into an order the player can have reached: every required world
+    /// before the latest cleared one cleared, none begun beyond the next. A record stored before
+    /// the first world existed counts it cleared where its player went on to a later one.
     void FixProgression();
 
     // Frozen remote values.

@@ -5,6 +5,9 @@
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 
+#include <algorithm>
+#include <span>
+
 namespace game {
 
 WorldProgress::WorldProgress() {
@@ -12,7 +15,7 @@ WorldProgress::WorldProgress() {
 }
 
 WorldProgress::WorldProgress(std::vector<std::pair<std::string, int>> saved)
-    : progressionMap(std::move(saved)) {
+    : progressionMap(std::move(saved)), storedCount(progressionMap.size()) {
     CreateData();
 }
 
@@ -68,6 +71,11 @@ int WorldProgress::GetProgress(const std::string& worldTag) const {
     for (const auto& [key, value] : progressionMap)
         if (key == worldTag) return value;
     return -1;
+}
+
+bool WorldProgress::WasStored(const std::string& worldTag) const {
+    const auto stored = std::span(progressionMap).first(storedCount);
+    return std::ranges::any_of(stored, [&](const auto& entry) { return entry.first == worldTag; });
 }
 
 const WorldProgress::WorldData& WorldProgress::DataOf(const std::string& worldTag) const {

@@ -29,6 +29,9 @@ public:
 
     /// The saved stages of the world, or -1 for a tag that is not in the map.
     int GetProgress(const std::string& worldTag) const;
+    /// Whether the saved map that this record was read from named the world; a record of a game
+    /// older than the world lacks it.
+    bool WasStored(const std::string& worldTag) const;
     const WorldData& DataOf(const std::string& worldTag) const;
     void UpdateWorldProgress(const std::string& worldTag, int lastStage, bool updateHistory, bool force);
     bool IsWorldCompleted(const std::string& worldTag) const { return DataOf(worldTag).Completed(); }
@@ -63,6 +66,8 @@ private:
     int* Saved(const std::string& tag);
 
     std::vector<std::pair<std::string, int>> progressionMap;
+    /// The entries of the map that were read; those after them were added for known worlds.
+    std::size_t storedCount = 0;
     std::vector<WorldData> worlds;
 };
 
