@@ -102,6 +102,29 @@ TEST_F(AccountLifecycle, AnUnreadableAccountIsKeptAsStoredBeforeAFreshOneReplace
     }
 }
 
+TEST_F(AccountLifecycle, AnAccountNestedTooDeepOrFarLargerThanTheGameWritesIsKeptAsideUnread) {
+    auto huge = Account::MyAccount().ToJson();
+    huge["SpecialToken"] = std::string(50'000'000, 'x');
+    const std::string deep =
+        std::string(R"({"Wallet": )") + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    const std::string cases[] = {deep, huge.dump()};
+    for (const auto& stored : cases) {
+        SCOPED_TRACE(stored.size());
+        store->Set("userAccount", stored);
+        store->Delete("userAccount_[P]");
+        store->Save();
+        Relaunch();
+        test::ExpectLoggedError refused("[UDATA] Error parsing JSON data (key: 'userAccount'");
+        auto& account = Account::MyAccount();
+        EXPECT_TRUE(account.FirstSession);
+        EXPECT_EQ(refused.Count(), 1);
+        ASSERT_FALSE(Account::UnreadableAccountKeys().empty());
+        EXPECT_EQ(store->Saved(Account::UnreadableAccountKeys().back()), engine::StoredValue(stored));
+        ASSERT_TRUE(Account::SaveMyAccount());
+        EXPECT_LT(std::get<std::string>(*store->Saved("userAccount_[P]")).size(), 100'000u);
+    }
+}
+
 TEST_F(AccountLifecycle, EachUnreadableAccountIsKeptUnderItsOwnTimeAndTheFiveNewestStay) {
     store->Set(Account::UnreadableAccountKey, std::string("kept by an older version"));
     store->Save();

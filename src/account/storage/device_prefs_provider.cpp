@@ -19,6 +19,14 @@ namespace {
 constexpr std::int32_t PassPhraseSeed = 0x2D5EA7C1;
 constexpr std::string_view PassPhraseCharacters = "Q7fK2pXw9RbM4tLz8HcV3nJd6SgY5aEu";
 
+/// Far above what the game writes (an account or a saved run is some kilobytes and a few levels
+/// deep): a stored value beyond them was not written by the game, would make every save slow or
+/// overflow the stack of the code that walks it, and is refused as unreadable.
+constexpr std::size_t MaxStoredJsonBytes = 4 * 1024 * 1024;
+constexpr int MaxStoredJsonDepth = 256;
+/// How much of a refused value the log keeps.
+constexpr std::size_t LoggedJsonBytes = 2048;
+
 std::string PassPhraseFromSettings() {
     const char* setting = std::getenv(DevicePrefsProvider::PassPhraseSetting);
     if (setting && *setting) return setting;
@@ -124,7 +132,17 @@ std::optional<Json> DevicePrefsProvider::GetJSON(const std::string& key, std::op
     try {
         text = W_GetString(key, "");
         if (text.empty()) return defaultValue;
-        auto json = Json::parse(text);
+        if (text.size() > MaxStoredJsonBytes)
+            throw engine::FormatError(fmt::format(
+                "the stored value is {} bytes long, far longer than the game writes", text.size()));
+        const Json::parser_callback_t depthLimit = [](int depth, Json::parse_event_t, Json&) {
+            if (depth > MaxStoredJsonDepth)
+                throw engine::FormatError(
+                    fmt::format("the stored value is nested over {} deep, far deeper than the game writes",
+                                MaxStoredJsonDepth));
+            return true;
+        };
+        auto json = Json::parse(text, depthLimit);
         if (!json.is_object()) throw engine::FormatError("the stored value is not a JSON object");
         return json;
     } catch (const std::exception& error) {
@@ -133,7 +151,9 @@ std::optional<Json> DevicePrefsProvider::GetJSON(const std::string& key, std::op
             "{}\n",
             key, text.size(), error.what());
         engine::LogError("{}", message);
-        engine::LogInfo("[UDATA] Related data -----\n{}--------------------------", text);
+        engine::LogInfo("[UDATA] Related data -----\n{}{}--------------------------",
+                        std::string_view(text).substr(0, LoggedJsonBytes),
+                        text.size() > LoggedJsonBytes ? "\n(cut)\n" : "");
         CrashReporter::Log(message);
         CrashReporter::Report(error.what());
         return defaultValue;

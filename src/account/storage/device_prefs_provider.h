@@ -37,6 +37,8 @@ public:
     void SetFloat(const std::string& key, float value) override;
     std::string GetString(const std::string& key, const std::string& defaultValue) override;
     void SetString(const std::string& key, const std::string& value) override;
+    /// The default for a value that is missing or unreadable (logged); a text far larger or more
+    /// deeply nested than the game writes is unreadable too.
     std::optional<Json> GetJSON(const std::string& key, std::optional<Json> defaultValue) override;
     void SetJSON(const std::string& key, const Json& value) override;
     bool HasKey(const std::string& key) override;
