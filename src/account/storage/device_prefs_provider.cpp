@@ -238,10 +238,20 @@ bool DevicePrefsProvider::CheckForDataUpgrades() {
         store->Save();
         return true;
     }
+    // Without a copy kept elsewhere a reset would lose the player's data for good: the store stays
+    // as it is, unsaved, and the game does not start on it.
+    if (!store->WriteBackup(fmt::format("settings-version-{}", version), before))
+        throw engine::Error(fmt::format(
+            "The stored settings are of data version {}, {}, and no backup of them could be kept before "
+            "they are reset; they are left as they are. Check that the disk has room and that the folder "
+            "\"backups\" beside them can be written, or start with another --data-dir.",
+            version,
+            version > UserData::DataVersion
+                ? fmt::format("written by a newer Deadacre than this one (which reads {})",
+                              UserData::DataVersion)
+                : std::string("which this Deadacre cannot upgrade")));
     engine::LogWarning("[UDATA] Data upgrade failed ({} -> {}), hard resetting...", version,
                        UserData::DataVersion);
-    if (!store->WriteBackup(fmt::format("settings-version-{}", version), before))
-        engine::LogError("[UDATA] Could not keep a backup of the data before the reset");
     store->DeleteAll();
     SetInt("dataVersion", UserData::DataVersion);
     return false;

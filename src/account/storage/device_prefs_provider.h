@@ -47,6 +47,9 @@ public:
     bool ClearKey(const std::string& key) override;
     void SetKeyProtection(const std::string& key, bool protection) override;
     bool IsKeyProtected(const std::string& key) override;
+    /// Upgrades a store of an older version; one that cannot be upgraded (or of a newer version) is
+    /// reset after a backup of it is kept, and without the backup it is left alone and this throws
+    /// engine::Error with a line for the player.
     bool CheckForDataUpgrades() override;
 
     /// The text as it lies in the store under the key (the encrypted form for a protected key),

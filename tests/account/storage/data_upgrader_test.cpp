@@ -46,6 +46,51 @@ TEST_F(DataUpgrade, AnUnknownVersionResetsButKeepsABackupFirst) {
     }
 }
 
+/// A store on a disk with no room for a backup beside it, which tells what happened to it.
+class NoRoomForBackups : public engine::MemorySettingsStore {
+public:
+    struct Seen {
+        int saves = 0;
+        bool cleared = false;
+    };
+    explicit NoRoomForBackups(Seen& seen) : seen(seen) {}
+    bool WriteBackup(std::string_view, std::string_view) override { return false; }
+    bool Save() override {
+        ++seen.saves;
+        return MemorySettingsStore::Save();
+    }
+    void DeleteAll() override {
+        seen.cleared = true;
+        MemorySettingsStore::DeleteAll();
+    }
+
+private:
+    Seen& seen;
+};
+
+TEST_F(DataUpgrade, WithoutABackupAStoreThatWouldBeResetIsKeptAndTheStartRefused) {
+    for (int version : {16, 3}) {
+        SCOPED_TRACE(version);
+        NoRoomForBackups::Seen seen;
+        auto old = std::make_unique<NoRoomForBackups>(seen);
+        old->Set("dataVersion", version);
+        old->Set("userAccount", std::string(R"({"Wallet": {"gem": 777}})"));
+        old->Save();
+        seen.saves = 0;
+        try {
+            OpenDevice(std::move(old));
+            ADD_FAILURE() << "the game started on it";
+        } catch (const engine::Error& error) {
+            const std::string line = error.what();
+            EXPECT_NE(line.find("data version " + std::to_string(version)), std::string::npos) << line;
+            EXPECT_NE(line.find("no backup"), std::string::npos) << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
+        EXPECT_FALSE(seen.cleared);
+        EXPECT_EQ(seen.saves, 0);
+    }
+}
+
 TEST_F(DataUpgrade, WithoutAnAccountEveryStepSucceeds) {
     LaunchOn(9, std::nullopt);
     EXPECT_EQ(game::UserData::GetInt("dataVersion"), 15);
