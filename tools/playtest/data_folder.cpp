@@ -26,9 +26,10 @@ bool EmptyDataFolder(const fs::path& folder, bool replace) {
         return false;
     }
     try {
+        // Held on the store, whose name goes too: the lock stays with the open file until the end.
         const platform::DataFolderLock lock(folder);
         for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename() != platform::DataFolderLock::FileName) fs::remove_all(entry.path());
+            fs::remove_all(entry.path());
         std::ofstream(folder / kMark) << "This folder is playtest's: each run empties it.\n";
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "playtest: %s\n", failure.what());

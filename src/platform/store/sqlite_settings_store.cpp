@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -61,15 +62,21 @@ bool BindValue(sqlite3_stmt* statement, int index, const engine::StoredValue& va
            SQLITE_OK;
 }
 
+/// The line for the player when the store cannot be used at all.
+engine::Error Refusal(const char* what, const std::filesystem::path& file, const std::string& error) {
+    return engine::Error(fmt::format(
+        "Cannot {} the settings in {}: {}. Check that the disk has room and the folder can be written, "
+        "close any other program that holds the file, or start with another --data-dir.",
+        what, file.string(), error));
+}
+
 }  // namespace
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    const auto path = folder / FileName;
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw engine::Error(
-            fmt::format("Cannot open the data folder {}: {}", folder.string(), std::strerror(errno)));
+    const auto file = folder / SqliteSettingsStore::FileName;
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw Refusal("open", file, std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         fd = -1;
@@ -81,6 +88,16 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
 
 DataFolderLock::~DataFolderLock() {
     if (fd >= 0) ::close(fd);
+}
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd >= 0) ::close(fd);
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
 }
 
 SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& folder)
@@ -101,14 +118,6 @@ namespace {
 
 const char* const upsertText =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-
-/// The line for the player when the store cannot be used at all.
-engine::Error Refusal(const char* what, const std::filesystem::path& file, const std::string& error) {
-    return engine::Error(fmt::format(
-        "Cannot {} the settings in {}: {}. Check that the disk has room and the folder can be written, "
-        "close any other program that holds the file, or start with another --data-dir.",
-        what, file.string(), error));
-}
 
 }  // namespace
 
@@ -135,6 +144,8 @@ void SqliteSettingsStore::Open() {
             std::filesystem::remove(companion, ignored);
         }
         movedAside = aside;
+        // The lock went with the file: the new store must be held before it is made.
+        lock = DataFolderLock(folder);
         engine::LogWarning("[STORE] {} was no settings database ({}); moved it to {} and started afresh",
                            file.string(), error, aside.string());
         if (!TryOpen(error)) {

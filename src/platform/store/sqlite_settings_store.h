@@ -11,17 +11,16 @@ struct sqlite3;
 namespace platform {
 
 /// The lock that keeps a second running copy of the game off a data folder, held while this lives:
-/// the file "settings.db.lock" in the folder, locked with flock.
+/// a flock on the store file itself (made empty when missing), so that removing any file beside it
+/// frees nothing. SQLite's own locks on the file are of another kind and never meet it.
 class DataFolderLock {
 public:
     /// Takes the lock of the folder (created when missing). Throws engine::Error with a line for
-    /// the player when another copy of the game holds it.
+    /// the player when another copy of the game holds it, or when the store file cannot be opened.
     explicit DataFolderLock(const std::filesystem::path& folder);
     ~DataFolderLock();
-    DataFolderLock(const DataFolderLock&) = delete;
-    DataFolderLock& operator=(const DataFolderLock&) = delete;
-
-    static constexpr const char* FileName = "settings.db.lock";
+    DataFolderLock(DataFolderLock&& other) noexcept;
+    DataFolderLock& operator=(DataFolderLock&& other) noexcept;
 
 private:
     int fd = -1;
@@ -30,8 +29,8 @@ private:
 /// The device's settings store: the file "settings.db" in the data folder, an SQLite database
 /// with one table `settings(key, value)`. Every value is read once when it opens; `Save` writes the
 /// changes since the last save in one transaction, in write-ahead mode with full synchronisation,
-/// so that a game killed at any moment finds its last completed save whole. A lock file keeps a
-/// second running copy off the same folder, and a file that is no database is moved aside.
+/// so that a game killed at any moment finds its last completed save whole. A lock on the file
+/// keeps a second running copy off the same folder, and a file that is no database is moved aside.
 class SqliteSettingsStore : public engine::SettingsStore {
 public:
     static constexpr const char* FileName = "settings.db";

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -74,6 +75,29 @@ TEST(SettingsStore, RefusesASecondCopyOnTheSameFolder) {
         EXPECT_NE(std::string(error.what()).find("Another copy of Deadacre is already running"),
                   std::string::npos);
     }
+}
+
+TEST(SettingsStore, TheSecondCopyIsRefusedWhateverIsRemovedBesideTheStore) {
+    DataFolder folder;
+    std::filesystem::create_directories(folder.path);
+    // The store of the first copy was no database: it starts on a new one, which it holds too.
+    std::ofstream(folder.path / "settings.db", std::ios::binary) << std::string(4096, '#');
+    SqliteSettingsStore first(folder.path);
+    ASSERT_TRUE(first.MovedAside());
+    first.Set("progress", 1);
+    ASSERT_TRUE(first.Save());
+    const std::set<std::string> database = {"settings.db", "settings.db-wal", "settings.db-shm"};
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+        if (!database.contains(entry.path().filename().string())) std::filesystem::remove(entry.path());
+    try {
+        SqliteSettingsStore second(folder.path);
+        ADD_FAILURE() << "a second store opened";
+    } catch (const engine::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("Another copy of Deadacre is already running"),
+                  std::string::npos);
+    }
+    first.Set("progress", 2);
+    ASSERT_TRUE(first.Save());
 }
 
 TEST(SettingsStore, MovesAsideAFileThatIsNoDatabase) {
