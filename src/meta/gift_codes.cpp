@@ -9,6 +9,8 @@
 #include "engine/base/crypto.h"
 #include "engine/base/log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace game {
@@ -40,14 +42,19 @@ std::string GiftUtil::SigningID() {
     return id;
 }
 
+std::string GiftUtil::CanonicalCode(std::string_view giftCode) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!giftCode.empty() && space(giftCode.back()))
+        giftCode.remove_suffix(1);
+    while (!giftCode.empty() && space(giftCode.front()))
+        giftCode.remove_prefix(1);
+    return std::string(giftCode);
+}
+
 std::optional<std::vector<GiftItem>> GiftUtil::ParseGiftCode(const std::string& giftCode) {
     auto key = PublicKey();
     if (key.empty()) return Refuse("no key to check gift codes with is set");
-    std::string code = giftCode;
-    while (!code.empty() && std::isspace(static_cast<unsigned char>(code.back())))
-        code.pop_back();
-    while (!code.empty() && std::isspace(static_cast<unsigned char>(code.front())))
-        code.erase(code.begin());
+    const std::string code = CanonicalCode(giftCode);
     if (code.empty() || code.size() > MaxCodeLength) return Refuse("empty or too long");
     auto dot = code.find('.');
     if (dot == std::string::npos || code.find('.', dot + 1) != std::string::npos)
@@ -82,10 +89,15 @@ std::optional<std::vector<GiftItem>> GiftUtil::ParseGiftCode(const std::string& 
 }
 
 int UserAccount::ClaimGiftCode(const std::string& giftCode) {
-    if (std::find(ClaimedGifts.begin(), ClaimedGifts.end(), giftCode) != ClaimedGifts.end()) return 0;
-    auto gifts = GiftUtil::ParseGiftCode(giftCode);
+    // Older versions kept the code as it was typed, spaces and all.
+    const auto code = GiftUtil::CanonicalCode(giftCode);
+    if (std::ranges::any_of(ClaimedGifts, [&](const std::string& claimed) {
+            return GiftUtil::CanonicalCode(claimed) == code;
+        }))
+        return 0;
+    auto gifts = GiftUtil::ParseGiftCode(code);
     if (!gifts || gifts->empty()) return 0;
-    ClaimedGifts.push_back(giftCode);
+    ClaimedGifts.push_back(code);
     for (const auto& gift : *gifts)
         GiftInventory.push_back(gift.ToJson());
     Account::SaveMyAccount();

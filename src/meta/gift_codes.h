@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -24,6 +25,9 @@ public:
     /// The gifts of a code, or none (logged) when it does not decode, is not for this device, or
     /// holds a gift that fails verification.
     static std::optional<std::vector<GiftItem>> ParseGiftCode(const std::string& giftCode);
+    /// The code as it is read and kept among the claimed ones: without the spaces typed around it.
+    /// Its Base64 parts are read only in their canonical form, so one gift has one code.
+    static std::string CanonicalCode(std::string_view giftCode);
     /// The device's signing id, made once and kept in the stored settings.
     static std::string SigningID();
     /// The public key in use (PEM text); the setting's value, or empty.

@@ -76,6 +76,20 @@ TEST_F(GiftCodes, ASignedCodeForThisDeviceFillsTheInboxOnce) {
     EXPECT_EQ(account.GiftInventory.size(), 2u);
 }
 
+TEST_F(GiftCodes, ACodeTypedWithSpacesAroundItIsTheSameCode) {
+    auto& account = game::Account::MyAccount();
+    const auto code = maker->Code(GiftUtil::SigningID(), game::Json::array({Gems(50)}));
+    EXPECT_EQ(account.ClaimGiftCode("  " + code + "\n"), 1);
+    for (const auto& typed : {code, " " + code, code + "\t\r\n"})
+        EXPECT_EQ(account.ClaimGiftCode(typed), 0) << "[" << typed.substr(0, 8) << "]";
+    EXPECT_EQ(account.GiftInventory.size(), 1u);
+    EXPECT_EQ(account.ClaimedGifts, std::vector<std::string>{code});
+    // A code that an older version kept as it was typed is still known.
+    account.ClaimedGifts = {" " + code + " "};
+    EXPECT_EQ(account.ClaimGiftCode(code), 0);
+    EXPECT_EQ(account.GiftInventory.size(), 1u);
+}
+
 TEST_F(GiftCodes, EveryOtherCodeIsRefusedAndChangesNothing) {
     auto& account = game::Account::MyAccount();
     auto device = GiftUtil::SigningID();
