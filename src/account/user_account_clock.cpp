@@ -21,6 +21,9 @@ int Clamp32(std::int64_t value) {
 }
 
 constexpr const char* SubscriptionProduct = "subscription";
+/// A day this far before the latest one seen is the clock put right after it ran ahead, not a
+/// clock set back: the latest day is taken back to it, without a reset.
+constexpr double ClockPutRightDays = 30;
 
 }  // namespace
 
@@ -84,11 +87,21 @@ void UserAccount::CheckForUpdates() {
         Account::SaveMyAccount();
         return;
     }
-    if (localNow.Date() != LastDailyCounterCheckpoint.Date()) {
+    // The checkpoint is the latest day the account has seen: a clock set back to an earlier day and
+    // forward again pays the day's gifts and clears its counters only once.
+    const auto today = localNow.Date();
+    const auto latestDay = LastDailyCounterCheckpoint.Date();
+    if (today > latestDay) {
         engine::LogInfo("[PCHECK] Daily counter reset! {} vs {}", localNow, LastDailyCounterCheckpoint);
         DailyReset();
         LastDailyCounterCheckpoint = localNow;
+    } else if (latestDay - today > engine::TimeSpan::FromDays(ClockPutRightDays)) {
+        engine::LogInfo("[PCHECK] The clock was ahead until now ({} vs {}); the days go on from today",
+                        localNow, LastDailyCounterCheckpoint);
+        LastDailyCounterCheckpoint = localNow;
     }
+    // A check in the future was made while the clock was ahead: the steps count from now.
+    if (LastCheck > utcNow) LastCheck = utcNow;
     std::int64_t minutes = (utcNow - LastCheck).Ticks() / engine::TimeSpan::TicksPerMinute;
     if (minutes >= CheckInterval) {
         LastCheck = utcNow;
