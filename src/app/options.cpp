@@ -12,7 +12,9 @@ namespace app {
 namespace fs = std::filesystem;
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // The base-directory rules ignore a relative one: it would follow whatever folder the game
+    // was started from.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
         return (fs::path(xdg) / "deadacre").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "deadacre").string();

@@ -26,7 +26,8 @@ struct Options {
 /// already (help, version, or a wrong argument, which is reported in one line on standard error).
 std::variant<Options, int> ParseOptions(int argc, char** argv);
 
-/// The default data folder: $XDG_DATA_HOME/deadacre, else ~/.local/share/deadacre.
+/// The default data folder: $XDG_DATA_HOME/deadacre when it is an absolute path, else
+/// ~/.local/share/deadacre.
 std::string DefaultDataDir();
 
 /// The content folder: $DEADACRE_CONTENT, else beside the program, else the source tree's.
