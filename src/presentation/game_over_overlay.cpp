@@ -339,7 +339,9 @@ void GameOverOverlay::SetStats() {
             // The game manager counted this clear among the day's completions already: leave it
             // out, so that a limit of one pays the day's first clear.
             if (cleared && WorldIndex::CanGetBaseReward(*session->World, 1)) {
-                const MoneyAmount reward = WorldIndex::GetBaseRewardFor(*session->World, 100);
+                // Raised by the difficulty as the world picker promised it.
+                const MoneyAmount reward =
+                    WorldIndex::GetBaseRewardFor(*session->World, session->Difficulty.Gem);
                 if (reward.Amount() > 0) {
                     account->Wallet->AddAmount(reward, "world_completion");
                     if (reward.GetCurrency() == Currency::Gem()) gemsShown += reward.Amount();

@@ -6,6 +6,7 @@
 #include "account/storage/user_data.h"
 #include "account/wallet.h"
 #include "core/currency.h"
+#include "core/data/worlds.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
@@ -155,6 +156,34 @@ TEST_F(GameOverOverlayTest, TheDaysFirstClearPaysTheBaseRewardOnceAndTheSecondNo
     overlay->Show();
     Seconds(5.1);
     EXPECT_EQ(Gems(), before + 50) << "the daily limit of one is spent";
+}
+
+TEST_F(GameOverOverlayTest, TheBaseRewardIsRaisedByTheDifficultyAsThePickerShowsIt) {
+    const struct {
+        const DifficultyScaling& difficulty;
+        int gems;
+    } cases[] = {{DifficultyScaling::Normal(), 50},
+                 {DifficultyScaling::Nightmare(), 60},
+                 {DifficultyScaling::Hell(), 75}};
+    for (const auto& [difficulty, gems] : cases) {
+        session = std::make_shared<PlaySession>("realistic-warped", difficulty, 0, 100, false, 7, account(),
+                                                nullptr, false, "frag-grenade");
+        GameManager::SetSession(session, false);
+        LastStage();
+        const std::string lower = difficulty.ID == 0 ? "normal" : difficulty.ID == 1 ? "nightmare" : "hell";
+        account().ClaimedAchievements.push_back(session->WorldTag + "-" + lower + "-completed");
+        // The clear that the game manager counts; each difficulty is played on a day of its own.
+        const std::string cleared = "world." + lower + "." + session->WorldTag + ".completed";
+        account().DailyCounters().IncrementIntCounter(cleared, 1);
+        const int before = Gems();
+        overlay->Show();
+        Seconds(5.1);
+        ASSERT_TRUE(StatsShown()) << difficulty.Name;
+        EXPECT_EQ(Gems() - before, gems) << difficulty.Name;
+        EXPECT_EQ(WorldIndex::GetBaseRewardFor(*session->World, difficulty.Gem).Amount(), gems)
+            << "the world picker shows what is paid";
+        account().DailyCounters().IncrementIntCounter(cleared, -1);
+    }
 }
 
 TEST_F(GameOverOverlayTest, ADeathOnTheLastStageIsAnOrdinaryDeath) {
