@@ -12,11 +12,13 @@
 #include "core/localization/loc_man.h"
 #include "core/util.h"
 #include "enemies/boss_controller.h"
+#include "engine/base/errors.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/session_tracker.h"
 #include "player/weapons/weapon_controller.h"
+#include "player/weapons/weapon_stats.h"
 #include "services/analytics.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +331,33 @@ TEST_F(PlaySessionTest, AResizedMagazineTakesOnlyWhatTheReserveHoldsAndKeepsAnUn
         EXPECT_EQ(weapon->MagAmmoCount, each.expectedMagazine) << each.what;
         EXPECT_EQ(weapon->TotalAmmoCount, each.expectedReserve) << each.what;
     }
+}
+
+TEST_F(PlaySessionTest, ALoadedRunTakesTodaysWeaponStatsAtACheckpointStart) {
+    const int level = Account::MyAccount().EquipmentInventory->GetEquipmentLevel("machineGun");
+    const auto stats = WeaponStatsFor("machineGun", level);
+    ASSERT_TRUE(stats);
+    const int size = stats->magazineSize;
+    // Saved when the magazine held two rounds less, the maximum was smaller and hits were weaker.
+    auto run = NewRun();
+    run->UpdatePickedWeapon(
+        SessionWeapon{"machineGun", size - 2, size - 2, stats->maxAmmoAmount - 7, 50, 1, 2, 3});
+    PlaySession loaded(run->SerializeToJSON(), Account::MyAccount());
+    loaded.SetCheckpointStart();
+    const SessionWeapon* weapon = loaded.GetSessionWeapon("machineGun");
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ(weapon->MagazineSize, size);
+    EXPECT_EQ(weapon->MagAmmoCount, size) << "the full magazine stays full";
+    EXPECT_EQ(weapon->TotalAmmoCount, 48);
+    EXPECT_EQ(weapon->MaxAmmoCount, stats->maxAmmoAmount);
+    EXPECT_EQ(weapon->DamageMin, static_cast<float>(stats->Damages().MinDamage()));
+    EXPECT_EQ(weapon->DamageMax, static_cast<float>(stats->Damages().MaxDamage()));
+    EXPECT_EQ(weapon->FireRateAvg, stats->fireRate);
+
+    run = NewRun();
+    run->UpdatePickedWeapon(SessionWeapon{"ray_of_nothing", 6, 6, 60, 54});
+    PlaySession unknown(run->SerializeToJSON(), Account::MyAccount());
+    EXPECT_THROW(unknown.SetCheckpointStart(), engine::KeyError);
 }
 
 TEST_F(PlaySessionTest, APickUpKeepsTheDefaultWeaponAndTheNewest) {

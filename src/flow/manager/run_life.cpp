@@ -16,6 +16,7 @@
 #include "core/util.h"
 #include "core/util_time.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
@@ -128,10 +129,17 @@ void RunLife::StartGameplay(const WorldDescriptor& world, std::optional<Json> sa
     bool newRun = true;
     if (savedGame) {
         if (auto saved = SavedGame::Load(savedGame)) {
-            session = std::make_shared<PlaySession>(saved->Session, Account::MyAccount());
-            SessionTracker::Start(SessionTracker::Load(saved->Tracker), *session);
-            session->SetCheckpointStart();
-            newRun = false;
+            // A run that carries a weapon the game no longer has cannot be armed: it starts anew,
+            // as an unreadable one does.
+            try {
+                auto resumed = std::make_shared<PlaySession>(saved->Session, Account::MyAccount());
+                resumed->SetCheckpointStart();
+                SessionTracker::Start(SessionTracker::Load(saved->Tracker), *resumed);
+                session = resumed;
+                newRun = false;
+            } catch (const engine::Error& error) {
+                engine::LogWarning("The saved run cannot be resumed: {}", error.what());
+            }
         }
     }
     if (newRun) {

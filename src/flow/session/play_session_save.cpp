@@ -38,18 +38,6 @@ Json WriteIntMap(const std::optional<IntMap>& map) {
     return json;
 }
 
-/// The weapon as the weapon data of today has it: a record whose maximum has changed since the
-/// run was saved is made again from the data, with the ammunition it held.
-SessionWeapon FollowWeaponData(SessionWeapon weapon, const UserAccount* account) {
-    const int level = account && account->EquipmentInventory
-                          ? account->EquipmentInventory->GetEquipmentLevel(weapon.WeaponTag)
-                          : 1;
-    if (auto stats = WeaponStatsFor(weapon.WeaponTag, level);
-        stats && stats->maxAmmoAmount != weapon.MaxAmmoCount)
-        return SessionWeapon::Of(weapon.WeaponTag, *stats, weapon.MagAmmoCount, weapon.TotalAmmoCount);
-    return weapon;
-}
-
 }  // namespace
 
 const StoredRecord<PlaySession, PlaySession>& PlaySession::StoredForm() {
@@ -166,7 +154,7 @@ const StoredRecord<PlaySession, PlaySession>& PlaySession::StoredForm() {
                     throw engine::Error(std::string(What) + "'s \"sessionWeapons\" is not an array");
                 run.sessionWeapons.clear();
                 for (const auto& element : *value) {
-                    SessionWeapon weapon = FollowWeaponData(SessionWeapon::FromJson(element), run.Account);
+                    SessionWeapon weapon = SessionWeapon::FromJson(element);
                     if (SessionWeapon* same = run.GetSessionWeapon(weapon.WeaponTag))
                         *same = weapon;
                     else

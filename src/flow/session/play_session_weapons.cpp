@@ -11,6 +11,7 @@
 #include "core/data/worlds.h"
 #include "core/random/util_random.h"
 #include "core/util.h"
+#include "engine/base/errors.h"
 #include "flow/manager/game_manager.h"
 #include "levelgen/room_generator.h"
 #include "player/player_controller.h"
@@ -97,27 +98,44 @@ bool PlaySession::HasFullAmmo() const {
     return true;
 }
 
+namespace {
+
+/// Whether a carried weapon still has what the stats of its level give today.
+bool MatchesStats(const SessionWeapon& weapon, const SessionWeapon& today) {
+    return weapon.MagazineSize == today.MagazineSize && weapon.MaxAmmoCount == today.MaxAmmoCount &&
+           weapon.DamageMin == today.DamageMin && weapon.DamageMax == today.DamageMax &&
+           weapon.FireRateAvg == today.FireRateAvg;
+}
+
+}  // namespace
+
 void PlaySession::SessionWeaponCheck() {
     const std::string defaultTag = DefaultWeaponTag();
     for (auto& weapon : sessionWeapons) {
         if (weapon.WeaponTag == defaultTag) continue;
+        if (!DataManager::Instance().Equipment().GetWeaponForTag(weapon.WeaponTag))
+            throw engine::KeyError("The run carries '" + weapon.WeaponTag + "', which is no weapon");
         const int level = Account && Account->EquipmentInventory
                               ? Account->EquipmentInventory->GetEquipmentLevel(weapon.WeaponTag)
                               : 1;
         const auto stats = WeaponStatsFor(weapon.WeaponTag, level);
-        if (!stats || stats->magazineSize == weapon.MagazineSize) continue;
-        const bool wasFull = weapon.IsMagFull();
-        weapon.MagazineSize = stats->magazineSize;
-        if (!wasFull) continue;
-        if (weapon.TotalAmmoCount < 0) {
-            weapon.MagAmmoCount = weapon.MagazineSize;
-            continue;
+        if (!stats) throw engine::KeyError("The weapon '" + weapon.WeaponTag + "' has no template to arm");
+        SessionWeapon today =
+            SessionWeapon::Of(weapon.WeaponTag, *stats, weapon.MagAmmoCount, weapon.TotalAmmoCount);
+        if (MatchesStats(weapon, today)) continue;
+        // A full magazine stays full at its new size; a larger one takes only what the reserve
+        // holds, which stops at 0, and an unlimited reserve stays unlimited.
+        if (weapon.IsMagFull() && today.MagazineSize != weapon.MagazineSize) {
+            if (weapon.TotalAmmoCount < 0) {
+                today.MagAmmoCount = today.MagazineSize;
+            } else {
+                const int taken = std::clamp(today.MagazineSize - weapon.MagAmmoCount, -weapon.MagAmmoCount,
+                                             weapon.TotalAmmoCount);
+                today.MagAmmoCount = weapon.MagAmmoCount + taken;
+                today.TotalAmmoCount = weapon.TotalAmmoCount - taken;
+            }
         }
-        // A larger magazine takes only what the reserve holds; the reserve stops at 0.
-        const int wanted = weapon.MagazineSize - weapon.MagAmmoCount;
-        const int taken = std::clamp(wanted, -weapon.MagAmmoCount, weapon.TotalAmmoCount);
-        weapon.MagAmmoCount += taken;
-        weapon.TotalAmmoCount -= taken;
+        weapon = today;
     }
 }
 

@@ -345,6 +345,8 @@ void GameLoader::ChooseRun() {
     if (saved && !UserData::GetBool("account.currentlyDead", false)) {
         try {
             auto session = std::make_shared<PlaySession>(saved->Session, account);
+            // The weapons carried follow the weapon data and the account's levels of today.
+            session->SessionWeaponCheck();
             if (session->RememberedHealth >= 1) resumed = session;
         } catch (const std::exception& error) {
             engine::LogWarning("The saved run cannot be resumed: {}", error.what());
