@@ -21,6 +21,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/manager/game_manager.h"
+#include "flow/startup/clapperboard.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/game_scenes.h"
 #include "flow/startup/lifecycle.h"
@@ -30,6 +31,7 @@
 #include "platform/picture.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/dialogs/generic_dialog.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <atomic>
@@ -59,13 +61,32 @@ void CatchSignals() {
 constexpr const char* logFile = "deadacre.log";
 constexpr const char* lastLogFile = "deadacre.last.log";
 
-/// Tells the player that the progress is not being saved, over the game, which waits meanwhile.
-void TellSaveFailure(const std::string& problem) {
-    auto dialog = game::DialogManager::ShowMessage(game::LocMan::Get("SAVE_FAILED_TITLE"),
-                                                   game::LocMan::Get("SAVE_FAILED") + "\n\n" + problem);
-    if (auto manager = game::GameManager::GetInstance(); manager && dialog)
-        manager->PauseForDialog(engine::Ref<engine::Component>(dialog.Get()));
-}
+/// Tells the player that the progress is not being saved, in a dialog over a scene that stands,
+/// while the game waits. A dialog opened as the scene changes would go with it unseen, so the
+/// notice waits for the curtain to open and is opened again until the player has closed it.
+class SaveFailureNotice {
+public:
+    void Failed(std::string what) { *problem = std::move(what); }
+
+    void Step() {
+        // A dialog that told the problem is let go: a later problem gets a dialog of its own.
+        if (!*problem) dialog = {};
+        if (!*problem || dialog || !game::DialogManager::Exists() || !game::Clapperboard::IsFullyOpen())
+            return;
+        dialog = game::DialogManager::ShowMessage(
+            game::LocMan::Get("SAVE_FAILED_TITLE"), game::LocMan::Get("SAVE_FAILED") + "\n\n" + **problem,
+            true, {}, {}, [problem = problem, told = *problem](game::DialogResult, const auto&, const auto&) {
+                if (*problem == told) problem->reset();
+            });
+        if (auto manager = game::GameManager::GetInstance(); manager && dialog)
+            manager->PauseForDialog(engine::Ref<engine::Component>(dialog.Get()));
+    }
+
+private:
+    /// What went wrong, until the player has closed the dialog that tells it.
+    std::shared_ptr<std::optional<std::string>> problem = std::make_shared<std::optional<std::string>>();
+    engine::Ref<game::GenericDialog> dialog;
+};
 
 /// A seed that differs from launch to launch.
 std::uint32_t ClockSeed() {
@@ -90,8 +111,7 @@ struct GameApp::Parts {
     bool audio = false;
     bool account = false;
     bool drawn = false;  ///< the last step drew its frame
-    /// What is wrong when saves began to fail, until a dialog has told the player.
-    std::shared_ptr<std::optional<std::string>> saveProblem = std::make_shared<std::optional<std::string>>();
+    std::shared_ptr<SaveFailureNotice> saveFailure = std::make_shared<SaveFailureNotice>();
     engine::Subscription resumed;
     engine::Subscription focus;
 };
@@ -208,7 +228,7 @@ bool GameApp::Open() {
     // Until the game's own start-up exists, the account is loaded here and saved at the end. A
     // save that fails later is told to the player once in a dialog; each later save point retries.
     auto store = std::make_unique<platform::SqliteSettingsStore>(options.dataDir);
-    store->onSavesFailing = [problem = parts->saveProblem](const std::string& what) { *problem = what; };
+    store->onSavesFailing = [notice = parts->saveFailure](const std::string& what) { notice->Failed(what); };
     game::Account::LoadAtStart(std::move(store), options.dataDir);
     parts->account = true;
     engine::LogInfo("deadacre: content from {}, data in {}", options.contentDir, options.dataDir);
@@ -230,10 +250,7 @@ void GameApp::Step(double seconds, bool draw) {
     if (!parts->picture->PumpEvents(*parts->app)) parts->app->RequestQuit();
     parts->app->SetHasPicture(draw);
     parts->app->Step(seconds);
-    if (*parts->saveProblem && game::DialogManager::Exists()) {
-        TellSaveFailure(**parts->saveProblem);
-        parts->saveProblem->reset();
-    }
+    parts->saveFailure->Step();
     if (draw) parts->picture->Draw(*parts->app);
     parts->drawn = draw;
 }

@@ -4,6 +4,10 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/gui/text.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "flow/startup/clapperboard.h"
 #include "support/log_guard.h"
 #include "support/program.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -35,6 +39,59 @@ public:
 private:
     sqlite3* db = nullptr;
 };
+
+TEST(SaveFailure, AFailureJustBeforeASceneChangeIsToldOnceTheNewSceneStands) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    test::TempFolder data;
+    app::Options options;
+    options.contentDir = app::FindContentDir();
+    options.dataDir = data.path.string();
+    options.seed = 1;
+    app::GameApp game(options);
+    ASSERT_TRUE(game.Start());
+    const auto frames = [&game](int count) {
+        for (int i = 0; i < count; ++i)
+            game.Step(1.0 / 60, false);
+    };
+    for (int i = 0; i < 600 && !game::DialogManager::Exists(); ++i)
+        frames(1);
+    ASSERT_TRUE(game::DialogManager::Exists());
+    const auto told = [] {
+        if (!game::DialogManager::Exists()) return 0;
+        int count = 0;
+        for (const auto& dialog : game::DialogManager::Instance().Stack())
+            if (dialog && dialog->titleText && dialog->titleText->text == "Progress not saved") ++count;
+        return count;
+    };
+
+    ForeignLock lock(data.path / "settings.db");
+    ASSERT_TRUE(lock.held);
+    test::ExpectLoggedError expected("Cannot save the settings");
+    game::UserData::SetInt("test.saves", 1);
+    EXPECT_FALSE(game::UserData::Save());
+    // As the start of a run leaves the home base: the curtain closes, then the next scene loads
+    // and takes a few frames before it replaces this one.
+    const std::string scene = game.App().ActiveScene().Name();
+    const engine::Ref<engine::Node> old = game.App().ActiveScene().Root(0);
+    ASSERT_TRUE(old);
+    auto load = std::make_shared<std::shared_ptr<engine::SceneLoad>>();
+    game::Clapperboard::Close([scene, load] {
+        *load = engine::Application::Current().LoadScene(scene);
+        (*load)->allowActivation = false;
+    });
+    for (int i = 0; i < 60 && !*load; ++i)
+        frames(1);
+    ASSERT_TRUE(*load);
+    frames(3);
+    (*load)->allowActivation = true;
+    for (int i = 0; i < 600 && old; ++i)
+        frames(1);
+    ASSERT_FALSE(old) << "the scene was not replaced";
+    game::Clapperboard::Open();
+    frames(120);
+    EXPECT_EQ(told(), 1);
+}
 
 TEST(SaveFailure, ALaterFailedSaveIsToldOnceInADialogAndEachSavePointTriesAgain) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
