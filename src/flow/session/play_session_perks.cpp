@@ -178,10 +178,13 @@ std::vector<const PerkDescriptor*> PlaySession::GetEligibleSelection(int count, 
     std::vector<const PerkDescriptor*> healing;
     for (const auto& perk : DataManager::Instance().Perks().perks)
         if (perk && perk->IsHealingPerk() && CanActivatePerk(*perk, false)) healing.push_back(perk.get());
-    float healthFraction = 1;
-    if (PlayerController* player = Player())
-        healthFraction = player->MaxHealth() > 0 ? player->HealthFraction() : 1;
-    bool covered = healthFraction > 0.75f;
+    // Healing on its way counts: a character about to be healed up needs no healing perk.
+    float healthFraction = 1, comingFraction = 1;
+    if (PlayerController* player = Player(); player && player->MaxHealth() > 0) {
+        healthFraction = player->HealthFraction();
+        comingFraction = player->HealthWithQueueFraction();
+    }
+    bool covered = comingFraction > 0.75f;
     std::vector<const PerkDescriptor*> selection;
     auto contains = [&](const PerkDescriptor* perk) {
         return std::find(selection.begin(), selection.end(), perk) != selection.end();
