@@ -114,6 +114,32 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
     }
 }
 
+TEST(Playtest, RefusesANumberThatItsCommandCannotUseAndNamesTheLine) {
+    Playtest tool;
+    // The first line plays: a refused number stops the script there, before any frame of it.
+    const std::pair<const char*, const char*> refused[] = {
+        {"set days-ahead 3000000", "'3000000' days ahead is off the calendar"},
+        {"set days-ahead nan", "'nan' is not a finite number"},
+        {"set time-scale -2", "'-2' is not a time scale from 0 to 100"},
+        {"wait 1e9", "'1e9' is not a time from 0 to"},
+        {"wait inf", "'inf' is not a finite number"},
+        {"wait -1", "'-1' is not a time from 0 to"},
+        {"monkey 1e12", "'1e12' is not a count of taps (a whole number from 0 to 2147483647)"},
+        {"monkey 2.5", "'2.5' is not a count of taps"},
+        {"give bandage -5", "'-5' is not a count of items (a whole number from 1 to 2147483647)"},
+        {"start-run graveyard 99999999999", "'99999999999' is not a stage number"},
+        {"autoplay seconds 1e300", "'1e300' is not a time from 0 to"},
+        {"restart -1", "'-1' is not a seed"},
+    };
+    for (const auto& [line, message] : refused) {
+        const auto ended = tool.Play(std::string("wait 0.1\n") + line + "\n");
+        EXPECT_EQ(ended.status, 1) << line << "\n" << ended.err;
+        EXPECT_NE(ended.err.find("played.play:2: " + std::string(message)), std::string::npos) << line << "\n"
+                                                                                               << ended.err;
+        EXPECT_NE(ended.out.find("\"frames\": 7,"), std::string::npos) << line << "\n" << ended.out;
+    }
+}
+
 TEST(Playtest, AShotDrawsTheFrameAsItIsNowThoughTheFramesBeforeWereNotDrawn) {
     Playtest tool;
     const auto ended =

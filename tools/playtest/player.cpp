@@ -53,6 +53,7 @@ constexpr double kWaitLimit = 60;    ///< game seconds that wait-for waits befor
 constexpr double kStallLimit = 120;  ///< game seconds an autoplay may go without progress
 constexpr glm::vec2 kReference{720, 1280};
 
+/// A finite number: "nan" and "inf" read as numbers but no command can use them.
 double Number(const Command& command, std::size_t index) {
     if (command.words.size() <= index) throw Unmet("'" + command.Name() + "' needs more arguments");
     const std::string& word = command.words[index];
@@ -60,8 +61,31 @@ double Number(const Command& command, std::size_t index) {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size())
         throw Unmet("'" + word + "' is not a number");
+    if (!std::isfinite(value)) throw Unmet("'" + word + "' is not a finite number");
     return value;
 }
+
+/// A whole number from `least` to `most`, for counts, stages and seeds.
+std::int64_t Whole(const Command& command, std::size_t index, std::int64_t least, std::int64_t most,
+                   const char* what) {
+    const double value = Number(command, index);
+    if (value != std::floor(value) || value < static_cast<double>(least) || value > static_cast<double>(most))
+        throw Unmet(fmt::format("'{}' is not {} (a whole number from {} to {})", command.words[index], what,
+                                least, most));
+    return static_cast<std::int64_t>(value);
+}
+
+/// A length of game time as whole frames, at least none and at most as many as a count holds.
+int FrameCount(const Command& command, std::size_t index) {
+    const double seconds = Number(command, index);
+    constexpr double most = std::numeric_limits<int>::max() * kStep;
+    if (seconds < 0 || seconds > most)
+        throw Unmet(fmt::format("'{}' is not a time from 0 to {:.0f} s", command.words[index], most));
+    return static_cast<int>(std::lround(seconds / kStep));
+}
+
+constexpr std::int64_t kMostInt = std::numeric_limits<int>::max();
+constexpr double kMostTimeScale = 100;
 
 const std::string& Word(const Command& command, std::size_t index) {
     if (command.words.size() <= index) throw Unmet("'" + command.Name() + "' needs more arguments");
@@ -214,9 +238,9 @@ void Player::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
     Frames(1);
 }
 
-void Player::Key(const std::string& name, double seconds) {
+void Player::Key(const std::string& name, int frames) {
     engine::Input::FeedKey(name, true);
-    Frames(std::max(1, static_cast<int>(std::lround(seconds / kStep))));
+    Frames(std::max(1, frames));
     engine::Input::FeedKey(name, false);
     Frames(1);
 }
@@ -248,9 +272,14 @@ void Player::Shot(const std::string& name) {
     if (!game->SaveFrame(path)) throw Unmet("could not draw the frame into " + path);
 }
 
-void Player::Set(const std::string& key, const std::string& value) {
+void Player::Set(const Command& command) {
+    const std::string& key = Word(command, 1);
+    const std::string& value = Word(command, 2);
     if (key == "time-scale") {
-        engine::Time::SetScale(std::stof(value));
+        const double scale = Number(command, 2);
+        if (scale < 0 || scale > kMostTimeScale)
+            throw Unmet(fmt::format("'{}' is not a time scale from 0 to {}", value, kMostTimeScale));
+        engine::Time::SetScale(static_cast<float>(scale));
         return;
     }
     if (key == "days-ahead") {
@@ -258,7 +287,18 @@ void Player::Set(const std::string& key, const std::string& value) {
         engine::DateTime::SetClock({});
         const std::int64_t base = engine::DateTime::UtcNow().Ticks();
         const double from = clock;
-        const auto ahead = static_cast<std::int64_t>(std::stod(value) * engine::TimeSpan::TicksPerDay);
+        // The calendar ends with the year 9999 and starts with the year 1: a day outside it, or
+        // within a year of its end, where the script's own time would run off it, is refused.
+        const double days = Number(command, 2);
+        const double ticks = days * static_cast<double>(engine::TimeSpan::TicksPerDay);
+        const double earliest = static_cast<double>(engine::DateTime::MinValue().Ticks() - base);
+        const double latest = static_cast<double>(engine::DateTime::MaxValue().Ticks() - base) -
+                              365.0 * static_cast<double>(engine::TimeSpan::TicksPerDay);
+        if (ticks < earliest || ticks > latest)
+            throw Unmet(fmt::format("'{}' days ahead is off the calendar ({:.0f} to {:.0f})", value,
+                                    earliest / static_cast<double>(engine::TimeSpan::TicksPerDay),
+                                    latest / static_cast<double>(engine::TimeSpan::TicksPerDay)));
+        const auto ahead = static_cast<std::int64_t>(ticks);
         engine::DateTime::SetClock([this, base, from, ahead] {
             return base + ahead +
                    static_cast<std::int64_t>((clock - from) * engine::TimeSpan::TicksPerSecond);
@@ -277,7 +317,7 @@ void Player::Set(const std::string& key, const std::string& value) {
 void Player::Execute(const Command& command) {
     const std::string& name = command.Name();
     if (name == "wait") {
-        Frames(std::max(0, static_cast<int>(std::lround(Number(command, 1) / kStep))));
+        Frames(FrameCount(command, 1));
     } else if (name == "wait-for") {
         const std::string& kind = Word(command, 1);
         const std::string& what = Word(command, 2);
@@ -294,11 +334,11 @@ void Player::Execute(const Command& command) {
     } else if (name == "drag") {
         const glm::vec2 from(Number(command, 1), Number(command, 2));
         const glm::vec2 to(Number(command, 3), Number(command, 4));
-        Drag(ToPixels(from), ToPixels(to), Number(command, 5));
+        Drag(ToPixels(from), ToPixels(to), FrameCount(command, 5) * kStep);
     } else if (name == "key") {
-        Key(Word(command, 1), Number(command, 2));
+        Key(Word(command, 1), FrameCount(command, 2));
     } else if (name == "monkey") {
-        Monkey(static_cast<int>(Number(command, 1)));
+        Monkey(static_cast<int>(Whole(command, 1, 0, kMostInt, "a count of taps")));
     } else if (name == "shot") {
         Shot(Word(command, 1));
     } else if (name == "allow-error") {
@@ -307,16 +347,20 @@ void Player::Execute(const Command& command) {
         game.reset();
         Start();
     } else if (name == "restart") {
-        Restart(command.words.size() > 1 ? static_cast<std::uint32_t>(Number(command, 1))
-                                         : options.seed.value_or(1));
+        Restart(command.words.size() > 1
+                    ? static_cast<std::uint32_t>(
+                          Whole(command, 1, 0, std::numeric_limits<std::uint32_t>::max(), "a seed"))
+                    : options.seed.value_or(1));
     } else if (name == "remember-hash") {
         hashes[Word(command, 1)] = StateHash();
     } else if (name == "set") {
-        Set(Word(command, 1), Word(command, 2));
+        Set(command);
     } else if (name == "start-run") {
         StartRun(command);
     } else if (name == "give") {
-        Give(Word(command, 1), command.words.size() > 2 ? static_cast<int>(Number(command, 2)) : 1);
+        Give(Word(command, 1), command.words.size() > 2
+                                   ? static_cast<int>(Whole(command, 2, 1, kMostInt, "a count of items"))
+                                   : 1);
     } else if (name == "equip") {
         Equip(Word(command, 1));
     } else if (name == "immortal") {
@@ -378,7 +422,8 @@ bool Compare(double value, const std::string& op, double number) {
 
 void Player::StartRun(const Command& command) {
     const std::string& worldTag = Word(command, 1);
-    const int stage = command.words.size() > 2 ? static_cast<int>(Number(command, 2)) : 0;
+    const int stage =
+        command.words.size() > 2 ? static_cast<int>(Whole(command, 2, 0, kMostInt, "a stage number")) : 0;
     const game::DifficultyScaling& difficulty =
         command.words.size() > 3 ? DifficultyNamed(command.words[3]) : game::DifficultyScaling::Normal();
     WaitUntil([] { return static_cast<bool>(ReadyManager()); }, "a playing scene to start the run from");
@@ -529,10 +574,9 @@ void Player::Autoplay(const Command& command) {
     int stagesWanted = 0;
     double secondsWanted = 0;
     if (goal == "stages") {
-        stagesWanted = static_cast<int>(Number(command, 2));
-        if (stagesWanted < 1) throw Unmet("autoplay stages wants a count of 1 or more");
+        stagesWanted = static_cast<int>(Whole(command, 2, 1, kMostInt, "a count of stages"));
     } else if (goal == "seconds") {
-        secondsWanted = Number(command, 2);
+        secondsWanted = FrameCount(command, 2) * kStep;
         if (!(secondsWanted > 0)) throw Unmet("autoplay seconds wants a time above 0");
     } else if (goal != "world" && goal != "death") {
         throw Unmet("autoplay plays 'stages N', 'seconds N', 'world' or 'death', not '" + goal + "'");

@@ -63,10 +63,10 @@ private:
     void WaitUntil(const std::function<bool()>& met, const std::string& what);
     void Tap(const std::string& target);
     void Drag(glm::vec2 from, glm::vec2 to, double seconds);
-    void Key(const std::string& name, double seconds);
+    void Key(const std::string& name, int frames);
     void Monkey(int count);
     void Shot(const std::string& name);
-    void Set(const std::string& key, const std::string& value);
+    void Set(const Command& command);
     void StartRun(const Command& command);
     void Give(const std::string& itemTag, int count);
     /// Puts a piece of equipment or a weapon into the account's stock and on the character.
