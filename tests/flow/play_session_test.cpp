@@ -360,6 +360,37 @@ TEST_F(PlaySessionTest, ALoadedRunTakesTodaysWeaponStatsAtACheckpointStart) {
     EXPECT_THROW(unknown.SetCheckpointStart(), engine::KeyError);
 }
 
+TEST_F(PlaySessionTest, AStageResumedAfterAQuitTakesBackOnlyTheLootItPaidBefore) {
+    auto& wallet = *Account::MyAccount().Wallet;
+    const struct {
+        const char* what;
+        bool sameRun;
+        int spent;
+        int dukatsBack;
+    } cases[] = {
+        {"the loot of the stage leaves the wallet", true, 0, 30},
+        {"what was spent since stays spent, and the wallet stops at nothing", true, 40, 10},
+        {"another run's loot is not this stage's", false, 0, 0},
+    };
+    for (const auto& each : cases) {
+        wallet.AddAmount(Currency::Dukat(), 20 - wallet[Currency::Dukat()]);
+        auto run = NewRun();
+        run->Stage = 1;
+        const Json saved = run->SerializeToJSON();
+        // Picked up as the player does it: the wallet takes the coins, the run counts them.
+        wallet.AddAmount(Currency::Dukat(), 30);
+        run->AddPickupDukats(30);
+        wallet.RemoveAmount(Currency::Dukat(), std::min(each.spent, wallet[Currency::Dukat()]));
+        if (!each.sameRun) NewRun()->AddPickupDukats(5);
+        const int before = wallet[Currency::Dukat()];
+        PlaySession resumed(saved, Account::MyAccount());
+        resumed.TakeBackLootOfReplayedStage();
+        EXPECT_EQ(before - wallet[Currency::Dukat()], each.dukatsBack) << each.what;
+        resumed.TakeBackLootOfReplayedStage();
+        EXPECT_EQ(before - wallet[Currency::Dukat()], each.dukatsBack) << each.what << ": once";
+    }
+}
+
 TEST_F(PlaySessionTest, APickUpKeepsTheDefaultWeaponAndTheNewest) {
     auto run = NewRun();
     std::string defaultTag = run->DefaultWeaponTag();

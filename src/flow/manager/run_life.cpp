@@ -134,6 +134,7 @@ void RunLife::StartGameplay(const WorldDescriptor& world, std::optional<Json> sa
             try {
                 auto resumed = std::make_shared<PlaySession>(saved->Session, Account::MyAccount());
                 resumed->SetCheckpointStart();
+                resumed->TakeBackLootOfReplayedStage();
                 SessionTracker::Start(SessionTracker::Load(saved->Tracker), *resumed);
                 session = resumed;
                 newRun = false;

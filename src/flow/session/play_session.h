@@ -95,8 +95,13 @@ public:
     std::string Signature() const;
     void IncrementKillCounter() { StageKills++, WorldKills++; }
     void IncrementSpecialKillCounter() { SpecialWorldKills++; }
-    void AddPickupGems(int gems) { StageGems += gems, WorldGems += gems; }
-    void AddPickupDukats(int dukats) { StageDukats += dukats, WorldDukats += dukats; }
+    /// Counts gems or dukats picked up, which the wallet has already taken, and notes them as the
+    /// stage's loot, saved with the account's next save.
+    void AddPickupGems(int gems);
+    void AddPickupDukats(int dukats);
+    /// A run resumed after a quit starts its stage again, and its loot comes again: what the player
+    /// took of it before the quit leaves the wallet, so that the stage pays it once.
+    void TakeBackLootOfReplayedStage();
     void IncrementChestPickup();
     /// A chest that this stage grants, its contents made only when it is opened, from the progress of
     /// now: tagged "STAGE_" and the run's signature.
@@ -275,6 +280,10 @@ private:
     void BuildWarpPoints();
     int WorldProgressAt(int difficultyID) const;
     void EnsurePerkLists();
+    void NoteStageLoot() const;
+
+    /// The stored settings' key of the loot that the stage being played has paid.
+    static constexpr const char* kStageLootKey = "session.stageLoot";
 
     std::vector<std::string> warpPoints;
     std::vector<SessionWeapon> sessionWeapons;

@@ -42,6 +42,52 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
+void PlaySession::AddPickupGems(int gems) {
+    StageGems += gems;
+    WorldGems += gems;
+    NoteStageLoot();
+}
+
+void PlaySession::AddPickupDukats(int dukats) {
+    StageDukats += dukats;
+    WorldDukats += dukats;
+    NoteStageLoot();
+}
+
+// Kept in the stored settings beside the account, whose wallet holds the loot: whatever save
+// writes the one writes the other, so a quit at any moment finds them agreeing.
+void PlaySession::NoteStageLoot() const {
+    if (IsHomeBase() || !UserData::HasProvider()) return;
+    UserData::SetJSON(kStageLootKey, Json{{"sessionID", SessionID},
+                                          {"world", WorldTag},
+                                          {"stage", Stage},
+                                          {"dukats", StageDukats},
+                                          {"gems", StageGems}});
+}
+
+void PlaySession::TakeBackLootOfReplayedStage() {
+    if (!UserData::HasProvider() || !Account || !Account->Wallet) return;
+    const auto loot = UserData::GetJSON(kStageLootKey);
+    if (!loot || !loot->is_object()) return;
+    const auto number = [&](const char* name) {
+        const auto found = loot->find(name);
+        return found != loot->end() && found->is_number_integer() ? found->get<int>() : 0;
+    };
+    const auto world = loot->find("world");
+    if (number("sessionID") != SessionID || number("stage") != Stage || world == loot->end() ||
+        *world != WorldTag)
+        return;
+    // What was spent since stays spent: the wallet never goes below nothing.
+    Wallet& wallet = *Account->Wallet;
+    const int dukats = std::min(number("dukats"), wallet[Currency::Dukat()]);
+    const int gems = std::min(number("gems"), wallet[Currency::Gem()]);
+    if (dukats > 0) wallet.RemoveAmount(Currency::Dukat(), dukats, "replayed_stage");
+    if (gems > 0) wallet.RemoveAmount(Currency::Gem(), gems, "replayed_stage");
+    engine::LogInfo("The replayed stage {} takes back the {} dukats and {} gems it paid before", Stage + 1,
+                    dukats, gems);
+    UserData::ClearKey(kStageLootKey);
+}
+
 void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
     auto tracker = SessionTracker::Current();
     if (tracker && !IsHomeBase()) {
@@ -56,6 +102,7 @@ void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
         0;
     StageKills = 0;
     LastStageChestCollected = StageBossArrivalTime = LastStageBossKilledTime = -1;
+    NoteStageLoot();
     stageWeaponsDealtDamage = std::map<std::string, int>{};
     stageProjectilesFired.clear();
     stageProjectilesHit.clear();

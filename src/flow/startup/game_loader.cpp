@@ -354,6 +354,7 @@ void GameLoader::ChooseRun() {
     }
     if (resumed) {
         engine::LogInfo("Starting gameplay from loaded save: {}", resumed->Signature());
+        resumed->TakeBackLootOfReplayedStage();
         auto tracker = SessionTracker::Start(SessionTracker::Load(saved->Tracker), *resumed);
         account.UserHistory->GameSessionTracker =
             tracker ? std::optional<Json>(tracker->SerializeToJSON()) : std::nullopt;
