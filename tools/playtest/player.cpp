@@ -457,6 +457,10 @@ void Player::StartRun(const Command& command) {
     game::Lifecycle::SetSessionTracker(game::SessionTracker::Current());
     game::GameManager::SetSession(session, false);
     session->ConfirmedStart();
+    // A new run, as the world choice starts one: a death of the run before it no longer keeps
+    // this one from being resumed.
+    game::UserData::SetBool("account.currentlyDead", false);
+    game::UserData::Save();
     const auto previous = game::GameManager::GetInstance();
     previous->LoadScene(game::GameManager::GameplayScene);
     WaitUntil(
