@@ -256,9 +256,13 @@ Bot::Sight Bot::Look() {
     // would drop the carried one at their feet, to be swapped back again and again.
     const auto controller = manager->PlayerCharacter<game::PlayerController>();
     const bool carrying = controller && controller->HasPowerup();
-    const auto unwanted = [carrying](const engine::Component& item) {
+    // Nor does one whose belt is full (each slot shows its item) stand at belt loot that would only
+    // say "Your belt is full".
+    const auto unwanted = [carrying, &controller](const engine::Component& item) {
         const auto* pickup = dynamic_cast<const game::PickupObject*>(&item);
-        return carrying && pickup && pickup->valueType == game::PickupType::Powerup;
+        if (!pickup) return false;
+        if (carrying && pickup->valueType == game::PickupType::Powerup) return true;
+        return controller && !controller->CanPickUp(*pickup);
     };
     for (const auto& item : scene.loot)
         if (item && item->IsActiveAndEnabled() && !Opened(*item) && !unwanted(*item) &&
