@@ -582,13 +582,16 @@ void Player::Autoplay(const Command& command) {
     } else if (goal == "seconds") {
         secondsWanted = FrameCount(command, 2) * kStep;
         if (!(secondsWanted > 0)) throw Unmet("autoplay seconds wants a time above 0");
+    } else if (goal == "until") {
+        Word(command, 2);
     } else if (goal != "world" && goal != "death") {
-        throw Unmet("autoplay plays 'stages N', 'seconds N', 'world' or 'death', not '" + goal + "'");
+        throw Unmet("autoplay plays 'stages N', 'seconds N', 'until TEXT', 'world' or 'death', not '" + goal +
+                    "'");
     }
     if (goal == "death" && immortal) throw Unmet("autoplay death cannot end while immortal holds");
     // "autoplay world revive" (or "stages N revive"): a death that offers the run's one revive is
     // answered by taking it, as a player out to clear the stages does.
-    const std::size_t reviveWord = goal == "stages" || goal == "seconds" ? 3 : 2;
+    const std::size_t reviveWord = goal == "stages" || goal == "seconds" || goal == "until" ? 3 : 2;
     const bool takesRevive = command.words.size() > reviveWord && command.words[reviveWord] == "revive";
     if (command.words.size() > reviveWord && !takesRevive)
         throw Unmet("autoplay takes only 'revive' after its goal, not '" + command.words[reviveWord] + "'");
@@ -630,6 +633,8 @@ void Player::Autoplay(const Command& command) {
     const int framesWanted = static_cast<int>(std::lround(secondsWanted / kStep));
     for (int played = 0;; ++played) {
         if (framesWanted > 0 && played >= framesWanted) break;
+        // The text it plays for is left to the script: the bot would answer the dialog showing it.
+        if (goal == "until" && FindVisible(command.words[2]) != nullptr) break;
         bot->Act();
         Frames(1);
         if (film && ++filmFrame % std::atoi(film) == 0)
