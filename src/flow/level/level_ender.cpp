@@ -4,10 +4,34 @@
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
 #include "engine/scene/routine.h"
+#include "engine/scene/scene.h"
 #include "flow/manager/game_manager.h"
 #include "player/player_controller.h"
 
+#include <cmath>
+
 namespace game {
+
+void WayOut::Describe(engine::TypeInfo<WayOut>& type) {
+    type.Field("halfWidth", &WayOut::halfWidth).NonZero();
+    type.Field("depth", &WayOut::depth).NonZero();
+}
+
+bool WayOut::Contains(glm::vec3 point) const {
+    const glm::vec3 local = Owner().InverseTransformPoint(point);
+    return std::abs(local.x) <= halfWidth && local.z <= 0 && local.z >= -depth;
+}
+
+std::vector<engine::Ref<WayOut>> WayOut::InScene(engine::Scene& scene) {
+    std::vector<engine::Ref<WayOut>> found;
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        if (const auto root = scene.Root(i))
+            for (const auto& way : root->GetComponentsInChildren<WayOut>(true))
+                found.push_back(way);
+    return found;
+}
+
+ENGINE_REGISTER(WayOut, engine::Component);
 
 bool IsPlayerCharacterCollider(const GameManager& manager, const engine::Collider& collider) {
     auto player = manager.PlayerCharacter();

@@ -2,9 +2,14 @@
 #include "engine/physics/collider.h"
 #include "flow/manager/game_component.h"
 
+#include <glm/glm.hpp>
+
+#include <vector>
+
 namespace engine {
 class Routine;
-}
+class Scene;
+}  // namespace engine
 
 namespace game {
 
@@ -30,6 +35,24 @@ public:
     static void Describe(engine::TypeInfo<CheckpointExit>& type);
     bool SingleInstance() const override { return false; }
     void OnTriggerEnter(engine::Collider& other) override;
+};
+
+/// A way out of the home base: the gate where the road meets the base's fence. It stands in the
+/// fence, so it is there only where the fence is; the base's exit opens the world picker when the
+/// character steps into it, and the green arrow leads to the nearest. Its node faces into the
+/// yard along its -z, with the fence along its x.
+class WayOut : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<WayOut>& type);
+
+    /// Half the gate's width along the fence and its depth into the yard, in metres.
+    float halfWidth = 3;
+    float depth = 2.5f;
+
+    /// Whether a point of the ground stands in the gate.
+    bool Contains(glm::vec3 point) const;
+    /// The ways out of the scene, shown or not.
+    static std::vector<engine::Ref<WayOut>> InScene(engine::Scene& scene);
 };
 
 /// Whether `collider` belongs to the character that the manager's player controls.

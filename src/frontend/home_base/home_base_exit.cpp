@@ -10,7 +10,9 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/level/level_ender.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "frontend/home_base/home_base_ui.h"
@@ -18,6 +20,8 @@
 #include "player/player_controller.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -48,6 +52,23 @@ void HomeBaseExit::OnTriggerEnter(engine::Collider& other) {
     OpenPicker();
 }
 
+void HomeBaseExit::InternalUpdate() {
+    if (!GMgr) return;
+    gatesAge -= engine::Time::Delta();
+    if (gatesAge <= 0) {
+        gatesAge = 1;
+        gates = WayOut::InScene(Owner().GetScene());
+    }
+    auto player = GMgr->PlayerCharacter();
+    if (!player) return;
+    const glm::vec3 feet = player->GroundPosition();
+    const bool inside = std::any_of(gates.begin(), gates.end(), [&feet](const engine::Ref<WayOut>& gate) {
+        return gate && gate->IsActiveAndEnabled() && gate->Contains(feet);
+    });
+    if (inside && !inGate) OpenPicker();
+    inGate = inside;
+}
+
 void HomeBaseExit::OpenPicker() {
     if (liftingOff) return;
     for (const auto& dialog : DialogManager::Instance().Stack())
@@ -72,8 +93,6 @@ engine::Routine HomeBaseExit::LiftOff(const WorldDescriptor* world, std::optiona
     Account::MyAccount().UserHistory->PlayStart = PlayStartType::CHOPPER;
     if (Manager()) Manager()->StartGameplay(*world, std::move(savedRun), legendary);
 }
-
-// --- The play button ---------------------------------------------------------------------------
 
 void PlayButton::Describe(engine::TypeInfo<PlayButton>& type) {
     type.Field("worldPickerDialog", &PlayButton::worldPickerDialog).Required();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class Template;
@@ -16,10 +17,12 @@ namespace game {
 class DynamicUI;
 class WorldDescriptor;
 class WorldPickerDialog;
+class WayOut;
 
-/// The way out of the home base: when the player's character walks into its trigger it opens
-/// the world picker and holds the base behind it. The picker's start comes back here for the
-/// lift-off, which hides the base's interface and starts the run.
+/// The way out of the home base: when the player's character walks into its trigger, or into one
+/// of the gates in the base's fence, it opens the world picker and holds the base behind it. The
+/// picker's start comes back here for the lift-off, which hides the base's interface and starts
+/// the run.
 class HomeBaseExit : public GameComponent, public engine::TriggerListener {
 public:
     static constexpr float LiftOffSeconds = 1.5f;
@@ -37,9 +40,17 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
+protected:
+    void InternalUpdate() override;
+
 private:
     engine::Routine LiftOff(const WorldDescriptor* world, std::optional<Json> savedRun, bool legendary);
     bool liftingOff = false;
+    /// The gates, looked for again once a second: they come and go with the fences as plots open.
+    std::vector<engine::Ref<WayOut>> gates;
+    float gatesAge = 0;
+    /// Set while the character stands in a gate: it opens the picker once each time they step in.
+    bool inGate = false;
 };
 
 /// The home base's button that opens the world picker; it wiggles after a while of idling.

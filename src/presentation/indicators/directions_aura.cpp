@@ -8,7 +8,9 @@
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/level/level_ender.h"
 #include "flow/manager/game_manager.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
@@ -69,6 +71,24 @@ void DirectionsAura::PointAt(int index) {
     eulerAngles[static_cast<size_t>(index)].z = -heading - 90 + 180;
 }
 
+std::optional<glm::vec3> DirectionsAura::NearestWayOut(glm::vec3 from, float dt) {
+    // Gates come and go with the fences as plots open: a rare look over the scene is enough.
+    waysOutAge -= dt;
+    if (waysOutAge <= 0) {
+        waysOutAge = 1;
+        waysOut = WayOut::InScene(Owner().GetScene());
+    }
+    std::optional<glm::vec3> nearest;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& way : waysOut) {
+        if (!way || !way->IsActiveAndEnabled()) continue;
+        const glm::vec3 at = way->GetNode()->WorldPosition();
+        const float distance = glm::distance(glm::vec2(at.x, at.z), glm::vec2(from.x, from.z));
+        if (distance < best) best = distance, nearest = at;
+    }
+    return nearest;
+}
+
 void DirectionsAura::SetTarget(int index, const glm::vec3& target, bool smooth, float dt) {
     auto& held = targets[static_cast<size_t>(index)];
     held = smooth ? held + (target - held) * std::min(1.0f, 5 * dt) : target;
@@ -99,6 +119,9 @@ void DirectionsAura::OnLateUpdate() {
     const bool homeBase = rgen->IsHomeBase();
     active[BASE] = homeBase;
     if (homeBase) {
+        const auto out = NearestWayOut(feet, dt);
+        active[NEXT] = out.has_value();
+        if (out) SetTarget(NEXT, *out, false, dt);
         const glm::vec3 tutorial = player->TutorialTarget;
         if (glm::dot(tutorial, tutorial) >= 1e-10f) {
             SetTarget(BASE, tutorial, false, dt);

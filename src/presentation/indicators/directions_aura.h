@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -14,9 +15,10 @@ class UiImage;
 namespace game {
 
 class PlayerController;
+class WayOut;
 
 /// A ring of arrows on the ground around the player's character: the way forward, back toward
-/// enemies left behind, and in the home base toward the next tile to unlock. The arrows fade in
+/// enemies left behind, and in the home base the way out and the next tile to unlock. The arrows fade in
 /// while the character is not shooting (the one toward enemies left behind shows at once).
 class DirectionsAura : public engine::Component {
 public:
@@ -42,6 +44,8 @@ protected:
 private:
     void SetTarget(int index, const glm::vec3& target, bool smooth, float dt);
     void PointAt(int index);
+    /// The nearest way out of the home base that shows, looked for again once a second.
+    std::optional<glm::vec3> NearestWayOut(glm::vec3 from, float dt);
 
     std::array<engine::Ref<engine::RectTransform>, Count> transforms;
     std::array<bool, Count> active{};
@@ -50,6 +54,8 @@ private:
     std::array<glm::vec3, Count> eulerAngles{};
     std::array<glm::vec3, Count> targets{};
     bool firstTime = true;
+    std::vector<engine::Ref<WayOut>> waysOut;
+    float waysOutAge = 0;
 };
 
 }  // namespace game
