@@ -170,8 +170,9 @@ public:
     void EndSpeech(const engine::Node& node) override { TooltipManager::HideIngameTooltipOn(node); }
     void ShowAbilityTip(const engine::RectTransform& anchor, const std::string& text) override {
         if (TooltipManager::Find())
-            TooltipManager::ShowAbilityTooltip(anchor, text, false, PointyPanel::Orientation::Top, false,
-                                               true);
+            if (auto tip = TooltipManager::ShowAbilityTooltip(anchor, text, false,
+                                                              PointyPanel::Orientation::Top, false, true))
+                tip->MarkAsHint();
     }
     void HideAbilityTip() override {
         if (TooltipManager* tooltips = TooltipManager::Find())

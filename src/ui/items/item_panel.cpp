@@ -308,6 +308,7 @@ engine::Routine ItemPanel::Slide(float length) {
             tutorialTooltip = TooltipManager::ShowTitleTooltip(
                 *cells.front(), LocMan::Get("FIRST_ITEM_USE_TOOLTIP_TITLE"),
                 LocMan::Get("FIRST_ITEM_USE_TOOLTIP_TEXT"), PointyPanel::Orientation::Bottom);
+        if (tutorialTooltip) tutorialTooltip->MarkAsHint();
         co_await engine::RealSeconds(1.25);
         showTooltip = false;
     }

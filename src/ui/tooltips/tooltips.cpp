@@ -13,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
 #include "ui/layout/layout_helpers.h"
 #include "ui/tooltips/item_tooltips.h"
@@ -53,6 +54,10 @@ void CustomTooltip::Describe(engine::TypeInfo<CustomTooltip>& type) {
 void CustomTooltip::BeginShow(const std::string& text, Orientation alignment,
                               std::function<void()> onHideCallback) {
     HideCallback = std::move(onHideCallback);
+    SetCovered(false);
+    if (hint)
+        if (auto group = Owner().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
+    hint = false;
     preferedOrientation = alignment;
     lastSafeArea = engine::Screen::SafeArea();
     if (!text.empty()) mainText->text = text;
@@ -124,6 +129,20 @@ void CustomTooltip::Hide() {
     });
 }
 
+void CustomTooltip::MarkAsHint() {
+    hint = true;
+    if (auto group = Owner().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = false;
+}
+
+void CustomTooltip::SetCovered(bool now) {
+    if (covered == now) return;
+    covered = now;
+    // Switched off whole, its own update waits too: a tap on the dialog in front does not end it.
+    Owner().SetActive(!now);
+    if (!now && !hint)
+        if (auto group = Owner().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
+}
+
 void CustomTooltip::Reset() {
     if (originalBackgroundColor != glm::vec4(0)) {
         background->color = originalBackgroundColor;
@@ -193,6 +212,16 @@ void TooltipManager::Describe(engine::TypeInfo<TooltipManager>& type) {
 void TooltipManager::OnCreate() {
     engine::AppStatic<TooltipSlot>().instance = engine::Ref<TooltipManager>(this);
     HideDarkBackground();
+}
+
+bool TooltipManager::GameCovered() {
+    return engine::Time::Scale() == 0 || DialogManager::AnyVisible();
+}
+
+void TooltipManager::OnLateUpdate() {
+    const bool covered = GameCovered();
+    for (const auto& tooltip : tooltips)
+        if (tooltip && tooltip->IsHint()) tooltip->SetCovered(covered && tooltip->UI->IsVisible());
 }
 
 TooltipManager* TooltipManager::Find() {

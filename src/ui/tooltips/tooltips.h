@@ -58,6 +58,13 @@ public:
     void SetBackgroundColor(glm::vec4 color);
     void Reset();
     bool AutoDismiss() const { return autoDismiss; }
+    /// Makes the shown panel a hint (a tip of a tutorial or of the first stages): it lets taps
+    /// through to what it covers and steps aside while a dialog, panel or picker is open. The next
+    /// show makes it a plain tooltip again.
+    void MarkAsHint();
+    bool IsHint() const { return hint; }
+    /// Hides a hint's panel for now, or shows it again, without ending it.
+    void SetCovered(bool covered);
 
 protected:
     void OnUpdate() override;
@@ -74,6 +81,8 @@ private:
     engine::UiRect lastSafeArea;
     Orientation preferedOrientation = Orientation::Top;
     engine::Subscription resetOnHide;
+    bool hint = false;
+    bool covered = false;
 };
 
 /// A tooltip with a title line above its text; the title comes as the custom data.
@@ -110,6 +119,9 @@ public:
     /// Hides every tooltip that shows, for a screen that covers what they point at; nothing
     /// when the scene has no manager.
     static void HideAll();
+    /// Whether a dialog, panel or picker is open in front of the game: the game stands still for
+    /// each of them, and hints wait behind them.
+    static bool GameCovered();
 
     static engine::Ref<CustomTooltip> ShowTextTooltip(
         const engine::RectTransform& parentRect, const std::string& text,
@@ -169,6 +181,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnLateUpdate() override;
 
 private:
     engine::Ref<CustomTooltip> Kind(const char* name, bool darkBackground);
