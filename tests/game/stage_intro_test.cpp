@@ -1,6 +1,7 @@
 // A stage with an introduction opens on a cut-scene: the camera sweeps over the stage in the
 // showcase look while the player, untouchable, looks around; then the camera hands the stage
-// back, the HUD returns and the stage starts as any other.
+// back, the HUD returns and the stage starts as any other. The player stays untouchable until
+// the HUD and the stick are back, and a second longer.
 #include "account/account.h"
 #include "actors/core/actor.h"
 #include "engine/camera/camera_brain.h"
@@ -89,6 +90,7 @@ TEST_F(StageIntroTest, TheFirstStageOpensOnItsSweepAndThenHandsTheStageBack) {
     EXPECT_FALSE(run->FreshStart);
     EXPECT_EQ(camera->camBrain->ActiveVirtualCamera(), camera->mainVCam);
     EXPECT_FALSE(manager->HUDVisible);
+    EXPECT_FALSE(Hurts(*player)) << "nothing hurts the player before the stick is back";
 
     // A second and a half later the ordinary look and the HUD are back, with a second's grace.
     Run(1.5);

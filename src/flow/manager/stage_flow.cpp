@@ -33,6 +33,8 @@
 
 #include <algorithm>
 
+#include <memory>
+
 namespace game {
 
 namespace {
@@ -200,13 +202,16 @@ engine::Routine StageFlow::SessionStart() {
     PlaySession* session = CurrentRun::Get();
     auto camera = manager.CameraController();
     const engine::Ref<GameManager> self(&manager);
+    // Set from the start of the camera pass until the HUD and the stick come back: the character
+    // is not hurt before the player can steer it.
+    auto introHolding = std::make_shared<bool>(true);
     // The introduction's end hands the stage back to the player, a second and a half after the
     // camera has returned.
-    auto introEnded = [self] {
+    auto introEnded = [self, introHolding] {
         if (!self) return;
+        *introHolding = false;
         self->DisableBeautyEnv();
         self->ShowOverlays();
-        if (auto actor = self->PlayerCharacter<Actor>()) actor->SetTimedInvulnerability(1, true, true);
         const PlaySession* run = self->Session();
         if (!(CurrentRun::PreStartNeeded() && !(run && run->IsHomeBase()))) self->ShowHUD(false);
     };
@@ -219,14 +224,20 @@ engine::Routine StageFlow::SessionStart() {
     manager.EnableBeautyEnv();
     manager.HideHUD(true);
     manager.HideOverlays();
-    if (auto actor = manager.PlayerCharacter<Actor>()) {
-        actor->SetTimedInvulnerability(10, true, true);
-        actor->PlayActionAnimation("LookAround");
-    }
+    // Held, not timed: the pass and the hand-back take as long as the camera needs.
+    SetPlayerInvulnerable(true);
+    if (auto actor = manager.PlayerCharacter<Actor>()) actor->PlayActionAnimation("LookAround");
     if (!camera->IsInternalAwakeDone()) camera->TriggerAwake();
     co_await engine::While([camera] { return camera && camera->IsCutsceneAnimating(); });
     co_await engine::Seconds(0.1);
     co_await RegularLevelStart();
+    if (*introHolding) {
+        SetPlayerInvulnerable(true);
+        co_await engine::Until([introHolding] { return !*introHolding; });
+    }
+    SetPlayerInvulnerable(false);
+    // A moment's grace once the stick is back, to find one's feet among the first zombies.
+    if (auto actor = manager.PlayerCharacter<Actor>()) actor->SetTimedInvulnerability(1, true, true);
 }
 
 engine::Routine StageFlow::RegularLevelStart() {
