@@ -99,6 +99,30 @@ TEST(PopupSpawner, PopupsRiseAndFadeWhileTheGameIsPaused) {
     EXPECT_FALSE(label->myLabel->Enabled());
 }
 
+TEST(PopupSpawner, PickupTextsAtOnePlaceStackALineApartUntilTheyGo) {
+    PopupStage stage;
+    stage.pool->prewarmCount = 8;
+    stage.pool->Reinitialize();
+    const auto lift = [&](auto show) {
+        show();
+        return stage.pool->At((stage.pool->Robin() + stage.pool->Count() - 1) % stage.pool->Count())->Lift();
+    };
+    const glm::vec3 hero{3, 0, 4};
+    const float first = lift([&] { stage.spawner->ShowItemName(hero, "Canned Beans"); });
+    const float second = lift([&] { stage.spawner->ShowItemName(hero + glm::vec3(0.5f, 1, 0), "Medkit"); });
+    const float third = lift([&] { stage.spawner->ShowDukats(hero, 15); });
+    EXPECT_EQ(first, 0);
+    EXPECT_GT(second, first + 30) << "a line above, in canvas units";
+    EXPECT_GT(third, second + 30);
+    EXPECT_EQ(lift([&] { stage.spawner->ShowGems(hero + glm::vec3(5, 0, 0), 3); }), 0) << "another place";
+    EXPECT_EQ(lift([&] { stage.spawner->ShowDamage(hero, 12); }), 0) << "hit numbers scatter on their own";
+    // The dukats are gone after a second: their line is free again, the names' still held.
+    stage.Run(1.1);
+    EXPECT_EQ(lift([&] { stage.spawner->ShowHeal(hero, 20); }), third);
+    stage.Run(1);
+    EXPECT_EQ(lift([&] { stage.spawner->ShowHeal(hero, 20); }), 0);
+}
+
 TEST(PopupSpawner, CapsTheScaleAtTen) {
     PopupStage stage;
     stage.pool->templateComponent->scaleCurve = engine::Curve::Constant(5);

@@ -61,6 +61,8 @@ void PopupLabel::StartWith(const engine::Ref<PopupSpawner>& spawner, const std::
     projectionCamera = camera;
     magicalGradient = gradient;
     timeMultiplier = motion.cyclesPerSecond;
+    lift = motion.lift;
+    ++starts;
     keptSize.reset();
     if (motion.keepOnScreen) {
         auto rect = Owner().GetComponent<engine::RectTransform>();
@@ -89,6 +91,7 @@ void PopupLabel::OnLateUpdate() {
             const auto canvas = Owner().GetComponentInParent<engine::Canvas>();
             const float factor = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
             glm::vec2 at(screen);
+            at.y += lift * factor;
             if (keptSize)
                 at = engine::Screen::SafeArea().KeepInside(
                     at, (*keptSize * ShownScale() + 2 * kEdgeMargin) * factor);

@@ -32,6 +32,8 @@ public:
         float cyclesPerSecond = 1;
         /// The whole text stays inside the safe area, however near its point comes to an edge.
         bool keepOnScreen = false;
+        /// Canvas units above its point, for a text stacked over others at the same place.
+        float lift = 0;
     };
 
     void StartWith(const engine::Ref<PopupSpawner>& spawner, const std::string& text,
@@ -47,6 +49,9 @@ public:
     const std::string& Text() const;
     float TimeLeft() const { return ttl; }
     glm::vec3 Origin() const { return origin; }
+    float Lift() const { return lift; }
+    /// How many texts the label has shown, this one included: a pooled label comes back for others.
+    int Starts() const { return starts; }
     /// The scale shown on all three axes.
     float ShownScale() const;
 
@@ -68,6 +73,8 @@ private:
     float scaleMultiplier = 1;
     float timeMultiplier = 1;
     float ttl = 0;
+    float lift = 0;
+    int starts = 0;
     /// The text's extent at scale 1, measured when it starts, for a label kept on the screen;
     /// none for one that stays on its point.
     std::optional<glm::vec2> keptSize;

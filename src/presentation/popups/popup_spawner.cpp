@@ -15,6 +15,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace game {
 
 struct PopupSpawner::Kind {
@@ -26,6 +28,9 @@ struct PopupSpawner::Kind {
     float cyclesPerSecond = 1;
     /// Words stay whole on the screen; numbers stay over the point they belong to.
     bool keepOnScreen = false;
+    /// A text that rises straight up stacks over those still rising near it, a line each, so
+    /// that two pickups at once ("Common key" and "+15") read apart.
+    bool stacks = false;
 };
 
 namespace {
@@ -34,12 +39,16 @@ constexpr glm::vec3 kUp{0, 1, 0};
 const PopupSpawner::Kind kDamage{-1, 0.75f, true, {0, -1, 0}, 1, 1};
 const PopupSpawner::Kind kCritical{0, 1.25f, true, kUp, 1.5f, 3};
 const PopupSpawner::Kind kStrike{2, 1, true, kUp, 1, 3};
-const PopupSpawner::Kind kXP{-1, 1, false, kUp, 2, 1};
+const PopupSpawner::Kind kXP{-1, 1, false, kUp, 2, 1, false, true};
 const PopupSpawner::Kind kLevelUp{3, 3, false, kUp, 1.5f, 3, true};
-const PopupSpawner::Kind kPrize{0, 1.25f, true, kUp, 1.5f, 3, true};
-const PopupSpawner::Kind kCurrency{-1, 1, false, kUp, 1, 1};
-const PopupSpawner::Kind kItemName{-1, 0.75f, false, {0, 0.5f, 0}, 2, 1, true};
-const PopupSpawner::Kind kError{-1, 1, false, kUp, 2, 1, true};
+const PopupSpawner::Kind kPrize{0, 1.25f, true, kUp, 1.5f, 3, true, true};
+const PopupSpawner::Kind kCurrency{-1, 1, false, kUp, 1, 1, false, true};
+const PopupSpawner::Kind kItemName{-1, 0.75f, false, {0, 0.5f, 0}, 2, 1, true, true};
+const PopupSpawner::Kind kError{-1, 1, false, kUp, 2, 1, true, true};
+/// Texts that start this near each other (in metres, over the ground) share a stack.
+constexpr float kStackReach = 2.5f;
+/// One line of a stack, in canvas units: the labels' type and its outline, with a little air.
+constexpr float kStackLine = 44;
 const PopupSpawner::Kind kDebug{-1, 1, false, kUp, 3, 1, true};
 constexpr glm::vec4 kErrorColor{1, 0.25f, 0.25f, 1};
 constexpr glm::vec4 kDebugColor{1, 0, 1, 1};
@@ -117,10 +126,27 @@ glm::vec4 PopupSpawner::GradientColor(int index, float time) const {
     return magicalGradients[static_cast<std::size_t>(index)].Evaluate(time);
 }
 
+int PopupSpawner::FreeLine(glm::vec3 at) const {
+    std::vector<int> taken;
+    for (const auto& text : stacked)
+        if (glm::distance(glm::vec2(text.at.x, text.at.z), glm::vec2(at.x, at.z)) < kStackReach)
+            taken.push_back(text.line);
+    int line = 0;
+    while (std::find(taken.begin(), taken.end(), line) != taken.end())
+        ++line;
+    return line;
+}
+
 void PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string& text, glm::vec4 color) {
     engine::Ref<PopupLabel> label = pool->Get();
     if (!label) return;
+    // A text's line is free again once its label has gone, or was taken for another text.
+    std::erase_if(stacked, [](const Stacked& shown) {
+        return !shown.label || !shown.label->Active() || shown.label->Starts() != shown.starts;
+    });
+    const int line = kind.stacks ? FreeLine(position) : 0;
     PopupLabel::Motion motion;
+    motion.lift = kStackLine * static_cast<float>(line);
     motion.origin = position;
     motion.velocity = kind.randomVelocity ? InsideUnitSphere() : glm::vec3(0);
     motion.gravity = kind.gravity;
@@ -130,6 +156,7 @@ void PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string&
     // Without a camera of its own the spawner projects with the picture's camera.
     const auto camera = projectionCamera ? projectionCamera : engine::Camera::Main();
     label->StartWith(engine::Ref<PopupSpawner>(this), text, camera, kind.gradient, color, kind.scale, motion);
+    if (kind.stacks) stacked.push_back({label, label->Starts(), position, line});
 }
 
 void PopupSpawner::ShowDamage(glm::vec3 position, int amount) {

@@ -17,6 +17,7 @@ class Camera;
 
 namespace game {
 
+class PopupLabel;
 class PopupPool;
 class EquipmentItem;
 class GenericDialog;
@@ -84,10 +85,20 @@ protected:
 
 private:
     using Cache = std::array<std::string, kCacheSize>;
+    /// A pickup text still rising: where it started and on which line of its stack.
+    struct Stacked {
+        engine::Ref<PopupLabel> label;
+        int starts = 0;
+        glm::vec3 at{0};
+        int line = 0;
+    };
+    /// The lowest line of the stack at that point that no live text holds.
+    int FreeLine(glm::vec3 at) const;
     void Show(const Kind& kind, glm::vec3 position, const std::string& text, glm::vec4 color);
     /// The cached text for 1..256, else the same text made now.
     static std::string Numeric(const Cache& cache, int amount, const char* prefix, const char* suffix);
 
+    std::vector<Stacked> stacked;
     Cache DamageCache;
     Cache CriticalCache;
     Cache DukatsCache;
