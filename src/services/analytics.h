@@ -24,8 +24,9 @@ enum class FlowPoint { Gameplay, EquipmentShop, TalentShop, WorldEnd };
 BOOST_DESCRIBE_ENUM(FlowPoint, Gameplay, EquipmentShop, TalentShop, WorldEnd)
 
 /// The analytics hub. Each report is one JSON line in a size-bounded file in the data folder
-/// ("analytics.log", the previous one kept as "analytics.1.log"); nothing leaves the machine, and
-/// nothing is written once the player refused consent.
+/// ("analytics.log", the previous one kept as "analytics.1.log"); nothing leaves the machine. What
+/// is reported before the player answers the consent question waits in memory, and the answer
+/// writes it or drops it; nothing is written once the player refused.
 ///
 /// The reports of a run carry the run's gameplay fields (its signature, world, stage, difficulty,
 /// level, kills and times) and are never written for a run that used cheats. They are defined
