@@ -40,6 +40,15 @@ TEST(FPSMeter, ASlowStartBetweenOneAndThreeSecondsIsASlowTrend) {
     EXPECT_FALSE(fast.IsSlowTrend());
 }
 
+TEST(FPSMeter, AStartWithNoMeasurementBetweenOneAndThreeSecondsIsNoSlowTrend) {
+    // A halting start: a few long frames leap past the window in which the start is judged.
+    FPSMeter meter;
+    for (const float stageTime : {0.2f, 0.9f, 3.4f})
+        meter.Measure(1.0f / 2, stageTime);
+    EXPECT_EQ(meter.FPS(), 0) << "not measured yet";
+    EXPECT_FALSE(meter.IsSlowTrend());
+}
+
 class FramePacingTest : public test::FlowTest {};
 
 TEST_F(FramePacingTest, HalfRateHalvesTheScreensRateAndTheMeterMeasuresAgainstIt) {

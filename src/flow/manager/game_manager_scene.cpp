@@ -250,6 +250,10 @@ void GameManager::CheckFrameRate(float previousStageTime) {
     if (!(stageTime > 3 && previousStageTime <= 3)) return;
     auto meter = GetGameComponent<FPSMeter>();
     if (!meter) return;
+    if (meter->FPS() == 0) {
+        engine::LogInfo("Time to check on framerate... not measured yet, no adjustment.");
+        return;
+    }
     engine::LogInfo("Time to check on framerate... (currently at {} FPS)", meter->FPS());
     if (!meter->IsSlowTrend()) {
         engine::LogInfo("Framerate is good, no adjustment needed.");

@@ -70,7 +70,8 @@ bool FPSMeter::IsSlow() const {
 }
 
 bool FPSMeter::IsSlowTrend() const {
-    return lastStageTime > 3 && startingSlows >= startingMeasurements / 2;
+    // A start too short or too halting to be measured between one and three seconds says nothing.
+    return lastStageTime > 3 && startingMeasurements > 0 && startingSlows >= startingMeasurements / 2;
 }
 
 ENGINE_REGISTER(FPSMeter, GameComponent);

@@ -21,8 +21,11 @@ public:
     void ReloadSettings() override;
     void Show();
     void Hide();
+    /// None until a whole buffer of frames has been measured.
     int FPS() const { return fps; }
     bool IsSlow() const;
+    /// Whether most frames measured between one and three seconds of stage time were slow; never
+    /// without such a measurement.
     bool IsSlowTrend() const;
     /// One frame's measurement: its unscaled duration at that stage time.
     void Measure(float unscaledDelta, float stageTime);
