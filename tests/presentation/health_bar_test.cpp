@@ -92,6 +92,28 @@ TEST_F(HealthBarTest, BossesShowNameAndBadgeRareOnesTheNameBasicOnesNeither) {
     }
 }
 
+TEST_F(HealthBarTest, TheHerosBarStandsOutAndACommonEnemysShowsOnlyOnceHurt) {
+    struct Case {
+        ActorType type;
+        bool drawnUnhurt, heroColour;
+    };
+    for (const Case& c : {Case{ActorType::Player, true, true}, Case{ActorType::BossEnemy, true, false},
+                          Case{ActorType::BasicEnemy, false, false}}) {
+        auto body = Body(c.type);
+        Step();
+        auto bar = body->AttachedHealthBar.As<HealthBar>();
+        ASSERT_TRUE(bar);
+        const float scale = bar->Owner().LocalScale().x;
+        EXPECT_EQ(scale > 0, c.drawnUnhurt) << static_cast<int>(c.type);
+        const auto green = bar->greenBar->GetNode()->GetComponent<engine::UiImage>();
+        EXPECT_EQ(green->color == bar->heroColor, c.heroColour) << static_cast<int>(c.type);
+        if (c.type == ActorType::Player) EXPECT_FLOAT_EQ(scale, bar->heroScale);
+        body->Health = body->MaxHealth() - 1;
+        Step();
+        EXPECT_GT(bar->Owner().LocalScale().x, 0) << "hurt: " << static_cast<int>(c.type);
+    }
+}
+
 TEST_F(HealthBarTest, ADeadActorsBarGoesBackToThePool) {
     auto zombie = Body(ActorType::BasicEnemy);
     Step();

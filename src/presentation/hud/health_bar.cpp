@@ -84,6 +84,8 @@ void HealthBar::Describe(engine::TypeInfo<HealthBar>& type) {
     type.Field("rareColor", &HealthBar::rareColor);
     type.Field("bossColor", &HealthBar::bossColor);
     type.Field("uniqueColor", &HealthBar::uniqueColor);
+    type.Field("heroColor", &HealthBar::heroColor);
+    type.Field("heroScale", &HealthBar::heroScale).NonZero();
     type.Field("poisonGradient", &HealthBar::poisonGradient);
     type.Field("icoPoison", &HealthBar::icoPoison);
 }
@@ -138,8 +140,27 @@ void HealthBar::PaintFrame(glm::vec4 color) {
     mainBarImage->color = backed ? frameInside : color;
 }
 
+void HealthBar::Draw(bool now) {
+    if (drawn == now) return;
+    drawn = now;
+    // Scaled to nothing rather than switched off: the bar keeps its place in the pool's books.
+    Owner().SetLocalScale(now ? baseScale : glm::vec3(0));
+}
+
 void HealthBar::SetUp(Actor& shown) {
     const float width = container->Size().x;
+    const bool hero = shown.GetActorType() == ActorType::Player;
+    if (auto green = greenBar->GetNode()->GetComponent<engine::UiImage>()) {
+        if (!healthColorKnown) {
+            healthColor = green->color;
+            healthColorKnown = true;
+        }
+        green->color = hero ? heroColor : healthColor;
+    }
+    baseScale = glm::vec3(hero ? heroScale : 1.0f);
+    const bool wanted = hero || Named(shown.GetActorType()) || shown.HealthFraction() < 1;
+    drawn = !wanted;
+    Draw(wanted);
     lastHealth = shown.HealthFraction();
     SetWidth(greenBar, width * lastHealth);
     SetTrail(redBar, width * lastHealth, width * lastHealth);
@@ -185,6 +206,7 @@ bool HealthBar::Step(bool mayReturn) {
     if (!hadActor && actor) SetUp(*actor);
     if (actor && (actor->IsTileActive() || !mayReturn)) {
         const float fraction = actor->HealthFraction();
+        if (!drawn && fraction < 1) Draw(true);
         lastHealth += (fraction - lastHealth) * engine::Time::Delta();
         SetWidth(greenBar, width * fraction);
         SetTrail(redBar, width * fraction, width * lastHealth);

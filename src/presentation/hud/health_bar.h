@@ -27,8 +27,9 @@ class WeaponController;
 /// catches up after a hit, a frame coloured by rank, the name and badge of rare, boss and unique
 /// enemies, a status icon that cycles through the visible effects, poison's colour cycle, and on
 /// the player's bar the magazine and the charge of effects that charge while the player stands
-/// still. Bars are pooled; one goes back to its pool by itself once its
-/// actor is gone, dead or on a hidden tile.
+/// still. The player's bar is larger and in the hero's colour; a common enemy's shows only once
+/// it is hurt, so that a crowd reads by its shapes. Bars are pooled; one goes back to its pool by
+/// itself once its actor is gone, dead or on a hidden tile.
 class HealthBar : public PoolableComponent {
 public:
     static void Describe(engine::TypeInfo<HealthBar>& type);
@@ -47,6 +48,9 @@ public:
     engine::Ref<engine::UiText> ammoLeft;
     glm::vec4 basicColor{1}, rareColor{0.23f, 0.63f, 1, 1}, bossColor{0.94f, 0.29f, 0.29f, 1},
         uniqueColor{1, 0.69f, 0.13f, 1};
+    /// The player's bar stands out of a crowd: the hero's colour, and larger.
+    glm::vec4 heroColor{0.23f, 0.63f, 1, 1};
+    float heroScale = 1.4f;
     engine::Gradient poisonGradient;
     std::string icoPoison = "skull-crossed-bones";
 
@@ -85,6 +89,12 @@ private:
     bool iconBaseKnown = false;
     glm::vec4 frameInside{0};
     bool frameInsideKnown = false;
+    glm::vec4 healthColor{0};
+    bool healthColorKnown = false;
+    glm::vec3 baseScale{1};
+    /// Whether the bar is drawn: an unhurt common enemy's is not.
+    bool drawn = true;
+    void Draw(bool now);
     engine::Ref<WeaponController> heldWeapon;
     bool reloading = false;
     engine::Subscriptions subscriptions;
