@@ -276,8 +276,12 @@ void SwitcherWeaponController::SetData(const SessionWeapon* sessionWeapon,
 
 void SwitcherWeaponController::UpdateAmmo(const SessionWeapon* sessionWeapon) {
     if (!sessionWeapon) return;
+    // A weapon without a magazine (the tesla gun's endless current) has no rounds to count.
     if (magAmmoLabel)
-        magAmmoLabel->text = fmt::format("{0}/{1}", sessionWeapon->MagAmmoCount, sessionWeapon->MagazineSize);
+        magAmmoLabel->text =
+            sessionWeapon->MagazineSize > 0
+                ? fmt::format("{0}/{1}", sessionWeapon->MagAmmoCount, sessionWeapon->MagazineSize)
+                : std::string();
     if (totalAmmoLabel)
         totalAmmoLabel->text =
             sessionWeapon->TotalAmmoCount < 0 ? "∞" : std::to_string(sessionWeapon->TotalAmmoCount);
