@@ -7,8 +7,8 @@
 #include "engine/base/log.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/text.h"
-#include "frontend/external_links.h"
 #include "services/analytics.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/widgets/fill_bar.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -51,7 +51,6 @@ void SurveyDialog::Answer(int answer) {
 }
 
 void GDPRPopUpUI::Describe(engine::TypeInfo<GDPRPopUpUI>& type) {
-    type.Field("PrivacyPolicyLink", &GDPRPopUpUI::PrivacyPolicyLink);
     type.Field("GameName", &GDPRPopUpUI::GameName).Required();
     type.Field("Desc", &GDPRPopUpUI::Desc).Required();
     type.Field("OnReceiveConsent", &GDPRPopUpUI::OnReceiveConsent);
@@ -88,7 +87,11 @@ void GDPRPopUpUI::Answer(bool approved) {
 }
 
 void GDPRPopUpUI::OnClickPrivacyPolicyLink() {
-    ExternalLinks::Open(PrivacyPolicyLink);
+    UISounds::PlayClick();
+    // The policy's text holds one placeholder for the game's name, as the question's does.
+    std::string text = LocMan::Get("PRIVACY_POLICY_TEXT");
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, LocMan::Get("GAME_NAME"));
+    DialogManager::ShowMessage(LocMan::Get("PRIVACY_POLICY_TITLE"), text);
 }
 
 }  // namespace game

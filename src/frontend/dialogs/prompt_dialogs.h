@@ -54,11 +54,10 @@ private:
 
 /// The data-processing consent: agree or refuse, either answer stored in the account. The loader
 /// asks it at start-up while it is unanswered. `OnReceiveConsent` means only that an answer was
-/// given, not which.
+/// given, not which. Its privacy policy is the game's own few lines, shown over it.
 class GDPRPopUpUI : public GenericDialog {
 public:
     static void Describe(engine::TypeInfo<GDPRPopUpUI>& type);
-    std::string PrivacyPolicyLink = "https://deadacre.example/privacy";
     engine::Ref<engine::UiText> GameName, Desc;
     engine::HandlerList OnReceiveConsent;
 
