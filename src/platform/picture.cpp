@@ -110,10 +110,8 @@ void Picture::FeedPointer(int pointerId, int phase, glm::vec2 windowPoints) {
     glm::vec2 game{pixels.x - static_cast<float>(box.x),
                    drawableHeight - pixels.y - static_cast<float>(box.y)};
     const auto pointerPhase = static_cast<engine::PointerPhase>(phase);
-    const bool inside = game.x >= 0 && game.y >= 0 && game.x < static_cast<float>(box.z) &&
-                        game.y < static_cast<float>(box.w);
-    // A press on the black bars is not a press in the game, but a drag may leave the picture.
-    if (pointerPhase == engine::PointerPhase::Down && !inside) return;
+    // A press on the black bars beside a narrow column counts at the column's nearest edge, so
+    // that the stick starts there too; a drag may leave the picture the same way.
     game = glm::clamp(game, glm::vec2(0), glm::vec2(box.z - 1, box.w - 1));
     engine::Input::FeedPointer(pointerId, pointerPhase, game);
 }

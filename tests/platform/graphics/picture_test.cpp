@@ -61,12 +61,21 @@ TEST_F(PictureTest, WindowEventsReachTheApplicationAndTheInput) {
     EXPECT_TRUE(engine::Input::GetKeyDown("space"));
     EXPECT_EQ(focus, (std::vector<bool>{false, true}));
     EXPECT_EQ(pause, (std::vector<bool>{true, false}));
-    // A press on the black bars is not a press in the game.
+    // A press on the black bars counts at the picture's nearest edge: the stick can start there.
+    SDL_Event lift{};
+    lift.type = SDL_MOUSEBUTTONUP;
+    lift.button.button = SDL_BUTTON_LEFT;
+    lift.button.x = 370;
+    lift.button.y = 60;
+    push(lift);
+    picture->PumpEvents(app);
+    engine::Input::Advance();
     press.button.x = 20;
     push(press);
     picture->PumpEvents(app);
     engine::Input::Advance();
-    EXPECT_FALSE(engine::Input::GetMouseButtonDown());
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown());
+    EXPECT_EQ(engine::Input::MousePosition(), glm::vec2(0, 960 - 60));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
