@@ -190,8 +190,9 @@ void GameMenu::PullData() {
     if (worldText)
         worldText->text =
             where + "\n" + WorldRules::Name(*session->World) + "\n" + session->Difficulty.LocName();
+    // The run's time so far, as the HUD's timer and the run's results count it: not the stage's.
     if (worldTime)
-        worldTime->text = Util::FormatTimeFromSeconds(GMgr ? GMgr->RealPlayTime() : 0, false, false);
+        worldTime->text = Util::FormatTimeFromSeconds(session->RealPlaySessionTime(), false, false);
 }
 
 void GameMenu::RefreshSwitches() {
