@@ -29,6 +29,7 @@
 #include "ui/dynamic_ui.h"
 #include "ui/panels/panel_switcher.h"
 #include "ui/panels/tab_switcher.h"
+#include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -148,6 +149,11 @@ void GameMenu::Show() {
                         plate->color = perk->color;
                 if (badge->ChildCount() > 1)
                     if (auto icon = badge->Child(1)->GetComponent<engine::UiImage>()) icon->icon = perk->icon;
+                if (auto tip = badge->GetComponent<TooltipButton>()) {
+                    tip->tooltipTitle = perk->UIName();
+                    tip->tooltipText = perk->UIDescription();
+                    tip->localizeStrings = false;
+                }
                 badge->SetActive(true);
             }
     }
