@@ -212,9 +212,13 @@ void WeaponPicker::FillCard(const engine::Ref<engine::RectTransform>& card, cons
     };
     if (auto weapon = WeaponTemplateFor(item.uniqueTag))
         addRow(RangeIcon, engine::FormatFloat(weapon->range));
-    // The reserve shows on the ammunition pill already.
+    // The reserve shows on the ammunition pill already; a weapon without a magazine (the tesla
+    // gun's endless current) has no magazine size to show.
+    const auto stats = WeaponStatsFor(item.uniqueTag, level);
+    const bool magazine = !stats || stats->magazineSize > 0;
     for (const auto& trait : item.GatherTraits(level))
-        if (trait && !std::dynamic_pointer_cast<WeaponMaxAmmoTrait>(trait))
+        if (trait && !std::dynamic_pointer_cast<WeaponMaxAmmoTrait>(trait) &&
+            (magazine || !std::dynamic_pointer_cast<WeaponMagazineTrait>(trait)))
             addRow(trait->MainIcon(), trait->CurrentLevelLabel().value_or(trait->MainLabel()));
     rows->SetActive(rows->ChildCount() > 0);
     node->SetActive(active);
