@@ -48,7 +48,7 @@ TEST_F(MainHudTest, AHitFlashesTheVeilAndOnlyTheFirstOfTwoQuickHitsVibrates) {
     const int played = engine::Haptics::PlayCount();
     Hit(0.3f);
     Step();
-    EXPECT_FLOAT_EQ(hurt->Alpha(), 1) << "a loss of 30 % raises it by 2.4, held at 1";
+    EXPECT_FLOAT_EQ(hurt->Alpha(), 0.8f) << "a loss of 30 % raises it by 2.4, held at a hit's most";
     EXPECT_EQ(engine::Haptics::LastPlayed(), engine::HapticPreset::MediumImpact);
     EXPECT_EQ(engine::Haptics::PlayCount(), played + 1);
     Step(2);
@@ -63,10 +63,11 @@ TEST_F(MainHudTest, AHitFlashesTheVeilAndOnlyTheFirstOfTwoQuickHitsVibrates) {
 TEST_F(MainHudTest, AtLowHealthTheVeilNeverFadesAway) {
     player->Health = player->MaxHealth() / 10;
     Step(300);
-    EXPECT_NEAR(hurt->Alpha(), 0.6f, 1e-4f);
+    // A steady veil, fainter than a hit's flash: 0.45 of the way from a quarter of health to none.
+    EXPECT_NEAR(hurt->Alpha(), 0.45f * 0.6f, 1e-4f);
     // Red at the edges, clear in the middle where the character stands.
     auto veil = hud->Find("Hurt")->GetComponent<engine::UiImage>();
-    EXPECT_NEAR(veil->rimColor.w, 0.6f, 1e-4f);
+    EXPECT_NEAR(veil->rimColor.w, 0.45f * 0.6f, 1e-4f);
     EXPECT_EQ(veil->color.w, 0);
     EXPECT_GT(veil->rim, 0);
 }

@@ -303,7 +303,10 @@ void HurtOverlay::InternalUpdate() {
         lastMaxHealth = maxHealth;
         lastHealth = fraction;
     }
-    overlayColor.w = std::max(overlayColor.w, 1 - std::clamp(4 * fraction, 0.0f, 1.0f));
+    // Low health keeps a steady veil, well short of a hit's flash: the fight must stay readable.
+    constexpr float kLowHealthVeil = 0.45f, kHitVeil = 0.8f;
+    overlayColor.w = std::min(
+        kHitVeil, std::max(overlayColor.w, kLowHealthVeil * (1 - std::clamp(4 * fraction, 0.0f, 1.0f))));
     if (!overlay) return;
     // The veil is the shape's wide soft rim: red at the screen's edges, clear where the player
     // stands, so a hit or the death spin still shows the character.
