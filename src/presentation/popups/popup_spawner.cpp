@@ -36,8 +36,9 @@ struct PopupSpawner::Kind {
 namespace {
 
 constexpr glm::vec3 kUp{0, 1, 0};
-const PopupSpawner::Kind kDamage{-1, 0.75f, true, {0, -1, 0}, 1, 1};
-const PopupSpawner::Kind kCritical{0, 1.25f, true, kUp, 1.5f, 3};
+// Hits show their number large enough to read in a fight, criticals larger still.
+const PopupSpawner::Kind kDamage{-1, 1.3f, true, {0, -1, 0}, 1, 1};
+const PopupSpawner::Kind kCritical{0, 1.9f, true, kUp, 1.5f, 3};
 const PopupSpawner::Kind kStrike{2, 1, true, kUp, 1, 3};
 const PopupSpawner::Kind kXP{-1, 1, false, kUp, 2, 1, false, true};
 const PopupSpawner::Kind kLevelUp{3, 3, false, kUp, 1.5f, 3, true};
