@@ -23,6 +23,7 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/end_game/end_game_panel.h"
+#include "frontend/world_choice/world_diorama.h"
 #include "frontend/world_choice/world_rules.h"
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -185,11 +186,16 @@ void GameMenu::PullData() {
         auto& worlds = DataManager::Instance().AllWorlds();
         if (worldText) worldText->text = LocMan::Get("WORLD_HOME_BASE_NAME");
         if (worldTime) worldTime->text = "";
-        if (worldIcon && worlds.ContainsKey(GameConstants::HomeBaseWorldTag))
-            worldIcon->icon = WorldRules::Picture(*worlds.At(GameConstants::HomeBaseWorldTag));
+        if (worldIcon && worlds.ContainsKey(GameConstants::HomeBaseWorldTag)) {
+            worldIcon->icon.clear();
+            worldIcon->texture = WorldDiorama(*worlds.At(GameConstants::HomeBaseWorldTag));
+        }
         return;
     }
-    if (worldIcon) worldIcon->icon = WorldRules::Picture(*session->World);
+    if (worldIcon) {
+        worldIcon->icon.clear();
+        worldIcon->texture = WorldDiorama(*session->World);
+    }
     std::string where = session->World->Warp
                             ? LocMan::Get("RANK") + " " + std::to_string(session->WarpRank() + 1)
                             : LocMan::Get("STAGE_NAME") + " " + std::to_string(session->Stage + 1);

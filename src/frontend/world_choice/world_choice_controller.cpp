@@ -18,6 +18,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/session/difficulty_scaling.h"
+#include "frontend/world_choice/world_diorama.h"
 #include "frontend/world_choice/world_rules.h"
 #include "ui/dynamic_ui.h"
 #include "ui/money/amount_views.h"
@@ -95,7 +96,8 @@ void WorldChoiceController::pullData() {
         *DifficultyScaling::Levels()[static_cast<std::size_t>(difficultyId)];
     worldName->text = WorldRules::Name(*world);
     if (worldDescription) worldDescription->text = WorldRules::Description(*world);
-    worldImage->icon = WorldRules::Picture(*world);
+    worldImage->icon.clear();
+    worldImage->texture = WorldDiorama(*world);
     const bool locked = WorldRules::IsLocked(account, *world, difficultyId);
     if (locked) {
         // The two texts stay as they are: the first world's names the lock of the difficulty.

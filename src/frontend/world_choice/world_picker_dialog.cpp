@@ -25,6 +25,7 @@
 #include "flow/session/session_tracker.h"
 #include "flow/startup/game_constants.h"
 #include "frontend/home_base/home_base_exit.h"
+#include "frontend/world_choice/world_diorama.h"
 #include "frontend/world_choice/world_rules.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
@@ -139,7 +140,8 @@ void WorldPickerDialog::SetDisplayData(int index) {
     // One of the diorama's layers fades in; the switch buttons wait for it.
     for (const auto& image : worldBgList)
         if (image) {
-            image->icon = WorldRules::Picture(world);
+            image->icon.clear();
+            image->texture = WorldDiorama(world);
             image->color.w = 0;
         }
     if (!worldBgList.empty()) {
