@@ -1,0 +1,268 @@
+#include "ui/tutorial/tutorial_cutout.h"
+
+#include "engine/base/log.h"
+#include "engine/content/type_info.h"
+#include "engine/gui/layout.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/selectable.h"
+#include "engine/gui/ui_system.h"
+#include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
+#include "ui/widgets/ui_sounds.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <array>
+
+namespace game {
+
+namespace {
+
+engine::Ref<TutorialCutout> instance;
+
+/// The smallest box that holds the points.
+engine::UiRect Bounds(const std::array<glm::vec2, 4>& points) {
+    glm::vec2 low = points[0], high = points[0];
+    for (const auto& point : points) {
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    return {low, high - low};
+}
+
+}  // namespace
+
+void CutoutIndicator::Describe(engine::TypeInfo<CutoutIndicator>& type) {
+    type.Field("pointerObject", &CutoutIndicator::pointerObject);
+    type.Field("tooltipAnchorObject", &CutoutIndicator::tooltipAnchorObject);
+    type.Field("rimColor", &CutoutIndicator::rimColor);
+    type.Field("oval", &CutoutIndicator::oval);
+}
+
+void CutoutIndicator::SetTargetTransform(const engine::RectTransform& target, float expandWidth,
+                                         float expandHeight) {
+    engine::RebuildLayout();
+    const auto corners = target.WorldCorners();
+    engine::UiRect screen =
+        Bounds({glm::vec2(corners[0]), glm::vec2(corners[1]), glm::vec2(corners[2]), glm::vec2(corners[3])});
+    screen.min -= glm::vec2(expandWidth, expandHeight);
+    screen.size += 2.0f * glm::vec2(expandWidth, expandHeight);
+    SetInnerRect(screen);
+}
+
+void CutoutIndicator::SetInnerRect(const engine::UiRect& screenRect) {
+    unscaledInnerRect = screenRect;
+    auto own = Owner().GetComponent<engine::RectTransform>();
+    if (!own) {
+        innerRect = screenRect;
+        return;
+    }
+    // The canvas's scale turns screen pixels into the indicator's own units.
+    const glm::vec2 low = screenRect.min, high = screenRect.Max();
+    const auto a = own->WorldToLocal(low).value_or(low);
+    const auto b = own->WorldToLocal({low.x, high.y}).value_or(low);
+    const auto c = own->WorldToLocal(high).value_or(high);
+    const auto d = own->WorldToLocal({high.x, low.y}).value_or(high);
+    innerRect = Bounds({a, b, c, d});
+}
+
+glm::vec2 CutoutIndicator::HoleCenter() const {
+    return innerRect.Center();
+}
+
+void CutoutIndicator::ShowPointer(float distance) {
+    if (!pointerObject) return;
+    const glm::vec2 center = HoleCenter();
+    const bool below = distance > 0;
+    pointerObject->anchorMin = pointerObject->anchorMax = {0.5f, 0.5f};
+    if (auto own = Owner().GetComponent<engine::RectTransform>()) {
+        // The hole is measured in the indicator's own box; the pointer's anchor is that box's middle.
+        const glm::vec2 middle = own->Rect().Center();
+        pointerObject->anchoredPosition = center - middle + glm::vec2(0, below ? -distance : distance);
+    }
+    pointerObject->GetNode()->SetLocalRotation(
+        glm::angleAxis(below ? 0.0f : glm::pi<float>(), glm::vec3(0, 0, 1)));
+    pointerObject->GetNode()->SetActive(true);
+}
+
+void CutoutIndicator::HidePointer() {
+    if (pointerObject) pointerObject->GetNode()->SetActive(false);
+}
+
+void CutoutIndicator::ShowTooltip(const std::string& message, float distance) {
+    if (!tooltipAnchorObject) return;
+    if (auto own = Owner().GetComponent<engine::RectTransform>()) {
+        tooltipAnchorObject->anchorMin = tooltipAnchorObject->anchorMax = {0.5f, 0.5f};
+        tooltipAnchorObject->anchoredPosition = HoleCenter() - own->Rect().Center() + glm::vec2(0, distance);
+    }
+    engine::RebuildLayout();
+    tooltip = TooltipManager::ShowIngameTooltip(
+        *tooltipAnchorObject, message,
+        distance > 0 ? PointyPanel::Orientation::Top : PointyPanel::Orientation::Bottom, false, true);
+}
+
+void CutoutIndicator::HideTooltip() {
+    if (tooltip) tooltip->Hide();
+    tooltip = {};
+}
+
+void CutoutIndicator::Populate(engine::UiMeshBuilder& builder, const engine::UiRect& rect) {
+    const glm::vec4 shade = DrawColor();
+    const engine::UiRect hole = innerRect.Intersect(rect);
+    const float left = rect.min.x, right = rect.Max().x, bottom = rect.min.y, top = rect.Max().y;
+    const float holeLeft = hole.min.x, holeRight = hole.Max().x;
+    const float holeBottom = hole.min.y, holeTop = hole.Max().y;
+    // The three rows of the grid around the hole; the middle cell stays clear.
+    const engine::UiRect cells[] = {
+        {{left, bottom}, {right - left, holeBottom - bottom}},
+        {{left, holeBottom}, {holeLeft - left, holeTop - holeBottom}},
+        {{holeRight, holeBottom}, {right - holeRight, holeTop - holeBottom}},
+        {{left, holeTop}, {right - left, top - holeTop}},
+    };
+    for (const auto& cell : cells)
+        builder.Quad(cell, {0, 0}, {1, 1}, shade);
+    if (hole.size.x <= 0 || hole.size.y <= 0) return;
+    const float radius = oval ? std::min(hole.size.x, hole.size.y) * 0.5f : 12;
+    // Inside the rounded corners the shade goes on, so the hole reads as a soft window.
+    builder.RoundedShape(
+        {.rect = hole, .color = glm::vec4(0), .radius = radius, .rim = 4, .rimColor = rimColor});
+}
+
+void TutorialCutout::Describe(engine::TypeInfo<TutorialCutout>& type) {
+    type.Field("myFader", &TutorialCutout::myFader).Required();
+    type.Field("myIndicator", &TutorialCutout::myIndicator).Required();
+}
+
+TutorialCutout* TutorialCutout::Instance() {
+    return instance.Get();
+}
+
+void TutorialCutout::OnCreate() {
+    instance = engine::Ref<TutorialCutout>(this);
+}
+
+void TutorialCutout::OnDestroy() {
+    if (instance.Get() == this) instance = {};
+}
+
+void TutorialCutout::ShowFor(const engine::RectTransform& target, ClickCallback callback, const Step& step) {
+    if (TutorialCutout* overlay = Instance()) overlay->Show(target, {}, std::move(callback), step);
+}
+
+void TutorialCutout::ShowFor(const engine::Button& target, ClickCallback callback, const Step& step) {
+    TutorialCutout* overlay = Instance();
+    auto rect = target.Owner().GetComponent<engine::RectTransform>();
+    if (overlay && rect)
+        overlay->Show(*rect, engine::Ref<engine::Button>(&target), std::move(callback), step);
+}
+
+engine::Routine TutorialCutout::ShowAndWait(engine::Ref<engine::RectTransform> target, Step step) {
+    if (!Instance() || !target) co_return;
+    ShowFor(*target, {}, step);
+    co_await engine::Until([] { return !Instance() || !Instance()->StepPending(); });
+}
+
+engine::Routine TutorialCutout::ShowAndWait(engine::Ref<engine::Button> target, Step step) {
+    if (!Instance() || !target) co_return;
+    ShowFor(*target, {}, step);
+    co_await engine::Until([] { return !Instance() || !Instance()->StepPending(); });
+}
+
+void TutorialCutout::Show(const engine::RectTransform& target, engine::Ref<engine::Button> button,
+                          ClickCallback stepCallback, const Step& step) {
+    // A step shown over another replaces it: the earlier callback is never called.
+    callback = std::move(stepCallback);
+    mode = step.mode;
+    clickthrough = button;
+    clickedInside = false;
+    stepPending = true;
+    myFader->GetNode()->SetActive(true);
+    myIndicator->SetTargetTransform(target, step.widthExpand, step.heightExpand);
+    myIndicator->oval = step.ovalShape;
+    if (step.showPointer)
+        myIndicator->ShowPointer(step.pointerDistance);
+    else
+        myIndicator->HidePointer();
+    if (!step.tooltipMessage.empty()) myIndicator->ShowTooltip(step.tooltipMessage, step.tooltipDistance);
+    myIndicator->color = {0, 0, 0, step.blackoutAlpha};
+    UISounds::PlayTutorial();
+    myFader->Show();
+    if (auto manager = GameManager::GetInstance()) manager->StartGameSpeedControl(*myFader);
+}
+
+std::uint32_t TutorialCutout::HandledEvents() const {
+    return engine::kUiPointerDown | engine::kUiPointerUp | engine::kUiPointerClick;
+}
+
+void TutorialCutout::OnPointerClick(engine::PointerEventData& data) {
+    if (!stepPending) return;
+    lastClick = data;
+    if (myIndicator->Contains(data.position))
+        OnClickInside();
+    else
+        OnClickOutside();
+}
+
+void TutorialCutout::OnClickInside() {
+    myIndicator->HideTooltip();
+    Finish(true, true);
+}
+
+void TutorialCutout::OnClickOutside() {
+    switch (mode) {
+        case Mode::AnywhereIsInside:
+            Finish(true, true);
+            break;
+        case Mode::ReportInsideOrOutside:
+            Finish(false, false);
+            break;
+        case Mode::AcceptOnlyInside:
+            clickedInside = false;
+            break;
+    }
+}
+
+void TutorialCutout::Finish(bool inside, bool passTap) {
+    clickedInside = inside;
+    stepPending = false;
+    myFader->Hide();
+    // Taken out first: the button or the callback may show the next step.
+    auto button = passTap ? clickthrough : engine::Ref<engine::Button>();
+    auto told = std::move(callback);
+    callback = {};
+    clickthrough = {};
+    if (button) {
+        try {
+            engine::SendUiEvent(button->GetNode(), engine::kUiPointerClick, lastClick);
+        } catch (const std::exception& error) {
+            engine::LogError("Tutorial clickthrough button handler exception: {}\n", error.what());
+        }
+    }
+    if (told) {
+        try {
+            told(inside);
+        } catch (const std::exception& error) {
+            engine::LogError("Tutorial callback exception: {}\n", error.what());
+        }
+    }
+}
+
+void TutorialCutout::ForceStop() {
+    TutorialCutout* overlay = Instance();
+    if (!overlay || !overlay->myFader->IsShowingOrShown()) return;
+    overlay->clickthrough = {};
+    overlay->OnClickInside();
+}
+
+bool TutorialCutout::WasClickedInside() {
+    return Instance() && Instance()->clickedInside;
+}
+
+ENGINE_REGISTER(CutoutIndicator, engine::Graphic);
+ENGINE_REGISTER(TutorialCutout, engine::Component);
+
+}  // namespace game

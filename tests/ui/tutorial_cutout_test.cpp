@@ -1,0 +1,163 @@
+// The tutorial overlay: it holds every tap outside its hole, passes the one inside on to the
+// button under it, and its waits end even when no overlay or another step takes over.
+#include "ui/tutorial/tutorial_cutout.h"
+
+#include "engine/content/type_info.h"
+#include "engine/gui/selectable.h"
+#include "engine/gui/widgets.h"
+#include "engine/scene/scene.h"
+#include "frontend/front_end_fixture.h"
+#include "ui/dynamic_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class TutorialCutoutTest : public test::FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        auto canvas = engine::MakeScreenCanvas(app->ActiveScene(), "screen");
+        target = Instantiate("ui/widgets/button");
+        target->SetParent(canvas->Find("safe"), false);
+        target->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 100});
+        button = target->GetComponent<engine::Button>();
+        clicks = button->onClick.AddListener([this] { ++pressed; });
+        Frames(2);
+        overlay = TutorialCutout::Instance();
+        ASSERT_NE(overlay, nullptr);
+    }
+    glm::vec2 Center() {
+        engine::RebuildLayout();
+        return target->GetComponent<engine::RectTransform>()->WorldCenter();
+    }
+    void TapAt(glm::vec2 at) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Down, at);
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, at);
+        Frames();
+    }
+    /// A screen pixel of the button's own box per unit of the canvas.
+    float Scale() {
+        engine::RebuildLayout();
+        const auto corners = target->GetComponent<engine::RectTransform>()->WorldCorners();
+        return (corners[3].x - corners[0].x) / 200;
+    }
+    engine::Ref<engine::Node> target;
+    engine::Ref<engine::Button> button;
+    engine::Subscription clicks;
+    int pressed = 0;
+    TutorialCutout* overlay = nullptr;
+};
+
+TEST_F(TutorialCutoutTest, APressInsideTheHolePassesAndOneOutsideIsHeld) {
+    std::vector<bool> told;
+    TutorialCutout::ShowFor(*button, [&](bool inside) { told.push_back(inside); });
+    Seconds(0.5);
+    ASSERT_TRUE(overlay->myFader->IsShown());
+
+    TapAt(Center() + glm::vec2(0, 300));
+    Seconds(0.3);
+    EXPECT_EQ(pressed, 0) << "the shade swallows a tap outside";
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(overlay->myFader->IsShown()) << "the step still waits";
+    EXPECT_FALSE(TutorialCutout::WasClickedInside());
+
+    TapAt(Center());
+    Seconds(0.5);
+    EXPECT_EQ(pressed, 1) << "the tap inside reaches the button";
+    EXPECT_EQ(told, std::vector<bool>{true});
+    EXPECT_TRUE(overlay->myFader->IsHidden());
+    EXPECT_TRUE(TutorialCutout::WasClickedInside());
+    TapAt(Center());
+    EXPECT_EQ(pressed, 2) << "with the overlay gone the button takes taps itself";
+}
+
+TEST_F(TutorialCutoutTest, TheMarginsCountAsInsideAndTheClosingModesEndOnATapOutside) {
+    const float scale = Scale();
+    // Grown by 10 pixels in height only: 20 pixels taller than the button, and as wide.
+    TutorialCutout::ShowFor(*button, {}, {.heightExpand = 10});
+    Seconds(0.5);
+    const auto hole = overlay->myIndicator->UnscaledInnerRect();
+    EXPECT_NEAR(hole.size.y, 100 * scale + 20, 0.01f);
+    EXPECT_NEAR(hole.size.x, 200 * scale, 0.01f);
+    TapAt(Center() + glm::vec2(0, 50 * scale + 6));
+    Seconds(0.3);
+    EXPECT_EQ(pressed, 1) << "a tap in the margin counts as inside";
+
+    const struct {
+        TutorialCutout::Mode mode;
+        bool inside;
+        int presses;
+    } cases[] = {{TutorialCutout::Mode::AnywhereIsInside, true, 1},
+                 {TutorialCutout::Mode::ReportInsideOrOutside, false, 0}};
+    for (const auto& [mode, inside, presses] : cases) {
+        pressed = 0;
+        std::vector<bool> told;
+        TutorialCutout::ShowFor(*button, [&](bool was) { told.push_back(was); }, {.mode = mode});
+        Seconds(0.5);
+        TapAt(Center() + glm::vec2(0, 300));
+        Seconds(0.5);
+        EXPECT_EQ(told, std::vector<bool>{inside}) << static_cast<int>(mode);
+        EXPECT_EQ(pressed, presses) << static_cast<int>(mode);
+        EXPECT_TRUE(overlay->myFader->IsHidden()) << static_cast<int>(mode);
+    }
+}
+
+TEST_F(TutorialCutoutTest, ForceStopTellsInsideWithoutPressingAndDoesNothingWhileHidden) {
+    int calls = 0;
+    TutorialCutout::ForceStop();
+    TutorialCutout::ShowFor(*button, [&](bool inside) { calls += inside ? 1 : 100; });
+    Seconds(0.5);
+    TutorialCutout::ForceStop();
+    Seconds(0.5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(pressed, 0);
+    TutorialCutout::ForceStop();
+    EXPECT_EQ(calls, 1) << "a hidden overlay has no step to stop";
+}
+
+/// Runs the waits of the test as a routine of a scene component.
+class Waiter : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<Waiter>&) {}
+    void Wait(engine::Ref<engine::Button> button) {
+        StartRoutine([](engine::Ref<engine::Button> target, bool* done) -> engine::Routine {
+            co_await TutorialCutout::ShowAndWait(target);
+            *done = true;
+        }(button, &done));
+    }
+    bool done = false;
+};
+ENGINE_REGISTER(Waiter, engine::Component);
+
+TEST_F(TutorialCutoutTest, AReplacedWaitEndsWithTheStepThatReplacedItAndItsCallbackStaysUncalled) {
+    auto waiter = target->AddComponent<Waiter>();
+    waiter->Wait(button);
+    Seconds(0.5);
+    EXPECT_FALSE(waiter->done);
+
+    int firstCalls = 0, secondCalls = 0;
+    TutorialCutout::ShowFor(*button, [&](bool) { ++firstCalls; });
+    TutorialCutout::ShowFor(*button, [&](bool) { ++secondCalls; });
+    Seconds(0.5);
+    EXPECT_FALSE(waiter->done);
+    TapAt(Center());
+    Seconds(0.2);
+    EXPECT_TRUE(waiter->done) << "the wait ends with the step that replaced its own";
+    EXPECT_EQ(firstCalls, 0);
+    EXPECT_EQ(secondCalls, 1);
+}
+
+TEST_F(TutorialCutoutTest, AWaitInASceneWithoutAnOverlayEndsAtOnce) {
+    engine::Destroy(overlay->GetNode());
+    Frames(2);
+    ASSERT_EQ(TutorialCutout::Instance(), nullptr);
+    auto waiter = target->AddComponent<Waiter>();
+    waiter->Wait(button);
+    Frames(2);
+    EXPECT_TRUE(waiter->done);
+}
+
+}  // namespace
+}  // namespace game
