@@ -1,6 +1,7 @@
 #include "account/account.h"
 #include "account/inventories/character_inventory.h"
 #include "account/inventories/item_inventory.h"
+#include "account/monetisation/ad_rules.h"
 #include "account/progress/counters.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
@@ -77,9 +78,7 @@ bool DailyRewardsIndex::ClaimReward(int32_t index, int32_t count) const {
 }
 
 bool DailyUpdateReward::IsAvailable(const UserAccount& account) const {
-    (void)account;
-    // TODO(GameProductManager): whether the account's product manager owns gameProductId.
-    return IsAvailableWith(false);
+    return IsAvailableWith(GameProducts::IsOwned(account, gameProductId));
 }
 
 void Util::SaveAccount() {

@@ -30,6 +30,7 @@ class EquipmentItemIndex;
 class ChestIndex;
 class DailyUpdateRewardsIndex;
 class SpecialEventIndex;
+class GameProductsIndex;
 
 /// The number of difficulty levels (`DifficultyScaling::Levels`).
 inline constexpr int32_t DifficultyLevelCount = 3;
@@ -89,6 +90,7 @@ public:
     ChestIndex& Chests();
     DailyUpdateRewardsIndex& DailyUpdateRewards();
     SpecialEventIndex& EventIndex();
+    GameProductsIndex& Products();
     /// How the gift inbox and the reward views show a gift.
     GiftClaimerButton& GiftResolver();
     // The indices of the game's upper folders (actors, actions, effects, ...) stand above the data
