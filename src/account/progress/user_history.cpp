@@ -89,12 +89,21 @@ void UserHistory::CheckForSessionStart(bool purchasesReady) {
     if (!(now - LastSessionEndTime > SessionMinTimeout) || !purchasesReady) return;
     if (LastSessionEndTime != engine::DateTime() && sessionStartTime &&
         *sessionStartTime < LastSessionEndTime) {
-        AnalyticsManager::Report("user_session_end", {{"end", DateText(LastSessionEndTime)}});
+        AnalyticsManager::Report("user_session_end", {{"end", DateText(LastSessionEndTime)},
+                                                      {"equipment_shop_visited", EquipmentShopVisited},
+                                                      {"talent_shop_visited", TalentShopVisited},
+                                                      {"discord_pressed", DiscordPressed},
+                                                      {"facebook_pressed", FacebookPressed}});
         EnergySpentInSession = 0;
         sessionStarted = false;
     }
     if (sessionStarted) return;
     WorldUnlocked = DifficultyUnlocked = false;
+    DiscordPressed = FacebookPressed = false;
+    EquipmentShopVisited = TalentShopVisited = false;
+    LastBoughtGems.clear();
+    UpgradedTalent.clear();
+    WeaponBought.clear();
     sessionStartTime = now;
     if (userAccount) {
         userAccount->Counters().IncrementIntCounter("sessions.count");
@@ -102,7 +111,12 @@ void UserHistory::CheckForSessionStart(bool purchasesReady) {
             userAccount->Counters().IncrementIntCounter("sessions.day");
     }
     if (!WelcomeGiftShown) WelcomeGiftShown = WelcomeGiftCollected;
-    AnalyticsManager::Report("user_session_start", {});
+    AnalyticsManager::Report(
+        "user_session_start",
+        {{"sessions", SessionsCount()},
+         {"days_played", TotalDaysPlayed()},
+         {"time_out_seconds",
+          LastSessionEndTime == engine::DateTime() ? 0.0 : (now - LastSessionEndTime).TotalSeconds()}});
     sessionStarted = true;
 }
 
@@ -156,6 +170,61 @@ int UserHistory::TotalDaysPlayed() const {
 int UserHistory::SessionsCount() const {
     auto* counter = userAccount ? userAccount->Counters().GetCounter("sessions.count", true) : nullptr;
     return counter ? counter->IntValue() : 0;
+}
+
+void UserHistory::EquipmentShopEntered() {
+    ChestsBoughtInShop = 0;
+    equipmentShopOccuiped = true;
+    gemsBoughtWhileShopVisited = false;
+    EquipmentShopVisited = true;
+    LastBoughtChestType.clear();
+    LastBoughtGems.clear();
+    LastBoughtSkin.clear();
+    LastBoughtDukats.clear();
+    LastBoughtPass.clear();
+    LastBoughtItem.clear();
+    DailyAdGemsCollected = DailyAdDukatsCollected = false;
+}
+
+void UserHistory::EquipmentShopLeft() {
+    equipmentShopOccuiped = false;
+    AnalyticsManager::Report("equipment_shop", {{"chests_bought", ChestsBoughtInShop},
+                                                {"last_chest_type", LastBoughtChestType},
+                                                {"gems", LastBoughtGems},
+                                                {"dukats", LastBoughtDukats},
+                                                {"skin", LastBoughtSkin},
+                                                {"pass", LastBoughtPass},
+                                                {"item", LastBoughtItem},
+                                                {"daily_ad_gems", DailyAdGemsCollected},
+                                                {"daily_ad_dukats", DailyAdDukatsCollected}});
+}
+
+void UserHistory::TalentShopEntered() {
+    talentShopOccupied = true;
+    TalentShopVisited = true;
+    gemsBoughtWhileShopVisited = false;
+    RerollTalentViaAD.clear();
+    RerollTalentViaDukats.clear();
+    UpgradedTalent.clear();
+    DailyAdGemsCollected = false;
+}
+
+void UserHistory::TalentShopLeft() {
+    talentShopOccupied = false;
+    AnalyticsManager::Report("talent_shop", {{"upgraded_talent", UpgradedTalent},
+                                             {"reroll_via_dukats", RerollTalentViaDukats},
+                                             {"reroll_via_ad", RerollTalentViaAD},
+                                             {"gems", gemsBoughtWhileShopVisited ? LastBoughtGems : ""}});
+}
+
+void UserHistory::GemsBought(const std::string& packId) {
+    if (equipmentShopOccuiped || talentShopOccupied) gemsBoughtWhileShopVisited = true;
+    LastBoughtGems = packId;
+}
+
+void UserHistory::IncreamentChestsBought(const std::string& chestType) {
+    ++ChestsBoughtInShop;
+    LastBoughtChestType = chestType;
 }
 
 }  // namespace game

@@ -39,6 +39,22 @@ public:
     void HomeBaseLeft();
     bool CanClaimDailyCinema();
     void DailyCinemaClaimed();
+
+    /// The shop opens: the marks of its last visit are cleared.
+    void EquipmentShopEntered();
+    /// The shop closes: the visit is reported with what was bought in it.
+    void EquipmentShopLeft();
+    void TalentShopEntered();
+    void TalentShopLeft();
+    void GemsBought(const std::string& packId);
+    void DukatsBought(const std::string& packId) { LastBoughtDukats = packId; }
+    void SkinBought(const std::string& skinId) { LastBoughtSkin = skinId; }
+    void PassBought(const std::string& passId) { LastBoughtPass = passId; }
+    void ItemBought(const std::string& itemId) { LastBoughtItem = itemId; }
+    /// A chest of that type (its member name, "Common" ...) was bought in the shop.
+    void IncreamentChestsBought(const std::string& chestType);
+    bool EquipmentShopOccupied() const { return equipmentShopOccuiped; }
+    bool TalentShopOccupied() const { return talentShopOccupied; }
     int TotalDaysPlayed() const;
     int SessionsCount() const;
     bool SessionStarted() const { return sessionStarted; }
@@ -67,7 +83,21 @@ public:
     PlayStartType PlayStart = PlayStartType::CHOPPER;
     engine::DateTime HomeBaseArrivalTime;
 
+    // The marks of this application session and of the shop visit under way; never saved.
+    bool DiscordPressed = false, FacebookPressed = false;
+    bool EquipmentShopVisited = false, TalentShopVisited = false;
+    std::string LastBoughtGems, LastBoughtDukats, LastBoughtSkin, LastBoughtPass, LastBoughtItem;
+    std::string WeaponBought, UpgradedTalent;
+    std::string RerollTalentViaDukats, RerollTalentViaAD;
+    bool DailyAdGemsCollected = false, DailyAdDukatsCollected = false;
+    int ChestsBoughtInShop = 0;
+    std::string LastBoughtChestType;
+    engine::DateTime LastShownBuySlotPopup;
+
 private:
+    bool equipmentShopOccuiped = false;
+    bool gemsBoughtWhileShopVisited = false;
+    bool talentShopOccupied = false;
     bool sessionStarted = false;
     std::optional<engine::DateTime> sessionStartTime;
 };

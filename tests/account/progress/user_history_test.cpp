@@ -81,6 +81,44 @@ TEST_F(History, LeavingTheHomeBaseReportsTheStayAndForgetsHowPlayStarts) {
     EXPECT_EQ(reports[1]["event"], "ftue_event");
 }
 
+TEST_F(History, AShopVisitIsReportedWithWhatWasBoughtInItAndTheNextVisitStartsClean) {
+    history->EquipmentShopEntered();
+    history->DukatsBought("dukats_small");
+    history->SkinBought("survivor-camo");
+    history->IncreamentChestsBought("Rare");
+    history->GemsBought("product1");
+    game::AnalyticsManager::Clear();
+    history->EquipmentShopLeft();
+    auto reports = game::AnalyticsManager::RecentReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["event"], "equipment_shop");
+    EXPECT_EQ(reports[0]["dukats"], "dukats_small");
+    EXPECT_EQ(reports[0]["skin"], "survivor-camo");
+    EXPECT_EQ(reports[0]["chests_bought"], 1);
+    EXPECT_EQ(reports[0]["last_chest_type"], "Rare");
+    EXPECT_FALSE(history->EquipmentShopOccupied());
+
+    history->EquipmentShopEntered();
+    EXPECT_EQ(history->ChestsBoughtInShop, 0);
+    EXPECT_EQ(history->LastBoughtDukats, "");
+    EXPECT_TRUE(history->EquipmentShopVisited);
+
+    // The talent shop reports the gems bought during its visit, and only those.
+    history->EquipmentShopLeft();
+    history->TalentShopEntered();
+    history->GemsBought("product2");
+    game::AnalyticsManager::Clear();
+    history->TalentShopLeft();
+    history->GemsBought("product4");
+    history->TalentShopEntered();
+    history->TalentShopLeft();
+    reports = game::AnalyticsManager::RecentReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0]["event"], "talent_shop");
+    EXPECT_EQ(reports[0]["gems"], "product2");
+    EXPECT_EQ(reports[1]["gems"], "") << "bought before the visit";
+}
+
 TEST_F(History, TheStoredFormNeedsItsTimes) {
     auto json = history->ToJson();
     json.erase("lastSessionEndTime");
