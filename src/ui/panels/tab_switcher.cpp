@@ -153,7 +153,8 @@ bool TabSwitcher::IsTabWithButton(int index) const {
 
 bool TabSwitcher::TransitionToPanel(const engine::Ref<APanel>& panel, float duration) {
     const auto found = std::find(Panels.begin(), Panels.end(), panel);
-    if (panel && found != Panels.end()) {
+    // A panel without a button in the tab row (the shop reached from the header) changes alone.
+    if (panel && found != Panels.end() && IsTabWithButton(static_cast<int>(found - Panels.begin()))) {
         const int index = static_cast<int>(found - Panels.begin());
         // The tab row drops a change to the tab it already shows, although another panel may
         // stand in front of it: then the panels change alone.
