@@ -34,6 +34,7 @@ public:
         std::string LocName() const;
         std::string LocDescription() const;
         std::map<std::string, std::string> GenerateLocalizationEntries() const;
+        bool operator==(const ChestShopDescriptor&) const = default;
     };
     /// The first descriptor whose id names the chest type, ignoring case; ids that name no chest
     /// type are passed over.
@@ -55,6 +56,7 @@ public:
         int32_t amount = 0;
         std::string LocName() const;
         std::map<std::string, std::string> GenerateLocalizationEntries() const;
+        bool operator==(const GemPackDescriptor&) const = default;
     };
     const GemPackDescriptor* GemPackById(std::string_view packId) const;
     std::vector<GemPackDescriptor> gemPacks;
@@ -74,6 +76,7 @@ public:
         int32_t amount = 0;
         std::string LocName() const;
         std::map<std::string, std::string> GenerateLocalizationEntries() const;
+        bool operator==(const DukatPackDescriptor&) const = default;
     };
     const DukatPackDescriptor* DukatPackById(std::string_view packId) const;
     std::vector<DukatPackDescriptor> dukatPacks;

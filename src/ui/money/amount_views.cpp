@@ -5,6 +5,7 @@
 #include "account/wallet.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
+#include "core/localization/loc_man.h"
 #include "core/util.h"
 #include "engine/base/log.h"
 #include "engine/content/type_info.h"
@@ -92,6 +93,21 @@ void MoneyAmountView::CheckIfSufficientAmount(const Wallet& wallet) {
     label->color = wallet.HasAmount(*myAmount) ? colorBackup : insufficientAmountColor;
 }
 
+namespace {
+
+std::string OfflinePrice() {
+    return LocMan::Get("SHOP_PRICE_OFFLINE");
+}
+
+/// The store's price, or word that the store has none: a store row never looks free.
+std::string StorePrice(const std::string& productId) {
+    const auto& store = OutsideServices::Current().store;
+    auto price = store ? store->LocalizedPrice(productId) : std::nullopt;
+    return price && !price->empty() ? *price : OfflinePrice();
+}
+
+}  // namespace
+
 void PriceView::Describe(engine::TypeInfo<PriceView>& type) {
     type.Requires<engine::UiText>();
     type.Field("currencies", &PriceView::currencies);
@@ -105,8 +121,8 @@ void PriceView::OnCreate() {
 
 void PriceView::OnUpdate() {
     if (phase > 0.5f) {
-        if (priceLabel && !iapID.empty() && priceLabel->text.empty())
-            priceLabel->text = OutsideServices::Current().store->LocalizedPrice(iapID).value_or("");
+        if (priceLabel && !iapID.empty() && (priceLabel->text.empty() || priceLabel->text == OfflinePrice()))
+            priceLabel->text = StorePrice(iapID);
         phase = 0;
     }
     // Real time: a price in a paused screen fills in as well.
@@ -132,7 +148,7 @@ void PriceView::SetPrice(const MoneyAmount& moneyAmount) {
 void PriceView::SetPrice(const std::string& productId) {
     if (!priceLabel) priceLabel = Owner().GetComponent<engine::UiText>();
     iapID = productId;
-    priceLabel->text = OutsideServices::Current().store->LocalizedPrice(iapID).value_or("");
+    priceLabel->text = StorePrice(iapID);
     if (currencyImage) currencyImage->Owner().SetActive(false);
 }
 

@@ -13,6 +13,8 @@
 #include "ui/money/currency_view.h"
 #include "ui/ui_account_fixture.h"
 
+#include "core/localization/loc_man.h"
+
 #include <gtest/gtest.h>
 
 namespace game {
@@ -91,7 +93,8 @@ TEST_F(AmountViewsTest, AStorePriceFillsInOnceTheStoreKnowsIt) {
     EXPECT_EQ(view->currencyImage->icon, "gems");
 
     view->SetPrice(std::string("pack.small"));
-    EXPECT_EQ(view->GetNode()->GetComponent<engine::UiText>()->text, "");
+    EXPECT_EQ(view->GetNode()->GetComponent<engine::UiText>()->text, LocMan::Get("SHOP_PRICE_OFFLINE"))
+        << "a store row without a price never reads as free";
     EXPECT_FALSE(view->currencyImage->Owner().ActiveSelf());
     store->ready = true;
     ui->Step(40);
