@@ -19,6 +19,8 @@
 #include "services/iap_manager.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
+#include "ui/panels/tab_switcher.h"
+#include "ui/shop/shop_panel.h"
 #include "ui/widgets/ui_sounds.h"
 
 namespace game {
@@ -115,6 +117,8 @@ void FrontendHeader::Describe(engine::TypeInfo<FrontendHeader>& type) {
     type.Field("InteractiveControls", &FrontendHeader::InteractiveControls);
     type.Field("refillEnergyDialog", &FrontendHeader::refillEnergyDialog);
     type.Handler("BuyEnergy", &FrontendHeader::BuyEnergy);
+    type.Handler("BuyGems", &FrontendHeader::BuyGems);
+    type.Handler("BuyDukats", &FrontendHeader::BuyDukats);
 }
 
 engine::Ref<FrontendHeader> FrontendHeader::Instance() {
@@ -178,6 +182,21 @@ void FrontendHeader::BuyEnergy() {
     Wallet& wallet = *Account::MyAccount().Wallet;
     if (refillEnergyDialog && wallet[Currency::Energy()] < Wallet::GetCurrentLimitFor(&Currency::Energy()))
         DialogManager::ShowDialog(*refillEnergyDialog, "", "", true, {}, {}, {});
+}
+
+void FrontendHeader::BuyGems() {
+    engine::Haptics::Play(engine::HapticPreset::Selection);
+    UISounds::PlayClick();
+    // The base has no product shop of its own: the shop's gems stand in for it.
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->GoToGems();
+    TabSwitcher::Switch<ShopPanel>();
+}
+
+void FrontendHeader::BuyDukats() {
+    engine::Haptics::Play(engine::HapticPreset::Selection);
+    UISounds::PlayClick();
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->GoToDukats();
+    TabSwitcher::Switch<ShopPanel>();
 }
 
 }  // namespace game

@@ -70,6 +70,9 @@ public:
 
     virtual void ApplyDisplayState(UIDisplayState state);
     void BuyEnergy();
+    /// Both lead to their section of the shop.
+    void BuyGems();
+    void BuyDukats();
     UIDisplayState State() const { return state; }
 
 protected:
