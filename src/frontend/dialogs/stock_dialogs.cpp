@@ -12,6 +12,8 @@
 #include "engine/scene/time.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/panels/tab_switcher.h"
+#include "ui/shop/shop_panel.h"
 #include "ui/widgets/ui_sounds.h"
 
 namespace game {
@@ -219,8 +221,8 @@ void NotEnoughDukatsDialog::Describe(engine::TypeInfo<NotEnoughDukatsDialog>& ty
 }
 
 void NotEnoughDukatsDialog::OnToDukats() {
-    // TODO(ShopPanel): open the shop at its dukats (GoToDukats) and switch the tabs to it, once the
-    // home base has a shop.
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->GoToDukats();
+    TabSwitcher::Switch<ShopPanel>();
     Close(true);
 }
 
@@ -230,8 +232,8 @@ void NotEnoughGemsDialog::Describe(engine::TypeInfo<NotEnoughGemsDialog>& type) 
 }
 
 void NotEnoughGemsDialog::OnToGems() {
-    // TODO(ShopPanel): open the shop at its gems (ForceSwitchToGems with the gems' title) and switch
-    // the tabs to it, once the home base has a shop.
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->ForceSwitchToGems(shop->titleGems, 0, 0);
+    TabSwitcher::Switch<ShopPanel>();
     Close(true);
 }
 

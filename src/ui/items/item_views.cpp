@@ -19,6 +19,8 @@
 #include "engine/scene/node.h"
 #include "ui/layout/layout_helpers.h"
 #include "ui/lists/simple_grid.h"
+#include "ui/panels/tab_switcher.h"
+#include "ui/shop/shop_panel.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -245,8 +247,8 @@ void UnequipedItemView::OnClick() {
         return;
     }
     engine::LogInfo("SWITCH TO EQUIPMENT");
-    // TODO(ShopPanel): open the shop at its turrets and drones (ForceSwitchToEquipment) and switch
-    // the tab switcher to it, once the home base has a shop.
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->ForceSwitchToEquipment(shop->titleDrones, 0);
+    TabSwitcher::Switch<ShopPanel>();
 }
 
 // --- EquipedItemView ---
