@@ -406,13 +406,10 @@ void SubscriptionButton::Describe(engine::TypeInfo<SubscriptionButton>& type) {
     type.Handler("OnClick", &SubscriptionButton::OnClick);
 }
 
-void SubscriptionButton::OnCreate() {
+void SubscriptionButton::OnStart() {
     // The scene's choice, given back once the store comes up after a poll found it down.
     startActive = activeState && activeState->ActiveSelf();
     startUnactive = unactiveState && unactiveState->ActiveSelf();
-}
-
-void SubscriptionButton::OnStart() {
     if (auto* store = IAPManager::Instance())
         purchases = store->OnProductPurchased.Subscribe(
             [this](const std::string& id, bool success) { OnProductPurchased(id, success); });

@@ -163,7 +163,6 @@ public:
     void OnProductPurchased(const std::string&, bool) {}
 
 protected:
-    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 
