@@ -102,9 +102,13 @@ TEST_F(PreStartPanelTest, ABrandNewAccountPlaysForFreeAndTheSubscriptionRewardIs
     account().BrandNew = true;
     account().SubscriptionDailyRewardReady = true;
     wallet().UpdateAmount(MoneyAmount(0, fresh.World->EntryPrice.GetCurrency()), false);
+    const int gems = wallet()[Currency::Gem()];
     panel->Show();
     EXPECT_TRUE(panel->FirstTime());
     EXPECT_FALSE(account().SubscriptionDailyRewardReady);
+    EXPECT_EQ(wallet()[Currency::Gem()], gems + 100) << "the subscription's gems, once";
+    panel->Show();
+    EXPECT_EQ(wallet()[Currency::Gem()], gems + 100);
     panel->OnPlay();
     EXPECT_FALSE(fresh.FreshStart);
 }

@@ -5,6 +5,8 @@
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "core/currency.h"
+#include "core/data/data_manager.h"
+#include "core/data/game_products.h"
 #include "core/data/worlds.h"
 #include "core/random/util_random.h"
 #include "engine/audio/haptics.h"
@@ -12,6 +14,7 @@
 #include "engine/base/random.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
@@ -20,6 +23,7 @@
 #include "flow/session/session_tracker.h"
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/money/flying_coins.h"
 #include "ui/widgets/ui_sounds.h"
 
 namespace game {
@@ -98,10 +102,18 @@ void PreStartPanel::Show() {
 }
 
 void PreStartPanel::GrantSubscriptionReward() {
-    Session()->Account->SubscriptionDailyRewardReady = false;
+    UserAccount& account = *Session()->Account;
+    account.SubscriptionDailyRewardReady = false;
     ShowDialog(subDailyRewardDialog);
-    // TODO(GameProductsIndex): claim each buy reward of the subscription product without expiry and
-    // fly its currency gifts to their counters.
+    const auto product =
+        DataManager::Instance().Products().GetProduct(std::string(ProductId(EIAPProducts::SUBSCRIPTION)));
+    if (!product) return;
+    const auto rect = Owner().GetComponent<engine::RectTransform>();
+    const glm::vec3 from = rect ? glm::vec3(rect->WorldCenter(), 0) : glm::vec3(0);
+    for (const auto& gift : product->buyRewards)
+        if (gift.ClaimWithNoExpiration(account) == GiftItem::ClaimStatus::OK)
+            CoinLauncher::LaunchGift(gift, from);
+    Account::SaveMyAccount();
 }
 
 void PreStartPanel::OnChange(const Currency& currency, int) {
