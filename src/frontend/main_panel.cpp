@@ -1,5 +1,8 @@
 #include "frontend/main_panel.h"
 
+#include "account/gifts/meta_chest.h"
+#include "frontend/chests/chest_open_panel.h"
+
 #include "account/account.h"
 #include "account/inventories/equipment_inventory.h"
 #include "account/progress/counters.h"
@@ -221,8 +224,7 @@ void MainPanel::AfterActivation(const engine::Ref<APanel>&, PanelSwitchMode mode
     FrontendHeader::ApplyState(HeaderState());
     if (immediatellyOpenChests) {
         immediatellyOpenChests = false;
-        // The chest-opening screen is not in the game yet.
-        engine::LogWarning("[FE-EVENT] There is no chest-opening screen to open");
+        OpenChests(chestsAlreadySetUp ? std::nullopt : std::optional(InboxChests(account)));
         return;
     }
     // No new pass while events are pending, and none beside an event still running.
@@ -402,7 +404,35 @@ void MainPanel::DEV_GoToChests() {
     // Like the other developer buttons: nothing outside special mode.
     if (!Account::MyAccount().SpecialMode()) return;
     engine::LogInfo("[DEV] Go to chests!");
-    engine::LogWarning("[DEV] There is no chest-opening screen yet");
+    UserAccount& account = Account::MyAccount();
+    MetaChest chest;
+    chest.Type = MetaChest::ChestType::Common;
+    chest.Progression = ProgressionSnapshot::CreateFor(account);
+    chest.Items.emplace_back(GiftItem::Type::EquipmentCard, "machineGun", 1);
+    for (int i = 0; i < 4; ++i)
+        chest.Items.emplace_back(GiftItem::Type::Gems, "", 50);
+    // The screen opens only what the inbox holds, so the test chest waits there first.
+    account.ChestInbox.push_back(chest.ToJson());
+    OpenChests(std::vector<MetaChest>{chest});
+}
+
+std::vector<MetaChest> MainPanel::InboxChests(const UserAccount& account) {
+    std::vector<MetaChest> chests;
+    for (const Json& stored : account.ChestInbox) {
+        try {
+            chests.push_back(MetaChest::FromJson(stored));
+        } catch (const std::exception& error) {
+            engine::LogWarning("A chest of the inbox cannot be read: {}", error.what());
+        }
+    }
+    return chests;
+}
+
+void MainPanel::OpenChests(std::optional<std::vector<MetaChest>> chests) {
+    auto panel = TabSwitcher::GetPanel<ChestOpenPanel>();
+    if (!panel) return;
+    if (chests) panel->ChestsToOpen = std::move(*chests);
+    TabSwitcher::Switch<ChestOpenPanel>();
 }
 
 void MainPanel::DEV_ResetAccount() {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class DifficultySelector;
 class DynamicUI;
 class EnhancedButton;
 class FrontEndEvent;
+class MetaChest;
 class SessionTracker;
 class UserAccount;
 class WorldDescriptor;
@@ -54,6 +56,8 @@ public:
     void StartGameplay();
     /// Leaves for a run already handed to the game manager (a resumed one).
     void StartTransitionToGameplay();
+    /// The next activation opens the chest screen instead of the event queue: on the chests
+    /// already handed to it, or on the inbox.
     void GoToChestsWhenActivated(bool chestsAlreadyPrepared);
     bool GameplayStarting() const { return gameplayStarting; }
 
@@ -88,6 +92,9 @@ protected:
 private:
     /// The introduction run of a brand-new account; false when the player stays on the panel.
     bool StartIntroduction(UserAccount& account);
+    static std::vector<MetaChest> InboxChests(const UserAccount& account);
+    /// Switches to the chest screen, with these chests or with those it was already given.
+    void OpenChests(std::optional<std::vector<MetaChest>> chests);
     void StoreChoice(const WorldDescriptor& world, int difficulty);
     engine::Routine LoadGameplayScene();
 
