@@ -1,0 +1,127 @@
+#pragma once
+#include "account/gifts/meta_chest.h"
+#include "core/data/shop_indices.h"
+#include "ui/lists/scroll_list_container.h"
+#include "ui/lists/scroll_list_item.h"
+
+#include <memory>
+#include <optional>
+
+namespace engine {
+class Button;
+class Node;
+class Template;
+class UiImage;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+class MoneyAmountView;
+
+/// Hands chests to the chest screen and switches to it.
+namespace ChestHandOver {
+void Open(std::vector<MetaChest> chests);
+/// A chest of the inbox of that type, or none.
+std::optional<MetaChest> FirstInInbox(const UserAccount& account, MetaChest::ChestType type);
+}  // namespace ChestHandOver
+
+/// One chest of the shop: its name, picture and price, or the key that opens it for free when a
+/// chest of its type waits in the inbox. Buying pays, puts the chest in the inbox and saves in one
+/// step, and the chest screen then opens it.
+class ChestShopView : public ScrollListItem<const ChestIndex::ChestShopDescriptor*> {
+public:
+    static void Describe(engine::TypeInfo<ChestShopView>& type);
+
+    engine::Ref<engine::UiText> nameLabel, descriptionLabel;
+    engine::Ref<engine::UiImage> chestImg, keyImage, backgroundImg;
+    engine::Ref<MoneyAmountView> priceLabel;
+    engine::Ref<engine::Node> moneyPriceObj, keyPriceObj;
+    std::shared_ptr<engine::Template> notEnoughGemsDialog;
+    std::optional<MetaChest> chest;
+    MetaChest::ChestType chestType = MetaChest::ChestType::Common;
+
+    bool HasKey() const { return hasKey; }
+    MetaChest::ChestType ChestType() const { return chestType; }
+    void OnClick();
+    void GiveChest();
+
+protected:
+    void pullData() override;
+    /// The key may have come or gone while the shop was away.
+    void OnEnable() override {
+        if (MyItem()) pullData();
+    }
+
+private:
+    void NotEnoughGems();
+    bool hasKey = false;
+};
+
+class ChestShopList : public ScrollListContainer<const ChestIndex::ChestShopDescriptor*> {
+public:
+    static void Describe(engine::TypeInfo<ChestShopList>& type);
+    /// Lists every chest of the shop's catalogue by itself, for a section that nobody fills.
+    bool fillFromCatalogue = false;
+
+protected:
+    void OnStart() override;
+};
+
+/// The free gold chest: once a week, by a tap.
+class FreeGoldChestButton : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<FreeGoldChestButton>& type);
+
+    engine::Ref<engine::UiText> Text1, Text2;
+    engine::Ref<engine::Button> ChestButton;
+    engine::Ref<engine::Node> Content;
+
+    void OnClaim();
+    void Refresh();
+
+protected:
+    void OnEnable() override { Refresh(); }
+};
+
+/// The free silver chest: once a day, for an advertisement. Until then it counts down.
+class FreeSilverChestButton : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<FreeSilverChestButton>& type);
+
+    engine::Ref<engine::UiText> Text1, Text2;
+    engine::Ref<engine::Button> ChestButton;
+
+    void OnClaim();
+    void CheckTime();
+
+protected:
+    void OnUpdate() override;
+
+private:
+    float sinceCheck = 1;
+    bool waitingForAd = false;
+};
+
+/// Shows how many chests wait in the inbox, while any do and no dialog covers it, and leads to
+/// the shop's chests, where each waiting chest is a key.
+class ChestInboxButton : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<ChestInboxButton>& type);
+
+    engine::Ref<engine::Node> Content;
+    engine::Ref<engine::UiText> CountLabel;
+    engine::Ref<engine::UiImage> ChestIcon;
+    /// The shop's place among the main tabs.
+    int shopTab = 4;
+
+    void OnClick();
+
+protected:
+    void OnUpdate() override;
+
+private:
+    int lastCount = -1;
+};
+
+}  // namespace game
