@@ -76,6 +76,13 @@ std::string RarityText(int rarity) {
     return general == GeneralRarity::None ? "" : GeneralRarityUtil::Name(general);
 }
 
+/// Equipment goes by its name in the player's language; the rest as the resolver names it.
+std::string CardTitle(const GiftItem& gift, const std::string& name) {
+    if (gift.GiftType == GiftItem::Type::EquipmentCard || gift.GiftType == GiftItem::Type::Weapon)
+        if (auto item = DataManager::Instance().Equipment().Get(gift.TagData)) return item->UIName();
+    return name;
+}
+
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -275,8 +282,8 @@ void ChestOpenPanel::RevealNextItem() {
 
 void ChestOpenPanel::FillCard(LootItemCard& card, const GiftItem& gift, const Card& shown) const {
     const GiftDisplayData& data = shown.data;
-    card.SetData(gift, GiftIcon(gift), data.background, RarityText(data.rarity), data.name, data.quantity,
-                 data.nextLevelLimit, data.imageScale, data.previousQuantity + data.quantity,
+    card.SetData(gift, GiftIcon(gift), data.background, RarityText(data.rarity), CardTitle(gift, data.name),
+                 data.quantity, data.nextLevelLimit, data.imageScale, data.previousQuantity + data.quantity,
                  data.previousQuantity, shown.isNew, data.currentLevel + 1, shown.upgradable);
 }
 

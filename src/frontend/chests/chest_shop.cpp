@@ -209,7 +209,7 @@ void FreeGoldChestButton::Refresh() {
         Text1->text = "FREE WEEKLY";
         Text2->text = "GOLD CHEST";
     } else {
-        Text1->text = "NEXT GOLD CHEST IN";
+        Text1->text = "GOLD CHEST IN";
         const auto left =
             FreeChestsAccount::TimeLeftForClaim(Account::MyAccount().FreeChests.GetGoldChestNextClaimTime());
         Text2->text = fmt::format(

@@ -145,6 +145,8 @@ void LootItemCard::SetData(const GiftItem& item, const std::string& cardItem, co
     std::string role = "plate.";
     for (char c : plate)
         role += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The style may wake after this and would put its own role back.
+    if (auto style = BG->GetNode()->GetComponent<engine::ThemeStyle>()) style->role = role;
     engine::ApplyThemeRole(*BG->GetNode(), role, engine::Theme::Current());
     (void)cardType;
     CardIcon->icon = cardItem.empty() ? GiftIcon(item) : cardItem;
@@ -225,9 +227,10 @@ void LootItemCard::ShowRecap(float delay) {
     Show(Info, true);
     Show(LevelSlider, false);
     engine::Ref<engine::Node> node = GetNode();
+    const glm::vec3 rest = node->LocalScale();
     node->SetLocalScale(glm::vec3(0));
     engine::Ref<ChestOpenPanel> panel = ChestPanel;
-    engine::Tweens::Scale(node, glm::vec3(1), LootRecapScaleInTime)->SetDelay(delay)->OnStart([panel] {
+    engine::Tweens::Scale(node, rest, LootRecapScaleInTime)->SetDelay(delay)->OnStart([panel] {
         if (panel) panel->PlayRecapSound();
     });
 }
