@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include "account/account.h"
+#include "account/gifts/meta_chest.h"
 #include "account/inventories/equipment_inventory.h"
 #include "account/inventories/item_inventory.h"
 #include "account/progress/counters.h"
@@ -357,6 +358,8 @@ void Player::Execute(const Command& command) {
         Set(command);
     } else if (name == "start-run") {
         StartRun(command);
+    } else if (name == "give" && Word(command, 1) == "chest") {
+        GiveChest(Word(command, 2));
     } else if (name == "give") {
         Give(Word(command, 1), command.words.size() > 2
                                    ? static_cast<int>(Whole(command, 2, 1, kMostInt, "a count of items"))
@@ -479,6 +482,19 @@ void Player::Give(const std::string& itemTag, int count) {
     inventory.AddItem(*item, count);
     if (!inventory.EquipItem(*item, true, count))
         throw Unmet(fmt::format("the belt has no room for {} x{}", itemTag, count));
+}
+
+void Player::GiveChest(const std::string& typeName) {
+    WaitUntil([] { return game::Account::IsAccountInitialized(); }, "the account");
+    auto& account = game::Account::MyAccount();
+    std::optional<int> type = game::GiftItem::ParseChestType(typeName);
+    if (!type) throw Unmet("there is no chest type \"" + typeName + "\" (Common, Rare, Epic, Legendary)");
+    game::MetaChest chest;
+    chest.Type = static_cast<game::MetaChest::ChestType>(*type);
+    chest.Defered = true;
+    chest.Progression = game::ProgressionSnapshot::CreateFor(account);
+    account.ChestInbox.push_back(chest.ToJson());
+    game::Account::SaveMyAccount();
 }
 
 void Player::Equip(const std::string& itemTag) {

@@ -71,6 +71,8 @@ private:
     void Give(const std::string& itemTag, int count);
     /// Puts a piece of equipment or a weapon into the account's stock and on the character.
     void Equip(const std::string& itemTag);
+    /// Puts a chest of that type into the inbox, filled when it is opened.
+    void GiveChest(const std::string& typeName);
     void Expect(const Command& command);
     /// Starts a new game on an emptied data folder with this seed, as a new play of the script.
     void Restart(std::uint32_t seed);
