@@ -2,9 +2,12 @@
 // the generator then shows and updates the tiles around the camera.
 #include <gtest/gtest.h>
 #include "account/account.h"
+#include "account/gifts/meta_chest.h"
 #include "account/progress/user_events.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/special_events.h"
 #include "engine/audio/audio_clip.h"
@@ -21,6 +24,7 @@
 #include "flow/startup/clapperboard.h"
 #include "flow/startup/game_constants.h"
 #include "flow/startup/game_scenes.h"
+#include "frontend/chests/chest_open_panel.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
@@ -29,6 +33,7 @@
 #include "levelgen/tile_probe.h"
 #include "player/player_controller.h"
 #include "support/log_guard.h"
+#include "ui/panels/tab_switcher.h"
 
 #include <algorithm>
 #include <array>
@@ -299,4 +304,36 @@ TEST_F(PlayingSceneTest, TheKitsAmbienceLoopsFromSomewhereIntoItsClipInBothPlayi
 }
 
 }  // namespace
+// A chest pays out whole at its first tap, so leaving mid-chest keeps everything it gave (the play
+// script chests relaunches on it), and the same chest handed over again (a stale button) opens to
+// nothing.
+TEST_F(PlayingSceneTest, AChestIsClaimedWholeAtItsFirstTapAndNeverTwice) {
+    auto manager = Enter(GameConstants::HomeBaseScene, GameManager::MakeHomeBaseSession());
+    ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+    UserAccount& account = Account::MyAccount();
+    MetaChest chest;
+    chest.Type = MetaChest::ChestType::Common;
+    for (int gems : {10, 20, 30})
+        chest.Items.emplace_back(GiftItem::Type::Gems, "", gems);
+    account.ChestInbox.push_back(chest.ToJson());
+    const int before = (*account.Wallet)[Currency::Gem()];
+    auto panel = TabSwitcher::GetPanel<ChestOpenPanel>();
+    ASSERT_TRUE(panel);
+    panel->ChestsToOpen = {chest, chest};
+    ASSERT_TRUE(TabSwitcher::Switch<ChestOpenPanel>());
+    Step(120);
+    panel->OnClickChestArea();
+    EXPECT_EQ((*account.Wallet)[Currency::Gem()], before + 60);
+    EXPECT_TRUE(account.ChestInbox.empty());
+    EXPECT_EQ(account.Counters().EvaluateSum("meta.chestOpen.Common"), 3);
+    // Three cards, the tap that closes the chest, and the second copy's three.
+    for (int tap = 0; tap < 7; ++tap) {
+        Step(60);
+        panel->OnClickChestArea();
+    }
+    Step(60);
+    EXPECT_EQ(panel->ChestToOpen, 1);
+    EXPECT_EQ((*account.Wallet)[Currency::Gem()], before + 60);
+}
+
 }  // namespace game
