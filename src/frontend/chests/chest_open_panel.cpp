@@ -16,6 +16,7 @@
 #include "engine/content/type_info.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/layout.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
@@ -80,6 +81,10 @@ std::string RarityText(int rarity) {
 std::string CardTitle(const GiftItem& gift, const std::string& name) {
     if (gift.GiftType == GiftItem::Type::EquipmentCard || gift.GiftType == GiftItem::Type::Weapon)
         if (auto item = DataManager::Instance().Equipment().Get(gift.TagData)) return item->UIName();
+    auto& items = DataManager::Instance().Items();
+    if (gift.GiftType == GiftItem::Type::Item && items.ItemExists(gift.TagData))
+        if (auto item = items.GetItem(gift.TagData, false); item && !item->nameKey.empty())
+            return item->UIName();
     return name;
 }
 
@@ -328,6 +333,7 @@ void ChestOpenPanel::SetLootRecapUIData() {
     for (const auto& chest : chestsToOpen)
         total += chest.Items.size();
     const float step = total > 0 ? 1.f / static_cast<float>(total) : 0;
+    const float cardScale = FitRecap(total);
     int k = 0;
     for (std::size_t c = 0; c < chestsToOpen.size(); ++c)
         for (std::size_t i = 0; i < chestsToOpen[c].Items.size(); ++i, ++k) {
@@ -341,10 +347,31 @@ void ChestOpenPanel::SetLootRecapUIData() {
                 return status.first == chestsToOpen[c].Items[i].TagData && status.second;
             });
             FillCard(*card, chestsToOpen[c].Items[i], shown);
+            card->GetNode()->SetLocalScale(glm::vec3(cardScale));
             card->ShowRecap(static_cast<float>(k) * step);
         }
     StartRoutine(EnableAfter(DoubleButton, 1));
     if (LootRecapContainer->GetNode()->ChildCount() > 0) StartRoutine(Wave());
+}
+
+float ChestOpenPanel::FitRecap(std::size_t total) {
+    // As many columns as it takes for every card to fit above the offer, three at least.
+    auto grid = LootRecapContainer->GetNode()->GetComponent<engine::GridLayout>();
+    if (!grid) return RecapCardWidth / LootCardWidth;
+    // The recap's room at the reference size: the screen less its margins, the title and the offer.
+    const glm::vec2 room{672, 820};
+    int columns = 3;
+    float width = 0;
+    for (;; ++columns) {
+        width = (room.x - grid->spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+        const auto rows = (total + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
+        const float height = static_cast<float>(rows) * (width * LootCardAspect + grid->spacing.y);
+        if (height <= room.y + grid->spacing.y || columns >= 8) break;
+    }
+    width = std::min(width, RecapCardWidth);
+    grid->columns = columns;
+    grid->cellSize = {width, width * LootCardAspect};
+    return width / LootCardWidth;
 }
 
 engine::Routine ChestOpenPanel::FadeInNoThanks() {

@@ -37,6 +37,10 @@ public:
     static constexpr float LidSeconds = 0.35f;
     static constexpr float MaxSpeed = 1.5f;
     static constexpr int DoublingPrice = 500;
+    /// The card's own size, and the widest a recap card gets.
+    static constexpr float LootCardWidth = 300;
+    static constexpr float LootCardAspect = 1.4f;
+    static constexpr float RecapCardWidth = 200;
 
     std::shared_ptr<engine::AudioClip> LootCardsRecapSound, OnClickTapToContinue, OnLootScreenAppear,
         ChestIncoming;
@@ -105,6 +109,8 @@ private:
     void ClearItems();
     void SetLootRecapUIData();
     void ClearRecap();
+    /// Lays the recap's grid out for this many cards and gives the scale of a card.
+    float FitRecap(std::size_t total);
     void Leave(const engine::Ref<APanel>& panel);
     engine::Routine EnableAfter(engine::Ref<engine::Button> button, float seconds);
     engine::Routine OpenLid();
