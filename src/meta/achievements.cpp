@@ -16,28 +16,33 @@ std::string Lower(std::string text) {
     return text;
 }
 
-Achievement::Condition CounterAtLeast(std::string expression, int count) {
-    return [expression = std::move(expression), count](const UserAccount& account) {
-        return const_cast<UserAccount&>(account).Counters().EvaluateSum(expression) >= count;
-    };
+std::shared_ptr<const ICondition> CounterAtLeast(std::string expression, int count) {
+    return std::make_shared<CounterCondition>(std::move(expression), count);
 }
 
-Achievement::Condition WorldCompleted(int difficulty, std::string world) {
-    return [difficulty, world = std::move(world)](const UserAccount& account) {
-        return account.IsWorldCompleted(difficulty, world);
-    };
+std::shared_ptr<const ICondition> WorldCompleted(int difficulty, std::string world, std::string name) {
+    return std::make_shared<WorldCompletedCondition>(difficulty, std::move(world), std::move(name));
+}
+
+bool AllMet(const ConditionList& conditions, const UserAccount& account) {
+    return std::ranges::all_of(conditions, [&](const auto& condition) {
+        return !condition || IConditionUtils::IsCompleted(*condition, account);
+    });
 }
 
 }  // namespace
 
 Achievement::Achievement(UserAccount& account, std::string tag, Kind kind, Sort sort, std::string title,
-                         int medals, int gems, std::vector<Condition> completion)
+                         int medals, int gems, ConditionList completion, ConditionList availability,
+                         std::string iconTag)
     : kind(kind),
       sort(sort),
       title(std::move(title)),
+      IconTag(std::move(iconTag)),
       account(&account),
       tag(std::move(tag)),
-      completion(std::move(completion)) {
+      completion(std::move(completion)),
+      availability(std::move(availability)) {
     if (medals > 0) GiftRewards.emplace_back(GiftItem::Type::Medals, "", medals);
     if (gems > 0) GiftRewards.emplace_back(GiftItem::Type::Gems, "achievement", gems);
 }
@@ -50,13 +55,16 @@ bool Achievement::IsRewardClaimed() const {
     return has(tag) || (!sharedRewardTag.empty() && has(sharedRewardTag));
 }
 
+bool Achievement::IsAvailable() const {
+    return AllMet(availability, *account);
+}
+
 bool Achievement::IsCompleted() const {
-    return !tag.empty() && std::all_of(completion.begin(), completion.end(),
-                                       [&](const Condition& met) { return met(*account); });
+    return !tag.empty() && AllMet(completion, *account);
 }
 
 bool Achievement::Claim() {
-    if (!IsCompleted() || IsRewardClaimed()) return false;
+    if (!IsAvailable() || !IsCompleted() || IsRewardClaimed()) return false;
     for (const auto& gift : GiftRewards)
         gift.ClaimWithNoExpiration(*account);
     account->ClaimedAchievements.push_back(tag);
@@ -67,24 +75,31 @@ Achievements::Achievements(UserAccount& account) {
     using K = Achievement::Kind;
     using S = Achievement::Sort;
     auto add = [&](std::string tag, K kind, S sort, std::string title, int medals, int gems,
-                   std::vector<Achievement::Condition> when) {
+                   ConditionList when, ConditionList after = {}, std::string icon = "") {
         list.push_back(std::make_unique<Achievement>(account, std::move(tag), kind, sort, std::move(title),
-                                                     medals, gems, std::move(when)));
+                                                     medals, gems, std::move(when), std::move(after),
+                                                     std::move(icon)));
     };
     // The run counts deaths under "actions.", and kills under "kills." + difficulty + "." + world
     // + "." + kind.
     add("death-1", K::Gameplay, S::Slaying, "Die for the first time", 1, 5,
-        {CounterAtLeast("actions.*.*.death", 1)});
-    for (int kills : {100, 1000, 10000})
+        {CounterAtLeast("actions.*.*.death", 1)}, {}, "tombstone");
+    // Each tier of kills shows once the one before it is reached.
+    int previousKills = 0;
+    for (int kills : {100, 1000, 10000}) {
+        ConditionList after;
+        if (previousKills > 0) after.push_back(CounterAtLeast("kills.*.*.*", previousKills));
         add("kills-" + std::to_string(kills), K::Gameplay, S::Slaying,
             "Kill " + std::to_string(kills) + " zombies", 1, kills / 50,
-            {CounterAtLeast("kills.*.*.*", kills)});
+            {CounterAtLeast("kills.*.*.*", kills)}, std::move(after), "shambling-zombie");
+        previousKills = kills;
+    }
     add("talents-1", K::Metagame, S::Collecting, "Upgrade a talent", 1, 5,
-        {CounterAtLeast("meta.talentUpgrades.*", 1)});
+        {CounterAtLeast("meta.talentUpgrades.*", 1)}, {}, "upgrade");
     add("tiles-5", K::Metagame, S::Collecting, "Unlock 5 home-base tiles", 1, 10,
-        {CounterAtLeast("meta.base.tile_unlock", 5)});
+        {CounterAtLeast("meta.base.tile_unlock", 5)}, {}, "corn");
     add("spend-1000", K::Metagame, S::Spending, "Spend 1000 dukats", 1, 10,
-        {CounterAtLeast("wallet.dukat.spent", 1000)});
+        {CounterAtLeast("wallet.dukat.spent", 1000)}, {}, "two-coins");
 
     const auto& required = DataManager::Instance().Worlds().RequiredProgressionWorlds();
     for (std::size_t d = 0; d < DifficultyNames.size(); ++d) {
@@ -92,13 +107,17 @@ Achievements::Achievements(UserAccount& account) {
         for (int32_t w = 0; w < required.Count(); ++w) {
             const auto& world = required[w]->Tag;
             int gems = 10 * (w + 1) * (static_cast<int>(d) + 1);
-            add(world + "-" + difficulty + "-completed", K::Gameplay, S::World,
-                "Complete " + required[w]->Name, 1, gems, {WorldCompleted(static_cast<int>(d), world)});
+            const auto& name = required[w]->Name;
+            // A harder level of a world shows once the world is cleared on the level below.
+            ConditionList after;
+            if (d > 0) after.push_back(WorldCompleted(static_cast<int>(d) - 1, world, name));
+            add(world + "-" + difficulty + "-completed", K::Gameplay, S::World, "Complete " + name, 1, gems,
+                {WorldCompleted(static_cast<int>(d), world, name)}, std::move(after), "laurels");
             // The onboarding names the first world's normal completion, which still pays once.
             if (w == 0 && d == 0) {
                 auto& own = *list.back();
                 add("world1-normal-completed", K::Gameplay, S::World, "Complete the first world", 1, gems,
-                    {WorldCompleted(0, world)});
+                    {WorldCompleted(0, world, name)}, {}, "laurels");
                 own.sharedRewardTag = list.back()->UniqueTag();
                 list.back()->sharedRewardTag = own.UniqueTag();
             }
@@ -116,7 +135,8 @@ std::vector<Achievement*> Achievements::GetAchievements(Achievement::Sort sort) 
     std::vector<Achievement*> found, rest;
     for (auto& achievement : list) {
         if (achievement->sort != sort) continue;
-        (achievement->IsCompleted() && !achievement->IsRewardClaimed() ? found : rest)
+        (achievement->IsAvailable() && achievement->IsCompleted() && !achievement->IsRewardClaimed() ? found
+                                                                                                     : rest)
             .push_back(achievement.get());
     }
     found.insert(found.end(), rest.begin(), rest.end());
@@ -129,7 +149,9 @@ Achievement* Achievements::CheckOne(int kindMask) {
     auto& achievement = *list[robin];
     if ((static_cast<int>(achievement.kind) & kindMask) == 0) return nullptr;
     announced.resize(list.size());
-    if (announced[robin] || !achievement.IsCompleted() || achievement.IsRewardClaimed()) return nullptr;
+    if (announced[robin] || !achievement.IsAvailable() || !achievement.IsCompleted() ||
+        achievement.IsRewardClaimed())
+        return nullptr;
     announced[robin] = true;
     return &achievement;
 }

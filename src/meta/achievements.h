@@ -1,5 +1,6 @@
 #pragma once
 #include "core/data/gift_item.h"
+#include "meta/conditions.h"
 
 #include <functional>
 #include <memory>
@@ -10,26 +11,35 @@ namespace game {
 
 class UserAccount;
 
-/// One achievement of the account: a condition over the account's statistics or progress, with
-/// medals and gems for a reward, claimed once.
+/// One achievement of the account: conditions over the account's statistics or progress, with
+/// medals and gems for a reward, claimed once. It stays hidden ("???") until its availability
+/// conditions hold, and cannot be claimed before.
 class Achievement {
 public:
     enum class Kind { Gameplay = 1, Metagame = 2 };
     enum class Sort { Slaying = 0, World = 1, Collecting = 2, Spending = 3 };
-    using Condition = std::function<bool(const UserAccount&)>;
 
     Achievement(UserAccount& account, std::string tag, Kind kind, Sort sort, std::string title, int medals,
-                int gems, std::vector<Condition> completion);
+                int gems, ConditionList completion, ConditionList availability = {},
+                std::string iconTag = "");
 
     const std::string& UniqueTag() const { return tag; }
+    UserAccount* Account() const { return account; }
     bool IsRewardClaimed() const;
+    bool IsAvailable() const;
     bool IsCompleted() const;
-    /// Claims the rewards once it is completed; answers whether it did.
+    bool IsSingleCondition() const { return completion.size() == 1; }
+    const ICondition* FirstCompletionCondition() const {
+        return completion.empty() ? nullptr : completion.front().get();
+    }
+    const ConditionList& CompletionConditions() const { return completion; }
+    /// Claims the rewards once it is available and completed; answers whether it did.
     bool Claim();
 
     Kind kind;
     Sort sort;
     std::string title;
+    std::string IconTag;
     std::vector<GiftItem> GiftRewards;
     /// Another achievement's tag for the same reward, or "": a claim of either claims both.
     std::string sharedRewardTag;
@@ -37,7 +47,8 @@ public:
 private:
     UserAccount* account;
     std::string tag;
-    std::vector<Condition> completion;
+    ConditionList completion;
+    ConditionList availability;
 };
 
 /// The account's achievement catalogue: some in every category, and one per world and difficulty

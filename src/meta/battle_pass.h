@@ -2,6 +2,7 @@
 #include "account/storage/storage_provider.h"
 #include "core/data/gift_item.h"
 #include "engine/base/date_time.h"
+#include "meta/conditions.h"
 
 #include <map>
 #include <memory>
@@ -83,6 +84,10 @@ public:
     /// the latter answers true and records the completion with the account.
     bool Check();
     bool IsCompleted();
+    /// What the quest waits on, for its row's progress: its one counter of today.
+    ConditionList Conditions() const {
+        return {std::make_shared<CounterCondition>(CounterExpression, Target, true)};
+    }
 };
 
 enum class BPStatus { Active = 0, Expired = 1, NotYet = 2 };

@@ -1,5 +1,7 @@
 #include "meta/achievements.h"
 
+#include "account/progress/counters.h"
+
 #include "../account/account_fixture.h"
 
 namespace {
@@ -99,6 +101,68 @@ TEST_F(AchievementCatalogue, TheOnboardingNameOfTheFirstWorldPaysItsCompletionOn
     EXPECT_FALSE(own->Claim());
     EXPECT_EQ((*account.Wallet)[game::Currency::Gem()], gems);
     EXPECT_EQ(account.Medals, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A bar of several conditions: each counts up to its own goal, so one far past it fills no more.
+TEST_F(AchievementCatalogue, TheProgressOfConditionsCountsEachUpToItsGoal) {
+    auto& account = game::Account::MyAccount();
+    auto kills = std::make_shared<game::CounterCondition>("kills.*.*.*", 10);
+    auto deaths = std::make_shared<game::CounterCondition>("actions.*.*.death", 3);
+    const game::ConditionList both{kills, deaths};
+    EXPECT_EQ(game::IConditionUtils::RequiredCount({}), 0);
+    EXPECT_EQ(game::IConditionUtils::RequiredCount(both), 13);
+    const struct {
+        int kills, deaths, completed;
+    } cases[] = {{0, 0, 0}, {4, 1, 5}, {25, 1, 11}, {25, 9, 13}};
+    int killed = 0, died = 0;
+    for (const auto& [k, d, completed] : cases) {
+        account.Counters().IncrementIntCounter("kills.normal.graveyard.zombie", k - killed);
+        account.Counters().IncrementIntCounter("actions.normal.graveyard.death", d - died);
+        killed = k;
+        died = d;
+        EXPECT_EQ(game::IConditionUtils::CompletedCount(both, account), completed) << k << " " << d;
+    }
+    EXPECT_TRUE(game::IConditionUtils::IsCompleted(*kills, account));
+}
+
+// A world's completion tells itself in words; a bare count has none.
+TEST_F(AchievementCatalogue, AWorldsCompletionDescribesItselfAndACountDoesNot) {
+    auto& catalogue = game::Account::MyAccount().Achievements();
+    auto* world = catalogue.Get("realistic-warped-nightmare-completed");
+    auto* kills = catalogue.Get("kills-100");
+    ASSERT_TRUE(world && kills);
+    ASSERT_TRUE(world->IsSingleCondition() && kills->IsSingleCondition());
+    EXPECT_NE(
+        game::IConditionUtils::CustomDescriptionOf(*world->FirstCompletionCondition()).find("on Nightmare"),
+        std::string::npos);
+    EXPECT_EQ(game::IConditionUtils::CustomDescriptionOf(*kills->FirstCompletionCondition()), "");
+}
+
+// A harder tier stays hidden, and cannot be claimed, until the one before it is reached.
+TEST_F(AchievementCatalogue, AnAchievementIsClaimedOnlyOnceItIsAvailable) {
+    auto& account = game::Account::MyAccount();
+    auto* tier = account.Achievements().Get("kills-1000");
+    ASSERT_TRUE(tier);
+    EXPECT_FALSE(tier->IsAvailable());
+    account.Counters().IncrementIntCounter("kills.normal.graveyard.zombie", 99);
+    EXPECT_FALSE(tier->IsAvailable());
+    account.Counters().IncrementIntCounter("kills.normal.graveyard.zombie", 1);
+    EXPECT_TRUE(tier->IsAvailable());
+    EXPECT_TRUE(account.Achievements().Get("kills-100")->IsAvailable());
+
+    auto* nightmare = account.Achievements().Get("realistic-warped-nightmare-completed");
+    ASSERT_TRUE(nightmare);
+    account.WorldProgress[1]->UpdateWorldProgress("realistic-warped", 6, false, false);
+    EXPECT_TRUE(nightmare->IsCompleted());
+    EXPECT_FALSE(nightmare->IsAvailable());
+    EXPECT_FALSE(nightmare->Claim());
+    EXPECT_FALSE(nightmare->IsRewardClaimed());
+    account.WorldProgress[0]->UpdateWorldProgress("realistic-warped", 6, false, false);
+    EXPECT_TRUE(nightmare->Claim());
 }
 
 }  // namespace
