@@ -4,6 +4,7 @@
 #include "flow/manager/game_manager.h"
 
 #include "account/account.h"
+#include "account/progress/counters.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
@@ -71,6 +72,9 @@ void StageFlow::StartGameOver() {
     manager.StartRoutine(DeadSlowdown());
     if (auto camera = manager.CameraController()) camera->StartCloseupSpin();
     PlaySession* session = CurrentRun::Get();
+    // Counted where the achievements look for it ("Die for the first time").
+    if (session && session->Account)
+        session->Account->Counters().IncrementIntCounter(session->CounterActions + "death", 1);
     if (!session || session->Injections <= 0) {
         manager.Screens().ShowGameOver();
     } else {
