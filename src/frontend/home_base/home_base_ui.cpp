@@ -45,6 +45,8 @@ void HomeBaseUI::Describe(engine::TypeInfo<HomeBaseUI>& type) {
     type.Field("UI", &HomeBaseUI::UI);
     type.Field("checkSessionStart", &HomeBaseUI::checkSessionStart);
     type.Handler("OpenMenu", &HomeBaseUI::OpenMenu);
+    type.Field("achievementsDialog", &HomeBaseUI::achievementsDialog);
+    type.Handler("OnAchievements", &HomeBaseUI::OnAchievements);
 }
 
 bool HomeBaseUI::Initialized() {
@@ -104,6 +106,12 @@ void HomeBaseUI::Show() {
 
 void HomeBaseUI::Hide() {
     if (UI) UI->Hide();
+}
+
+void HomeBaseUI::OnAchievements() {
+    if (!achievementsDialog) return;
+    DialogManager::ShowDialog(*achievementsDialog, "", "", true, {}, {}, {});
+    UISounds::PlayClick();
 }
 
 void HomeBaseUI::OpenMenu() {

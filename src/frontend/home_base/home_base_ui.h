@@ -10,6 +10,10 @@ class Selectable;
 class Template;
 }  // namespace engine
 
+namespace engine {
+class Template;
+}  // namespace engine
+
 namespace game {
 
 class DynamicUI;
@@ -30,6 +34,8 @@ public:
     void Hide();
     /// The menu button: the pause and settings menu, as the home base shows it.
     void OpenMenu();
+    std::shared_ptr<engine::Template> achievementsDialog;
+    void OnAchievements();
 
     /// An application-session start waits to be booked once purchases are ready: from the start
     /// and after every resume of the application.

@@ -1,0 +1,274 @@
+#include "frontend/achievements/achievements_dialog.h"
+
+#include "account/account.h"
+#include "account/user_account.h"
+#include "core/data/data_catalogues.h"
+#include "core/data/data_manager.h"
+#include "core/localization/loc_man.h"
+#include "engine/base/log.h"
+#include "engine/content/type_info.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/selectable.h"
+#include "engine/gui/text.h"
+#include "engine/scene/node.h"
+#include "services/analytics.h"
+#include "ui/money/flying_coins.h"
+#include "ui/widgets/fill_bar.h"
+#include "ui/widgets/ui_sounds.h"
+
+#include <algorithm>
+
+namespace game {
+
+ENGINE_REGISTER(AchievementListItem, engine::Component);
+ENGINE_REGISTER(AchievementList, engine::Component);
+ENGINE_REGISTER(AchievementsDialog, GenericDialog);
+
+namespace {
+
+void ShowPart(const engine::Ref<engine::Node>& node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+template <typename T>
+void ShowPart(const engine::Ref<T>& component, bool shown) {
+    if (component) component->GetNode()->SetActive(shown);
+}
+
+std::string Upper(std::string text) {
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string RewardLine(const Achievement& achievement) {
+    std::string line;
+    for (const GiftItem& gift : achievement.GiftRewards) {
+        if (gift.Quantity <= 0) continue;
+        const char* what = gift.GiftType == GiftItem::Type::Medals ? (gift.Quantity == 1 ? "medal" : "medals")
+                           : gift.GiftType == GiftItem::Type::Gems ? "gems"
+                                                                   : "";
+        line += (line.empty() ? "+" : "  +") + std::to_string(gift.Quantity) + " " + what;
+    }
+    return line;
+}
+
+constexpr Achievement::Sort Categories[AchievementsDialog::CategoryCount] = {
+    Achievement::Sort::Slaying, Achievement::Sort::World, Achievement::Sort::Collecting,
+    Achievement::Sort::Spending};
+
+}  // namespace
+
+void AchievementListItem::Describe(engine::TypeInfo<AchievementListItem>& type) {
+    using T = AchievementListItem;
+    type.Field("icon", &T::icon).Required();
+    type.Field("title", &T::title).Required();
+    type.Field("description", &T::description).Required();
+    type.Field("customProgressText", &T::customProgressText).Required();
+    type.Field("claimStatus", &T::claimStatus).Required();
+    type.Field("rewardText", &T::rewardText);
+    type.Field("progressBar", &T::progressBar).Required();
+    type.Field("claimButton", &T::claimButton).Required();
+    type.Field("AchievementContainer", &T::AchievementContainer).Required();
+    type.Field("DoneSeparator", &T::DoneSeparator).Required();
+    type.Field("AchievementOnDoneTrophy", &T::AchievementOnDoneTrophy);
+    type.Field("glowObject", &T::glowObject);
+    type.Handler("OnClaimClick", &T::OnClaimClick);
+}
+
+void AchievementListItem::pullData() {
+    Achievement* achievement = MyItem();
+    ShowPart(progressBar, false);
+    if (!achievement || !achievement->Account()) {
+        UpdateButton();
+        return;
+    }
+    const UserAccount& account = *achievement->Account();
+    if (!achievement->IconTag.empty()) icon->icon = achievement->IconTag;
+    if (achievement->IsAvailable()) {
+        title->text = achievement->title;
+        const ICondition* single =
+            achievement->IsSingleCondition() ? achievement->FirstCompletionCondition() : nullptr;
+        const std::string custom = single ? IConditionUtils::CustomDescriptionOf(*single) : "";
+        const auto& conditions = achievement->CompletionConditions();
+        if (!custom.empty()) {
+            customProgressText->text = custom;
+            ShowPart(customProgressText, !achievement->IsCompleted());
+            description->text = "";
+        } else {
+            ShowPart(progressBar, true);
+            progressBar->min = 0;
+            progressBar->max = static_cast<float>(std::max(1, IConditionUtils::RequiredCount(conditions)));
+            progressBar->value = static_cast<float>(IConditionUtils::CompletedCount(conditions, account));
+            progressBar->ForceUpdate();
+            ShowPart(customProgressText, false);
+            description->text = fmt::format("{} / {}", IConditionUtils::CompletedCount(conditions, account),
+                                            IConditionUtils::RequiredCount(conditions));
+        }
+    } else {
+        title->text = "???";
+        description->text = LocMan::Get("ACHIEVEMENT_PLAY_MORE_TO_REVEAL");
+        ShowPart(customProgressText, false);
+    }
+    if (rewardText) rewardText->text = RewardLine(*achievement);
+    UpdateButton();
+}
+
+void AchievementListItem::UpdateButton() {
+    Achievement* achievement = MyItem();
+    const bool real = achievement && achievement->Account();
+    ShowPart(DoneSeparator, !real);
+    ShowPart(AchievementContainer, real);
+    if (!real) return;
+    const bool available = achievement->IsAvailable();
+    const bool completed = available && achievement->IsCompleted();
+    const bool claimed = completed && achievement->IsRewardClaimed();
+    const bool ready = completed && !claimed;
+    claimButton->interactable = ready;
+    claimButton->Refresh();
+    ShowPart(claimButton, !claimed);
+    ShowPart(AchievementOnDoneTrophy, claimed);
+    ShowPart(glowObject, ready);
+    const char* key = !available ? "ACHIEVEMENT_STATE_LOCKED"
+                      : claimed  ? "ACHIEVEMENT_STATE_DONE"
+                      : ready    ? "ACHIEVEMENT_STATE_CLAIM"
+                                 : "ACHIEVEMENT_STATE_INCOMPLETE";
+    claimStatus->text = LocMan::Get(key);
+}
+
+void AchievementListItem::OnClaimClick() {
+    Achievement* achievement = MyItem();
+    // The claim and its save are one step: a second tap finds it claimed.
+    if (!achievement || !achievement->Claim()) {
+        engine::LogWarning("Claim failed!");
+        UISounds::PlayError();
+        return;
+    }
+    Account::SaveMyAccount();
+    const auto rect = claimButton->GetNode()->GetComponent<engine::RectTransform>();
+    const glm::vec3 from = rect ? glm::vec3(rect->WorldCenter(), 0) : glm::vec3(0);
+    for (const GiftItem& gift : achievement->GiftRewards)
+        if (gift.GiftType == GiftItem::Type::Gems && gift.Quantity > 0) {
+            CoinLauncher::LaunchGems(from, gift.Quantity);
+            break;
+        }
+    for (const GiftItem& gift : achievement->GiftRewards)
+        if (gift.GiftType == GiftItem::Type::Medals && gift.Quantity > 0) {
+            CoinLauncher::LaunchMedals(from, gift.Quantity);
+            break;
+        }
+    engine::LogInfo("Claimed!");
+    UISounds::PlaySpentMoney();
+    if (DialogueInstance)
+        DialogueInstance->RefreshAchievementsData(*achievement);
+    else
+        UpdateButton();
+}
+
+void AchievementsDialog::Describe(engine::TypeInfo<AchievementsDialog>& type) {
+    using T = AchievementsDialog;
+    type.Field("lists", &T::lists);
+    type.Field("notifiers", &T::notifiers);
+    type.Field("rankIcon", &T::rankIcon);
+    type.Field("rankName", &T::rankName).Required();
+    type.Field("rankStatus", &T::rankStatus).Required();
+    type.Field("medalCount", &T::medalCount).Required();
+    type.Handler("OnSlaying", &T::OnSlaying);
+    type.Handler("OnWorld", &T::OnWorld);
+    type.Handler("OnCollecting", &T::OnCollecting);
+    type.Handler("OnSpending", &T::OnSpending);
+    type.Handler("OnClose", &T::OnClose);
+}
+
+std::vector<Achievement*> AchievementsDialog::SortAchievementList(
+    const std::vector<Achievement*>& achievements) {
+    std::vector<Achievement*> ready, open, claimed;
+    for (Achievement* achievement : achievements) {
+        if (!achievement) continue;
+        const bool completed = achievement->IsAvailable() && achievement->IsCompleted();
+        if (completed && achievement->IsRewardClaimed())
+            claimed.push_back(achievement);
+        else if (completed)
+            ready.push_back(achievement);
+        else
+            open.push_back(achievement);
+    }
+    ready.insert(ready.end(), open.begin(), open.end());
+    if (!claimed.empty()) {
+        ready.push_back(nullptr);
+        ready.insert(ready.end(), claimed.begin(), claimed.end());
+    }
+    return ready;
+}
+
+void AchievementsDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
+                                 DialogValue custom, DialogValue forward, DialogCallback callback) {
+    GenericDialog::SetData(title, text, dismissable, std::move(custom), std::move(forward),
+                           std::move(callback));
+    openedTime = engine::DateTime::UtcNow();
+    claimedAchievements.clear();
+    firstClaimedAchievement.clear();
+    for (int category = 0; category < CategoryCount; ++category)
+        SetCategory(category);
+    ShowCategory(0);
+    RefreshRank();
+}
+
+void AchievementsDialog::SetCategory(int category) {
+    const auto index = static_cast<std::size_t>(category);
+    if (index >= lists.size() || !lists[index]) return;
+    auto& list = lists[index];
+    auto shown = SortAchievementList(Account::MyAccount().Achievements().GetAchievements(Categories[index]));
+    const bool claimable = std::ranges::any_of(shown, [](Achievement* achievement) {
+        return achievement && achievement->IsAvailable() && achievement->IsCompleted() &&
+               !achievement->IsRewardClaimed();
+    });
+    if (index < notifiers.size()) ShowPart(notifiers[index], claimable);
+    list->Set(shown);
+    for (const auto& row : list->ItemControllers())
+        if (auto item = row.template As<AchievementListItem>()) {
+            item->DialogueInstance = engine::Ref<AchievementsDialog>(this);
+            item->RefreshData();
+        }
+}
+
+void AchievementsDialog::ShowCategory(int category) {
+    shownCategory = std::clamp(category, 0, CategoryCount - 1);
+    for (int i = 0; i < CategoryCount; ++i)
+        if (lists[static_cast<std::size_t>(i)])
+            lists[static_cast<std::size_t>(i)]->GetNode()->SetActive(i == shownCategory);
+}
+
+void AchievementsDialog::RefreshAchievementsData(const Achievement& claimed) {
+    UserAccount& account = Account::MyAccount();
+    if (account.ClaimedAchievements.size() == 1) firstClaimedAchievement = claimed.UniqueTag();
+    claimedAchievements.push_back(claimed.UniqueTag());
+    for (int category = 0; category < CategoryCount; ++category)
+        if (Categories[category] == claimed.sort) SetCategory(category);
+    RefreshRank();
+}
+
+void AchievementsDialog::RefreshRank() {
+    const int medals = Account::MyAccount().Medals;
+    auto& data = DataManager::Instance();
+    const MedalRank& rank = data.RankForMedals(medals);
+    rankName->text = Upper(LocMan::Get(rank.LocKey));
+    medalCount->text = std::to_string(medals);
+    const auto& ranks = data.Ranks();
+    const bool top = ranks.empty() || rank.Level >= ranks.back().Level;
+    rankStatus->text =
+        Upper(top ? LocMan::Get("ACHIEVEMENT_TOP_RANK")
+                  : LocMan::Format("ACHIEVEMENT_RANK_UP_TEXT", data.NextLimitForMedals(medals) - medals));
+}
+
+void AchievementsDialog::OnClose() {
+    Result = DialogResult::Yes;
+    Close(false);
+    Account::SaveMyAccount();
+    AnalyticsManager::Report("achievement_dialog", {{"claimed", claimedAchievements},
+                                                    {"opened", openedTime.ToString()},
+                                                    {"first", firstClaimedAchievement}});
+}
+
+}  // namespace game

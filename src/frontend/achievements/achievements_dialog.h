@@ -1,0 +1,85 @@
+#pragma once
+#include "engine/base/date_time.h"
+#include "meta/achievements.h"
+#include "ui/dialogs/generic_dialog.h"
+#include "ui/lists/scroll_list_container.h"
+#include "ui/lists/scroll_list_item.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class UiImage;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+class AchievementsDialog;
+class FillBar;
+
+/// A row of the achievements dialog: the achievement's picture, name and progress, its reward
+/// and its claim button; the empty entry is the line between the open and the claimed ones.
+class AchievementListItem : public ScrollListItem<Achievement*> {
+public:
+    static void Describe(engine::TypeInfo<AchievementListItem>& type);
+
+    engine::Ref<engine::UiImage> icon;
+    engine::Ref<engine::UiText> title, description, customProgressText, claimStatus, rewardText;
+    engine::Ref<FillBar> progressBar;
+    engine::Ref<engine::Button> claimButton;
+    engine::Ref<engine::Node> AchievementContainer, DoneSeparator, AchievementOnDoneTrophy, glowObject;
+    engine::Ref<AchievementsDialog> DialogueInstance;
+
+    void UpdateButton();
+    void OnClaimClick();
+
+protected:
+    void pullData() override;
+};
+
+class AchievementList : public ScrollListContainer<Achievement*> {
+public:
+    static void Describe(engine::TypeInfo<AchievementList>& type) { DescribeList(type); }
+};
+
+/// The achievements of the account by category, claimable ones first, with the rank that the
+/// medals give and how many more the next rank asks for. A claim pays and saves at once; the
+/// dialog then lists that category again.
+class AchievementsDialog : public GenericDialog {
+public:
+    static void Describe(engine::TypeInfo<AchievementsDialog>& type);
+    static constexpr int CategoryCount = 4;
+
+    std::vector<engine::Ref<AchievementList>> lists;
+    std::vector<engine::Ref<engine::Node>> notifiers;
+    engine::Ref<engine::UiImage> rankIcon;
+    engine::Ref<engine::UiText> rankName, rankStatus, medalCount;
+    std::vector<std::string> claimedAchievements;
+    std::string firstClaimedAchievement;
+    engine::DateTime openedTime;
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    /// After a row's claim: lists the achievement's category again.
+    void RefreshAchievementsData(const Achievement& claimed);
+    void ShowCategory(int category);
+    void OnSlaying() { ShowCategory(0); }
+    void OnWorld() { ShowCategory(1); }
+    void OnCollecting() { ShowCategory(2); }
+    void OnSpending() { ShowCategory(3); }
+    void OnClose();
+
+    /// Claimable first, then the open ones, then a divider (a null entry) and the claimed ones;
+    /// the category's order stays within each group.
+    static std::vector<Achievement*> SortAchievementList(const std::vector<Achievement*>& achievements);
+
+private:
+    void SetCategory(int category);
+    void RefreshRank();
+    int shownCategory = 0;
+};
+
+}  // namespace game
