@@ -1,0 +1,271 @@
+#include "frontend/season/season_panel.h"
+
+#include "account/account.h"
+#include "account/user_account.h"
+#include "core/localization/loc_man.h"
+#include "engine/base/log.h"
+#include "engine/content/type_info.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/text.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "flow/startup/game_constants.h"
+#include "frontend/chests/loot_card.h"
+#include "frontend/main_panel.h"
+#include "ui/panels/tab_switcher.h"
+#include "ui/widgets/fill_bar.h"
+#include "ui/widgets/ui_sounds.h"
+
+namespace game {
+
+ENGINE_REGISTER(NodeItemView, engine::Component);
+ENGINE_REGISTER(SeasonNodeList, engine::Component);
+ENGINE_REGISTER(SeasonPanel, APanel);
+ENGINE_REGISTER(SeasonButton, engine::Component);
+
+namespace {
+
+void ShowPart(const engine::Ref<engine::Node>& node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+void SetBar(const engine::Ref<FillBar>& bar, float max, float value) {
+    if (!bar) return;
+    bar->min = 0;
+    bar->max = std::max(1.f, max);
+    bar->value = value;
+    bar->ForceUpdate();
+}
+
+void ShowReward(const std::vector<GiftItem>& rewards, const engine::Ref<engine::UiImage>& icon,
+                const engine::Ref<engine::UiText>& amount) {
+    const GiftItem* gift = rewards.empty() ? nullptr : &rewards.front();
+    if (icon) {
+        icon->GetNode()->SetActive(gift != nullptr);
+        if (gift) icon->icon = GiftIcon(*gift);
+    }
+    if (amount) amount->text = gift && gift->Quantity > 1 ? "x" + std::to_string(gift->Quantity) : "";
+}
+
+}  // namespace
+
+void NodeItemView::Describe(engine::TypeInfo<NodeItemView>& type) {
+    using T = NodeItemView;
+    type.Field("background", &T::background);
+    type.Field("numberBackground", &T::numberBackground).Required();
+    type.Field("basicIcon", &T::basicIcon).Required();
+    type.Field("premiumIcon", &T::premiumIcon).Required();
+    type.Field("nodeNumber", &T::nodeNumber).Required();
+    type.Field("basicAmount", &T::basicAmount);
+    type.Field("premiumAmount", &T::premiumAmount);
+    type.Field("purchasePriceDisplay", &T::purchasePriceDisplay);
+    type.Field("progressBar", &T::progressBar).Required();
+    type.Field("purchaseButton", &T::purchaseButton).Required();
+    type.Field("basicGet", &T::basicGet).Required();
+    type.Field("basicCheck", &T::basicCheck).Required();
+    type.Field("premiumGet", &T::premiumGet).Required();
+    type.Field("premiumCheck", &T::premiumCheck).Required();
+    type.Field("premiumLock", &T::premiumLock).Required();
+    type.Field("nodeActiveColor", &T::nodeActiveColor);
+    type.Field("nodeInactiveColor", &T::nodeInactiveColor);
+    type.Handler("OnClaimBasic", &T::OnClaimBasic);
+    type.Handler("OnClaimPremium", &T::OnClaimPremium);
+    type.Handler("OnPurchaseNode", &T::OnPurchaseNode);
+}
+
+bool NodeItemView::OffersPurchase() const {
+    const BPNode* node = MyItem();
+    return node && parentPanel && node->Account && node->BasicRewardState() == BPNode::RewardState::Locked &&
+           node->ID == node->Account->NextSeasonNodeID;
+}
+
+void NodeItemView::pullData() {
+    const BPNode* node = MyItem();
+    if (!node) return;
+    if (background) background->SetEnabled(node->ID % 2 == 1);
+    nodeNumber->text = std::to_string(node->ID + 1);
+    numberBackground->color = node->IsUnlocked() ? nodeActiveColor : nodeInactiveColor;
+    SetBar(progressBar, static_cast<float>(node->PointsRequiredRelative),
+           static_cast<float>(node->CurrentPoints()));
+    ShowPart(purchaseButton, OffersPurchase());
+    if (purchasePriceDisplay)
+        purchasePriceDisplay->text = std::to_string(GameConstants::SeasonNodePurchasePriceGems);
+    using State = BPNode::RewardState;
+    const State premium = node->PremiumRewardState();
+    ShowPart(premiumLock, premium == State::Paywalled || premium == State::Locked);
+    ShowPart(premiumGet, premium == State::AvailableToClaim);
+    ShowPart(premiumCheck, premium == State::Claimed);
+    ShowReward(node->PremiumRewards, premiumIcon, premiumAmount);
+    const State basic = node->BasicRewardState();
+    ShowPart(basicGet, basic == State::AvailableToClaim);
+    ShowPart(basicCheck, basic == State::Claimed);
+    ShowReward(node->BasicRewards, basicIcon, basicAmount);
+}
+
+void NodeItemView::OnClaimBasic() {
+    BPNode* node = MyItem();
+    // Only a reward that waits is claimed; a second tap finds it taken.
+    if (!node || node->BasicRewardState() != BPNode::RewardState::AvailableToClaim ||
+        !node->ClaimBasicReward()) {
+        UISounds::PlayError();
+        return;
+    }
+    UISounds::PlaySpentMoney();
+    pullData();
+}
+
+void NodeItemView::OnClaimPremium() {
+    BPNode* node = MyItem();
+    if (!node || node->PremiumRewardState() != BPNode::RewardState::AvailableToClaim ||
+        !node->ClaimPremiumReward()) {
+        UISounds::PlayError();
+        return;
+    }
+    UISounds::PlaySpentMoney();
+    pullData();
+}
+
+void NodeItemView::OnPurchaseNode() {
+    if (OffersPurchase()) parentPanel->NotifyNodePurchase();
+}
+
+void SeasonPanel::Describe(engine::TypeInfo<SeasonPanel>& type) {
+    using T = SeasonPanel;
+    type.Field("restartDays", &T::restartDays).Required();
+    type.Field("restartTime", &T::restartTime).Required();
+    type.Field("leftNodeText", &T::leftNodeText).Required();
+    type.Field("rightNodeText", &T::rightNodeText).Required();
+    type.Field("leftNodeStart", &T::leftNodeStart);
+    type.Field("buySeasonPassFrame", &T::buySeasonPassFrame);
+    type.Field("premiumOwnedFrame", &T::premiumOwnedFrame);
+    type.Field("progressBar", &T::progressBar).Required();
+    type.Field("nodeList", &T::nodeList).Required();
+    type.Handler("OnClose", &T::OnClose);
+}
+
+void SeasonPanel::Instantiate() {
+    APanel::Instantiate();
+    // Without a season the list stays empty.
+    if (Account::IsAccountInitialized() && Account::MyAccount().CurrentSeason()) RebuildNodes();
+}
+
+void SeasonPanel::RebuildNodes() {
+    BPSeason* season = Account::MyAccount().CurrentSeason();
+    if (!season) return;
+    std::vector<BPNode*> nodes;
+    for (auto& node : season->Nodes)
+        nodes.push_back(&node);
+    nodeList->Set(nodes);
+    lastCreatedSeasonID = season->ID;
+    RefreshRows();
+}
+
+void SeasonPanel::RefreshRows() {
+    for (const auto& row : nodeList->ItemControllers())
+        if (auto view = row.template As<NodeItemView>()) {
+            view->parentPanel = engine::Ref<SeasonPanel>(this);
+            view->RefreshData();
+        }
+}
+
+void SeasonPanel::BeforeActivation(const engine::Ref<APanel>&, PanelSwitchMode) {
+    UserAccount& account = Account::MyAccount();
+    BPSeason* season = account.CurrentSeason();
+    if (!season) return;
+    account.RecheckSeasonNodes();
+    UpdateHeader();
+    if (season->ID != lastCreatedSeasonID) {
+        RebuildNodes();
+        return;
+    }
+    RefreshRows();
+    // The first nodes are in view from the start.
+    if (account.PreviousSeasonNodeID > 0) nodeList->ScrollTo(account.PreviousSeasonNodeID);
+}
+
+void SeasonPanel::UpdateHeader() {
+    UserAccount& account = Account::MyAccount();
+    BPSeason* season = account.CurrentSeason();
+    if (!season || season->Nodes.empty()) return;
+    const bool premium = account.HasPremiumForCurrentSeason();
+    ShowPart(buySeasonPassFrame, !premium);
+    ShowPart(premiumOwnedFrame, premium);
+    const int last = season->NodeCount() - 1;
+    const int next = account.IsSeasonCompleted ? last : std::clamp(account.NextSeasonNodeID, 0, last);
+    rightNodeText->text = std::to_string(next + 1);
+    leftNodeText->text = next <= 0 ? "" : std::to_string(next);
+    ShowPart(leftNodeStart, next <= 0);
+    const BPNode& node = season->Nodes[static_cast<std::size_t>(next)];
+    if (account.IsSeasonCompleted)
+        SetBar(progressBar, static_cast<float>(node.PointsRequiredRelative),
+               static_cast<float>(node.PointsRequiredRelative));
+    else
+        SetBar(progressBar, static_cast<float>(node.PointsRequiredRelative),
+               static_cast<float>(node.CurrentPoints()));
+    UpdateCountdown();
+}
+
+void SeasonPanel::UpdateCountdown() {
+    BPSeason* season = Account::MyAccount().CurrentSeason();
+    if (!season) return;
+    const auto left = season->EndTime_UTC - engine::DateTime::UtcNow();
+    const std::int64_t seconds = std::max<std::int64_t>(0, left.Ticks() / engine::TimeSpan::TicksPerSecond);
+    const std::int64_t days = seconds / 86400;
+    restartDays->text = LocMan::Format("TIME_DAYS_NUMBER", static_cast<int>(days));
+    const std::int64_t rest = seconds % 86400;
+    restartTime->text = fmt::format("{:02}:{:02}:{:02}", rest / 3600, rest / 60 % 60, rest % 60);
+}
+
+void SeasonPanel::OnUpdate() {
+    accumulator += engine::Time::UnscaledDelta();
+    if (accumulator < 1) return;
+    accumulator -= 1;
+    if (!Account::IsAccountInitialized()) return;
+    BPSeason* season = Account::MyAccount().CurrentSeason();
+    TabSwitcher* tabs = TabSwitcher::Instance();
+    const bool shown = tabs && tabs->Switcher() && tabs->Switcher()->ActivePanel().Get() == this;
+    if (!season) {
+        // Only the switch back: nothing of a season is read without one.
+        if (shown) TabSwitcher::Switch<MainPanel>();
+        return;
+    }
+    UpdateCountdown();
+    if (season->ID != lastCreatedSeasonID) {
+        engine::LogInfo("Season changed!");
+        RebuildNodes();
+        UpdateHeader();
+    }
+}
+
+void SeasonPanel::NotifyNodePurchase() {
+    UserAccount& account = Account::MyAccount();
+    // The gems, the points and the nodes change together and are saved together.
+    if (!account.PurchaseSeasonNode()) {
+        UISounds::PlayError();
+        return;
+    }
+    Account::SaveMyAccount();
+    UISounds::PlaySpentMoney();
+    RefreshRows();
+    UpdateHeader();
+}
+
+void SeasonPanel::OnClose() {
+    UISounds::PlayClick();
+    TabSwitcher::Switch<MainPanel>();
+}
+
+void SeasonButton::Describe(engine::TypeInfo<SeasonButton>& type) {
+    type.Handler("OnClick", &SeasonButton::OnClick);
+}
+
+void SeasonButton::OnClick() {
+    if (!Account::IsAccountInitialized() || !Account::MyAccount().SeasonActive()) {
+        UISounds::PlayError();
+        return;
+    }
+    UISounds::PlayClick();
+    TabSwitcher::Switch<SeasonPanel>();
+}
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#pragma once
+#include "meta/battle_pass.h"
+#include "ui/lists/scroll_list_container.h"
+#include "ui/lists/scroll_list_item.h"
+#include "ui/panels/panel_switcher.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Button;
+class UiImage;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+class FillBar;
+class SeasonPanel;
+
+/// One node of the season's track: its number, the points inside it, its free reward and its
+/// premium one, each claimed by a tap once the node is reached, and the offer to buy the node
+/// that the player works on.
+class NodeItemView : public ScrollListItem<BPNode*> {
+public:
+    static void Describe(engine::TypeInfo<NodeItemView>& type);
+
+    engine::Ref<engine::UiImage> background, numberBackground, basicIcon, premiumIcon;
+    engine::Ref<engine::UiText> nodeNumber, basicAmount, premiumAmount, purchasePriceDisplay;
+    engine::Ref<FillBar> progressBar;
+    engine::Ref<engine::Node> purchaseButton, basicGet, basicCheck, premiumGet, premiumCheck, premiumLock;
+    glm::vec4 nodeActiveColor{0.36f, 0.78f, 0.29f, 1}, nodeInactiveColor{0.18f, 0.19f, 0.29f, 1};
+    engine::Ref<SeasonPanel> parentPanel;
+
+    void OnClaimBasic();
+    void OnClaimPremium();
+    void OnPurchaseNode();
+    /// Whether the row offers its node for sale: the account's next node, its reward still locked.
+    bool OffersPurchase() const;
+
+protected:
+    void pullData() override;
+};
+
+class SeasonNodeList : public ScrollListContainer<BPNode*> {
+public:
+    static void Describe(engine::TypeInfo<SeasonNodeList>& type) { DescribeList(type); }
+};
+
+/// The running season's track on a screen of its own: its nodes, the progress toward the next,
+/// the time left, and the next node for 100 gems. Without a season it shows nothing and leaves.
+class SeasonPanel : public APanel {
+public:
+    static void Describe(engine::TypeInfo<SeasonPanel>& type);
+
+    engine::Ref<engine::UiText> restartDays, restartTime, leftNodeText, rightNodeText;
+    engine::Ref<engine::Node> leftNodeStart, buySeasonPassFrame, premiumOwnedFrame;
+    engine::Ref<FillBar> progressBar;
+    engine::Ref<SeasonNodeList> nodeList;
+    int lastCreatedSeasonID = -1;
+
+    UIDisplayState HeaderState() const override { return UIDisplayState::Hidden; }
+    UIDisplayState FooterState() const override { return UIDisplayState::Hidden; }
+    void Instantiate() override;
+    void BeforeActivation(const engine::Ref<APanel>& oldPanel, PanelSwitchMode mode) override;
+    void AfterActivation(const engine::Ref<APanel>&, PanelSwitchMode) override {}
+    void BeforeDeactivation(const engine::Ref<APanel>&, PanelSwitchMode) override {}
+    void AfterDeactivation(const engine::Ref<APanel>&, PanelSwitchMode) override {}
+
+    /// A row's purchase: pays 100 gems for the node and brings the points to it, in one save.
+    void NotifyNodePurchase();
+    void OnClose();
+    void UpdateHeader();
+
+protected:
+    void OnUpdate() override;
+
+private:
+    void RebuildNodes();
+    void RefreshRows();
+    void UpdateCountdown();
+    float accumulator = 0;
+};
+
+/// Opens the season's track while a season runs; otherwise it refuses with the error sound.
+class SeasonButton : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<SeasonButton>& type);
+    void OnClick();
+};
+
+}  // namespace game
