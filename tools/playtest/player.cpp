@@ -360,6 +360,8 @@ void Player::Execute(const Command& command) {
         StartRun(command);
     } else if (name == "give" && Word(command, 1) == "chest") {
         GiveChest(Word(command, 2));
+    } else if (name == "give" && game::Currency::GetByKey(Word(command, 1))) {
+        GiveMoney(Word(command, 1), command.words.size() > 2 ? static_cast<int>(Number(command, 2)) : 1);
     } else if (name == "give") {
         Give(Word(command, 1), command.words.size() > 2
                                    ? static_cast<int>(Whole(command, 2, 1, kMostInt, "a count of items"))
@@ -494,6 +496,12 @@ void Player::GiveChest(const std::string& typeName) {
     chest.Defered = true;
     chest.Progression = game::ProgressionSnapshot::CreateFor(account);
     account.ChestInbox.push_back(chest.ToJson());
+    game::Account::SaveMyAccount();
+}
+
+void Player::GiveMoney(const std::string& key, int amount) {
+    WaitUntil([] { return game::Account::IsAccountInitialized(); }, "the account");
+    game::Account::MyAccount().Wallet->AddAmount(*game::Currency::GetByKey(key), amount, "playtest");
     game::Account::SaveMyAccount();
 }
 

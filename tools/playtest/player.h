@@ -73,6 +73,8 @@ private:
     void Equip(const std::string& itemTag);
     /// Puts a chest of that type into the inbox, filled when it is opened.
     void GiveChest(const std::string& typeName);
+    /// Adds that much of a currency ("gem", "dukat") to the wallet.
+    void GiveMoney(const std::string& key, int amount);
     void Expect(const Command& command);
     /// Starts a new game on an emptied data folder with this seed, as a new play of the script.
     void Restart(std::uint32_t seed);
