@@ -182,7 +182,7 @@ void AchievementsDialog::Describe(engine::TypeInfo<AchievementsDialog>& type) {
 }
 
 std::vector<Achievement*> AchievementsDialog::SortAchievementList(
-    const std::vector<Achievement*>& achievements) {
+    const std::vector<Achievement*>& achievements, bool onboarding) {
     std::vector<Achievement*> ready, open, claimed;
     for (Achievement* achievement : achievements) {
         if (!achievement) continue;
@@ -193,6 +193,12 @@ std::vector<Achievement*> AchievementsDialog::SortAchievementList(
             ready.push_back(achievement);
         else
             open.push_back(achievement);
+    }
+    if (onboarding) {
+        // The open group once (not twice), then the ones waiting to be claimed.
+        if (!ready.empty()) open.push_back(nullptr);
+        open.insert(open.end(), ready.begin(), ready.end());
+        return open;
     }
     ready.insert(ready.end(), open.begin(), open.end());
     if (!claimed.empty()) {

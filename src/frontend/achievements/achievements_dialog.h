@@ -73,8 +73,10 @@ public:
     void OnClose();
 
     /// Claimable first, then the open ones, then a divider (a null entry) and the claimed ones;
-    /// the category's order stays within each group.
-    static std::vector<Achievement*> SortAchievementList(const std::vector<Achievement*>& achievements);
+    /// the category's order stays within each group. The onboarding lists the open ones, then a
+    /// divider and the claimable ones, each group once.
+    static std::vector<Achievement*> SortAchievementList(const std::vector<Achievement*>& achievements,
+                                                         bool onboarding = false);
 
 private:
     void SetCategory(int category);
