@@ -4,6 +4,7 @@
 #include "account/user_account.h"
 #include "core/localization/loc_man.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
@@ -12,6 +13,7 @@
 #include "flow/startup/game_constants.h"
 #include "frontend/chests/loot_card.h"
 #include "frontend/main_panel.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/widgets/fill_bar.h"
 #include "ui/widgets/ui_sounds.h"
@@ -140,7 +142,9 @@ void SeasonPanel::Describe(engine::TypeInfo<SeasonPanel>& type) {
     type.Field("premiumOwnedFrame", &T::premiumOwnedFrame);
     type.Field("progressBar", &T::progressBar).Required();
     type.Field("nodeList", &T::nodeList).Required();
+    type.Field("dailyQuestsDialog", &T::dailyQuestsDialog);
     type.Handler("OnClose", &T::OnClose);
+    type.Handler("OnDailyQuests", &T::OnDailyQuests);
 }
 
 void SeasonPanel::Instantiate() {
@@ -248,6 +252,11 @@ void SeasonPanel::NotifyNodePurchase() {
     UISounds::PlaySpentMoney();
     RefreshRows();
     UpdateHeader();
+}
+
+void SeasonPanel::OnDailyQuests() {
+    UISounds::PlayClick();
+    if (dailyQuestsDialog) DialogManager::ShowDialog(*dailyQuestsDialog, "", "", false, {}, {}, {});
 }
 
 void SeasonPanel::OnClose() {

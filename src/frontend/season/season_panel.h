@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class Template;
 class UiImage;
 class UiText;
 }  // namespace engine
@@ -56,6 +57,7 @@ public:
     engine::Ref<engine::Node> leftNodeStart, buySeasonPassFrame, premiumOwnedFrame;
     engine::Ref<FillBar> progressBar;
     engine::Ref<SeasonNodeList> nodeList;
+    std::shared_ptr<engine::Template> dailyQuestsDialog;
     int lastCreatedSeasonID = -1;
 
     UIDisplayState HeaderState() const override { return UIDisplayState::Hidden; }
@@ -69,6 +71,7 @@ public:
     /// A row's purchase: pays 100 gems for the node and brings the points to it, in one save.
     void NotifyNodePurchase();
     void OnClose();
+    void OnDailyQuests();
     void UpdateHeader();
 
 protected:
