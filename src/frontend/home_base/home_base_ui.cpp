@@ -127,6 +127,17 @@ void FrontendHeader::Describe(engine::TypeInfo<FrontendHeader>& type) {
     type.Handler("BuyEnergy", &FrontendHeader::BuyEnergy);
     type.Handler("BuyGems", &FrontendHeader::BuyGems);
     type.Handler("BuyDukats", &FrontendHeader::BuyDukats);
+    type.Field("dailyQuestsDialog", &FrontendHeader::dailyQuestsDialog);
+    type.Handler("OnQuestsClick", &FrontendHeader::OnQuestsClick);
+}
+
+void FrontendHeader::OnQuestsClick() {
+    if (!dailyQuestsDialog || !Account::IsAccountInitialized() || !Account::MyAccount().SeasonActive()) {
+        UISounds::PlayError();
+        return;
+    }
+    UISounds::PlayClick();
+    DialogManager::ShowDialog(*dailyQuestsDialog, "", "", false, {}, {}, {});
 }
 
 engine::Ref<FrontendHeader> FrontendHeader::Instance() {

@@ -65,6 +65,7 @@ public:
     std::vector<engine::Ref<engine::Node>> InteractiveVisuals;
     std::vector<engine::Ref<engine::Selectable>> InteractiveControls;
     std::shared_ptr<engine::Template> refillEnergyDialog;
+    std::shared_ptr<engine::Template> dailyQuestsDialog;
 
     /// The scene's header, or empty; the static operations do nothing without one.
     static engine::Ref<FrontendHeader> Instance();
@@ -79,6 +80,8 @@ public:
     /// Both lead to their section of the shop.
     void BuyGems();
     void BuyDukats();
+    /// Today's quests while a season runs; otherwise the error sound.
+    void OnQuestsClick();
     UIDisplayState State() const { return state; }
 
 protected:
