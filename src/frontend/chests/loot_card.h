@@ -78,8 +78,6 @@ public:
     /// Stops every card's reveal and count tweens.
     static void KillAnims();
 
-    /// Whether the card is waiting for the lid (for tests).
-    bool WaitsForReveal() const { return static_cast<bool>(reveal); }
     bool Revealed() const { return revealed; }
 
 protected:

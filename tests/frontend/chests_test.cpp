@@ -1,0 +1,98 @@
+#include "account/account.h"
+#include "account/gifts/meta_chest.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/currency.h"
+#include "core/util_time.h"
+#include "engine/scene/node.h"
+#include "frontend/chests/chest_open_panel.h"
+#include "frontend/chests/chest_shop.h"
+#include "frontend/chests/loot_card.h"
+#include "frontend/front_end_fixture.h"
+#include "frontend/main_panel.h"
+#include "ui/panels/tab_switcher.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class ChestScreens : public test::FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        MainPanel::ResetStatics();
+        base = Instantiate("ui/frontend/home_base");
+        Seconds(1);
+    }
+    template <typename T>
+    engine::Ref<T> Find() const {
+        return base->GetComponentInChildren<T>(true);
+    }
+    int Gems() const { return (*Account::MyAccount().Wallet)[Currency::Gem()]; }
+    engine::Ref<engine::Node> base;
+};
+
+// Only the card armed last turns over when the lid opens, and a card that is gone leaves no
+// handler behind for a later opening to run.
+TEST_F(ChestScreens, ALootCardTakesItsRevealAlongWhenItGoes) {
+    auto first = Instantiate("ui/chests/loot_card")->GetComponent<LootItemCard>();
+    auto second = Instantiate("ui/chests/loot_card")->GetComponent<LootItemCard>();
+    first->SetAnimationData();
+    second->SetAnimationData();
+    EXPECT_EQ(ChestDefaultStateBehavior::OnExit().HandlerCount(), 1u);
+    ChestDefaultStateBehavior::OnExit().Raise();
+    EXPECT_TRUE(second->Revealed());
+    EXPECT_FALSE(first->Revealed());
+
+    first->SetAnimationData();
+    engine::Destroy(first->GetNode());
+    Frames();
+    EXPECT_EQ(ChestDefaultStateBehavior::OnExit().HandlerCount(), 0u);
+    EXPECT_NO_THROW(ChestDefaultStateBehavior::OnExit().Raise());
+}
+
+// The weekly chest goes once: a second tap before the button greys out gives nothing, and the
+// chest carries the player's progress for its roll.
+TEST_F(ChestScreens, TheWeeklyChestIsGivenOnceAndKnowsThePlayersProgress) {
+    UserAccount& account = Account::MyAccount();
+    account.FreeChests.GoldChestLastClaimTime = Util::LocalTime().AddDays(-8);
+    auto gold = Find<FreeGoldChestButton>();
+    ASSERT_TRUE(gold);
+    gold->OnClaim();
+    gold->OnClaim();
+    ASSERT_EQ(account.ChestInbox.size(), 1u);
+    const MetaChest chest = MetaChest::FromJson(account.ChestInbox.front());
+    EXPECT_EQ(chest.Type, MetaChest::ChestType::Rare);
+    EXPECT_TRUE(chest.Defered);
+    EXPECT_TRUE(chest.Progression.has_value());
+}
+
+// An entry that still shows a key for a chest opened meanwhile neither opens nor charges: it
+// shows its price again.
+TEST_F(ChestScreens, AStaleKeyOpensNothingAndChargesNothing) {
+    UserAccount& account = Account::MyAccount();
+    account.Wallet->AddAmount(Currency::Gem(), 1000);
+    MetaChest waiting;
+    waiting.Type = MetaChest::ChestType::Rare;
+    waiting.Defered = true;
+    account.ChestInbox.push_back(waiting.ToJson());
+    ASSERT_TRUE(TabSwitcher::Instance()->TransitionToPanel(4));
+    Seconds(1);
+    engine::Ref<ChestShopView> rare;
+    for (const auto& view : Find<ChestShopList>()->ItemControllers())
+        if (auto entry = view.As<ChestShopView>(); entry && entry->ChestType() == MetaChest::ChestType::Rare)
+            rare = entry;
+    ASSERT_TRUE(rare && rare->HasKey());
+    account.ChestInbox = Json::array();
+    const int gems = Gems();
+    rare->OnClick();
+    Seconds(1);
+    EXPECT_FALSE(rare->HasKey());
+    EXPECT_EQ(Gems(), gems);
+    EXPECT_TRUE(account.ChestInbox.empty());
+    EXPECT_NE(TabSwitcher::Instance()->Switcher()->ActivePanel(), TabSwitcher::GetPanel<ChestOpenPanel>());
+}
+
+}  // namespace
+}  // namespace game
