@@ -2,9 +2,11 @@
 #include "account/gifts/meta_chest.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
+#include "core/csv_table.h"
 #include "core/currency.h"
 #include "core/util_time.h"
 #include "engine/scene/node.h"
+#include "frontend/chests/chest_chances.h"
 #include "frontend/chests/chest_open_panel.h"
 #include "frontend/chests/chest_shop.h"
 #include "frontend/chests/loot_card.h"
@@ -92,6 +94,24 @@ TEST_F(ChestScreens, AStaleKeyOpensNothingAndChargesNothing) {
     EXPECT_EQ(Gems(), gems);
     EXPECT_TRUE(account.ChestInbox.empty());
     EXPECT_NE(TabSwitcher::Instance()->Switcher()->ActivePanel(), TabSwitcher::GetPanel<ChestOpenPanel>());
+}
+
+// A drop table says what a chest holds at a row; a missing column reads as 0, and a row past the
+// table reads its last.
+TEST_F(ChestScreens, DropChancesReadTheirColumnsAndAMissingOneIsZero) {
+    const CSVTable rarities("rarities", "Flat progression,n_common_min,n_common_max\n0,3,5\n1,4,1500\n");
+    const CSVTable others("others",
+                          "Flat progression,consumables_drop_min,consumables_drop_max,consumables_%_drop\n"
+                          "0,1,2,50%\n");
+    const struct {
+        std::string text, expected;
+    } cases[] = {{ChestDropInfoController::CountRange(rarities, "common", 0), "3 - 5"},
+                 {ChestDropInfoController::CountRange(rarities, "common", 9), "4 - 1.5K"},
+                 {ChestDropInfoController::CountRange(rarities, "rare", 0), "0 - 0"},
+                 {ChestDropInfoController::ChanceAndRange(others, "consumables", 0), "(50 %) 1 - 2"},
+                 {ChestDropInfoController::ChanceAndRange(others, "soft_currency", 0), "(0 %) 0 - 0"}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(text, expected);
 }
 
 }  // namespace
