@@ -7,6 +7,7 @@
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
@@ -15,6 +16,7 @@
 #include "frontend/main_panel.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/panels/tab_switcher.h"
+#include "ui/tooltips/tooltips.h"
 #include "ui/widgets/fill_bar.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -73,6 +75,7 @@ void NodeItemView::Describe(engine::TypeInfo<NodeItemView>& type) {
     type.Handler("OnClaimBasic", &T::OnClaimBasic);
     type.Handler("OnClaimPremium", &T::OnClaimPremium);
     type.Handler("OnPurchaseNode", &T::OnPurchaseNode);
+    type.Handler("OnNumberClick", &T::OnNumberClick);
 }
 
 bool NodeItemView::OffersPurchase() const {
@@ -106,6 +109,10 @@ void NodeItemView::pullData() {
 
 void NodeItemView::OnClaimBasic() {
     BPNode* node = MyItem();
+    if (node && node->BasicRewardState() == BPNode::RewardState::Claimed) {
+        ShowTooltip(basicCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
+        return;
+    }
     // Only a reward that waits is claimed; a second tap finds it taken.
     if (!node || node->BasicRewardState() != BPNode::RewardState::AvailableToClaim ||
         !node->ClaimBasicReward()) {
@@ -118,6 +125,14 @@ void NodeItemView::OnClaimBasic() {
 
 void NodeItemView::OnClaimPremium() {
     BPNode* node = MyItem();
+    if (node && node->PremiumRewardState() == BPNode::RewardState::Claimed) {
+        ShowTooltip(premiumCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
+        return;
+    }
+    if (node && node->PremiumRewardState() == BPNode::RewardState::Paywalled) {
+        ShowTooltip(premiumLock, "BATTLEPASS_EXCLUSIVE_REWARD", "BATTLEPASS_REWARD_LOCKED");
+        return;
+    }
     if (!node || node->PremiumRewardState() != BPNode::RewardState::AvailableToClaim ||
         !node->ClaimPremiumReward()) {
         UISounds::PlayError();
@@ -125,6 +140,41 @@ void NodeItemView::OnClaimPremium() {
     }
     UISounds::PlaySpentMoney();
     pullData();
+}
+
+std::pair<std::string, std::string> NodeItemView::NumberTooltip(int id, int count, bool unlocked,
+                                                                int missingPoints) {
+    const int number = id + 1;
+    const bool last = id == count - 1;
+    if (last)
+        return unlocked ? std::pair{LocMan::Get("BATTLEPASS_SEASON_COMPLETED"),
+                                    LocMan::Get("BATTLEPASS_SEASON_DONE")}
+                        : std::pair{LocMan::Get("BATTLEPASS_FINAL_CHAPTER"),
+                                    LocMan::Format("BATTLEPASS_CHAPTER_LOCKED", missingPoints)};
+    return unlocked ? std::pair{LocMan::Format("BATTLEPASS_CHAPTER_COMPLETED", number),
+                                LocMan::Get("BATTLEPASS_CHAPTER_DONE")}
+                    : std::pair{LocMan::Format("BATTLEPASS_CHAPTER", number),
+                                LocMan::Format("BATTLEPASS_CHAPTER_LOCKED", missingPoints)};
+}
+
+void NodeItemView::OnNumberClick() {
+    const BPNode* node = MyItem();
+    if (!node || !node->Account) return;
+    BPSeason* season = node->Account->CurrentSeason();
+    const int count = season ? season->NodeCount() : 0;
+    const auto [title, text] = NumberTooltip(node->ID, count, node->IsUnlocked(),
+                                             node->PointsRequiredCumulative - node->Account->SeasonPoints);
+    UISounds::PlayClick();
+    if (auto rect = nodeNumber->GetNode()->GetComponent<engine::RectTransform>())
+        TooltipManager::ShowTitleTooltip(*rect, title, text, PointyPanel::Orientation::Top);
+}
+
+void NodeItemView::ShowTooltip(const engine::Ref<engine::Node>& at, const char* title, const char* text) {
+    UISounds::PlayClick();
+    engine::Ref<engine::Node> anchor = at ? at : GetNode();
+    if (auto rect = anchor->GetComponent<engine::RectTransform>())
+        TooltipManager::ShowTitleTooltip(*rect, LocMan::Get(title), LocMan::Get(text),
+                                         PointyPanel::Orientation::Bottom);
 }
 
 void NodeItemView::OnPurchaseNode() {

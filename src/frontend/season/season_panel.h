@@ -6,6 +6,9 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+#include <utility>
+
 namespace engine {
 class Button;
 class Template;
@@ -35,11 +38,19 @@ public:
     void OnClaimBasic();
     void OnClaimPremium();
     void OnPurchaseNode();
+    void OnNumberClick();
+    /// The number's tooltip for node `id` of `count`: its chapter, done or with the points it
+    /// still needs, and the last node as the season's end.
+    static std::pair<std::string, std::string> NumberTooltip(int id, int count, bool unlocked,
+                                                             int missingPoints);
     /// Whether the row offers its node for sale: the account's next node, its reward still locked.
     bool OffersPurchase() const;
 
 protected:
     void pullData() override;
+
+private:
+    void ShowTooltip(const engine::Ref<engine::Node>& at, const char* title, const char* text);
 };
 
 class SeasonNodeList : public ScrollListContainer<BPNode*> {
