@@ -5,6 +5,7 @@
 #include "core/csv_table.h"
 #include "core/currency.h"
 #include "core/util_time.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/node.h"
 #include "frontend/chests/chest_chances.h"
 #include "frontend/chests/chest_open_panel.h"
@@ -12,6 +13,7 @@
 #include "frontend/chests/loot_card.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
+#include "services/outside_services.h"
 #include "ui/panels/tab_switcher.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,31 @@ TEST_F(ChestScreens, TheWeeklyChestIsGivenOnceAndKnowsThePlayersProgress) {
     EXPECT_EQ(chest.Type, MetaChest::ChestType::Rare);
     EXPECT_TRUE(chest.Defered);
     EXPECT_TRUE(chest.Progression.has_value());
+}
+
+// The daily chest pays only for an advertisement watched to its end, and the game's own volume,
+// muted or not, comes back afterwards.
+TEST_F(ChestScreens, TheDailyChestWantsAWholeAdvertisementAndKeepsTheVolume) {
+    auto ads = std::make_shared<ScriptedRewardedAds>();
+    ads->results = {AdResult::UserInterrrupted, AdResult::Completed};
+    OutsideServices::Current().rewarded = ads;
+    UserAccount& account = Account::MyAccount();
+    account.FreeChests.SilverChestLastClaimTime = Util::LocalTime().AddDays(-2);
+    engine::AudioListener::SetVolume(0.25f);
+    auto silver = Find<FreeSilverChestButton>();
+    ASSERT_TRUE(silver);
+    silver->OnClaim();
+    Seconds(1);
+    EXPECT_TRUE(account.ChestInbox.empty());
+    EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.25f);
+    if (auto top = TopDialog()) top->CloseForced();
+    Seconds(0.5);
+    silver->OnClaim();
+    Seconds(1);
+    ASSERT_EQ(account.ChestInbox.size(), 1u);
+    EXPECT_TRUE(MetaChest::FromJson(account.ChestInbox.front()).Progression.has_value());
+    EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.25f);
+    EXPECT_FALSE(account.FreeChests.CanClaimSilver());
 }
 
 // An entry that still shows a key for a chest opened meanwhile neither opens nor charges: it
