@@ -97,6 +97,23 @@ TEST_F(ChestScreens, TheDailyChestWantsAWholeAdvertisementAndKeepsTheVolume) {
     EXPECT_FALSE(account.FreeChests.CanClaimSilver());
 }
 
+// A chest with nothing in it still leaves the inbox once it is opened, and the recap follows.
+TEST_F(ChestScreens, AnEmptyChestLeavesTheInboxWhenItIsOpened) {
+    UserAccount& account = Account::MyAccount();
+    MetaChest empty;
+    empty.Type = MetaChest::ChestType::Epic;
+    account.ChestInbox.push_back(empty.ToJson());
+    auto panel = TabSwitcher::GetPanel<ChestOpenPanel>();
+    ASSERT_TRUE(panel);
+    panel->ChestsToOpen = {empty};
+    ASSERT_TRUE(TabSwitcher::Switch<ChestOpenPanel>());
+    Seconds(2);
+    panel->OnClickChestArea();
+    Seconds(1);
+    EXPECT_TRUE(account.ChestInbox.empty());
+    EXPECT_TRUE(panel->ShowsRecap());
+}
+
 // An entry that still shows a key for a chest opened meanwhile neither opens nor charges: it
 // shows its price again.
 TEST_F(ChestScreens, AStaleKeyOpensNothingAndChargesNothing) {
