@@ -1,6 +1,11 @@
 #include "frontend/season/season_panel.h"
 
+#include "account/account.h"
+#include "account/user_account.h"
+#include "engine/base/date_time.h"
 #include "frontend/front_end_fixture.h"
+#include "frontend/main_panel.h"
+#include "ui/panels/tab_switcher.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +31,25 @@ TEST_F(SeasonNodes, TheNumbersTooltipNamesTheChapterAndThePointsStillMissing) {
         EXPECT_EQ(shownTitle, title) << id;
         EXPECT_EQ(shownText, text) << id;
     }
+}
+
+// Without a running season the screen lists nothing, and shown all the same it goes back to the
+// main panel at its next tick instead of reading a season.
+TEST_F(SeasonNodes, WithoutASeasonTheScreenListsNothingAndLeaves) {
+    engine::DateTime::SetClock(
+        [] { return engine::DateTime(2020, 1, 1, engine::DateTimeKind::Utc).Ticks(); });
+    MainPanel::ResetStatics();
+    Instantiate("ui/frontend/home_base");
+    Seconds(1);
+    ASSERT_FALSE(Account::MyAccount().SeasonActive());
+    auto season = TabSwitcher::GetPanel<SeasonPanel>();
+    ASSERT_TRUE(season);
+    ASSERT_TRUE(TabSwitcher::Switch<SeasonPanel>());
+    Seconds(0.5);
+    EXPECT_EQ(season->nodeList->Count(), 0);
+    Seconds(2);
+    EXPECT_EQ(TabSwitcher::Instance()->Switcher()->ActivePanel(), TabSwitcher::GetPanel<MainPanel>());
+    engine::DateTime::SetClock({});
 }
 
 }  // namespace
