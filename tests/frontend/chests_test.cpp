@@ -114,6 +114,29 @@ TEST_F(ChestScreens, AnEmptyChestLeavesTheInboxWhenItIsOpened) {
     EXPECT_TRUE(panel->ShowsRecap());
 }
 
+// A request of the front end's queue opens the chest screen at the main panel's next activation,
+// on the chests of the inbox.
+TEST_F(ChestScreens, TheQueuesChestRequestOpensTheInboxOnTheChestScreen) {
+    UserAccount& account = Account::MyAccount();
+    for (auto type : {MetaChest::ChestType::Common, MetaChest::ChestType::Epic}) {
+        MetaChest chest;
+        chest.Type = type;
+        chest.Defered = true;
+        account.ChestInbox.push_back(chest.ToJson());
+    }
+    auto main = TabSwitcher::GetPanel<MainPanel>();
+    ASSERT_TRUE(TabSwitcher::Instance()->TransitionToPanel(4));
+    Seconds(1);
+    main->GoToChestsWhenActivated(false);
+    ASSERT_TRUE(TabSwitcher::Switch<MainPanel>());
+    Seconds(2);
+    auto chests = TabSwitcher::GetPanel<ChestOpenPanel>();
+    EXPECT_EQ(TabSwitcher::Instance()->Switcher()->ActivePanel(), chests);
+    ASSERT_EQ(chests->Queue().size(), 2u);
+    EXPECT_EQ(chests->Queue()[1].Type, MetaChest::ChestType::Epic);
+    EXPECT_FALSE(chests->Queue()[0].Items.empty()) << "a deferred chest is filled when it is taken";
+}
+
 // An entry that still shows a key for a chest opened meanwhile neither opens nor charges: it
 // shows its price again.
 TEST_F(ChestScreens, AStaleKeyOpensNothingAndChargesNothing) {
