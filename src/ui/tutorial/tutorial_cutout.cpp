@@ -124,7 +124,7 @@ void CutoutIndicator::Populate(engine::UiMeshBuilder& builder, const engine::UiR
         {{left, holeTop}, {right - left, top - holeTop}},
     };
     for (const auto& cell : cells)
-        builder.Quad(cell, {0, 0}, {1, 1}, shade);
+        if (cell.size.x > 0 && cell.size.y > 0) builder.RoundedShape({.rect = cell, .color = shade});
     if (hole.size.x <= 0 || hole.size.y <= 0) return;
     const float radius = oval ? std::min(hole.size.x, hole.size.y) * 0.5f : 12;
     // Inside the rounded corners the shade goes on, so the hole reads as a soft window.
