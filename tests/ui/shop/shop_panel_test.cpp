@@ -12,6 +12,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/items.h"
 #include "core/localization/loc_man.h"
+#include "engine/content/content.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/scroll_rect.h"
 #include "engine/gui/text.h"
@@ -185,6 +186,18 @@ TEST_F(ShopPanelTest, ChestOnboardingWithoutAKeyEndsQuietlyWithTheTabsFree) {
     ASSERT_NE(TutorialCutout::Instance(), nullptr);
     EXPECT_FALSE(TutorialCutout::Instance()->StepPending()) << "no chest to point at";
     ShopPanel::HandChestOnboarding = {};
+}
+
+TEST_F(ShopPanelTest, TheNotEnoughGemsDialogLeadsToTheShopsGems) {
+    DialogManager::ShowDialog(*engine::Content::LoadTemplate(NotEnoughGemsDialog::TemplateName), "", "", true,
+                              {}, {}, {});
+    Seconds(0.5);
+    ASSERT_TRUE(TopDialog());
+    Tap(TopDialog()->GetNode()->FindDeep("shop"));
+    Seconds(1);
+    EXPECT_EQ(TabSwitcher::Instance()->ActivePanelIndex(), 4);
+    EXPECT_EQ(shop->offersBookmark, shop->titleGems);
+    EXPECT_TRUE(shop->IAPContent->GetNode()->ActiveSelf());
 }
 
 }  // namespace
