@@ -30,6 +30,8 @@
 #include "ui/panels/tab_switcher.h"
 #include "ui/widgets/ui_sounds.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 
 namespace game {
@@ -178,15 +180,21 @@ void ChestOpenPanel::ShowChest() {
     ChestImage->color =
         GeneralRarityUtil::GetColor(static_cast<GeneralRarity>(MetaChestUtil::ToGeneralRarity(chest.Type)));
     ChestNumberText->text = fmt::format("{0}#{1}", LocMan::Get("CHEST_PANEL_TEXT3"), ChestToOpen + 1);
-    engine::Ref<engine::Node> chestNode = ChestImage->GetNode();
     if (ChestToOpen > 0) {
         // The chest before leaves, and this one comes in.
         ChestHideStateBehavior::OnEnter().Raise();
         UISounds::Play(ChestIncoming);
-        chestNode->SetLocalScale(glm::vec3(0.2f));
-        engine::Tweens::Scale(chestNode, glm::vec3(1), 0.3f)->OnComplete([] {
-            ChestHideStateBehavior::OnExit().Raise();
-        });
+        // It fades in rather than grows: a picture drawn at every size on its way fills the
+        // interface's caches of icons and letters.
+        engine::Ref<engine::UiImage> image = ChestImage;
+        image->color.w = 0;
+        engine::Tweens::Value(
+            0, 1, 0.3f,
+            [image](float alpha) {
+                if (image) image->color.w = alpha;
+            },
+            image)
+            ->OnComplete([] { ChestHideStateBehavior::OnExit().Raise(); });
     }
     ChestDefaultStateBehavior::OnEnter().Raise();
     StartRoutine(EnableAfter(ChestArea, 1));
@@ -298,11 +306,13 @@ engine::Routine ChestOpenPanel::OpenLid() {
     float lifted = 0;
     while (lifted < LidSeconds) {
         const float phase = lifted / LidSeconds;
-        chestNode->SetLocalScale(glm::vec3(1 + 0.15f * std::sin(phase * 3.14159f)));
+        // A rock to each side, not a swell, for the same reason as the fade.
+        chestNode->SetLocalRotation(
+            glm::angleAxis(glm::radians(8.f * std::sin(phase * 6.28318f)), glm::vec3(0, 0, 1)));
         co_await engine::NextFrame();
         lifted += engine::Time::Delta() * chestSpeed;
     }
-    chestNode->SetLocalScale(glm::vec3(1));
+    chestNode->SetLocalRotation(glm::quat(1, 0, 0, 0));
     EnableCardPop();
     ChestDefaultStateBehavior::OnExit().Raise();
 }
@@ -355,20 +365,16 @@ void ChestOpenPanel::SetLootRecapUIData() {
 }
 
 float ChestOpenPanel::FitRecap(std::size_t total) {
-    // As many columns as it takes for every card to fit above the offer, three at least.
+    // Three columns, their cards as large as the rows of the whole loot allow above the offer.
     auto grid = LootRecapContainer->GetNode()->GetComponent<engine::GridLayout>();
     if (!grid) return RecapCardWidth / LootCardWidth;
     // The recap's room at the reference size: the screen less its margins, the title and the offer.
     const glm::vec2 room{672, 820};
-    int columns = 3;
-    float width = 0;
-    for (;; ++columns) {
-        width = (room.x - grid->spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns);
-        const auto rows = (total + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
-        const float height = static_cast<float>(rows) * (width * LootCardAspect + grid->spacing.y);
-        if (height <= room.y + grid->spacing.y || columns >= 8) break;
-    }
-    width = std::min(width, RecapCardWidth);
+    constexpr int columns = 3;
+    const auto rows = std::max<std::size_t>(1, (total + columns - 1) / columns);
+    const float byHeight =
+        ((room.y + grid->spacing.y) / static_cast<float>(rows) - grid->spacing.y) / LootCardAspect;
+    const float width = std::min({RecapCardWidth, byHeight});
     grid->columns = columns;
     grid->cellSize = {width, width * LootCardAspect};
     return width / LootCardWidth;
@@ -383,14 +389,21 @@ engine::Routine ChestOpenPanel::FadeInNoThanks() {
 }
 
 engine::Routine ChestOpenPanel::Wave() {
-    // Each recap card in turn gives a little hop, round and round while the recap shows.
+    // Each recap card in turn glows a little, round and round while the recap shows.
     while (recapShown) {
         const auto container = LootRecapContainer->GetNode();
         for (std::size_t i = 0; i < container->ChildCount(); ++i) {
-            auto child = container->Child(i);
-            engine::Tweens::Scale(child, glm::vec3(1.06f), LootRecapWaveDelay / 2)
-                ->SetLoops(2, engine::LoopType::Yoyo)
-                ->SetId(WaveTween);
+            auto card = container->Child(i)->GetComponentInChildren<LootItemCard>(true);
+            engine::Ref<engine::CanvasGroup> group = card ? card->Cg : engine::Ref<engine::CanvasGroup>();
+            if (group)
+                engine::Tweens::Value(
+                    1, 0.7f, LootRecapWaveDelay / 2,
+                    [group](float alpha) {
+                        if (group) group->alpha = alpha;
+                    },
+                    group)
+                    ->SetLoops(2, engine::LoopType::Yoyo)
+                    ->SetId(WaveTween);
             co_await engine::Seconds(LootRecapWaveDelay);
             if (!recapShown) co_return;
         }

@@ -222,17 +222,24 @@ void LootItemCard::Reveal() {
 
 void LootItemCard::ShowRecap(float delay) {
     Show(NewCardTag, isNew);
-    Cg->alpha = 1;
     Show(CardIcon, true);
     Show(Info, true);
     Show(LevelSlider, false);
-    engine::Ref<engine::Node> node = GetNode();
-    const glm::vec3 rest = node->LocalScale();
-    node->SetLocalScale(glm::vec3(0));
+    // It fades in at its size: grown from nothing, its icon and letters would be drawn at every
+    // size on the way and fill the interface's caches.
+    Cg->alpha = 0;
+    engine::Ref<engine::CanvasGroup> group = Cg;
     engine::Ref<ChestOpenPanel> panel = ChestPanel;
-    engine::Tweens::Scale(node, rest, LootRecapScaleInTime)->SetDelay(delay)->OnStart([panel] {
-        if (panel) panel->PlayRecapSound();
-    });
+    engine::Tweens::Value(
+        0, 1, LootRecapScaleInTime,
+        [group](float alpha) {
+            if (group) group->alpha = alpha;
+        },
+        group)
+        ->SetDelay(delay)
+        ->OnStart([panel] {
+            if (panel) panel->PlayRecapSound();
+        });
 }
 
 void LootItemCard::ShowDoubleFX(float delay) {
