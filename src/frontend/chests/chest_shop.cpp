@@ -28,7 +28,6 @@
 namespace game {
 
 ENGINE_REGISTER(ChestShopView, engine::Component);
-ENGINE_REGISTER(ChestShopList, engine::Component);
 ENGINE_REGISTER(FreeGoldChestButton, engine::Component);
 ENGINE_REGISTER(FreeSilverChestButton, engine::Component);
 ENGINE_REGISTER(ChestInboxButton, engine::Component);
@@ -178,20 +177,6 @@ void ChestShopView::GiveChest() {
     MetaChest bought = *chest;
     chest.reset();
     ChestHandOver::Open({bought});
-}
-
-void ChestShopList::Describe(engine::TypeInfo<ChestShopList>& type) {
-    DescribeList(type);
-    type.Field("fillFromCatalogue", &ChestShopList::fillFromCatalogue);
-}
-
-void ChestShopList::OnStart() {
-    ScrollListContainer::OnStart();
-    if (!fillFromCatalogue || Count() > 0) return;
-    std::vector<const ChestIndex::ChestShopDescriptor*> chests;
-    for (const auto& descriptor : DataManager::Instance().Chests().shopChests)
-        chests.push_back(&descriptor);
-    Set(chests);
 }
 
 void FreeGoldChestButton::Describe(engine::TypeInfo<FreeGoldChestButton>& type) {

@@ -3,6 +3,7 @@
 #include "core/data/shop_indices.h"
 #include "ui/lists/scroll_list_container.h"
 #include "ui/lists/scroll_list_item.h"
+#include "ui/shop/shop_lists.h"
 
 #include <memory>
 #include <optional>
@@ -56,16 +57,6 @@ protected:
 private:
     void NotEnoughGems();
     bool hasKey = false;
-};
-
-class ChestShopList : public ScrollListContainer<const ChestIndex::ChestShopDescriptor*> {
-public:
-    static void Describe(engine::TypeInfo<ChestShopList>& type);
-    /// Lists every chest of the shop's catalogue by itself, for a section that nobody fills.
-    bool fillFromCatalogue = false;
-
-protected:
-    void OnStart() override;
 };
 
 /// The free gold chest: once a week, by a tap.

@@ -5,6 +5,7 @@
 #include "account/progress/user_history.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
+#include "core/data/data_manager.h"
 #include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
 #include "core/util.h"
@@ -508,6 +509,23 @@ ENGINE_REGISTER(WeeklyPassView, engine::Component);
 ENGINE_REGISTER(SubscriptionButton, engine::Component);
 ENGINE_REGISTER(GameProductListView, engine::Component);
 ENGINE_REGISTER(InGameBuyGemsButton, engine::Component);
+void ChestShopList::Describe(engine::TypeInfo<ChestShopList>& type) {
+    DescribeList(type);
+    type.Field("fillFromCatalogue", &ChestShopList::fillFromCatalogue);
+}
+
+void ChestShopList::SetFromCatalogue() {
+    std::vector<const ChestShopDescriptor*> chests;
+    for (const auto& descriptor : DataManager::Instance().Chests().shopChests)
+        chests.push_back(&descriptor);
+    Set(chests);
+}
+
+void ChestShopList::OnStart() {
+    ScrollListContainer::OnStart();
+    if (fillFromCatalogue && Count() == 0) SetFromCatalogue();
+}
+
 ENGINE_REGISTER(GemPackList, engine::Component);
 ENGINE_REGISTER(DukatPackList, engine::Component);
 ENGINE_REGISTER(ChestShopList, engine::Component);

@@ -29,9 +29,16 @@ public:
 };
 
 /// The shop's chests; each row's view is whatever chest entry the list's template carries.
-class ChestShopList : public ScrollListContainer<ChestShopDescriptor> {
+class ChestShopList : public ScrollListContainer<const ChestShopDescriptor*> {
 public:
-    static void Describe(engine::TypeInfo<ChestShopList>& type) { DescribeList(type); }
+    static void Describe(engine::TypeInfo<ChestShopList>& type);
+    /// Lists every chest of the shop's catalogue.
+    void SetFromCatalogue();
+    /// Fills itself from the catalogue at its start, for a section that nobody fills.
+    bool fillFromCatalogue = false;
+
+protected:
+    void OnStart() override;
 };
 
 /// The skins that the shop sells.

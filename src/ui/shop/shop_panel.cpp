@@ -196,7 +196,7 @@ void ShopPanel::BeforeActivation(const engine::Ref<APanel>&, PanelSwitchMode) {
     auto& data = DataManager::Instance();
     if (gemPacks) gemPacks->Set(data.GemPacks().gemPacks);
     if (dukatPacks) dukatPacks->Set(data.DukatPacks().dukatPacks);
-    if (chestList) chestList->Set(data.Chests().shopChests);
+    if (chestList) chestList->SetFromCatalogue();
     if (starterPackView) starterPackView->SetPack();
     if (humblePackView) humblePackView->SetPack();
     CountKeys();
@@ -301,8 +301,8 @@ engine::Routine ShopPanel::ChestOnboarding() {
         engine::Ref<engine::Button> keyed;
         if (chestList && Account::IsAccountInitialized())
             for (const auto& entry : chestList->ItemControllers()) {
-                if (!entry) continue;
-                const auto type = ChestTypeOf(entry->MyItem());
+                if (!entry || !entry->MyItem()) continue;
+                const auto type = ChestTypeOf(*entry->MyItem());
                 if (type && CountInbox(Account::MyAccount(), *type) > 0) {
                     keyed = FirstButton(entry->Owner());
                     break;
