@@ -21,6 +21,7 @@
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/money/amount_views.h"
 #include "ui/panels/tab_switcher.h"
+#include "ui/shop/shop_panel.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -308,6 +309,8 @@ void ChestInboxButton::OnClick() {
     }
     UISounds::PlayClick();
     engine::LogInfo("Go to chests!");
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>())
+        shop->ForceSwitchToOffers(shop->titleChests, 0, 0.25f, 0);
     if (TabSwitcher* tabs = TabSwitcher::Instance()) tabs->TransitionToPanel(shopTab);
 }
 
