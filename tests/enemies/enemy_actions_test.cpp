@@ -1,0 +1,395 @@
+// The enemies' own moves on a stage with its crowd and projectiles: charges and leaps, cones and
+// areas, shots of every pattern, zombies called from the ground and the bosses' moves.
+#include "actors/core/boss_power_converter_node.h"
+#include "enemies/actions/area_actions.h"
+#include "enemies/actions/boss_moves.h"
+#include "enemies/actions/charge_actions.h"
+#include "enemies/actions/projectile_actions.h"
+#include "enemies/actions/spawning_actions.h"
+#include "enemies/crowd_fixture.h"
+#include "engine/content/content.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
+#include "player/projectiles/bullet_hell.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using game::Actor;
+using game::Team;
+
+game::DamageBlock Points(game::DamageType type, int32_t points) {
+    game::DamageBlock block;
+    block.GetDamage(type) = game::DamageStat(type, points, points);
+    return block;
+}
+
+class EnemyActions : public test::CrowdTest {
+protected:
+    void SetUp() override {
+        test::CrowdTest::SetUp();
+        engine::Instantiate(*engine::Content::LoadTemplate("templates/run/bullet_hell"));
+        Step();
+        at = CenterOf(*Path()[1]);
+    }
+
+    /// A fighter of `team` on the actors' layer, as the game puts its bodies.
+    engine::Ref<test::CrowdDummy> Body(glm::vec3 position, Team team,
+                                       const std::function<void(test::CrowdDummy&)>& configure = {}) {
+        auto body = Spawn<test::CrowdDummy>(position, team, [&](test::CrowdDummy& actor) {
+            actor.targetingCenterPoint = {0, 1, 0};
+            if (configure) configure(actor);
+        });
+        body->Owner().layer = engine::PhysicsLayers::NameToLayer("ActorLayer");
+        return body;
+    }
+
+    /// Starts a fresh copy of the action on the performer, aimed at the target when there is one.
+    template <typename T>
+    std::shared_ptr<T> Perform(Actor& performer, Actor* target, std::shared_ptr<T> action, float scale = 1) {
+        Run(1.0f / 60);
+        if (target) performer.SetTarget(target);
+        auto started = performer.PerformAction(action, false, true, false, false, scale);
+        return std::dynamic_pointer_cast<T>(started);
+    }
+
+    std::vector<const game::Bullet*> LiveShots() const {
+        std::vector<const game::Bullet*> shots;
+        for (const auto& bullet : manager->BulletHellComponent()->Slots())
+            if (bullet.Active) shots.push_back(&bullet);
+        return shots;
+    }
+
+    glm::vec3 at{0};
+};
+
+TEST_F(EnemyActions, AChargeThatBumpsAnEnemyHurtsItAndPainsTheChargerItBeganWith) {
+    // A zombie, whose own update moves its body as the charge steers it.
+    auto charger = Zombie(at, [](game::ZombieController& zombie) {
+        zombie.baseStats.speed = 3;
+        zombie.baseStats.painLength = 5;
+        zombie.targetingCenterPoint = {0, 1, 0};
+    });
+    charger->Owner().layer = engine::PhysicsLayers::NameToLayer("ActorLayer");
+    auto target = Body(at + glm::vec3(0, 0, 3.5f), Team::Good,
+                       [](test::CrowdDummy& body) { body.baseStats.damageReflection = 0.5f; });
+    auto rush = std::make_shared<game::BullRush>();
+    rush->DefaultDuration = 3;
+    rush->damageDealt = Points(game::DamageType::Claw, 20);
+    rush->painTargetAtHit = false;
+    auto running = Perform(*charger, target.Get(), rush);
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->IsRunning()) << "without a wind-up animation the run starts at once";
+    Run(1.5f);
+    EXPECT_EQ(target->Health, 80);
+    EXPECT_LT(charger->Health, 100) << "the thorns gave part of the blow back";
+    EXPECT_TRUE(charger->IsInPain())
+        << "a charge stopped by an enemy after its first metres pains the charger";
+    EXPECT_GT(running->DistanceTraveled(), 1.5f) << glm::distance(charger->GroundPosition(), at);
+    EXPECT_FALSE(running->IsActive);
+}
+
+TEST_F(EnemyActions, AChargeWithoutATargetRefusesToStart) {
+    auto charger = Body(at, Team::Bad);
+    auto rush = std::make_shared<game::BullRush>();
+    rush->DefaultDuration = 3;
+    EXPECT_FALSE(Perform(*charger, nullptr, rush));
+}
+
+TEST_F(EnemyActions, ALeapLandsNoFurtherThanItsReachAndStompsThere) {
+    auto leaper = Body(at, Team::Bad);
+    auto target = Body(at + glm::vec3(0, 0, 4), Team::Good);
+    auto leap = std::make_shared<game::LeapAction>();
+    leap->DefaultDuration = 1.5f;
+    leap->LeapStartTime = 0.1f;
+    leap->LeapEndTime = 0.6f;
+    leap->MaxDistance = 3;
+    leap->SplashRadius = 1.6f;
+    leap->SplashDamage = Points(game::DamageType::Claw, 15);
+    auto leaping = Perform(*leaper, target.Get(), leap);
+    ASSERT_TRUE(leaping);
+    EXPECT_NEAR(glm::distance(leaping->LandingPosition(), leaper->GroundPosition()), 3, 0.01f);
+    EXPECT_FALSE(leaping->CanBeInterruptedByDamage()) << "no hit brings a leaper down in flight";
+    Run(1.2f);
+    EXPECT_FALSE(leaping->IsLeaping());
+    EXPECT_EQ(target->Health, 85) << "the stomp 1 m from the target still reached it";
+    EXPECT_TRUE(leaper->CharacterController()->Enabled());
+}
+
+TEST_F(EnemyActions, AConeStrikesAlongItsAxisAndRefusesToBreatheIntoTheVoid) {
+    auto breather = Body(at, Team::Bad);
+    auto victim = Body(at + glm::vec3(0, 0, 2), Team::Good);
+    auto cone = std::make_shared<game::ConeAttackAction>();
+    cone->DefaultDuration = 1.5f;
+    cone->coneDirection = {0, 0, 3};
+    cone->damage = Points(game::DamageType::Claw, 2);
+    cone->performLength = 1;
+    auto breathing = Perform(*breather, victim.Get(), cone);
+    ASSERT_TRUE(breathing);
+    Run(0.05f);
+    breathing->OnAnimationCusp();
+    Run(1.2f);
+    EXPECT_LT(victim->Health, 100);
+    EXPECT_EQ(victim->Health % 2, 0) << "each sphere that covers it strikes for 2";
+
+    breather->Interrupt();
+    auto far = std::static_pointer_cast<game::ConeAttackAction>(cone->Copy());
+    far->coneDirection = {0, 0, 200};
+    EXPECT_FALSE(Perform(*breather, victim.Get(), far)) << "the cone's end lies far off the map";
+}
+
+TEST_F(EnemyActions, AnAreaEffectReachesOnlyTheSidesAndKindsItNames) {
+    const struct {
+        bool otherTeams, excludeBosses;
+        game::ActorType foeType;
+        bool foeHit;
+    } cases[] = {
+        {true, false, game::ActorType::Player, true},
+        {false, false, game::ActorType::Player, false},
+        {true, true, game::ActorType::BossEnemy, false},
+        {true, false, game::ActorType::BossEnemy, true},
+    };
+    for (const auto& c : cases) {
+        auto performer = Body(at, Team::Bad);
+        auto foe = Body(at + glm::vec3(-1, 0, 0), Team::Good,
+                        [&](test::CrowdDummy& body) { body.type = c.foeType; });
+        auto area = std::make_shared<game::InflictEffectAction>();
+        area->sameTeam = true;
+        area->otherTeams = c.otherTeams;
+        area->excludeBosses = c.excludeBosses;
+        area->inflictDamage = true;
+        area->damage = Points(game::DamageType::Claw, 10);
+        Perform(*performer, nullptr, area);
+        EXPECT_EQ(foe->Health < 100, c.foeHit) << c.otherTeams << c.excludeBosses;
+        EXPECT_EQ(performer->Health, 100) << "its own side takes no harm from it";
+        for (auto* body : {performer.Get(), foe.Get()})
+            engine::Destroy(body->GetNode());
+        Run(1.0f / 60);
+    }
+}
+
+TEST_F(EnemyActions, AProjectileWithFewerThanFourImpactEffectsStillFires) {
+    auto thrower = Body(at, Team::Good);
+    auto target = Body(at + glm::vec3(0, 0, 5), Team::Bad);
+    auto throwing = std::make_shared<game::InflictEffectProjectileAction>();
+    throwing->projectileDescriptor = std::make_shared<game::ProjectileDescriptor>();
+    throwing->projectileSpeed = 8;
+    throwing->damage = Points(game::DamageType::Fire, 5);
+    throwing->hitEfffects = {nullptr};
+    ASSERT_TRUE(Perform(*thrower, target.Get(), throwing));
+    EXPECT_EQ(LiveShots().size(), 1u);
+}
+
+TEST_F(EnemyActions, AMortarShellWaitsForATargetAndASpecialShotKeepsItsAimWhenTheTargetIsGone) {
+    auto gunner =
+        Body(at, Team::Bad, [](test::CrowdDummy& body) { body.leftHand = body.Owner().AddChild("hand"); });
+    auto target = Body(at + glm::vec3(0, 0, 5), Team::Good);
+    auto mortar = std::make_shared<game::MortarAttackAction>();
+    mortar->projectilePrefab = std::make_shared<game::ProjectileDescriptor>();
+    mortar->DefaultDuration = 2;
+    mortar->accuracyRadius = 0;
+    auto lobbing = Perform(*gunner, target.Get(), mortar);
+    ASSERT_TRUE(lobbing);
+    EXPECT_EQ(LiveShots().size(), 1u) << "one shell at the start";
+    gunner->SetTarget(nullptr);
+    lobbing->OnAnimationCusp();
+    EXPECT_EQ(LiveShots().size(), 1u) << "a cusp without a target fires no shell";
+
+    auto special = std::make_shared<game::SpecialProjectileAction>();
+    special->projectileDescriptor = std::make_shared<game::ProjectileDescriptor>();
+    special->DefaultDuration = 2;
+    special->useArc = false;
+    special->projectileSpeed = 10;
+    special->useBodyMarker = true;
+    gunner->Interrupt();
+    auto aiming = Perform(*gunner, target.Get(), special);
+    ASSERT_TRUE(aiming);
+    const glm::vec3 aimed = aiming->Velocity();
+    const std::size_t before = LiveShots().size();
+    engine::Destroy(target->GetNode());
+    Run(1.0f / 60);
+    aiming->OnAnimationCusp();
+    ASSERT_EQ(LiveShots().size(), before + 1) << "a cusp after the target is gone still throws";
+    EXPECT_LT(glm::distance(aiming->Velocity(), aimed), 1e-4f)
+        << "the shot flies where it was aimed at the start";
+}
+
+TEST_F(EnemyActions, ASpiralFiresItsVolleysTurningEachByItsStep) {
+    auto spinner = Body(at, Team::Bad);
+    auto spread = std::make_shared<game::ProjectileSpreadAction>();
+    spread->projectileDescriptor = std::make_shared<game::ProjectileDescriptor>();
+    spread->projectileDescriptor->projectileTTL = 10000;
+    spread->speed = 1;
+    spread->stepCooldown = 0.05f;
+    auto spinning = Perform(*spinner, nullptr, spread);
+    ASSERT_TRUE(spinning);
+    EXPECT_NEAR(spinning->Duration, 11 * 0.05f, 1e-5f);
+    Run(0.05f);
+    auto shots = LiveShots();
+    ASSERT_EQ(shots.size(), 2u) << "the first volley leaves at once";
+    EXPECT_NEAR(shots[0]->NormalizedDirection.x, 1, 1e-4f);
+    EXPECT_NEAR(shots[1]->NormalizedDirection.x, -1, 1e-4f);
+    Run(0.6f);
+    EXPECT_EQ(LiveShots().size(), 20u);
+}
+
+TEST_F(EnemyActions, AWaveFansItsProjectilesAroundEachWavefront) {
+    auto shooter = Body(at, Team::Bad);
+    auto wave = std::make_shared<game::ProjectileWaveAction>();
+    wave->projectileDescriptor = std::make_shared<game::ProjectileDescriptor>();
+    wave->projectileDescriptor->projectileTTL = 10000;
+    wave->DefaultDuration = 2;
+    wave->wavefronts = 4;
+    wave->projectileSpeed = 1;
+    ASSERT_TRUE(Perform(*shooter, nullptr, wave));
+    Run(1.0f / 60);
+    const auto shots = LiveShots();
+    ASSERT_EQ(shots.size(), 12u) << "with no delays every wavefront leaves in one frame";
+    // The first wavefront centres at -180 degrees: -195, -185 and -175.
+    const float expected[] = {-195, -185, -175};
+    for (int i = 0; i < 3; ++i) {
+        const float angle = glm::radians(expected[i]);
+        EXPECT_NEAR(shots[static_cast<std::size_t>(i)]->NormalizedDirection.x, std::cos(angle), 1e-4f) << i;
+        EXPECT_NEAR(shots[static_cast<std::size_t>(i)]->NormalizedDirection.z, std::sin(angle), 1e-4f) << i;
+    }
+}
+
+TEST_F(EnemyActions, ThunderStrikesTheTargetAndJumpsAtHalfStrengthToItsFriends) {
+    auto caller = Body(at, Team::Bad);
+    auto target = Body(at + glm::vec3(0, 0, 4), Team::Good);
+    auto neighbour = Body(at + glm::vec3(1, 0, 4), Team::Good);
+    auto ally = Body(at + glm::vec3(-1, 0, 4), Team::Bad);
+    auto thunder = std::make_shared<game::ThunderAction>();
+    thunder->DefaultDuration = 0.5f;
+    thunder->damageMin = 4;
+    thunder->damageMax = 5;
+    thunder->radius = 2;
+    ASSERT_TRUE(Perform(*caller, target.Get(), thunder));
+    EXPECT_EQ(target->Health, 96);
+    EXPECT_EQ(neighbour->Health, 98);
+    EXPECT_EQ(ally->Health, 100) << "the caller's own side is spared";
+}
+
+TEST_F(EnemyActions, ACallerRaisesNoMoreZombiesThanItsFreeMinionSlots) {
+    auto caller = Body(at, Team::Bad);
+    auto target = Body(at + glm::vec3(0, 0, 2), Team::Good);
+    auto call = std::make_shared<game::SpawnZombieAction>();
+    call->prefabs = {engine::Content::LoadTemplate("templates/actors/zombie_walker")};
+    call->countMin = 2;
+    call->countMax = 3;
+    call->basedOnMinions = true;
+    call->maxMinions = 1;
+    call->DefaultDuration = 1;
+    ASSERT_TRUE(Perform(*caller, target.Get(), call));
+    EXPECT_EQ(caller->MinionCount(), 1);
+    caller->Interrupt();
+    EXPECT_FALSE(Perform(*caller, target.Get(), call)) << "no slot is free";
+}
+
+TEST_F(EnemyActions, ADugOutZombieDropsNoFixedLoot) {
+    auto digger = Body(at, Team::Bad);
+    auto target = Body(at + glm::vec3(0, 0, 2), Team::Good);
+    auto dig = std::make_shared<game::DigOutZombieAction>();
+    dig->prefabs = {engine::Content::LoadTemplate("templates/actors/zombie_walker")};
+    dig->DefaultDuration = 1;
+    auto digging = Perform(*digger, target.Get(), dig);
+    ASSERT_TRUE(digging);
+    Run(1.0f / 60);
+    game::ZombieController* dug = nullptr;
+    for (const auto& actor : crowd->GetTeamList(Team::Bad))
+        if (auto* zombie = dynamic_cast<game::ZombieController*>(actor.Get())) dug = zombie;
+    ASSERT_TRUE(dug);
+    EXPECT_LT(dug->Owner().WorldPosition().y, digging->TargetPosition().y - 1)
+        << "it climbs out from below its spot";
+    EXPECT_EQ(dug->dukatsFixedReward, 0);
+    EXPECT_EQ(dug->gemsFixedReward, 0);
+    EXPECT_EQ(digger->MinionCount(), 0);
+}
+
+TEST_F(EnemyActions, ABossWithoutAConverterRefusesToHealAndAHandlessBurstStillStrikes) {
+    auto boss = Body(at, Team::Bad, [](test::CrowdDummy& body) { body.type = game::ActorType::BossEnemy; });
+    auto target = Body(at + glm::vec3(0, 0, 3), Team::Good);
+    boss->Health = 50;
+    auto heal = std::make_shared<game::RooftopBossHealAction>();
+    heal->DefaultDuration = 1;
+    EXPECT_FALSE(Perform(*boss, target.Get(), heal)) << "the arena has no power converter";
+    EXPECT_EQ(boss->Health, 50);
+
+    auto burst = std::make_shared<game::RooftopBossBurstAttack>();
+    burst->DefaultDuration = 2;
+    burst->Length = 6;
+    burst->Damage = Points(game::DamageType::Electricity, 10);
+    burst->SplashRadius = 1.5f;
+    auto striking = Perform(*boss, target.Get(), burst);
+    ASSERT_TRUE(striking) << "the boss has no right hand";
+    striking->OnAnimationCusp();
+    EXPECT_TRUE(striking->IsStriking());
+    Run(1);
+    EXPECT_FALSE(striking->IsStriking()) << "all ten bolts fell";
+    EXPECT_LT(target->Health, 100) << "a bolt of the line fell by the target";
+}
+
+TEST_F(EnemyActions, AHowlPassesOverCollidersThatBelongToNoActor) {
+    auto boss = Body(at, Team::Bad);
+    auto target = Body(at + glm::vec3(0, 0, 3), Team::Good);
+    auto crate = app->ActiveScene().CreateNode("crate");
+    crate->layer = engine::PhysicsLayers::NameToLayer("ActorLayer");
+    crate->SetWorldPosition(at + glm::vec3(0, 1, 1.5f));
+    crate->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.5f));
+    engine::Physics::SyncTransforms();
+    auto howl = std::make_shared<game::SonicHowlAction>();
+    howl->DefaultDuration = 1;
+    howl->Damages = Points(game::DamageType::Claw, 12);
+    auto howling = Perform(*boss, target.Get(), howl);
+    ASSERT_TRUE(howling);
+    howling->OnAnimationCusp();
+    EXPECT_EQ(target->Health, 88);
+}
+
+TEST_F(EnemyActions, ASlamHurtsWhatStandsJustAheadAndATeleportLandsBesideTheTarget) {
+    auto boss = Body(at, Team::Bad);
+    auto ahead = Body(at + glm::vec3(0, 0, 1.5f), Team::Good);
+    auto behind = Body(at + glm::vec3(0, 0, -3), Team::Good);
+    auto slam = std::make_shared<game::SlamAction>();
+    slam->DefaultDuration = 1;
+    slam->SplashRadius = 1.5f;
+    slam->DamageDealt = Points(game::DamageType::Claw, 20);
+    auto slamming = Perform(*boss, ahead.Get(), slam);
+    ASSERT_TRUE(slamming);
+    slamming->OnAnimationCusp();
+    EXPECT_LT(ahead->Health, 100);
+    EXPECT_EQ(behind->Health, 100);
+
+    boss->Interrupt();
+    auto teleport = std::make_shared<game::TeleportAction>();
+    teleport->DefaultDuration = 1;
+    teleport->searchAttempts = 20;
+    auto jumping = Perform(*boss, behind.Get(), teleport);
+    ASSERT_TRUE(jumping);
+    const game::LevelTile* tile = behind->CurrentTile();
+    ASSERT_TRUE(tile);
+    EXPECT_LE(glm::distance(boss->Owner().WorldPosition(), tile->Center), 0.4f * 0.8f * tile->Size * 1.5f);
+}
+
+TEST_F(EnemyActions, ASpinBlockedByNothingCrossesAtMostItsReachAndRestoresTheTurning) {
+    auto boss = Body(at, Team::Bad);
+    auto target = Body(at + glm::vec3(0, 0, 5), Team::Good);
+    boss->externalOrientationSmoothingFactor = 7;
+    auto spin = std::make_shared<game::GolfFireSpin>();
+    spin->DefaultDuration = 1.5f;
+    spin->MaxDistance = 3;
+    spin->SplashRadius = 1;
+    spin->SplashDamage = Points(game::DamageType::Fire, 1);
+    auto spinning = Perform(*boss, target.Get(), spin);
+    ASSERT_TRUE(spinning);
+    EXPECT_EQ(boss->externalOrientationSmoothingFactor, 100);
+    Run(1.7f);
+    EXPECT_NEAR(glm::distance(boss->GroundPosition(), at), 3, 0.2f);
+    EXPECT_EQ(boss->externalOrientationSmoothingFactor, 7);
+}
+
+}  // namespace
