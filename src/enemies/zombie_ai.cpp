@@ -214,12 +214,15 @@ void ZombieAI::UpdateApproach() {
             auto* ending = dynamic_cast<GenTileDescriptor*>(end);
             const glm::vec3 exit = ending && ending->endingLight ? ending->endingLight->WorldPosition()
                                                                  : end->Owner().WorldPosition();
-            MoveTo(exit, AIMoveState::StageExitMove, 1, 5, false);
+            // Leaving overrides every other order, a rally's among them.
+            MoveTo(exit, AIMoveState::StageExitMove, 1, 5, true);
         }
         return;
     }
+    // A rally point that is gone (a caller that died) ends the rally, not only its walk.
+    if (rallying && !moveRally) ClearRally();
     if (rallying) {
-        glm::vec3 rally = moveRally ? moveRally->WorldPosition() : moveFinalTarget;
+        glm::vec3 rally = moveRally->WorldPosition();
         rally.y = 0;
         const float distance = glm::length(owner.GroundPosition() - rally);
         if (distance > rallyTeleportDistance && owner.TimeWithoutDamage > 3 &&
@@ -407,11 +410,11 @@ void ZombieAI::UpdateTarget() {
         moveFinalTarget.y = 0;
         moveFinalTile = TileOf(moveFinalTarget);
     } else if (State == AIMoveState::MovingToRally) {
-        if (!rallying) {
+        if (!rallying || !moveRally) {
             CancelMovement();
             return;
         }
-        moveFinalTarget = moveRally ? moveRally->WorldPosition() : moveFinalTarget;
+        moveFinalTarget = moveRally->WorldPosition();
         moveFinalTarget.y = 0;
         moveFinalTile = TileOf(moveFinalTarget);
     }

@@ -79,6 +79,32 @@ TEST_F(ZombieAITest, TheStageExitOpensForAZombieThatWantsToLeave) {
     EXPECT_EQ(zombie->AI()->State, AIMoveState::StageExitMove);
 }
 
+TEST_F(ZombieAITest, AZombieOnItsWayToARallyLeavesAtOnceWhenTheStageIsCleared) {
+    auto leader = Spawn<CrowdDummy>(PathPoint(4), Team::Bad);
+    auto zombie = Zombie(PathPoint(1), [](ZombieController& z) { z.wantsToExit = true; });
+    zombie->SetRally(engine::Ref<engine::Node>(&leader->Owner()), 2, 100);
+    Step();
+    ASSERT_EQ(zombie->AI()->State, AIMoveState::MovingToRally);
+    manager->NotifyStageCleared(true, true, false);
+    Step();
+    EXPECT_EQ(zombie->AI()->State, AIMoveState::StageExitMove);
+}
+
+TEST_F(ZombieAITest, ARallyWhosePointIsDestroyedEndsInsteadOfWalkingOnToWhereItStood) {
+    auto leader = Spawn<CrowdDummy>(PathPoint(4), Team::Bad);
+    auto zombie = Zombie(PathPoint(1));
+    zombie->SetRally(engine::Ref<engine::Node>(&leader->Owner()), 2, 100);
+    Step();
+    ASSERT_EQ(zombie->AI()->State, AIMoveState::MovingToRally);
+    engine::Destroy(leader->GetNode());
+    Step(2);
+    EXPECT_NE(zombie->AI()->State, AIMoveState::MovingToRally);
+    const glm::vec3 before = zombie->Owner().WorldPosition();
+    Run(1);
+    EXPECT_LT(glm::distance(zombie->Owner().WorldPosition(), before), 0.5f)
+        << "it no longer walks to the rally";
+}
+
 TEST_F(ZombieAITest, ActionRulesAreEligibleByMobilityTargetRangeAndHealth) {
     auto zombie = Zombie(PathPoint(2));
     auto player = Spawn<CrowdDummy>(PathPoint(2) + glm::vec3(3, 0, 0), Team::Good);
