@@ -28,8 +28,9 @@ namespace {
 using engine::Node;
 using engine::Ref;
 
-/// The cast where each stands: the zombies behind, Martin, the spitter and the brute in front,
-/// and the boss at the size its template gives it.
+/// The cast where each stands: the zombies behind, Martin, the spitter and the brute in the
+/// middle, the charger, the leaper and the caller in front, and the boss at the size its template
+/// gives it.
 const struct Actor {
     const char* model;
     glm::vec3 at;
@@ -39,7 +40,10 @@ const struct Actor {
                {"models/actors/zombie_boss", {1.3f, 0, 0.9f}, 1.6f},
                {"models/actors/player_martin", {-1.3f, 0, -0.6f}, 1},
                {"models/actors/zombie_spitter", {0, 0, -0.6f}, 1},
-               {"models/actors/zombie_brute", {1.3f, 0, -0.6f}, 1}};
+               {"models/actors/zombie_brute", {1.3f, 0, -0.6f}, 1},
+               {"models/actors/zombie_charger", {-1.3f, 0, -1.9f}, 1.1f},
+               {"models/actors/zombie_leaper", {0, 0, -1.9f}, 1},
+               {"models/actors/zombie_caller", {1.3f, 0, -1.9f}, 1}};
 constexpr const char* kWeapons[] = {
     "models/weapons/pistol",       "models/weapons/magnum",   "models/weapons/smg",
     "models/weapons/shotgun",      "models/weapons/rifle",    "models/weapons/machine_gun",
@@ -180,7 +184,7 @@ TEST(ModelLineup, EveryModelShowsFromTheGameCameraAndFromTheFront) {
                 model->Owner().SetActive(shown);
         }
     };
-    Group groups[] = {{"actors", {-2.6f, 0, 6.5f}, 10},        {"armed", {2.6f, 0, 6.5f}, 10},
+    Group groups[] = {{"actors", {-2.6f, 0, 6.5f}, 11.5f},     {"armed", {2.6f, 0, 6.5f}, 10},
                       {"weapons", {-2.6f, 0, 1.5f}, 11.5f},    {"pickups", {2.6f, 0, 1.5f}, 9},
                       {"martin_poses", {-2.6f, 0, 11.5f}, 11}, {"zombie_poses", {2.6f, 0, 11.5f}, 11}};
     const glm::vec3 cast[] = {

@@ -237,8 +237,9 @@ bool LeapAction::InternalPerform(float scale) {
     SetController(*performer, false);
     performer->ForceOrientation(toward);
     if (AnnounceLanding && SplashRadius > 0 && performer->Crowd && performer->Crowd->explosionMarkers)
+        // The ring lasts until the landing, which comes at that fraction of the action's time.
         performer->Crowd->explosionMarkers->ShowBlast(landingPosition, SplashRadius, glm::vec4(1, 0, 0, 1),
-                                                      LeapEndTime);
+                                                      LeapEndTime * Duration);
     return true;
 }
 
