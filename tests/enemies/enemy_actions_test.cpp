@@ -392,4 +392,46 @@ TEST_F(EnemyActions, ASpinBlockedByNothingCrossesAtMostItsReachAndRestoresTheTur
     EXPECT_EQ(boss->externalOrientationSmoothingFactor, 7);
 }
 
+TEST_F(EnemyActions, ABossHealsFromTheNearestConverterByItsPointsTimesTheScaleRoundedToEven) {
+    auto converter = engine::Instantiate(*engine::Content::LoadTemplate("templates/props/power_converter"));
+    converter->SetWorldPosition(at + glm::vec3(3, 0, 0));
+    Step();
+    const struct {
+        float scale;
+        int32_t healed;
+    } cases[] = {{1.5f, 75}, {0.05f, 2}};  // 2.5 rounds to the even 2
+    for (const auto& [scale, healed] : cases) {
+        auto boss = Body(at, Team::Bad);
+        boss->Health = 10;
+        auto heal = std::make_shared<game::RooftopBossHealAction>();
+        heal->DefaultDuration = 1;
+        auto healing = Perform(*boss, nullptr, heal, scale);
+        ASSERT_TRUE(healing) << scale;
+        healing->OnAnimationCusp();
+        boss->FlushHealthQueues();
+        EXPECT_EQ(boss->Health, 10 + healed) << scale;
+        engine::Destroy(boss->GetNode());
+        Run(1.0f / 60);
+    }
+}
+
+TEST_F(EnemyActions, AGolfBurstStrikesFiveTimesMarchingAwayFromTheBoss) {
+    auto boss = Body(at, Team::Bad);
+    // The bolts fall 0, 1, 2, 3 and 4 m along a line of 8.
+    auto struck = Body(at + glm::vec3(0, 0, 3), Team::Good);
+    auto beyond = Body(at + glm::vec3(0, 0, 7), Team::Good);
+    auto burst = std::make_shared<game::GolfFireBurst>();
+    burst->DefaultDuration = 2;
+    burst->Damage = Points(game::DamageType::Fire, 10);
+    burst->SplashRadius = 1;
+    burst->Length = 8;
+    auto striking = Perform(*boss, nullptr, burst);
+    ASSERT_TRUE(striking);
+    striking->OnAnimationCusp();
+    Run(1);
+    EXPECT_FALSE(striking->IsStriking());
+    EXPECT_LT(struck->Health, 100);
+    EXPECT_EQ(beyond->Health, 100) << "the last bolt falls at half the line's length";
+}
+
 }  // namespace
