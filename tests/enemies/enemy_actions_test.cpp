@@ -136,10 +136,18 @@ TEST_F(EnemyActions, AConeStrikesAlongItsAxisAndRefusesToBreatheIntoTheVoid) {
     EXPECT_LT(victim->Health, 100);
     EXPECT_EQ(victim->Health % 2, 0) << "each sphere that covers it strikes for 2";
 
-    breather->Interrupt();
+    // The bloater's spew as it ships, from its mouth down to the ground ahead, where nothing
+    // stands in its way: each from a breather of its own, with nothing else to do.
+    auto spew = engine::Content::Load<game::ConeAttackAction>("data/actions/zombie-spew");
+    ASSERT_TRUE(spew);
+    auto shipped = std::static_pointer_cast<game::ConeAttackAction>(spew->Copy());
+    shipped->AnimationName.clear();
+    auto bloater = Body(at + glm::vec3(-1.5f, 0, -2.5f), Team::Bad);
+    EXPECT_TRUE(Perform(*bloater, victim.Get(), shipped));
     auto far = std::static_pointer_cast<game::ConeAttackAction>(cone->Copy());
     far->coneDirection = {0, 0, 200};
-    EXPECT_FALSE(Perform(*breather, victim.Get(), far)) << "the cone's end lies far off the map";
+    auto farBreather = Body(at + glm::vec3(1.5f, 0, 0), Team::Bad);
+    EXPECT_FALSE(Perform(*farBreather, victim.Get(), far)) << "the cone's end lies far off the map";
 }
 
 TEST_F(EnemyActions, AnAreaEffectReachesOnlyTheSidesAndKindsItNames) {
