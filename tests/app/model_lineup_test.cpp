@@ -44,8 +44,9 @@ const struct Actor {
                {"models/actors/zombie_charger", {-1.3f, 0, -1.9f}, 1.1f},
                {"models/actors/zombie_leaper", {0, 0, -1.9f}, 1},
                {"models/actors/zombie_caller", {1.3f, 0, -1.9f}, 1},
-               {"models/actors/zombie_lobber", {-0.65f, 0, -3.2f}, 1},
-               {"models/actors/zombie_bloater", {0.65f, 0, -3.2f}, 1}};
+               {"models/actors/zombie_lobber", {-1.3f, 0, -3.2f}, 1},
+               {"models/actors/zombie_bloater", {0, 0, -3.2f}, 1},
+               {"models/actors/zombie_digger", {1.3f, 0, -3.2f}, 1}};
 constexpr const char* kWeapons[] = {
     "models/weapons/pistol",       "models/weapons/magnum",   "models/weapons/smg",
     "models/weapons/shotgun",      "models/weapons/rifle",    "models/weapons/machine_gun",

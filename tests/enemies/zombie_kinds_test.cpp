@@ -69,6 +69,8 @@ TEST_F(ZombieKinds, EachSpecialKindWindsUpItsOwnMoveInAStateOfItsModel) {
          [](const ActorAction& a) { return dynamic_cast<const MortarAttackAction*>(&a) != nullptr; }},
         {"zombie_bloater",
          [](const ActorAction& a) { return dynamic_cast<const ConeAttackAction*>(&a) != nullptr; }},
+        {"zombie_digger",
+         [](const ActorAction& a) { return dynamic_cast<const DigOutZombieAction*>(&a) != nullptr; }},
     };
     std::set<std::string> models;
     for (const auto& [kind, isItsMove] : kinds) {
