@@ -8,25 +8,31 @@ export CCACHE_SLOPPINESS = pch_defines,time_macros,include_file_mtime,include_fi
 # big pages fit in each step.
 BIG_PAGES = GLIBC_TUNABLES="$${GLIBC_TUNABLES:+$$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1:glibc.malloc.top_pad=16777216"
 
+# Each target builds only the programs it runs: the game alone for `run`, the test programs (and the
+# game and the play-test tool, which they start) for `test`, one benchmark program for each bench.
 run: build
 	$(BIG_PAGES) ./build/release/deadacre $(ARGS)
 
 build: setup
 	@echo "make: building the game in build/release (the first build takes several minutes)"
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release
+	@cmake --build --preset release --target deadacre
 
 test: setup
 	@tools/check_layers.sh
 	cmake --preset check >/dev/null
-	cmake --build --preset check
+	cmake --build --preset check --target deadacre-tests
 	ctest --preset check
 
-bench: build
+bench: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target deadacre-bench
 	$(BIG_PAGES) ./build/release/deadacre-bench $(ARGS)
 
 # The same simulation benchmarks (a fight's frames, a stage's building), linked without the view.
-bench-rules: build
+bench-rules: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target deadacre-bench-rules
 	$(BIG_PAGES) ./build/release/deadacre-bench-rules $(ARGS)
 
 setup:
