@@ -225,6 +225,7 @@ bool GameApp::Open() {
     // The designers' data is read whole before the account: broken content stops the start here,
     // before an account read against it could be saved back.
     game::DataManager::Instance().ReadTables();
+    engine::FixedContent::LoadAll();
     // Until the game's own start-up exists, the account is loaded here and saved at the end. A
     // save that fails later is told to the player once in a dialog; each later save point retries.
     auto store = std::make_unique<platform::SqliteSettingsStore>(options.dataDir);
@@ -286,47 +287,6 @@ int GameApp::Run() {
         const auto frame = std::chrono::duration<double>(1.0 / parts->app->Pacing().targetFrameRate);
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
     }
-    return 0;
-}
-
-int CheckContent(const Options& options) {
-    engine::SetContentRoot(options.contentDir);
-    engine::Application app;
-    game::InstallCoreHooks();
-    engine::ContentReport report;
-    for (const auto& [name, check] : engine::ContentCheck::All()) {
-        try {
-            check(report);
-        } catch (const engine::ContentError& error) {
-            report.Error(error.file, error.path, error.message);
-        } catch (const std::exception& error) {
-            report.Error(name, "", error.what());
-        }
-    }
-    engine::Content::CheckAll(report);
-    // What the start builds from the content is built here as the start builds it, so that a sound
-    // check means a sound start.
-    const std::pair<const char*, void (*)(engine::Scene&)> built[] = {
-        {"the interface sampler", BuildSamplerScreen}, {"the stage's scenery", BuildDemoScene}};
-    for (const auto& [what, build] : built) {
-        try {
-            build(app.ActiveScene());
-        } catch (const engine::ContentError& error) {
-            report.Error(error.file, error.path, error.message);
-        } catch (const std::exception& error) {
-            report.Error(what, "", error.what());
-        }
-    }
-    for (const auto& note : report.notes)
-        std::printf("note: %s\n", note.c_str());
-    for (const auto& issue : report.issues)
-        std::fprintf(stderr, "%s\n", issue.Text().c_str());
-    if (!report.issues.empty()) {
-        std::fprintf(stderr, "deadacre: %zu faults in the content at %s\n", report.issues.size(),
-                     options.contentDir.c_str());
-        return 1;
-    }
-    std::printf("deadacre: the content at %s is sound\n", options.contentDir.c_str());
     return 0;
 }
 

@@ -89,12 +89,18 @@ void ActorEffectIndex::Describe(engine::TypeInfo<ActorEffectIndex>& type) {
     type.Field("ActorEffects", &ActorEffectIndex::ActorEffects);
 }
 
+namespace {
+constexpr const char* EffectsFile = "data/actor-effects";
+// Read by the start and the check, before any run needs it.
+[[maybe_unused]] const bool kReadEffects = engine::FixedContent::Add<ActorEffectIndex>(EffectsFile);
+}  // namespace
+
 ActorEffectIndex& ActorEffectIndex::Instance() {
     struct Slot {
         std::shared_ptr<ActorEffectIndex> index;
     };
     Slot& slot = engine::AppStatic<Slot>();
-    if (!slot.index) slot.index = engine::Content::Load<ActorEffectIndex>("data/actor-effects");
+    if (!slot.index) slot.index = engine::Content::Load<ActorEffectIndex>(EffectsFile);
     return *slot.index;
 }
 

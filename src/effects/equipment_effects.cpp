@@ -41,7 +41,7 @@ void CheckEquipmentEffects(engine::ContentReport& report) {
                     report.Error("data/equipment.json", fmt::format("/passives/{}/{}/{}", at, key, i),
                                  "no effect '" + paths[i] + "'");
                 } catch (const engine::ContentError& error) {
-                    report.Error(error.file, error.path, error.what());
+                    report.Error(error.file, error.path, error.message);
                 }
         };
         check(worn->fixedEffects, "fixedEffects");

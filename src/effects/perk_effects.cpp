@@ -37,7 +37,7 @@ void CheckPerkEffects(engine::ContentReport& report) {
                 report.Error("data/perks.json", fmt::format("/{}/{}/actorEffect", key, i),
                              "no effect '" + path + "'");
             } catch (const engine::ContentError& error) {
-                report.Error(error.file, error.path, error.what());
+                report.Error(error.file, error.path, error.message);
             }
         }
     };

@@ -77,12 +77,18 @@ void BossEffectIndex::Describe(engine::TypeInfo<BossEffectIndex>& type) {
 }
 ENGINE_REGISTER(BossEffectIndex, engine::Asset);
 
+namespace {
+constexpr const char* BossEffectsFile = "data/boss-effects";
+// Read by the start and the check, before any run needs it.
+[[maybe_unused]] const bool kReadBossEffects = engine::FixedContent::Add<BossEffectIndex>(BossEffectsFile);
+}  // namespace
+
 BossEffectIndex& BossEffectIndex::Instance() {
     struct Slot {
         std::shared_ptr<BossEffectIndex> index;
     };
     Slot& slot = engine::AppStatic<Slot>();
-    if (!slot.index) slot.index = engine::Content::Load<BossEffectIndex>("data/boss-effects");
+    if (!slot.index) slot.index = engine::Content::Load<BossEffectIndex>(BossEffectsFile);
     return *slot.index;
 }
 

@@ -12,12 +12,18 @@ void ZombieBehaviourIndex::Describe(engine::TypeInfo<ZombieBehaviourIndex>& type
 }
 ENGINE_REGISTER(ZombieBehaviourIndex, engine::Asset);
 
+namespace {
+constexpr const char* BehavioursFile = "data/zombie-behaviours";
+// Read by the start and the check, before any run needs it.
+[[maybe_unused]] const bool kReadBehaviours = engine::FixedContent::Add<ZombieBehaviourIndex>(BehavioursFile);
+}  // namespace
+
 ZombieBehaviourIndex& ZombieBehaviourIndex::Instance() {
     struct Slot {
         std::shared_ptr<ZombieBehaviourIndex> index;
     };
     Slot& slot = engine::AppStatic<Slot>();
-    if (!slot.index) slot.index = engine::Content::Load<ZombieBehaviourIndex>("data/zombie-behaviours");
+    if (!slot.index) slot.index = engine::Content::Load<ZombieBehaviourIndex>(BehavioursFile);
     return *slot.index;
 }
 

@@ -8,10 +8,17 @@
 #include "engine/content/content_root.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/script/scripted_generator.h"
 #include "levelgen/tile_descriptor.h"
 
+#include <algorithm>
+
 #include <limits>
+#include <set>
 #include <unordered_map>
 
 namespace game {
@@ -199,18 +206,81 @@ std::vector<engine::ContentIssue> KitDescriptor::Faults(const std::string& file)
     return faults;
 }
 
+std::vector<std::shared_ptr<engine::Template>> KitDescriptor::Templates() const {
+    std::vector<std::shared_ptr<engine::Template>> all;
+    for (const auto* list :
+         {&bosses, &tiles, &shopTiles, &vendingMachineTiles, &outsideTiles, &trees, &foliage})
+        all.insert(all.end(), list->begin(), list->end());
+    for (const auto& hub : hubs)
+        if (hub)
+            for (const auto* corner : {&hub->UpperLeft, &hub->UpperRight, &hub->LowerLeft, &hub->LowerRight})
+                all.insert(all.end(), corner->begin(), corner->end());
+    for (const auto& one :
+         {customRoom, regularStageDirector, endBossDirector, tileBarriers, endBossEntryTile, endBossExitTile})
+        all.push_back(one);
+    std::erase(all, nullptr);
+    return all;
+}
+
 namespace {
-/// Every kit below templates/kits must be able to build a stage.
+/// A stage script holds, by stage number or "boss", what that stage does its own way; its generator
+/// script is parsed here against the world's kit, as the stage would parse it.
+void CheckStageScript(const std::string& file, engine::Ref<KitDescriptor> kit,
+                      engine::ContentReport& report) {
+    const auto script = engine::Content::ParseJson(engine::ReadContentText(file), file);
+    if (!script.is_object()) return report.Error(file, "", "expected an object of stages");
+    for (const auto& [key, stage] : script.items()) {
+        const bool named =
+            key == "boss" ||
+            (!key.empty() && std::ranges::all_of(key, [](char c) { return c >= '0' && c <= '9'; }));
+        if (!named) report.Error(file, "/" + key, "a stage is named by its number or \"boss\"");
+        if (!stage.is_object()) {
+            report.Error(file, "/" + key, "expected an object");
+            continue;
+        }
+        const auto lines = stage.find("generator-script");
+        if (lines == stage.end()) continue;
+        if (!lines->is_array()) {
+            report.Error(file, "/" + key + "/generator-script", "expected a list of lines");
+            continue;
+        }
+        std::vector<std::string> source;
+        for (const auto& line : *lines)
+            source.push_back(line.is_string() ? line.get<std::string>() : line.dump());
+        auto node = engine::Application::Current().ActiveScene().CreateNode("stage script check");
+        try {
+            auto generator = node->AddComponent<RoomGenerator>();
+            generator->BeginBareStage({}, kit);
+            ScriptedGenerator parsed(std::move(source), generator.Get(), file);
+        } catch (const std::exception& error) {
+            report.Error(file, "/" + key + "/generator-script", error.what());
+        }
+        engine::Destroy(engine::Ref<engine::Object>(node.Get()));
+    }
+}
+
+/// Every kit below templates/kits must be able to build a stage, and each of its tiles and props
+/// is built once, as a stage builds it.
 void CheckKits(engine::ContentReport& report) {
+    std::set<const engine::Template*> built;
     for (const auto& file : engine::ListContentFiles("templates/kits", ".json")) {
         const std::string path = file.substr(0, file.size() - 5);
-        auto kit = engine::Content::LoadTemplate(path)->root->GetComponent<KitDescriptor>();
+        engine::Ref<KitDescriptor> kit;
+        try {
+            kit = engine::Content::LoadTemplate(path)->root->GetComponent<KitDescriptor>();
+        } catch (const engine::ContentError& error) {
+            // A kit that cannot be read keeps the others from none of their checks.
+            report.Error(error.file, error.path, error.message);
+            continue;
+        }
         if (!kit) {
             report.Error(file, "", "a kit template needs a KitDescriptor");
             continue;
         }
         for (auto& fault : kit->Faults(file))
             report.issues.push_back(std::move(fault));
+        for (const auto& tile : kit->Templates())
+            if (built.insert(tile.get()).second) engine::Content::CheckBuild(*tile, report);
     }
     // A world whose kit is missing cannot start a run: the player who opens it is stuck.
     std::unique_ptr<DataManager> data;
@@ -220,6 +290,7 @@ void CheckKits(engine::ContentReport& report) {
         return;  // The data check reports why the worlds cannot be read.
     }
     const auto& worlds = data->Worlds().worlds;
+    std::set<std::string> checked;
     for (size_t i = 0; i < worlds.size(); ++i) {
         const std::string& kit = worlds[i]->Kit;
         const bool found = !kit.empty() && kit.starts_with("templates/kits/") && engine::Content::Exists(kit);
@@ -229,12 +300,21 @@ void CheckKits(engine::ContentReport& report) {
                              "', which is no file below templates/kits");
         // Its stage scripts are read as each stage begins.
         for (size_t v = 0; v < worlds[i]->StageDirections.size(); ++v)
-            if (const std::string& script = worlds[i]->StageDirections[v];
-                !script.empty() && !engine::ContentFileExists(script))
-                report.Error("data/worlds.json",
-                             "/worlds/" + std::to_string(i) + "/StageDirections/" + std::to_string(v),
-                             "the world '" + worlds[i]->Tag + "' names the stage script '" + script +
-                                 "', which cannot be read");
+            if (const std::string& script = worlds[i]->StageDirections[v]; !script.empty()) {
+                if (!engine::ContentFileExists(script))
+                    report.Error("data/worlds.json",
+                                 "/worlds/" + std::to_string(i) + "/StageDirections/" + std::to_string(v),
+                                 "the world '" + worlds[i]->Tag + "' names the stage script '" + script +
+                                     "', which cannot be read");
+                else if (checked.insert(script + " " + kit).second && found)
+                    try {
+                        CheckStageScript(
+                            script, engine::Content::LoadTemplate(kit)->root->GetComponent<KitDescriptor>(),
+                            report);
+                    } catch (const engine::ContentError& error) {
+                        report.Error(error.file, error.path, error.message);
+                    }
+            }
     }
 }
 const engine::ContentCheck kitsCheck("kits", CheckKits);

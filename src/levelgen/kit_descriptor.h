@@ -72,6 +72,8 @@ public:
     const Tiles& AllOutsideTiles() const;
     const Tiles& RegularOutsideTiles() const;
     /// The descriptor on a tile template's root, or none.
+    /// Every template that the kit names: its tiles, hubs, props, bosses and directors.
+    std::vector<std::shared_ptr<engine::Template>> Templates() const;
     static engine::Ref<ATileDescriptor> DescriptorOf(const std::shared_ptr<engine::Template>& tile);
     static GenTiles GenericOf(const std::vector<std::shared_ptr<engine::Template>>& tiles);
 

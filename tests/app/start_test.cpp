@@ -75,6 +75,32 @@ TEST(Start, ABrokenDataFileStopsItBeforeTheAccountIsRead) {
     EXPECT_FALSE(fs::exists(game.data / "settings.db"));
 }
 
+// The files that a run reads by their own paths are read by the start too, before the account.
+TEST(Start, AnIndexThatARunReadsStopsItBeforeTheAccountIsRead) {
+    const struct {
+        std::string file;
+        bool cut;  ///< cut short to 200 bytes, padded with zeros; else removed
+        std::string line;
+    } cases[] = {
+        {"data/actor-actions.json", true,
+         "data/actor-actions.json: /: holds a NUL byte at byte 107: it is cut short or is no text"},
+        {"data/powerups.json", true, "data/powerups.json: /: holds a NUL byte at byte "},
+        {"data/actor-effects.json", false, "data/actor-effects.json: /: cannot be read"},
+    };
+    for (const auto& fault : cases) {
+        SCOPED_TRACE(fault.file);
+        BrokenGame game;
+        if (fault.cut)
+            fs::resize_file(game.content / fault.file, 200);
+        else
+            fs::remove(game.content / fault.file);
+        const auto ended = game.Start();
+        EXPECT_EQ(ended.status, 1) << ended.err;
+        EXPECT_NE(ended.err.find("deadacre: " + fault.line), std::string::npos) << ended.err;
+        EXPECT_FALSE(fs::exists(game.data / "settings.db")) << "the account was read";
+    }
+}
+
 /// Replaces one line of a content file.
 void ReplaceLine(const BrokenGame& game, const std::string& file, int line, const std::string& text) {
     std::istringstream lines(test::FileText(game.content / file));

@@ -120,12 +120,18 @@ void ActorActionIndex::Describe(engine::TypeInfo<ActorActionIndex>& type) {
     type.Field("ActorActions", &ActorActionIndex::ActorActions);
 }
 
+namespace {
+constexpr const char* ActionsFile = "data/actor-actions";
+// Read by the start and the check, before any run needs it.
+[[maybe_unused]] const bool kReadActions = engine::FixedContent::Add<ActorActionIndex>(ActionsFile);
+}  // namespace
+
 ActorActionIndex& ActorActionIndex::Instance() {
     struct Slot {
         std::shared_ptr<ActorActionIndex> index;
     };
     Slot& slot = engine::AppStatic<Slot>();
-    if (!slot.index) slot.index = engine::Content::Load<ActorActionIndex>("data/actor-actions");
+    if (!slot.index) slot.index = engine::Content::Load<ActorActionIndex>(ActionsFile);
     return *slot.index;
 }
 

@@ -3,9 +3,12 @@
 #include "actors/core/actor.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
+#include "engine/content/content_root.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+
+#include <set>
 
 namespace game {
 
@@ -13,12 +16,35 @@ void ActorIndex::Describe(engine::TypeInfo<ActorIndex>& type) {
     type.Field("actorPrefabs", &ActorIndex::actorPrefabs);
 }
 
+namespace {
+constexpr const char* ActorsFile = "data/actor-index";
+// Read by the start and the check, before any run needs it.
+[[maybe_unused]] const bool kReadActors = engine::FixedContent::Add<ActorIndex>(ActorsFile);
+
+/// Every actor is built once, as a spawner builds it: the ones the index names and the rest below
+/// templates/actors, which stage scripts and bosses name.
+const engine::ContentCheck actorsBuilt("actors", [](engine::ContentReport& report) {
+    std::vector<std::shared_ptr<engine::Template>> actors =
+        engine::Content::Load<ActorIndex>(ActorsFile)->ActorPrefabs();
+    for (const auto& file : engine::ListContentFiles("templates/actors", ".json")) {
+        // A file that cannot be read is reported where every template is read.
+        try {
+            actors.push_back(engine::Content::LoadTemplate(file.substr(0, file.size() - 5)));
+        } catch (const engine::ContentError&) {
+        }
+    }
+    std::set<const engine::Template*> built;
+    for (const auto& actor : actors)
+        if (actor && built.insert(actor.get()).second) engine::Content::CheckBuild(*actor, report);
+});
+}  // namespace
+
 ActorIndex& ActorIndex::Instance() {
     struct Slot {
         std::shared_ptr<ActorIndex> index;
     };
     Slot& slot = engine::AppStatic<Slot>();
-    if (!slot.index) slot.index = engine::Content::Load<ActorIndex>("data/actor-index");
+    if (!slot.index) slot.index = engine::Content::Load<ActorIndex>(ActorsFile);
     return *slot.index;
 }
 

@@ -248,7 +248,6 @@ void CheckData(engine::ContentReport& report) {
             report.Error(worldsFile, at + "/BaseStageCount", "onboarding variant 0 needs a stage count");
         if (world.LimitedDaily && world.DailyLimit < 1)
             report.Error(worldsFile, at + "/DailyLimit", "a daily limit of at least 1");
-        if (world.HomeBase) continue;
         const struct {
             const char* field;
             const std::vector<std::string>* files;
@@ -269,9 +268,10 @@ void CheckData(engine::ContentReport& report) {
             {"EndBossLootGeneration", &world.EndBossLootGeneration, {"meta_common"}},
         };
         for (const auto& graph : graphs) {
-            bool required = std::string_view(graph.field).starts_with("EndBoss")
-                                ? world.HasEndBoss
-                                : std::string_view(graph.field) != "EnemySpawners";
+            // The home base is laid by hand: what graphs it has are read, and none is needed.
+            bool required = !world.HomeBase && (std::string_view(graph.field).starts_with("EndBoss")
+                                                    ? world.HasEndBoss
+                                                    : std::string_view(graph.field) != "EnemySpawners");
             if (graph.files->empty()) {
                 if (required)
                     report.Error(worldsFile, at + "/" + graph.field, "onboarding variant 0 needs a graph");
@@ -282,7 +282,7 @@ void CheckData(engine::ContentReport& report) {
                 try {
                     Graph parsed(engine::ReadContentText(file));
                     for (const char* track : graph.tracks)
-                        if (!parsed.GetTrack(track))
+                        if (required && !parsed.GetTrack(track))
                             report.Error(file, "/line 1", std::string("needs the track '") + track + "'");
                     if (std::string_view(graph.field).find("Spawn") != std::string_view::npos &&
                         std::string_view(graph.field).find("Boss") == std::string_view::npos)

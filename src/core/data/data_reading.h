@@ -28,7 +28,7 @@ std::shared_ptr<Catalogue> ReadCatalogue(const std::string& path, std::vector<en
         json = engine::Content::ParseJson(engine::ReadContentText(context.file), context.file);
     } catch (const engine::ContentError& error) {
         if (!issues) throw;
-        issues->push_back({error.file, error.path, error.what()});
+        issues->push_back({error.file, error.path, error.message});
         return made;
     }
     if (!json.is_object()) {
@@ -41,6 +41,7 @@ std::shared_ptr<Catalogue> ReadCatalogue(const std::string& path, std::vector<en
         context.Fail("expected \"" + type.name + "\"");
     }
     engine::ReadFields(type, made.get(), json, context, {"type"});
+    engine::CheckFieldRules(type, made.get(), context);
     return made;
 }
 

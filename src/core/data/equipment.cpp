@@ -41,7 +41,7 @@ void EquipmentItem::DescribeFields(engine::TypeInfo<T>& type) {
     GAME_FIELD(cardsPerLevel);
     GAME_FIELD(minWorldUnlocked);
     GAME_FIELD(attachmentPoint);
-    GAME_FIELD(visualTemplate);
+    GAME_FIELD(visualTemplate).NamesFile("templates/", "templates/{}.json");
     GAME_FIELD(name);
     GAME_FIELD(description);
 }

@@ -206,8 +206,8 @@ void ItemCatalogue::Describe(engine::TypeInfo<ItemCatalogue>& type) {
     type.Field("fourthSlotPrice", &ItemCatalogue::fourthSlotPrice);
     type.Field("fifthSlotPrice", &ItemCatalogue::fifthSlotPrice);
     type.Field("sixthSlotPrice", &ItemCatalogue::sixthSlotPrice);
-    type.Field("equipItemSound", &ItemCatalogue::equipItemSound);
-    type.Field("unequipItemSound", &ItemCatalogue::unequipItemSound);
+    type.Field("equipItemSound", &ItemCatalogue::equipItemSound).NamesFile("sounds/");
+    type.Field("unequipItemSound", &ItemCatalogue::unequipItemSound).NamesFile("sounds/");
 }
 
 ItemIndex& DataManager::Items() {

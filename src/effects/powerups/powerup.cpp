@@ -161,12 +161,18 @@ void PowerupIndex::Describe(engine::TypeInfo<PowerupIndex>& type) {
     type.Field("specificPick", &PowerupIndex::specificPick);
 }
 
+namespace {
+constexpr const char* PowerupsFile = "data/powerups";
+// Read by the start and the check, before any run needs it.
+[[maybe_unused]] const bool kReadPowerups = engine::FixedContent::Add<PowerupIndex>(PowerupsFile);
+}  // namespace
+
 PowerupIndex& PowerupIndex::Instance() {
     struct Slot {
         std::shared_ptr<PowerupIndex> index;
     };
     Slot& slot = engine::AppStatic<Slot>();
-    if (!slot.index) slot.index = engine::Content::Load<PowerupIndex>("data/powerups");
+    if (!slot.index) slot.index = engine::Content::Load<PowerupIndex>(PowerupsFile);
     return *slot.index;
 }
 

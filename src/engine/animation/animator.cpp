@@ -35,7 +35,7 @@ std::size_t IndexOf(const AnimatorController& controller, const AnimatorParamete
 }  // namespace
 
 void Animator::Describe(TypeInfo<Animator>& type) {
-    type.Field("controller", &Animator::controller);
+    type.Field("controller", &Animator::controller).NamesFile("clips/", "clips/{}.animator.json");
     type.Field("speed", &Animator::speed);
     type.Field("unscaledTime", &Animator::unscaledTime);
     type.Field("logWarnings", &Animator::logWarnings);

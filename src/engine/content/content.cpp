@@ -98,20 +98,45 @@ bool AlreadyFaulted(const ReadContext& context) {
     });
 }
 
-void CheckFields(const TypeRecord& type, const void* owner, ReadContext& context) {
+/// The file that a text names by a field's rule, or an empty text when it names none there.
+std::string NamedFile(const FieldRecord& field, const std::string& text) {
+    std::string file = field.namedFile;
+    if (auto at = file.find("{}"); at != std::string::npos) file.replace(at, 2, text);
+    if (!file.starts_with(field.namedFolder) || file.find("..") != std::string::npos) return {};
+    return file;
+}
+
+void CheckNamedFiles(const FieldRecord& field, const void* owner, ReadContext& context) {
+    std::vector<std::string> names;
+    field.texts(owner, names);
+    for (const auto& name : names) {
+        const std::string file = NamedFile(field, name);
+        if (file.empty() || !ContentFileExists(file))
+            context.Fail("no file " + (file.empty() ? "below " + field.namedFolder : file) + " for '" + name +
+                         "'");
+    }
+}
+
+}  // namespace
+
+void CheckFieldRules(const TypeRecord& type, const void* owner, ReadContext& context) {
     for (const FieldRecord* field : type.AllFields()) {
         ReadContext::Scope scope(context, field->name);
         if (AlreadyFaulted(context)) continue;
         if (field->required && !field->isSet(owner)) context.Fail("is required");
         if (field->nonZero && field->isZero(owner)) context.Fail("must not be zero");
+        if (!field->namedFile.empty()) CheckNamedFiles(*field, owner, context);
         if (field->textKey && TheHooks().textKeyCheck) {
             std::vector<std::string> keys;
             field->texts(owner, keys);
             for (const auto& key : keys)
                 if (!key.empty() && !TheHooks().textKeyCheck(key)) context.Fail("no text '" + key + "'");
         }
+        if (field->checkNested) field->checkNested(owner, context);
     }
 }
+
+namespace {
 
 Object* ResolveReference(Object* base, std::string_view path, const std::function<bool(Object*)>& accepts) {
     auto* root = dynamic_cast<Node*>(base);
@@ -202,7 +227,7 @@ std::shared_ptr<Asset> ContentStore::Load(std::string_view path) {
     PendingEntry pending{*this, key};
     ReadFields(*record, record->Self(*asset), value, context, {"type"});
     context.Link();
-    CheckFields(*record, record->Self(*asset), context);
+    CheckFieldRules(*record, record->Self(*asset), context);
     asset->OnLoaded();
     pending.done = true;
     return asset;
@@ -344,7 +369,7 @@ void ContentStore::Validate(const Node& node, ReadContext& context) {
         const TypeRecord* record = Types::Of(*component);
         if (!record) continue;
         ReadContext::Scope scope(context, record->name);
-        CheckFields(*record, record->Self(*component), context);
+        CheckFieldRules(*record, record->Self(*component), context);
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         Ref<Node> child = node.Child(i);
@@ -379,6 +404,18 @@ std::shared_ptr<Template> Content::ReadTemplate(const nlohmann::ordered_json& va
     return store.BuildTemplate(merged, "", context);
 }
 
+void Content::CheckBuild(const Template& original, ContentReport& report) {
+    const std::string file = FileOf(original.contentPath);
+    report.building = file;
+    try {
+        Ref<Node> copy = Instantiate(original);
+        Destroy(Ref<Object>(copy.Get()));
+    } catch (const std::exception& error) {
+        report.Error(file, "", std::string("cannot be built: ") + error.what());
+    }
+    report.building.clear();
+}
+
 const std::vector<std::string>& Content::Folders() {
     static const std::vector<std::string> folders{"templates", "data"};
     return folders;
@@ -407,6 +444,35 @@ void Content::CheckAll(ContentReport& report) {
         bool content = (component && record->IsA(*component)) || (asset && record->IsA(*asset));
         if (content && !store.usedClasses.contains(record->name) && record->name != "Template")
             report.notes.push_back("no content uses " + record->name);
+    }
+}
+
+namespace {
+std::vector<std::pair<std::string, std::function<void(std::string_view)>>>& FixedFiles() {
+    static std::vector<std::pair<std::string, std::function<void(std::string_view)>>> files;
+    return files;
+}
+}  // namespace
+
+bool FixedContent::AddLoader(std::string path, std::function<void(std::string_view)> load) {
+    FixedFiles().emplace_back(std::move(path), std::move(load));
+    return true;
+}
+
+void FixedContent::LoadAll() {
+    for (const auto& [path, load] : FixedFiles())
+        load(path);
+}
+
+void FixedContent::CheckAll(ContentReport& report) {
+    for (const auto& [path, load] : FixedFiles()) {
+        try {
+            load(path);
+        } catch (const ContentError& error) {
+            report.Error(error.file, error.path, error.message);
+        } catch (const std::exception& error) {
+            report.Error(FileOf(path), "", error.what());
+        }
     }
 }
 

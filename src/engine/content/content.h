@@ -50,6 +50,10 @@ public:
     /// Loads every template and asset below the folders that hold them and reports each fault,
     /// without stopping at the first.
     static void CheckAll(ContentReport& report);
+    /// Makes one live copy of a template in the active scene, as a stage or a run would, and
+    /// takes it away again: what fails in the making (a model that cannot be read, an error in the
+    /// log) is reported as a fault of the template's file.
+    static void CheckBuild(const Template& original, ContentReport& report);
     /// The folders below the content folder whose JSON files are templates and assets.
     static const std::vector<std::string>& Folders();
 
@@ -59,6 +63,23 @@ public:
 
     /// Parses JSON with comments; faults name the file.
     static nlohmann::ordered_json ParseJson(std::string_view text, std::string_view file);
+};
+
+/// The content files that the game reads by their own paths rather than because another file names
+/// them (the indices of actions, effects, powerups and the like). Each registers from its own .cpp:
+/// `[[maybe_unused]] const bool kFixed = engine::FixedContent::Add<ActorActionIndex>("data/actor-actions");`
+/// The start reads them all before the account is touched and the check reads each as its class,
+/// so that a missing or broken one stops both rather than the first run that needs it.
+class FixedContent {
+public:
+    template <typename T>
+    static bool Add(std::string path) {
+        return AddLoader(std::move(path), [](std::string_view at) { Content::Load<T>(at); });
+    }
+    static bool AddLoader(std::string path, std::function<void(std::string_view)> load);
+    /// Throws the ContentError of the first that is broken.
+    static void LoadAll();
+    static void CheckAll(ContentReport& report);
 };
 
 /// A live copy of a template or of any node, with its children and components, below a parent

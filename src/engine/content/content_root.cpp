@@ -2,9 +2,12 @@
 
 #include "engine/base/errors.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace engine {
@@ -21,6 +24,15 @@ std::filesystem::path& Root() {
 std::vector<std::pair<std::string, ContentCheck::Function>>& Checks() {
     static std::vector<std::pair<std::string, ContentCheck::Function>> checks;
     return checks;
+}
+
+std::mutex& ReadLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::set<std::string>& FilesRead() {
+    static std::set<std::string> read;
+    return read;
 }
 
 /// Refuses paths that leave the content folder.
@@ -49,9 +61,24 @@ std::string ReadContentText(std::string_view relativePath) {
     std::ostringstream text;
     text << file.rdbuf();
     std::string read = text.str();
+    {
+        std::lock_guard lock(ReadLock());
+        FilesRead().insert(std::filesystem::path(relativePath).lexically_normal().generic_string());
+    }
+    // The JSON reader takes a NUL byte for the end of the text, so a file cut short and padded
+    // with zeros (as a full disk or a broken copy leaves it) would read as a sound one.
+    if (const auto nul = read.find('\0'); nul != std::string::npos)
+        throw ContentError(
+            std::string(relativePath), "",
+            fmt::format("holds a NUL byte at byte {}: it is cut short or is no text", nul + 1));
     // Some editors start a UTF-8 file with a byte order mark; it is no part of the first line.
     if (read.starts_with("\xEF\xBB\xBF")) read.erase(0, 3);
     return read;
+}
+
+std::set<std::string> ContentFilesRead() {
+    std::lock_guard lock(ReadLock());
+    return FilesRead();
 }
 
 bool ContentFileExists(std::string_view relativePath) {

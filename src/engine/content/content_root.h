@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ void SetContentRoot(std::filesystem::path root);
 /// Throws ContentError when it cannot be read. A leading UTF-8 byte order mark is dropped.
 std::string ReadContentText(std::string_view relativePath);
 bool ContentFileExists(std::string_view relativePath);
+/// Every content file read so far, by its path below the content folder: the check refuses a file
+/// that none of its parts read, since its faults would go unseen.
+std::set<std::string> ContentFilesRead();
 /// The paths below the content folder of the files in a folder with this extension, sorted.
 std::vector<std::string> ListContentFiles(std::string_view folder, std::string_view extension);
 
@@ -26,6 +30,8 @@ struct ContentReport {
     std::vector<ContentIssue> issues;
     /// Remarks that are no faults, such as classes that no content uses.
     std::vector<std::string> notes;
+    /// The file being built, which an error that the log hears meanwhile is laid to.
+    std::string building;
     void Error(std::string file, std::string path, std::string message) {
         issues.push_back({std::move(file), std::move(path), std::move(message)});
     }

@@ -19,6 +19,9 @@ struct FieldRecord {
     bool required = false;  ///< a reference that must not be empty, or a text that must not be blank
     bool nonZero = false;   ///< a number that something divides by
     bool textKey = false;   ///< a text that names a localized text key
+    /// For a text that names a content file: the folder the file must lie in ("models/") and how
+    /// the text becomes its path, with "{}" for the text ("{}.json", "clips/{}.animator.json").
+    std::string namedFolder, namedFile;
     // Each takes the owner as a pointer to its own class (see TypeRecord::Self).
     std::function<void(void*, const nlohmann::ordered_json&, ReadContext&)> read;
     std::function<nlohmann::ordered_json(const void*)> write;
@@ -27,6 +30,15 @@ struct FieldRecord {
     std::function<bool(const void*)> isSet;
     std::function<bool(const void*)> isZero;
     std::function<void(const void*, std::vector<std::string>&)> texts;
+    /// Checks the rules of the fields of the records that the field holds.
+    std::function<void(const void*, ReadContext&)> checkNested;
+};
+
+/// The rules of the fields of records held by a field; none for plain values.
+template <typename M, typename = void>
+struct NestedRules {
+    static constexpr bool any = false;
+    static void Check(const M&, ReadContext&) {}
 };
 
 /// What the engine knows of one registered class: its exact name, its base, how to make one, its
@@ -104,6 +116,13 @@ public:
             field.textKey = true;
             return *this;
         }
+        /// The text names a file below `folder`, found at `file` with "{}" for the text: a name
+        /// with no such file is a fault of the file that holds it.
+        FieldBuilder& NamesFile(std::string folder, std::string file = "{}.json") {
+            field.namedFolder = std::move(folder);
+            field.namedFile = std::move(file);
+            return *this;
+        }
 
     private:
         FieldRecord& field;
@@ -167,6 +186,10 @@ private:
         field.texts = [access](const void* owner, std::vector<std::string>& found) {
             FieldCodec<M>::CollectTexts(access(*static_cast<const T*>(owner)), found);
         };
+        if constexpr (NestedRules<M>::any)
+            field.checkNested = [access](const void* owner, ReadContext& context) {
+                NestedRules<M>::Check(access(*static_cast<const T*>(owner)), context);
+            };
         return FieldBuilder(field);
     }
 
@@ -222,6 +245,35 @@ struct FieldCodec<T, void> {
     static void CollectTexts(const T& value, std::vector<std::string>& found) {
         for (const auto& field : RecordType<T>().fields)
             field.texts(&value, found);
+    }
+};
+
+/// Checks the rules that the field list gives (required, not zero, text keys, named files) on one
+/// object or record, and on the records it holds; faults go to the context.
+void CheckFieldRules(const TypeRecord& type, const void* owner, ReadContext& context);
+
+template <DescribedRecord T>
+struct NestedRules<T, void> {
+    static constexpr bool any = true;
+    static void Check(const T& value, ReadContext& context) {
+        CheckFieldRules(RecordType<T>(), &value, context);
+    }
+};
+template <typename T>
+struct NestedRules<std::vector<T>, std::enable_if_t<NestedRules<T>::any>> {
+    static constexpr bool any = true;
+    static void Check(const std::vector<T>& values, ReadContext& context) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            ReadContext::Scope scope(context, std::to_string(i));
+            NestedRules<T>::Check(values[i], context);
+        }
+    }
+};
+template <typename T>
+struct NestedRules<std::optional<T>, std::enable_if_t<NestedRules<T>::any>> {
+    static constexpr bool any = true;
+    static void Check(const std::optional<T>& value, ReadContext& context) {
+        if (value) NestedRules<T>::Check(*value, context);
     }
 };
 

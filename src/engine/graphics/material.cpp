@@ -98,7 +98,7 @@ static const ContentCheck materialCheck("materials", [](ContentReport& report) {
         try {
             Materials::Parse(ReadContentText(file), file);
         } catch (const ContentError& error) {
-            report.Error(error.file, error.path, error.what());
+            report.Error(error.file, error.path, error.message);
         }
     }
 });

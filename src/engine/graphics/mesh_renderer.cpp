@@ -79,7 +79,7 @@ void MeshRenderer::Collect(FrameBuilder& builder) {
 }
 
 void Model::Describe(TypeInfo<Model>& type) {
-    type.Field("model", &Model::model).Required();
+    type.Field("model", &Model::model).Required().NamesFile("models/");
     type.Field("scale", &Model::scale).NonZero();
     type.Field("material", &Model::material);
     type.Field("castShadows", &Model::castShadows);

@@ -362,7 +362,7 @@ static const ContentCheck modelCheck("models", [](ContentReport& report) {
         try {
             ModelAsset::FromJson(Json::parse(ReadContentText(file), nullptr, true, true), file);
         } catch (const ContentError& error) {
-            report.Error(error.file, error.path, error.what());
+            report.Error(error.file, error.path, error.message);
         } catch (const std::exception& error) {
             report.Error(file, "", error.what());
         }

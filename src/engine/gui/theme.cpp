@@ -104,7 +104,7 @@ const ContentCheck themeCheck("ui theme", [](ContentReport& report) {
     try {
         Theme::Parse(ReadContentText(file), file);
     } catch (const ContentError& error) {
-        report.Error(error.file, error.path, error.what());
+        report.Error(error.file, error.path, error.message);
     }
 });
 }  // namespace

@@ -47,7 +47,7 @@ const ContentCheck widgetCheck("ui widgets", [](ContentReport& report) {
         try {
             Content::LoadTemplate(file.substr(0, file.size() - 5));
         } catch (const ContentError& error) {
-            report.Error(error.file, error.path, error.what());
+            report.Error(error.file, error.path, error.message);
         }
     }
 });

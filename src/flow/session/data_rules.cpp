@@ -60,7 +60,7 @@ void CheckItemAssets(engine::ContentReport& report) {
                 check(item->useSound, "useSound", AssetAt<engine::AudioClip>(item->useSound) != nullptr,
                       "sound");
         } catch (const engine::ContentError& error) {
-            report.Error(error.file, error.path, error.what());
+            report.Error(error.file, error.path, error.message);
         }
     }
 }

@@ -53,12 +53,18 @@ void AmmoIndex::Describe(engine::TypeInfo<AmmoIndex>& type) {
     type.Field("ItemList", &AmmoIndex::ItemList);
 }
 
+namespace {
+constexpr const char* AmmunitionFile = "data/ammunition";
+// Read by the start and the check, before any run needs it.
+[[maybe_unused]] const bool kReadAmmunition = engine::FixedContent::Add<AmmoIndex>(AmmunitionFile);
+}  // namespace
+
 AmmoIndex& AmmoIndex::Instance() {
     struct Slot {
         std::shared_ptr<AmmoIndex> index;
     };
     Slot& slot = engine::AppStatic<Slot>();
-    if (!slot.index) slot.index = engine::Content::Load<AmmoIndex>("data/ammunition");
+    if (!slot.index) slot.index = engine::Content::Load<AmmoIndex>(AmmunitionFile);
     return *slot.index;
 }
 

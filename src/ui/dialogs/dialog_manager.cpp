@@ -38,7 +38,7 @@ const engine::ContentCheck interfaceCheck("ui templates", [](engine::ContentRepo
             try {
                 engine::Content::LoadTemplate(file.substr(0, file.size() - 5));
             } catch (const engine::ContentError& error) {
-                report.Error(error.file, error.path, error.what());
+                report.Error(error.file, error.path, error.message);
             }
         }
 });

@@ -105,6 +105,26 @@ public:
 };
 ENGINE_REGISTER(TestWickLamp, Component);
 
+/// A sign that names the picture painted on it, on posts that each name their paint.
+class TestSign : public Component {
+public:
+    struct Post {
+        static void Describe(TypeInfo<Post>& type) {
+            type.Field("height", &Post::height).NonZero();
+            type.Field("paint", &Post::paint).NamesFile("paints/");
+        }
+        float height = 1;
+        std::string paint;
+    };
+    static void Describe(TypeInfo<TestSign>& type) {
+        type.Field("picture", &TestSign::picture).NamesFile("pictures/", "pictures/{}.txt");
+        type.Field("posts", &TestSign::posts);
+    }
+    std::string picture;
+    std::vector<Post> posts;
+};
+ENGINE_REGISTER(TestSign, Component);
+
 /// A content folder of its own for one test.
 class ContentFolder {
 public:
@@ -312,6 +332,41 @@ TEST(ContentText, AByteOrderMarkIsNoPartOfTheText) {
     folder.Write("texts/plain.csv", "KEY,text\n");
     EXPECT_EQ(ReadContentText("texts/marked.csv"), "KEY,text\n");
     EXPECT_EQ(ReadContentText("texts/plain.csv"), "KEY,text\n");
+}
+
+TEST(ContentText, AFileCutShortAndPaddedWithZerosIsRefused) {
+    ContentFolder folder;
+    folder.Write("texts/cut.csv", std::string("KEY,text\n\0\0\0", 12));
+    try {
+        ReadContentText("texts/cut.csv");
+        ADD_FAILURE() << "read";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(error.file, "texts/cut.csv");
+        EXPECT_EQ(error.message, "holds a NUL byte at byte 10: it is cut short or is no text");
+    }
+}
+
+TEST(Templates, ANamedFileAndTheRecordsInsideAreHeldToTheirRules) {
+    ContentFolder folder;
+    folder.Write("pictures/moon.txt", "(");
+    folder.Write("paints/red.json", "{}");
+    folder.Write("templates/good.json",
+                 R"({"TestSign": {"picture": "moon", "posts": [{"paint": "paints/red"}]}})");
+    folder.Write("templates/bad.json", R"({"TestSign": {"picture": "sun", "posts": [
+        {"height": 0, "paint": "paints/red"}, {"paint": "paints/blue"}, {"paint": "pictures/moon"}]}})");
+    Application app;
+    ContentReport report;
+    Content::CheckAll(report);
+    std::vector<std::string> found;
+    for (const auto& issue : report.issues)
+        found.push_back(issue.Text());
+    EXPECT_EQ(found,
+              (std::vector<std::string>{
+                  "templates/bad.json: /TestSign/picture: no file pictures/sun.txt for 'sun'",
+                  "templates/bad.json: /TestSign/posts/0/height: must not be zero",
+                  "templates/bad.json: /TestSign/posts/1/paint: no file paints/blue.json for 'paints/blue'",
+                  "templates/bad.json: /TestSign/posts/2/paint: no file below paints/ for 'pictures/moon'",
+              }));
 }
 
 TEST(Templates, CheckingReportsEveryFault) {

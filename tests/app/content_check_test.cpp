@@ -1,0 +1,151 @@
+// `deadacre --check-content` on damaged copies of the game's content: each damage is refused, with
+// the file and the place inside it named. The cases share one copy of the content, and each puts
+// back what it damaged.
+#include "support/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentCheck : public testing::Test {
+public:
+    static void SetUpTestSuite() {
+        folder = new test::TempFolder();
+        fs::create_directories(folder->path);
+        fs::copy(std::getenv("DEADACRE_CONTENT"), Content(), fs::copy_options::recursive);
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+    static fs::path Content() { return folder->path / "content"; }
+
+    /// Keeps a file's text, to be put back at the end of the case (or removed, when it was none).
+    void Keep(const std::string& file) {
+        if (kept.contains(file)) return;
+        kept[file] =
+            fs::exists(Content() / file) ? test::FileText(Content() / file) : std::optional<std::string>();
+    }
+    void Write(const std::string& file, const std::string& text) {
+        Keep(file);
+        std::ofstream(Content() / file, std::ios::binary) << text;
+    }
+    /// Cut short as a full disk leaves a file: 200 bytes, padded with zeros when it was shorter.
+    void CutShort(const std::string& file) {
+        Keep(file);
+        fs::resize_file(Content() / file, 200);
+    }
+    void Remove(const std::string& file) {
+        Keep(file);
+        fs::remove(Content() / file);
+    }
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = test::FileText(Content() / file);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in " << file;
+        Write(file, text.replace(at, from.size(), to));
+    }
+    void PutBack() {
+        for (const auto& [file, text] : kept) {
+            if (text)
+                std::ofstream(Content() / file, std::ios::binary) << *text;
+            else
+                fs::remove(Content() / file);
+        }
+        kept.clear();
+    }
+    void TearDown() override { PutBack(); }
+
+    static test::Ended Check() {
+        return test::Run(DEADACRE_PROGRAM, {"--check-content"}, {"DEADACRE_CONTENT=" + Content().string()});
+    }
+
+    static test::TempFolder* folder;
+    std::map<std::string, std::optional<std::string>> kept;
+};
+
+test::TempFolder* ContentCheck::folder = nullptr;
+
+TEST_F(ContentCheck, SoundContentPassesAndTheCheckPrintsOnlyItsFindings) {
+    const auto checked = Check();
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(checked.err, "");
+    EXPECT_EQ(checked.out.find("info:"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("deadacre: the content at " + Content().string() + " is sound\n"),
+              std::string::npos)
+        << checked.out;
+}
+
+// Files that the game reads only once a run needs them: cut short, each is named, at its root.
+TEST_F(ContentCheck, EveryFileCutShortIsNamed) {
+    std::vector<std::string> files = {"data/actor-actions.json", "data/actor-effects.json",
+                                      "data/powerups.json", "data/sounds/zombie_death.json"};
+    for (const char* folder : {"data/effects", "data/actions", "data/frontend/events"})
+        for (const auto& entry : fs::directory_iterator(Content() / folder)) {
+            // A file of 201 bytes loses only its last line break, and is sound still.
+            const std::string text = test::FileText(entry.path());
+            if (text.size() > 200 && text.find_first_not_of(" \r\n", 200) == std::string::npos) continue;
+            files.push_back(fs::relative(entry.path(), Content()).generic_string());
+        }
+    ASSERT_GT(files.size(), 40u);
+    for (const auto& file : files)
+        CutShort(file);
+    const auto checked = Check();
+    EXPECT_EQ(checked.status, 1);
+    for (const auto& file : files)
+        EXPECT_NE(("\n" + checked.err).find("\n" + file + ": /: "), std::string::npos) << file << "\n"
+                                                                                       << checked.err;
+}
+
+TEST_F(ContentCheck, AReferenceToNothingIsNamedWithItsFileAndField) {
+    const struct {
+        std::function<void(ContentCheck&)> damage;
+        std::string fault;
+    } cases[] = {
+        // A model that a tile of the rooftops names, which every stage there would miss.
+        {[](ContentCheck& check) { check.Remove("models/ac_unit.json"); },
+         "templates/tiles/rooftops/roof_outside_plant.json: /children/content/children/car/Model/model: no "
+         "file "
+         "models/ac_unit.json for 'models/ac_unit'"},
+        // An index that the game reads by its own path, which no other file names.
+        {[](ContentCheck& check) { check.Remove("data/actor-actions.json"); },
+         "data/actor-actions.json: /: cannot be read"},
+        {[](ContentCheck& check) { check.Write("data/powerups.json", R"({"type": "ActorEffectIndex"})"); },
+         "data/powerups.json: /: is not of the expected kind"},
+        {[](ContentCheck& check) { check.Remove("clips/zombie.animator.json"); },
+         "templates/actors/zombie.json: /children/Model/Animator/controller: no file "
+         "clips/zombie.animator.json for "
+         "'zombie'"},
+        // A record inside a data file is held to its field list too.
+        {[](ContentCheck& check) { check.Remove("templates/equipment/cap.json"); },
+         "data/equipment.json: /passives/0/visualTemplate: no file templates/equipment/cap.json for "
+         "'equipment/cap'"},
+        {[](ContentCheck& check) { check.Replace("stages/home_base.json", "\"put base_field\"", "\"put\""); },
+         "stages/home_base.json: /0/generator-script: "},
+        {[](ContentCheck& check) {
+             check.Replace("data/items.json", "\"sounds/ui/belt_equip\"", "\"sounds/ui/belt_eqip\"");
+         },
+         "data/items.json: /equipItemSound: no file sounds/ui/belt_eqip.json for 'sounds/ui/belt_eqip'"},
+        {[](ContentCheck& check) { check.Write("models/stray.txt", "left over"); },
+         "models/stray.txt: /: nothing reads this file"},
+    };
+    for (const auto& fault : cases) {
+        SCOPED_TRACE(fault.fault);
+        fault.damage(*this);
+        const auto checked = Check();
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_NE(checked.err.find(fault.fault), std::string::npos) << checked.err;
+        PutBack();
+    }
+}
+
+}  // namespace
