@@ -110,6 +110,8 @@ void CheckNamedFiles(const FieldRecord& field, const void* owner, ReadContext& c
     std::vector<std::string> names;
     field.texts(owner, names);
     for (const auto& name : names) {
+        // No name is no file: a field that must name one says so with Required().
+        if (name.empty()) continue;
         const std::string file = NamedFile(field, name);
         if (file.empty() || !ContentFileExists(file))
             context.Fail("no file " + (file.empty() ? "below " + field.namedFolder : file) + " for '" + name +
