@@ -6,13 +6,18 @@
 #include "enemies/events/event_kinds.h"
 #include "enemies/events/stage_objectives.h"
 #include "enemies/spawning/triggered_spawner.h"
+#include "engine/gui/canvas.h"
+#include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/flow_fixture.h"
 #include "flow/level/stage_event.h"
 #include "flow/manager/game_manager.h"
+#include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "flow/startup/game_constants.h"
 #include "levelgen/room_generator.h"
+#include "presentation/hud/banner_announcers.h"
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +36,8 @@ protected:
         player = manager->PlayerCharacter<Actor>();
         ASSERT_TRUE(player);
         // Past the stage's opening, which holds events back.
-        for (int frame = 0; frame < 1200 && (manager->CutscenePlaying() || manager->IsInPreStartPhase()); ++frame)
+        for (int frame = 0; frame < 1200 && (manager->CutscenePlaying() || manager->IsInPreStartPhase());
+             ++frame)
             Step();
         ASSERT_FALSE(manager->CutscenePlaying() || manager->IsInPreStartPhase());
     }
@@ -247,6 +253,51 @@ TEST_F(StageEvents, ASpawnerNeverGivenAQueueDoesNotHoldTheStagesClear) {
     given->SetQuota({nullptr});
     Step(2);
     EXPECT_FALSE(given->IsCompleted()) << "a queue still to release holds the clear";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class PlacedEvents : public test::FlowTest {};
+
+TEST_F(PlacedEvents, TheDesertsHordeStandsOnItsTileAndStartsWhenThePlayerWalksIn) {
+    auto run =
+        std::make_shared<PlaySession>("desert", *DifficultyScaling::Levels()[0], 100, false, 4242,
+                                      Account::MyAccount(), nullptr, false, GameConstants::StartingPowerup);
+    run->Stage = 1;
+    auto manager = EnterGameplay(run);
+    ASSERT_TRUE(manager);
+    for (int frame = 0; frame < 1200 && (manager->CutscenePlaying() || manager->IsInPreStartPhase()); ++frame)
+        Step();
+    engine::Ref<SpawnerSurviveEvent> horde;
+    engine::Ref<StageEventTrigger> trigger;
+    for (std::size_t i = 0; i < app->ActiveScene().RootCount(); ++i)
+        if (auto root = app->ActiveScene().Root(i)) {
+            if (!horde) horde = root->GetComponentInChildren<SpawnerSurviveEvent>(true);
+            if (!trigger) trigger = root->GetComponentInChildren<StageEventTrigger>(true);
+        }
+    ASSERT_TRUE(horde);
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(trigger->TargetEvent, horde);
+    EXPECT_TRUE(trigger->Owner().ActiveInHierarchy());
+    auto player = manager->PlayerCharacter<Actor>();
+    player->Owner().SetWorldPosition(trigger->Owner().WorldPosition());
+    player->UpdateTiling(true);
+    Step(30);
+    EXPECT_TRUE(horde->HasStarted);
+    EXPECT_EQ(manager->Generator()->ActiveStageEvent, horde);
+    EXPECT_TRUE(horde->GMgr);
+    auto banner = manager->EventAnnouncements();
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(banner->mainLabel);
+    EXPECT_EQ(banner->mainLabel->text, "Horde!");
+    auto group = banner->animator->Owner().GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_GT(group->alpha, 0.9f) << "the banner shows";
+    EXPECT_TRUE(banner->mainLabel->Owner().ActiveInHierarchy());
 }
 
 }  // namespace
