@@ -203,6 +203,7 @@ engine::Routine AStageEvent::DelayedLaunch(engine::Ref<GameManager> manager, Lev
     SetEnabled(true);
     if (RoomGen) RoomGen->ActiveStageEvent = engine::Ref<AStageEvent>(this);
     Owner().SetActive(true);
+    engine::LogInfo("[EVENT] {} starts", Owner().name);
     InternalLaunch();
     if (announce) RunScreens::Of(GMgr).AnnounceEvent(0, locTitle, locDescription, 0, 0, 0, 4);
 
@@ -263,6 +264,7 @@ void AStageEvent::NotifyStageExit() {
 engine::Routine AStageEvent::Ending(bool wait) {
     if (rewardDone) co_return;
     rewardDone = true;
+    engine::LogInfo("[EVENT] {} ends, {}", Owner().name, isFailed ? "failed" : "succeeded");
     if (announce && wait) {
         if (isFailed) {
             RunScreens::Of(GMgr).AnnounceEvent(2, "FAILED: " + locTitle, locFailMessage, 0, 0, 0, 3);
@@ -361,6 +363,7 @@ engine::Ref<engine::Node> StageEventTrigger::CreateOnTile(LevelTile& tile,
 }
 
 void StageEventTrigger::OnTriggerEnter(engine::Collider& other) {
+    engine::LogInfo("[EVENT] {} entered {}", other.Owner().name, Owner().name);
     auto registry = GameRegistry::GetInstance();
     auto player = other.Owner().GetComponentInParent<Actor>();
     if (!player || !registry || player != registry->PlayerCharacter<Actor>()) return;
