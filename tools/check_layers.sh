@@ -41,6 +41,7 @@ src/effects/powerups/powerup.cpp player
 src/effects/stats/stat_effects.cpp enemies
 src/effects/stats/stat_effects.cpp player
 src/enemies/actions/projectile_actions.cpp player
+src/enemies/events/stage_objectives.cpp player
 src/enemies/stage_director.cpp player
 src/enemies/zombie_controller.cpp player
 src/enemies/zombie_death.cpp player

@@ -210,6 +210,10 @@ public:
     engine::Ref<KitDescriptor> Kit() const { return kit; }
     BalancingRandomPool<engine::Ref<GenTileDescriptor>>& TilePool() { return *tilePool; }
     const nlohmann::ordered_json& StageScript() const { return stageScript; }
+    /// Changes one member of the stage script for the tasks still to run ("disableSpawning").
+    void SetStageScriptValue(const std::string& key, nlohmann::ordered_json value) {
+        stageScript[key] = std::move(value);
+    }
     const nlohmann::ordered_json& StageDesignerData() const { return inputs.StageDesignerData; }
     const std::string& CustomStageTitle() const { return customStageTitle; }
     ScriptedGenerator* Script() const { return scriptedGenerator.get(); }

@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "flow/level/interactables/loot_chest.h"
+#include "flow/level/stage_event.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "frontend/house_ad_card.h"
@@ -137,6 +138,9 @@ struct Bot::Sight {
     bool arrowBehind = false;
     engine::Ref<game::RoomGenerator> map;
     engine::Ref<engine::Node> body;
+    /// The middle of the tile a running stage event holds the player to: one whose objective
+    /// counts down on the panel (a horde to outlast, a cull to finish).
+    std::optional<glm::vec3> eventGround;
 
     bool InView(glm::vec3 world) const {
         const glm::vec3 at = view.WorldToScreen(world);
@@ -288,6 +292,16 @@ Bot::Sight Bot::Look() {
                 sight.arrowBehind = which == game::DirectionsAura::BEHIND;
                 break;
             }
+    if (auto generator = manager->Generator(); generator && generator->ActiveStageEvent) {
+        const game::AStageEvent& event = *generator->ActiveStageEvent;
+        if (event.IsRunning() && event.OriginatingTile && event.RoomGen == generator)
+            for (const auto& objective : event.Objectives)
+                if (objective && objective->TotalTime > 0 &&
+                    objective->CurrentState == game::StageObjective::State::Ongoing) {
+                    sight.eventGround = event.OriginatingTile->Center;
+                    break;
+                }
+    }
     const auto nearest = [&](const glm::vec3& a, const glm::vec3& b) {
         return FlatDistance(a, sight.me) < FlatDistance(b, sight.me);
     };
@@ -388,6 +402,12 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             doing = "picking up loot";
             return item;
         }
+    // A timed event is fought out where it began: the horde comes there, and so does the cull.
+    if (sight.eventGround) {
+        doing = FlatDistance(*sight.eventGround, sight.me) < 1.5f ? "holding the event's ground"
+                                                                  : "going back to the event's ground";
+        return *sight.eventGround;
+    }
     // A chest seen on the way is opened before the stage is left.
     if (sight.cleared) {
         std::erase_if(chestsSeen, [](const auto& chest) { return !chest || Opened(*chest); });

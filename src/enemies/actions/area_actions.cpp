@@ -32,7 +32,7 @@ bool IsBoss(const Actor& actor) {
 void ConeAttackAction::Describe(engine::TypeInfo<ConeAttackAction>& type) {
     type.Field("coneOrigin", &ConeAttackAction::coneOrigin);
     type.Field("originRadius", &ConeAttackAction::originRadius);
-    type.Field("coneDirection", &ConeAttackAction::coneDirection);
+    type.Field("coneDirection", &ConeAttackAction::coneDirection).NonZero();
     type.Field("endRadius", &ConeAttackAction::endRadius);
     type.Field("damage", &ConeAttackAction::damage);
     type.Field("hitInterval", &ConeAttackAction::hitInterval);

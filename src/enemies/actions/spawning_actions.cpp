@@ -70,7 +70,7 @@ void SpawnZombieAction::Describe(engine::TypeInfo<SpawnZombieAction>& type) {
     type.Field("setSpawnersTeam", &SpawnZombieAction::setSpawnersTeam);
     type.Field("prefabs", &SpawnZombieAction::prefabs);
     type.Field("countMin", &SpawnZombieAction::countMin);
-    type.Field("countMax", &SpawnZombieAction::countMax);
+    type.Field("countMax", &SpawnZombieAction::countMax).NonZero();
     type.Field("needsTarget", &SpawnZombieAction::needsTarget);
     type.Field("basedOnMinions", &SpawnZombieAction::basedOnMinions);
     type.Field("maxMinions", &SpawnZombieAction::maxMinions);

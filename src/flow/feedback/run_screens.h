@@ -5,6 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,6 +92,9 @@ public:
     virtual void AnnounceStage(const std::string& text, const std::string& upper, const std::string& lower,
                                float seconds) {}
     virtual void ShowStageBanner(const std::string& text, const PlaySession* session, float seconds) {}
+    /// A stage event's banner: its start (kind 0), its success with what it pays (1) or its failure (2).
+    virtual void AnnounceEvent(int kind, const std::string& text, const std::string& lower, int dukats,
+                               int gems, int64_t xp, float seconds) {}
     virtual void ShowWorldBanner(const std::string& text, float seconds) {}
     /// Whether the popup of achievements, or of quests, may show another now.
     virtual bool AchievementPopupFree() { return false; }

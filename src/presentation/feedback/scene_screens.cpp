@@ -87,6 +87,11 @@ public:
                     return;
                 }
     }
+    void AnnounceEvent(int kind, const std::string& text, const std::string& lower, int dukats, int gems,
+                       int64_t xp, float seconds) override {
+        if (auto banner = (manager ? manager->EventAnnouncements() : nullptr))
+            banner->Show(EventAnnouncer::MessageType(kind), text, lower, dukats, gems, xp, seconds);
+    }
     void ShowStageBanner(const std::string& text, const PlaySession* session, float seconds) override {
         if (auto banner = (manager ? manager->Skinned() : nullptr))
             banner->Show(text, session, "", "", seconds);

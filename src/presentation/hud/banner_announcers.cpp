@@ -15,8 +15,14 @@ namespace game {
 
 namespace {
 
+/// The animated element that a banner names: the component itself, or the one on its node (a path
+/// in content names a node, whose first component is its rectangle).
 IUIElement* AsUI(const engine::Ref<engine::Component>& component) {
-    return dynamic_cast<IUIElement*>(component.Get());
+    if (auto* ui = dynamic_cast<IUIElement*>(component.Get())) return ui;
+    if (!component) return nullptr;
+    for (const auto& other : component->Owner().GetComponents<engine::Component>())
+        if (auto* ui = dynamic_cast<IUIElement*>(other.Get())) return ui;
+    return nullptr;
 }
 
 /// Writes a line, shown only when it says something.

@@ -52,10 +52,10 @@ TEST(StageEvent, LeavingTheStageStopsARunningEventAndTellsEachObjectiveNotYetWon
     EXPECT_EQ(event->answers, 1) << "the kind hears of the exit even before its start";
     EXPECT_TRUE(heard.empty()) << "an event that does not run tells its objectives nothing";
 
-    event->IsRunning = true;
+    event->SetIsRunning(true);
     event->NotifyStageExit();
     EXPECT_EQ(heard, (std::vector<std::string>{"kill", "survive"}));
-    EXPECT_FALSE(event->IsRunning);
+    EXPECT_FALSE(event->IsRunning());
 
     event->NotifyStageExit();
     EXPECT_EQ(heard.size(), 2u) << "a second exit finds it stopped";
