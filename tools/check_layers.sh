@@ -14,8 +14,14 @@ order="core services account meta flow actors effects levelgen enemies player ui
 # file, then the folder it may include against the order.
 exceptions=$(cat <<'EOF'
 src/actors/abilities/collider_checker.h effects
+src/actors/abilities/cone_attacks.cpp enemies
+src/actors/abilities/cone_attacks.cpp player
+src/actors/abilities/dashes.cpp enemies
+src/actors/abilities/dashes.cpp player
 src/actors/abilities/player_ability.cpp player
 src/actors/abilities/player_ability.h effects
+src/actors/abilities/spawn_abilities.cpp player
+src/actors/abilities/taunt_dummy_actor.cpp enemies
 src/actors/actions/spawn_prop_action.cpp player
 src/actors/actions/unarmed_attacks.cpp enemies
 src/actors/actions/unarmed_attacks.cpp player

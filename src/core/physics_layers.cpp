@@ -6,30 +6,30 @@ namespace game {
 namespace {
 
 constexpr GameLayer layers[] = {
-    {0, "Default"},
-    {1, "TransparentFX"},
-    {2, "Ignore Raycast"},
-    {4, "Water"},
-    {5, "UI"},
-    {8, "GroundLayer"},
-    {9, "ActorLayer"},
-    {10, "Interactable"},
-    {11, "ProjectileIgnore"},
-    {12, "ActorBlock"},
-    {13, "Ragdoll"},
-    {14, "Pickup"},
-    {15, "Trigger"},
+    {0, "Default"},           {1, "TransparentFX"}, {2, "Ignore Raycast"},
+    {3, "IgnoreCollision"},   {4, "Water"},         {5, "UI"},
+    {8, "GroundLayer"},       {9, "ActorLayer"},    {10, "Interactable"},
+    {11, "ProjectileIgnore"}, {12, "ActorBlock"},   {13, "Ragdoll"},
+    {14, "Pickup"},           {15, "Trigger"},
 };
 
 /// Pairs of layers that never touch: everything else collides.
 constexpr std::string_view apart[][2] = {
-    {"Ragdoll", "ActorLayer"}, {"Ragdoll", "Interactable"},
-    {"Ragdoll", "ActorBlock"}, {"Ragdoll", "ProjectileIgnore"},
-    {"Ragdoll", "Pickup"},     {"Ragdoll", "Ragdoll"},
-    {"UI", "Default"},         {"UI", "GroundLayer"},
-    {"UI", "ActorLayer"},      {"Pickup", "ActorBlock"},
-    {"Pickup", "Pickup"},      {"Trigger", "Trigger"},
-    {"Ignore Raycast", "UI"},  {"TransparentFX", "ActorLayer"},
+    {"Ragdoll", "ActorLayer"},
+    {"Ragdoll", "Interactable"},
+    {"Ragdoll", "ActorBlock"},
+    {"Ragdoll", "ProjectileIgnore"},
+    {"Ragdoll", "Pickup"},
+    {"Ragdoll", "Ragdoll"},
+    {"UI", "Default"},
+    {"UI", "GroundLayer"},
+    {"UI", "ActorLayer"},
+    {"Pickup", "ActorBlock"},
+    {"Pickup", "Pickup"},
+    {"Trigger", "Trigger"},
+    {"Ignore Raycast", "UI"},
+    {"TransparentFX", "ActorLayer"},
+    {"IgnoreCollision", "ActorLayer"},
 };
 
 std::optional<RuntimeConstants::LayerMasks>& Current() {

@@ -23,6 +23,7 @@ class Template;
 
 namespace game {
 
+class ActorProp;
 class CharacterItem;
 class CharacterSkin;
 class DeveloperKeys;
@@ -144,7 +145,7 @@ public:
     float rotationangle = -1;
     glm::vec4 stealthMatTintColor{0, 0, 0, 1};
     /// Props that the character's abilities placed, oldest first.
-    std::vector<engine::Ref<Actor>> propsList;
+    std::vector<engine::Ref<ActorProp>> propsList;
     std::shared_ptr<engine::Template> abilityVFX, abilityVFX2;
 
     // Run-time state that others read and write.

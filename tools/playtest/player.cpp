@@ -2,6 +2,7 @@
 
 #include "account/account.h"
 #include "account/gifts/meta_chest.h"
+#include "account/inventories/character_inventory.h"
 #include "account/inventories/equipment_inventory.h"
 #include "account/inventories/item_inventory.h"
 #include "account/progress/counters.h"
@@ -11,6 +12,7 @@
 #include "actors/core/actor.h"
 #include "app/game_app.h"
 #include "core/currency.h"
+#include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/items.h"
@@ -368,6 +370,8 @@ void Player::Execute(const Command& command) {
                                    : 1);
     } else if (name == "equip") {
         Equip(Word(command, 1));
+    } else if (name == "character") {
+        PickCharacter(Word(command, 1));
     } else if (name == "immortal") {
         immortal = true;
     } else if (name == "remember") {
@@ -512,6 +516,21 @@ void Player::Equip(const std::string& itemTag) {
     auto& inventory = *game::Account::MyAccount().EquipmentInventory;
     if (!inventory.IsOwned(itemTag)) inventory.AddEquipment(*item, false);
     if (!inventory.EquipItem(*item, false)) throw Unmet("the account would not equip " + itemTag);
+}
+
+void Player::PickCharacter(const std::string& characterTag) {
+    WaitUntil([] { return game::Account::IsAccountInitialized(); }, "the account");
+    const auto character = game::DataManager::Instance().Characters().Get(characterTag);
+    if (!character) throw Unmet("there is no character \"" + characterTag + "\"");
+    auto& characters = *game::Account::MyAccount().CharacterInventory;
+    if (characters.HasCharacter(characterTag)) {
+        characters.SetCharacter(characterTag);
+        return;
+    }
+    // As one unlocked on the character screen: its shards collected, then the character taken.
+    characters.AddCharacterShards(characterTag, character->GetShardsRequiredFor(0), false);
+    if (!characters.AddCharacter(characterTag, 1, true))
+        throw Unmet("the account would not take the character " + characterTag);
 }
 
 void Player::Restart(std::uint32_t seed) {

@@ -71,6 +71,7 @@ private:
     void Give(const std::string& itemTag, int count);
     /// Puts a piece of equipment or a weapon into the account's stock and on the character.
     void Equip(const std::string& itemTag);
+    void PickCharacter(const std::string& characterTag);
     /// Puts a chest of that type into the inbox, filled when it is opened.
     void GiveChest(const std::string& typeName);
     /// Adds that much of a currency ("gem", "dukat") to the wallet.

@@ -5,7 +5,9 @@
 #include "engine/content/type_info.h"
 #include "engine/graphics/particles.h"
 #include "engine/physics/layers.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "engine/scene/tween.h"
 #include "flow/manager/game_manager.h"
 #include "player/player_controller.h"
 
@@ -15,6 +17,13 @@
 #include <cmath>
 
 namespace game {
+
+namespace {
+
+/// How long a dash's visual copy stays.
+constexpr float VisualSeconds = 3;
+
+}  // namespace
 
 void PlayerAbility::Describe(engine::TypeInfo<PlayerAbility>& type) {
     type.Field("tutoName", &PlayerAbility::tutoName);
@@ -69,6 +78,34 @@ void PlayerAbility::PerformAbility() {
         GMgr->ApplyProcessProfile(std::make_shared<engine::PostProfile>(*postProcessProfile));
 }
 
+engine::Ref<engine::Node> PlayerAbility::PlaceVisual(const std::shared_ptr<engine::Template>& visual,
+                                                     glm::vec3 at, glm::vec3 along, float seconds) {
+    if (!visual) return {};
+    auto copy = engine::Instantiate(*visual);
+    copy->SetWorldPosition(at);
+    along.y = 0;
+    if (glm::length(along) > 1e-5f)
+        copy->SetWorldRotation(glm::quatLookAtLH(glm::normalize(along), glm::vec3(0, 1, 0)));
+    for (const auto& particles : copy->GetComponentsInChildren<engine::ParticleSystem>(true))
+        particles->Play();
+    if (seconds >= 0) engine::Destroy(copy, seconds);
+    return copy;
+}
+
+// The call holds the copy, not its performer: the copy forgets the performer when it ends, and
+// the work reads it then.
+void PlayerAbility::Later(float seconds, std::function<void(PlayerAbility&)> work) {
+    auto self = std::static_pointer_cast<PlayerAbility>(shared_from_this());
+    if (seconds <= 0) {
+        work(*self);
+        return;
+    }
+    auto sequence = engine::Tweens::NewSequence();
+    sequence->AppendInterval(seconds);
+    sequence->AppendCallback([self, work = std::move(work)] { work(*self); });
+    sequence->SetUnscaled();
+}
+
 void PlayerAbility::CleanUp() {
     if (cleanedUp) return;
     cleanedUp = true;
@@ -94,22 +131,21 @@ void Dash::Describe(engine::TypeInfo<Dash>& type) {
     type.Field("dashItensity", &Dash::dashItensity);
 }
 
-void Dash::DashPush(Actor& performer, float intensity, float) {
+void Dash::DashPush(Actor& performer, float intensity, float duration) {
     const glm::vec3 direction = performer.abilityDirection;
     performer.ApplySlidingForce({direction.x * intensity, 0, direction.z * intensity});
+    // Through the crowd for the length of the dash.
+    const int passing = engine::PhysicsLayers::Table().IndexOf("IgnoreCollision");
+    if (passing >= 0) performer.Owner().layer = passing;
+    performer.ChangeTempLayer("ActorLayer", duration);
 }
 
 void Dash::DashVisual(Actor& performer, float height) {
     auto* player = dynamic_cast<PlayerController*>(&performer);
-    if (!player || !player->abilityVFX) return;
-    const glm::vec3 at = performer.Owner().WorldPosition() + glm::vec3(0, height, 0);
-    const glm::vec3 along(performer.abilityDirection.x, 0, performer.abilityDirection.z);
-    auto copy = engine::Instantiate(*player->abilityVFX);
-    copy->SetWorldPosition(at);
-    if (glm::length(along) > 1e-5f)
-        copy->SetWorldRotation(glm::quatLookAtLH(glm::normalize(along), glm::vec3(0, 1, 0)));
-    for (const auto& particles : copy->GetComponentsInChildren<engine::ParticleSystem>(true))
-        particles->Play();
+    if (!player) return;
+    // Gone once its particles have settled, so that a run of dashes leaves no copies behind.
+    PlaceVisual(player->abilityVFX, performer.Owner().WorldPosition() + glm::vec3(0, height, 0),
+                performer.abilityDirection, VisualSeconds);
 }
 
 void Dash::PerformAbility() {

@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,6 +61,12 @@ public:
     static void SplitAbilityEffects(const Actor& performer,
                                     std::vector<EffectCapability<IAE_AbilityEffect>>& enemy,
                                     std::vector<EffectCapability<IAE_AbilityEffect>>& self);
+    /// A copy of a visual template at `at`, looking along the flat `along` when that is not zero,
+    /// its particles played; removed after `seconds` (never when negative). Nothing without one.
+    static engine::Ref<engine::Node> PlaceVisual(const std::shared_ptr<engine::Template>& visual,
+                                                 glm::vec3 at, glm::vec3 along, float seconds);
+    /// Calls `work` with this copy after `seconds` of real time (at once when not positive).
+    void Later(float seconds, std::function<void(PlayerAbility&)> work);
 
 protected:
     bool InternalPerform(float scale) override;

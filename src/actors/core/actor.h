@@ -170,6 +170,8 @@ public:
     void ForceOrientation(glm::vec3 direction);
     void UnforceOrientation() { externalForcedOrientation = false; }
     void SetRotation(glm::quat rotation);
+    /// Puts the actor's node on the named collision layer once `seconds` have passed.
+    void ChangeTempLayer(const std::string& layerName, float seconds);
     virtual void StopMoving();
     virtual void Interrupt();
 

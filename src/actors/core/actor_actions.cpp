@@ -4,10 +4,27 @@
 #include "actors/core/actor.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/node.h"
+#include "engine/scene/routine.h"
 #include "player/weapons/weapon_controller.h"
 
 namespace game {
+
+namespace {
+
+engine::Routine LayerAfter(engine::Ref<engine::Node> node, int layer, float seconds) {
+    co_await engine::Seconds(seconds);
+    if (node) node->layer = layer;
+}
+
+}  // namespace
+
+void Actor::ChangeTempLayer(const std::string& layerName, float seconds) {
+    const int layer = engine::PhysicsLayers::Table().IndexOf(layerName);
+    if (layer < 0) return;
+    StartRoutine(LayerAfter(GetNode(), layer, seconds));
+}
 
 std::shared_ptr<ActorAction> Actor::PerformAction(const std::shared_ptr<ActorAction>& action,
                                                   bool userInitiated, bool allowCancelling,
