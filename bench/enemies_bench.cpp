@@ -6,6 +6,7 @@
 #include "actors/core/actor.h"
 #include "core/core_hooks.h"
 #include "core/data/worlds.h"
+#include "effects/actor_effect.h"
 #include "enemies/crowd_control.h"
 #include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
@@ -156,12 +157,22 @@ struct Fight {
     float spread = 9.0f;
 };
 
-/// One frame with `range(0)` zombies fighting; counts the heap allocations a frame makes.
-void Frame(benchmark::State& state) {
+/// The effects a run's powers put on the player: a ring of fire and bursting corpses.
+void GivePowers(Fight& fight) {
+    for (const char* path : {"data/effects/perk-burn_aura-2", "data/effects/perk-corpse_blast-3"})
+        fight.player->ApplyEffect(engine::Content::Load<game::ActorEffect>(path));
+    // The aura flares only while its carrier fights someone.
+    if (!fight.zombies.empty()) fight.player->SetTarget(fight.zombies.front().Get());
+}
+
+/// One frame with `count` zombies fighting, with the powers when asked; counts the heap
+/// allocations a frame makes.
+void RunFight(benchmark::State& state, int count, bool powers) {
     engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
     engine::Log::SetThreshold(engine::LogLevel::Error);
     {
-        Fight fight(static_cast<int>(state.range(0)));
+        Fight fight(count);
+        if (powers) GivePowers(fight);
         // Two seconds for the crowd to close in and start clawing.
         for (int i = 0; i < 120; ++i)
             fight.app.Step(1.0 / 60);
@@ -187,6 +198,16 @@ void Frame(benchmark::State& state) {
     }
     engine::Log::SetThreshold(engine::LogLevel::Info);
 }
+
+void Frame(benchmark::State& state) {
+    RunFight(state, static_cast<int>(state.range(0)), false);
+}
 BENCHMARK(Frame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+/// The fight of Frame/100 with the player carrying a burning aura and a perk that bursts the dead.
+void FramePowers(benchmark::State& state) {
+    RunFight(state, 100, true);
+}
+BENCHMARK(FramePowers)->Name("Frame/Powers")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -63,7 +63,7 @@ protected:
 ENGINE_REGISTER(TickingEffect, ActorEffect);
 
 /// Forbids its owner to move or be hurt while it runs.
-class StunEffect : public ActorEffect, public IAE_MovementControl, public IAE_VulnerabilityControl {
+class LockdownEffect : public ActorEffect, public IAE_MovementControl, public IAE_VulnerabilityControl {
 public:
     void Scale(float) override {}
     std::string GenerateInfoText() override { return {}; }
@@ -75,7 +75,7 @@ public:
     bool CanAnimate() override { return true; }
     bool IsVulnerable() override { return false; }
 };
-ENGINE_REGISTER(StunEffect, ActorEffect);
+ENGINE_REGISTER(LockdownEffect, ActorEffect);
 
 template <typename T>
 std::shared_ptr<T> Asset(std::string tag, int32_t priority = 0) {
@@ -175,7 +175,7 @@ TEST_F(Effects, DeathCancelsOnlyTheEffectsThatAskForIt) {
 
 TEST_F(Effects, EffectsGateMovementAndHarm) {
     auto& zombie = arena.Spawn("zombie", {}, [](Actor& actor) { actor.team = Team::Bad; });
-    auto stun = zombie.ApplyEffect(Asset<StunEffect>("stun"), 0.5f);
+    auto stun = zombie.ApplyEffect(Asset<LockdownEffect>("stun"), 0.5f);
     arena.Run(1.0f / 60);
     EXPECT_FALSE(zombie.IsMobile());
     EXPECT_FALSE(zombie.IsControlAllowed);

@@ -144,6 +144,21 @@ void ResistanceEffect::GatherTraits(const EquipmentLevel& equipment,
                         directMode, directResistances, scale, projectileMode, projectileResistances);
 }
 
+bool ResistanceEffect::AreElementsSameInBlock(const ResistanceBlock& block) {
+    for (int32_t type = 1; type < TypeCount; ++type)
+        if (PercentOf(block, type) != PercentOf(block, 0)) return false;
+    return true;
+}
+
+bool ResistanceEffect::IsElementSameAcrossBlocks(DamageType type, const ResistanceBlock& ground,
+                                                 const ResistanceBlock& blast, const ResistanceBlock& direct,
+                                                 const ResistanceBlock& projectile) {
+    const auto index = static_cast<int32_t>(type);
+    const int32_t first = PercentOf(ground, index);
+    return PercentOf(blast, index) == first && PercentOf(direct, index) == first &&
+           PercentOf(projectile, index) == first;
+}
+
 void ResistanceEffect::AssembleResistances(const EquipmentLevel& equipment,
                                            std::vector<std::shared_ptr<EquipmentTrait>>& traits,
                                            ResistanceMode groundMode, const ResistanceBlock& ground,
@@ -158,20 +173,13 @@ void ResistanceEffect::AssembleResistances(const EquipmentLevel& equipment,
     int32_t same = 0, sameElemental = 0, groundPositive = 0;
     for (int32_t type = 0; type < TypeCount; ++type) {
         const int32_t first = PercentOf(ground, type);
-        bool everywhere = true;
-        for (const Kind& kind : kinds)
-            everywhere = everywhere && PercentOf(kind.block, type) == first;
-        if (everywhere) {
+        if (IsElementSameAcrossBlocks(static_cast<DamageType>(type), ground, blast, direct, projectile)) {
             ++same;
             if (DamageTypeUtil::IsElemental(static_cast<DamageType>(type))) ++sameElemental;
         }
         if (first > 0) ++groundPositive;
     }
-    auto uniform = [](const ResistanceBlock& block) {
-        for (int32_t type = 1; type < TypeCount; ++type)
-            if (PercentOf(block, type) != PercentOf(block, 0)) return false;
-        return true;
-    };
+    auto uniform = [](const ResistanceBlock& block) { return AreElementsSameInBlock(block); };
     auto elementalOnly = [](const ResistanceBlock& block) {
         int32_t elemental = -1;
         for (int32_t type = 0; type < TypeCount; ++type) {

@@ -30,6 +30,12 @@ public:
     /// The resistance step shared with other stat effects: each damage type's percent of `owner`
     /// changed by the mode and the effect's percent of that type.
     static void ApplyBlock(ResistanceMode mode, const ResistanceBlock& effect, ResistanceBlock& owner);
+    /// Whether every damage type has the same percent in the block.
+    static bool AreElementsSameInBlock(const ResistanceBlock& block);
+    /// Whether the damage type has the same percent in all four blocks.
+    static bool IsElementSameAcrossBlocks(DamageType type, const ResistanceBlock& ground,
+                                          const ResistanceBlock& blast, const ResistanceBlock& direct,
+                                          const ResistanceBlock& projectile);
     /// As few trait rows as the four blocks allow: one for all sources, one for all elemental
     /// types, rows per source, or rows per damage type.
     static void AssembleResistances(const EquipmentLevel& equipment,

@@ -1,0 +1,137 @@
+// Every perk, talent and powerup the game ships, given to Martin in turn in a fight with a few
+// walkers: each one fights through without an error, and the weapon and drone effects change
+// what they should on the player's side.
+#include "player/player_fixture.h"
+#include "support/log_guard.h"
+
+#include "core/data/data_manager.h"
+#include "core/data/perks.h"
+#include "effects/powerups/powerup.h"
+#include "effects/spawning/spawn_effects.h"
+#include "effects/stats/stats_effect.h"
+#include "enemies/crowd_control.h"
+#include "enemies/zombie_controller.h"
+#include "engine/scene/application.h"
+
+namespace game::player_test {
+namespace {
+
+class PowersFight : public PlayerTest {
+protected:
+    /// Three walkers that come for Martin from a few metres away, weak enough to die.
+    void SpawnWalkers() {
+        const auto walker = engine::Content::LoadTemplate("templates/actors/zombie_walker");
+        for (const glm::vec3 offset :
+             {glm::vec3(0, 0, 4), glm::vec3(2.5f, 0, 4.5f), glm::vec3(-2.5f, 0, 5)}) {
+            app->HoldCreation();
+            auto node = engine::Instantiate(*walker);
+            node->SetWorldPosition(start + offset);
+            auto zombie = node->GetComponent<ZombieController>();
+            zombie->baseStats.maxHealth = 40;
+            zombie->targetNoticeRange = 12;
+            app->ReleaseCreation();
+            walkers.emplace_back(zombie.Get());
+        }
+    }
+
+    /// The walkers leave and Martin is whole again, with nothing on him, for the next power.
+    void Reset(PlayerController& martin) {
+        for (const auto& walker : walkers)
+            if (walker) engine::Destroy(walker->GetNode());
+        walkers.clear();
+        if (held) held->Kill();
+        held = nullptr;
+        martin.ForceClearAllEffects();
+        martin.Health = martin.MaxHealth();
+        martin.TeleportTo(start);
+        Step();
+    }
+
+    std::vector<engine::Ref<ZombieController>> walkers;
+    std::shared_ptr<Powerup> held;
+};
+
+TEST_F(PowersFight, EveryShippedPerkTalentAndPowerupFightsThroughWithoutAnError) {
+    auto& martin = SpawnPlayer("pistol");
+    martin.baseStats.maxHealth = 100000;
+    martin.RecalculateStats(true);
+    martin.Health = martin.MaxHealth();
+    PerkIndex& perks = DataManager::Instance().Perks();
+    int fought = 0;
+    auto fight = [&](const std::string& name, const std::function<void()>& give) {
+        SCOPED_TRACE(name);
+        SpawnWalkers();
+        give();
+        Run(1.5f);
+        // The fight really happened: Martin's shots found the walkers.
+        bool hurt = false;
+        for (const auto& walker : walkers)
+            hurt = hurt || !walker || walker->Health < walker->MaxHealth();
+        EXPECT_TRUE(hurt);
+        ++fought;
+        Reset(martin);
+    };
+    for (const auto* list : {&perks.perks, &perks.upgrades})
+        for (const auto& perk : *list) {
+            if (perk->actorEffect.empty()) continue;
+            fight(perk->uniqueTag, [&] { EXPECT_TRUE(perk->Apply(manager.Get(), nullptr, true, 3)); });
+        }
+    for (const auto& shipped : PowerupIndex::Instance().powerups)
+        fight(shipped->UniqueTag(), [&] {
+            auto powerup = shipped->Copy();
+            powerup->PickedUpBy(manager.Get(), nullptr, &martin);
+            EXPECT_TRUE(powerup->Activate() || shipped->activateOnPickup);
+            held = powerup;
+        });
+    EXPECT_GT(fought, 40);
+}
+
+TEST_F(PowersFight, AWeaponPerkSpeedsUpOnlyTheWeaponsItNames) {
+    auto& martin = SpawnPlayer("pistol");
+    const float base = martin.Weapon()->CurrentStats().fireRate;
+    auto faster = std::make_shared<WeaponStatsEffect>();
+    faster->recoilTime = {ValueModifierFloat::Mode::Multiply, 0.5f};
+    martin.ApplyEffect(faster, 0, true, nullptr, glm::vec3(0), 2);
+    Step();
+    EXPECT_FLOAT_EQ(martin.Weapon()->CurrentStats().fireRate, base * 4);
+    martin.ForceClearAllEffects();
+    struct Case {
+        int32_t classes;
+        bool applies;
+    };
+    const int32_t pistol = static_cast<int32_t>(WeaponClass::Pistol);
+    const int32_t shotgun = static_cast<int32_t>(WeaponClass::Shotgun);
+    for (const Case c : {Case{pistol | shotgun, true}, Case{shotgun, false}}) {
+        faster->filterByClass = true;
+        faster->weaponClass = c.classes;
+        EXPECT_EQ(faster->IsApplicableTo(martin.Weapon().Get()), c.applies);
+    }
+    faster->filterByClass = false;
+    faster->minWeaponLevel = 5;
+    EXPECT_FALSE(faster->IsApplicableTo(martin.Weapon().Get()));
+    EXPECT_FALSE(faster->IsApplicableTo(nullptr));
+}
+
+TEST_F(PowersFight, ADroneComesUpBesideThePlayerAndAGoneDroneEndsQuietly) {
+    auto& martin = SpawnPlayer("pistol");
+    auto& zombie = SpawnZombie({0, 0, 8});
+    auto drone = std::make_shared<DroneEffect>();
+    drone->mortarDroneTemplate = engine::Content::LoadTemplate("templates/props/gun-drone");
+    // Put on any actor, the drone still comes up beside the player.
+    auto running = std::static_pointer_cast<DroneEffect>(zombie.ApplyEffect(drone));
+    Step();
+    ASSERT_TRUE(running->Drone());
+    EXPECT_LT(glm::distance(running->Drone()->WorldPosition(), martin.GroundPosition()), 3.0f);
+    const auto body = running->Drone();
+    running->StopEffect();
+    Step();
+    EXPECT_FALSE(body);
+    auto again = std::static_pointer_cast<DroneEffect>(zombie.ApplyEffect(drone));
+    Step();
+    engine::Destroy(again->Drone());  // shot down, or gone with its stage
+    Step();
+    EXPECT_NO_THROW(again->StopEffect());
+}
+
+}  // namespace
+}  // namespace game::player_test
