@@ -39,7 +39,10 @@ void LayableLandmine::OnTriggerEnter(engine::Collider& other) {
     triggered = true;
     countdown = Countdown;
     preCountdown = PreCountdown;
-    if (RadiusMarker) RadiusMarker->SetLocalScale(glm::vec3(Radius));
+    if (RadiusMarker) {
+        RadiusMarker->SetLocalScale(glm::vec3(Radius));
+        RadiusMarker->SetActive(true);
+    }
 }
 
 bool LayableLandmine::BlinkOn(float countdownLeft) {

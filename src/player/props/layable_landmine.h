@@ -38,6 +38,7 @@ public:
     float Radius = 3;
     float Falloff = 0.5f;
     float PushForce = 2;
+    /// Shown, and scaled to the radius, once the mine is armed.
     engine::Ref<engine::Node> RadiusMarker;
     SoundGroup TriggerSound;
     SoundGroup ExplosionSound;
