@@ -1,5 +1,6 @@
 // One game frame of a fight, without drawing: a crowd of awake zombies chases and claws the
-// player while the player's shots keep hitting them.
+// player while the player's shots keep hitting them; in `Frame/Powers` the player also has a gun
+// drone and two sentry turrets out, shooting into the crowd.
 #include "alloc_counter.h"
 
 #include "account/storage/user_data.h"
@@ -20,6 +21,8 @@
 #include "flow/manager/game_manager.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
+#include "player/projectiles/bullet_hell.h"
+#include "player/props/gun_turret_prop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +51,7 @@ public:
 /// A playing scene with a generated stage, its manager and crowd, a player that cannot die and
 /// `count` walkers around it.
 struct Fight {
-    explicit Fight(int count) {
+    explicit Fight(int count, bool powers = false) {
         game::InstallCoreHooks();
         game::UserData::Start(std::make_unique<engine::MemorySettingsStore>());
         app.AddScene(game::GameManager::GameplayScene, [](engine::Scene&) {});
@@ -129,7 +132,29 @@ struct Fight {
         const glm::ivec2 at = generator->WorldToTile(centre);
         manager->TileBoundAA = at - glm::ivec2(2);
         manager->TileBoundBB = at + glm::ivec2(2);
+        if (powers) AddPowers(centre);
         frame = app.AddSystem(engine::FramePhase::Update, [this] { Update(); });
+    }
+
+    /// The projectile simulator, and a drone and two turrets of the player's around it.
+    void AddPowers(glm::vec3 centre) {
+        app.HoldCreation();
+        auto simulatorNode = engine::Instantiate(*engine::Content::LoadTemplate("templates/run/bullet_hell"));
+        app.ReleaseCreation();
+        simulator = simulatorNode->GetComponent<game::BulletHell>();
+        manager->SetWellKnown("BulletHell", simulator);
+        const glm::vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}};
+        const char* names[] = {"sentry-turret", "sentry-turret", "gun-drone"};
+        for (int i = 0; i < 3; ++i) {
+            app.HoldCreation();
+            auto node = engine::Instantiate(
+                *engine::Content::LoadTemplate(std::string("templates/props/") + names[i]), centre,
+                glm::quat(1, 0, 0, 0));
+            app.ReleaseCreation();
+            auto prop = node->GetComponent<game::GunTurretProp>();
+            prop->AnimateSpawn(player.Get(), centre, sides[i], 0, false, false, true);
+            props.push_back(prop);
+        }
     }
 
     void Update() {
@@ -137,6 +162,9 @@ struct Fight {
         player->ForceUpdate();
         for (const auto& zombie : zombies)
             zombie->ForceUpdate();
+        for (const auto& prop : props)
+            prop->ForceUpdate();
+        if (simulator) simulator->ForceUpdate();
         // The player's gun: a hit on the next zombie every frame.
         game::ZombieController& hit = *zombies[next++ % zombies.size()];
         hit.Damage(hit.TargetingCenter, {0, 0, 1}, player.Get(), &hit, game::Team::Good, 3, false,
@@ -150,18 +178,20 @@ struct Fight {
     engine::Ref<game::CrowdControl> crowd;
     engine::Ref<game::Actor> player;
     std::vector<engine::Ref<game::ZombieController>> zombies;
+    engine::Ref<game::BulletHell> simulator;
+    std::vector<engine::Ref<game::GunTurretProp>> props;
     engine::Subscription frame;
     std::size_t next = 0;
     /// How far from the player the crowd was spread.
     float spread = 9.0f;
 };
 
-/// One frame with `range(0)` zombies fighting; counts the heap allocations a frame makes.
-void Frame(benchmark::State& state) {
+/// One frame with `count` zombies fighting; counts the heap allocations a frame makes.
+void RunFight(benchmark::State& state, int count, bool powers) {
     engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
     engine::Log::SetThreshold(engine::LogLevel::Error);
     {
-        Fight fight(static_cast<int>(state.range(0)));
+        Fight fight(count, powers);
         // Two seconds for the crowd to close in and start clawing.
         for (int i = 0; i < 120; ++i)
             fight.app.Step(1.0 / 60);
@@ -184,9 +214,20 @@ void Frame(benchmark::State& state) {
         state.counters["chasing"] = static_cast<double>(clawing);
         state.counters["spread"] = fight.spread;
         state.counters["playerHurt"] = static_cast<double>((1 << 30) - fight.player->Health);
+        if (powers) state.counters["inFlight"] = static_cast<double>(fight.simulator->AliveCount());
     }
     engine::Log::SetThreshold(engine::LogLevel::Info);
 }
+
+void Frame(benchmark::State& state) {
+    RunFight(state, static_cast<int>(state.range(0)), false);
+}
 BENCHMARK(Frame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+/// The fight of `Frame/100` with the player's drone and two turrets shooting into it.
+void FramePowers(benchmark::State& state) {
+    RunFight(state, 100, true);
+}
+BENCHMARK(FramePowers)->Name("Frame/Powers")->Unit(benchmark::kMillisecond);
 
 }  // namespace
