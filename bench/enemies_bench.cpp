@@ -1,5 +1,6 @@
 // One game frame of a fight, without drawing: a crowd of awake zombies chases and claws the
-// player while the player's shots keep hitting them.
+// player while the player's shots keep hitting them; in `Frame/Powers` the player also has a gun
+// drone and two sentry turrets out, shooting into the crowd.
 #include "alloc_counter.h"
 
 #include "account/storage/user_data.h"
@@ -21,6 +22,8 @@
 #include "flow/manager/game_manager.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
+#include "player/projectiles/bullet_hell.h"
+#include "player/props/gun_turret_prop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +52,7 @@ public:
 /// A playing scene with a generated stage, its manager and crowd, a player that cannot die and
 /// `count` walkers around it.
 struct Fight {
-    explicit Fight(int count) {
+    explicit Fight(int count, bool powers = false) {
         game::InstallCoreHooks();
         game::UserData::Start(std::make_unique<engine::MemorySettingsStore>());
         app.AddScene(game::GameManager::GameplayScene, [](engine::Scene&) {});
@@ -130,7 +133,29 @@ struct Fight {
         const glm::ivec2 at = generator->WorldToTile(centre);
         manager->TileBoundAA = at - glm::ivec2(2);
         manager->TileBoundBB = at + glm::ivec2(2);
+        if (powers) AddPowers(centre);
         frame = app.AddSystem(engine::FramePhase::Update, [this] { Update(); });
+    }
+
+    /// The projectile simulator, and a drone and two turrets of the player's around it.
+    void AddPowers(glm::vec3 centre) {
+        app.HoldCreation();
+        auto simulatorNode = engine::Instantiate(*engine::Content::LoadTemplate("templates/run/bullet_hell"));
+        app.ReleaseCreation();
+        simulator = simulatorNode->GetComponent<game::BulletHell>();
+        manager->SetWellKnown("BulletHell", simulator);
+        const glm::vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}};
+        const char* names[] = {"sentry-turret", "sentry-turret", "gun-drone"};
+        for (int i = 0; i < 3; ++i) {
+            app.HoldCreation();
+            auto node = engine::Instantiate(
+                *engine::Content::LoadTemplate(std::string("templates/props/") + names[i]), centre,
+                glm::quat(1, 0, 0, 0));
+            app.ReleaseCreation();
+            auto prop = node->GetComponent<game::GunTurretProp>();
+            prop->AnimateSpawn(player.Get(), centre, sides[i], 0, false, false, true);
+            props.push_back(prop);
+        }
     }
 
     void Update() {
@@ -138,6 +163,9 @@ struct Fight {
         player->ForceUpdate();
         for (const auto& zombie : zombies)
             zombie->ForceUpdate();
+        for (const auto& prop : props)
+            prop->ForceUpdate();
+        if (simulator) simulator->ForceUpdate();
         // The player's gun: a hit on the next zombie every frame.
         game::ZombieController& hit = *zombies[next++ % zombies.size()];
         hit.Damage(hit.TargetingCenter, {0, 0, 1}, player.Get(), &hit, game::Team::Good, 3, false,
@@ -151,6 +179,8 @@ struct Fight {
     engine::Ref<game::CrowdControl> crowd;
     engine::Ref<game::Actor> player;
     std::vector<engine::Ref<game::ZombieController>> zombies;
+    engine::Ref<game::BulletHell> simulator;
+    std::vector<engine::Ref<game::GunTurretProp>> props;
     engine::Subscription frame;
     std::size_t next = 0;
     /// How far from the player the crowd was spread.
@@ -171,7 +201,7 @@ void RunFight(benchmark::State& state, int count, bool powers) {
     engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
     engine::Log::SetThreshold(engine::LogLevel::Error);
     {
-        Fight fight(count);
+        Fight fight(count, powers);
         if (powers) GivePowers(fight);
         // Two seconds for the crowd to close in and start clawing.
         for (int i = 0; i < 120; ++i)
@@ -195,6 +225,7 @@ void RunFight(benchmark::State& state, int count, bool powers) {
         state.counters["chasing"] = static_cast<double>(clawing);
         state.counters["spread"] = fight.spread;
         state.counters["playerHurt"] = static_cast<double>((1 << 30) - fight.player->Health);
+        if (powers) state.counters["inFlight"] = static_cast<double>(fight.simulator->AliveCount());
     }
     engine::Log::SetThreshold(engine::LogLevel::Info);
 }
@@ -204,7 +235,8 @@ void Frame(benchmark::State& state) {
 }
 BENCHMARK(Frame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
-/// The fight of Frame/100 with the player carrying a burning aura and a perk that bursts the dead.
+/// The fight of Frame/100 with the player's powers at work: a burning aura, a perk that bursts
+/// the dead, and a drone and two turrets shooting into the crowd.
 void FramePowers(benchmark::State& state) {
     RunFight(state, 100, true);
 }

@@ -84,6 +84,27 @@ TEST_F(Tesla, ConcentratedArcsThatFindNobodyStrengthenTheMainStrike) {
     EXPECT_EQ(Lost(target), Scaled(10 + 3 * 5));
 }
 
+TEST_F(Tesla, ALoneTargetThatTheScanCannotFindStillTakesTheStrike) {
+    // A neutral barrel far from Martin: the scan looks for both sides only and finds nobody.
+    auto& barrel = SpawnZombie({0, 0, 9}, 1000);
+    barrel.team = Team::Neutral;
+    Step();
+    ASSERT_TRUE(Strike(barrel));
+    EXPECT_EQ(tesla->LastDeliveredArcs(), 0);
+    EXPECT_EQ(Lost(barrel), Scaled(10));
+    EXPECT_EQ(manager->ArcPool.Target().As<ElectricalArcPool>()->GetActiveCount(), 1);
+}
+
+TEST_F(Tesla, AShooterThatCannotMoveKeepsItsWholeCriticalChance) {
+    martin->CurrentStats->speed = 0;
+    tesla->CurrentStats().criticalHitChance = 100;
+    tesla->CriticalDamageMultiplier = 2;
+    auto& target = SpawnZombie({0, 0, 3}, 1000);
+    Step();
+    ASSERT_TRUE(Strike(target));
+    EXPECT_EQ(Lost(target), engine::RoundToInt(2 * (martin->DamageScale() * 10)));
+}
+
 TEST_F(Tesla, TwoStrikesWithinAMomentDrawOneBoltButBothHurt) {
     auto& target = SpawnZombie({0, 0, 3}, 1000);
     Step();

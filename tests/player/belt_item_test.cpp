@@ -9,6 +9,7 @@
 #include "core/data/items.h"
 #include "effects/actor_effect.h"
 #include "flow/session/play_session.h"
+#include "player/props/actor_prop.h"
 #include "support/log_guard.h"
 
 #include <optional>
@@ -127,6 +128,39 @@ TEST_F(BeltItem, ThrownItemsBurstAmongTheZombiesAndTheMolotovSetsThemAlight) {
         martin.CurrentTarget = nullptr;
         engine::Destroy(zombie.GetNode());
         Step();
+    }
+}
+
+// Every item the belt can hold, used in turn by a hurt Martin with a crowd ahead: each is taken
+// (a heal finds him hurt, a throw finds a target, a turret or mine finds room) and leaves the belt,
+// and nothing logs an error (the guard fails the test on one).
+TEST_F(BeltItem, EveryShippedItemIsUsedInAFight) {
+    auto& martin = SpawnPlayer("pistol");
+    martin.autoShoot = false;
+    std::vector<TestZombie*> crowd;
+    for (float x : {-2.0f, 0.0f, 2.0f})
+        crowd.push_back(&SpawnZombie({x, 0, 6}, 100000));
+    Step();
+    const auto items = DataManager::Instance().Items().AllItems(false);
+    ASSERT_GE(items.size(), 12u);
+    for (const auto& each : items) {
+        SCOPED_TRACE(each->id);
+        item = each;
+        martin.Health = 30;
+        martin.CurrentTarget = crowd[1];
+        Belt().AddItem(*item, 1);
+        Belt().EquipItem(*item, true, 1);
+        ASSERT_TRUE(Use(martin));
+        EXPECT_EQ(Belt().EquipedItemAmount(*item), 0);
+        Run(1.5f);
+        // The next item finds Martin's hands free and room in front of him.
+        martin.CurrentTarget = nullptr;
+        // (A placed prop files itself under its tile.)
+        for (std::size_t i = 0; i < app->ActiveScene().RootCount(); ++i)
+            if (auto root = app->ActiveScene().Root(i))
+                for (const auto& prop : root->GetComponentsInChildren<ActorProp>(true))
+                    engine::Destroy(engine::Ref<engine::Object>(&prop->Owner()));
+        Step(2);
     }
 }
 

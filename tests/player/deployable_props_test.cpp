@@ -9,9 +9,12 @@
 #include "core/data/items.h"
 #include "engine/base/numeric.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/time.h"
 #include "flow/session/play_session.h"
 #include "player/props/gun_drone_prop.h"
 #include "player/props/gun_turret_prop.h"
+#include "player/props/layable_landmine.h"
+#include "player/props/tesla_turret_prop.h"
 
 #include <nlohmann/json.hpp>
 
@@ -227,7 +230,150 @@ TEST_F(DeployableProps, ATurretItemShowsTheStatsOfTheGunItDeploys) {
     EXPECT_GT(turret->TurretStats()->fireRate, 0);
     EXPECT_FLOAT_EQ(turret->TurretLifetime(), -1) << "the turret keeps its own lifetime";
     EXPECT_FLOAT_EQ(items.GetItem("medkit")->TurretLifetime(), -1);
-    EXPECT_EQ(items.TurretsAndDrones(true).size(), 2u);
+    EXPECT_EQ(items.TurretsAndDrones(true).size(), 4u);
+}
+
+TEST_F(DeployableProps, TheTeslaTurretStrikesTheNearestZombieAndJumpsToTheOthers) {
+    auto& martin = Martin();
+    auto& near = SpawnZombie({0, 0, 5}, 1000);
+    std::vector<TestZombie*> around;
+    for (glm::vec3 offset :
+         {glm::vec3(1.5f, 0, 6), glm::vec3(-1.5f, 0, 6), glm::vec3(1, 0, 7.5f), glm::vec3(-1, 0, 7.5f)})
+        around.push_back(&SpawnZombie(offset, 1000));
+    auto& tesla = Place<TeslaTurretProp>("tesla-turret", &martin, 0, true);
+    Run(0.6f);  // it starts half a second after it lands
+    EXPECT_EQ(tesla.CurrentTarget(), &near);
+    EXPECT_EQ(near.hits, 1) << "one strike";
+    EXPECT_GE(tesla.LastDeliveredArcs(), 1);
+    int jumped = 0;
+    for (const TestZombie* other : around)
+        jumped += other->hits;
+    EXPECT_EQ(jumped, tesla.LastDeliveredArcs()) << "each jump one hit";
+    EXPECT_EQ(martin.Health, martin.CurrentStats->maxHealth) << "no jump to its owner";
+}
+
+TEST_F(DeployableProps, ATeslaStrikeOnATargetTheScanCannotFindStillLands) {
+    auto& martin = Martin();
+    // Without an owner its damage is its own, unscaled; it strikes for Martin's side.
+    auto& tesla = Place<TeslaTurretProp>("tesla-turret", nullptr, 0, true);
+    tesla.autoShoot = false;
+    tesla.concentrateArcs = true;
+    DamageStat& electricity = tesla.baseStats.Damages().Electricity();
+    electricity.Min = 10;
+    electricity.Max = 11;
+    tesla.ScaleToLevel(0);
+    auto& barrel = SpawnZombie({0, 0, 9}, 1000);
+    barrel.team = Team::Neutral;
+    Step();
+    const int32_t points = 10;
+    tesla.Shoot(&martin, barrel.TargetingCenter, &barrel, nullptr);
+    EXPECT_EQ(tesla.LastDeliveredArcs(), 0);
+    // The main strike and, with concentrated arcs, the three jumps that found nobody.
+    EXPECT_EQ(1000 - barrel.Health, points + 3 * (points / 2));
+}
+
+TEST_F(DeployableProps, AGunWithoutRecoilTimeEndsItsRecoilInAPausedFrame) {
+    auto& martin = Martin();
+    auto& turret = Place<GunTurretProp>("sentry-turret", &martin, 0, true);
+    turret.recoilTimeWeight = 0;
+    auto& zombie = SpawnZombie({0, 0, 5}, 100000);
+    // Up to the frame of a shot, which starts the recoil.
+    float last = turret.Cooldown();
+    bool shot = false;
+    for (int frame = 0; frame < 180 && !shot; ++frame) {
+        Step();
+        shot = turret.Cooldown() > last;
+        last = turret.Cooldown();
+    }
+    ASSERT_TRUE(shot);
+    engine::Time::SetScale(0);
+    Step();
+    engine::Time::SetScale(1);
+    Run(1.5f);
+    EXPECT_GT(zombie.hits, 1) << "it goes on firing";
+}
+
+TEST_F(DeployableProps, AMineWaitsForAFootThenBlinksAndBlowsUpEveryoneNear) {
+    auto& martin = Martin();
+    auto& mine = Place<LayableLandmine>("landmine", &martin, -1);
+    engine::Ref<engine::Node> node(&mine.Owner());
+    const glm::vec3 onPlate = mine.Target() - start;
+    // A zombie on the plate while the mine still drops in sets nothing off.
+    auto& early = SpawnZombie(onPlate + glm::vec3(0.3f, 0, 0), 1000);
+    Step();
+    EXPECT_FALSE(mine.IsRunning);
+    engine::Destroy(early.GetNode());
+    Run(1);
+    ASSERT_TRUE(mine.IsRunning);
+    EXPECT_FALSE(mine.Triggered());
+    Run(3);
+    EXPECT_FALSE(mine.Triggered()) << "it waits for a foot";
+    const int32_t martinBefore = martin.Health;
+    auto& walker = SpawnZombie(onPlate + glm::vec3(0, 0, 0.3f), 1000);
+    for (int frame = 0; frame < 10 && !mine.Triggered(); ++frame)
+        Step();
+    ASSERT_TRUE(mine.Triggered());
+    int frames = 0;
+    auto& late = SpawnZombie(onPlate + glm::vec3(-0.3f, 0, 0), 1000);
+    const float silence = mine.PreCountdownLeft();
+    Step();
+    ++frames;
+    EXPECT_LT(mine.PreCountdownLeft(), silence) << "a second foot changes nothing";
+    for (; frames < 60 && !mine.FlashOn(); ++frames)
+        Step();
+    EXPECT_NEAR(frames / 60.0f, 0.5f, 0.05f) << "a silent half second, then the first blink";
+    EXPECT_EQ(walker.Health, 1000);
+    for (; frames < 240 && node; ++frames)
+        Step();
+    EXPECT_NEAR(frames / 60.0f, 2.5f, 0.05f) << "then two seconds of blinking";
+    EXPECT_FALSE(node) << "gone in its blast";
+    EXPECT_LT(walker.Health, 1000);
+    EXPECT_LT(late.Health, 1000);
+    EXPECT_LT(martin.Health, martinBefore) << "who laid it stood too close";
+}
+
+TEST_F(DeployableProps, TheMinesBlinkQuickensInItsLastSecond) {
+    struct Case {
+        float left;
+        bool on;
+    };
+    for (const Case& c : {Case{2.0f, false}, Case{1.97f, true}, Case{1.9f, false}, Case{1.47f, true},
+                          Case{0.98f, true}, Case{0.9f, false}, Case{0.72f, true}, Case{0.1f, false}}) {
+        SCOPED_TRACE(c.left);
+        EXPECT_EQ(LayableLandmine::BlinkOn(c.left), c.on);
+    }
+}
+
+// A turret and a drone from the belt each shoot the nearest zombie, stop at the end of their
+// lifetime and fold away; none of them is left when the run's scene goes.
+TEST_F(DeployableProps, TurretsAndDronesShootTheNearestAndStopWithTheirTime) {
+    auto& martin = Martin();
+    auto& near = SpawnZombie({2, 0, 5}, 100000);
+    auto& far = SpawnZombie({-3, 0, 9}, 100000);
+    for (const char* name : {"sentry-turret", "gun-drone", "tesla-turret"}) {
+        SCOPED_TRACE(name);
+        near.hits = far.hits = 0;
+        auto& prop = Place<GunTurretProp>(name, &martin, 3);
+        engine::Ref<engine::Node> node(&prop.Owner());
+        Run(2.5f);
+        EXPECT_EQ(prop.CurrentTarget(), &near);
+        EXPECT_GT(near.hits, 0);
+        Run(1.2f);
+        EXPECT_FALSE(prop.IsRunning) << "its time is over";
+        Run(0.3f);  // what it fired last lands
+        const int hits = near.hits;
+        Run(1);
+        EXPECT_EQ(near.hits, hits) << "it stopped shooting";
+        EXPECT_FALSE(node) << "and folded away";
+    }
+    EXPECT_EQ(far.hits, 0);
+    // A pet drone without a lifetime goes with the run's scene.
+    auto& pet = Place<GunDroneProp>("gun-drone", &martin, 0);
+    engine::Ref<engine::Node> petNode(&pet.Owner());
+    Run(1);
+    ASSERT_TRUE(petNode);
+    EnterScene("Leaving");
+    EXPECT_FALSE(petNode);
 }
 
 }  // namespace

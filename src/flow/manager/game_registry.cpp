@@ -58,6 +58,7 @@ void GameRegistry::Describe(engine::TypeInfo<GameRegistry>& type) {
     type.Field("FireCinderEffect", &GameRegistry::FireCinderEffect);
     type.Field("DirectionalCinderEffect", &GameRegistry::DirectionalCinderEffect);
     type.Field("MortarMarkerPool", &GameRegistry::MortarMarkerPool);
+    type.Field("MineExplosionPool", &GameRegistry::MineExplosionPool);
     type.Field("slashEffect", &GameRegistry::slashEffect);
 }
 

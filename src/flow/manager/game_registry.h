@@ -168,6 +168,8 @@ public:
     engine::Ref<ParticleEffectPool> DirectionalCinderEffect;
     /// The ground rings where lobbed shells come down.
     engine::Ref<ParticleEffectPool> MortarMarkerPool;
+    /// The bursts of mines going off.
+    engine::Ref<ParticleEffectPool> MineExplosionPool;
     /// The slash shown on whatever an ability's area box cuts.
     engine::Ref<ParticleEffectPool> slashEffect;
     /// The lightning of tesla shots, zaps and electrocution.

@@ -13,6 +13,7 @@
 #include "player/weapons/shot_spread.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -142,10 +143,16 @@ void GunTurretProp::SetTarget(Actor* newTarget) {
 
 void GunTurretProp::UpdateFireCycle() {
     if (muzzleCountdown > 0 && --muzzleCountdown == 0 && muzzleFlash) muzzleFlash->SetActive(false);
+    UpdateClocks();
+}
+
+void GunTurretProp::UpdateClocks() {
     const float delta = engine::Time::Delta();
     if (recoilPhase > 0) {
         const float recoil = RecoilTime();
-        recoilPhase = recoil > 0 ? std::clamp(recoilPhase - delta / recoil, 0.0f, 1.0f) : 0;
+        // A recoil time of 0 ends the recoil at once, also in a paused frame.
+        recoilPhase =
+            recoil > 0 && std::isfinite(recoil) ? std::clamp(recoilPhase - delta / recoil, 0.0f, 1.0f) : 0;
     } else if (cooldown > 0) {
         cooldown -= delta;
     }

@@ -73,6 +73,8 @@ protected:
     void InternalUpdate() override;
     /// The muzzle and the recoil and cooldown clocks.
     void UpdateFireCycle();
+    /// The recoil and cooldown clocks alone.
+    void UpdateClocks();
     /// Keeps, drops or replaces the target; distances from `from`.
     void UpdateTargeting(glm::vec3 from, float searchRadius);
     /// Turns the main model towards `direction` by `factor`.

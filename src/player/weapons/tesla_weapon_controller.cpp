@@ -75,8 +75,9 @@ bool TeslaWeaponController::Shoot(Actor* shooter, glm::vec3 target, Actor* targe
             found = crowd->ActorScan(target, secondaryRadius, sphereCheck, BothSides,
                                      static_cast<int32_t>(sphereCheck.size()));
     FillCallbacks(shooter, false);
-    if (maxSecondaryArcs > 0 && !DeliverSecondaryArcs(shooter, *targetActor, origin, found, damageScale))
-        return false;
+    // A scan that finds nobody (a lone barrel for a target) leaves out the jumps, not the strike.
+    if (maxSecondaryArcs > 0 && found > 0)
+        DeliverSecondaryArcs(shooter, *targetActor, origin, found, damageScale);
     StrikeTarget(shooter, *targetActor, origin, criticalModulator, damageScale);
     PlayStrikeSounds(shooter, origin);
     notFiringTime = 0;
@@ -84,7 +85,7 @@ bool TeslaWeaponController::Shoot(Actor* shooter, glm::vec3 target, Actor* targe
     return true;
 }
 
-bool TeslaWeaponController::DeliverSecondaryArcs(Actor* shooter, Actor& targetActor, glm::vec3 origin,
+void TeslaWeaponController::DeliverSecondaryArcs(Actor* shooter, Actor& targetActor, glm::vec3 origin,
                                                  int32_t found, float damageScale) {
     const Team team = shooter ? shooter->team : Team::Neutral;
     const glm::vec3 from = targetActor.TargetingCenter;
@@ -92,7 +93,6 @@ bool TeslaWeaponController::DeliverSecondaryArcs(Actor* shooter, Actor& targetAc
     const float pushForce = currentStats->pushForce * 0.5f;
     // Picks may land on the same zombie again: a crowd of two can take every jump between them.
     for (int32_t picks = 0; lastDeliveredArcs < maxSecondaryArcs && picks < 2 * maxSecondaryArcs; ++picks) {
-        if (found <= 0) return false;
         const engine::Ref<Actor> picked = sphereCheck[static_cast<std::size_t>(Util::EngineRange(0, found))];
         Actor* actor = picked.Get();
         if (!actor || actor->team == team || actor == &targetActor) continue;
@@ -111,7 +111,6 @@ bool TeslaWeaponController::DeliverSecondaryArcs(Actor* shooter, Actor& targetAc
                 capability->OnActorHitCallback(*actor, center, Normalized(center - origin));
         ++lastDeliveredArcs;
     }
-    return true;
 }
 
 void TeslaWeaponController::StrikeTarget(Actor* shooter, Actor& targetActor, glm::vec3 origin,

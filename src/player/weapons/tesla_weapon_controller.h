@@ -39,8 +39,8 @@ protected:
     void CustomUpdate() override;
 
 private:
-    /// The jumps from the target to others around it; false when the scan found nobody at all.
-    bool DeliverSecondaryArcs(Actor* shooter, Actor& targetActor, glm::vec3 origin, int32_t found,
+    /// The jumps from the target to the `found` (at least one) actors of the scan around it.
+    void DeliverSecondaryArcs(Actor* shooter, Actor& targetActor, glm::vec3 origin, int32_t found,
                               float damageScale);
     void StrikeTarget(Actor* shooter, Actor& targetActor, glm::vec3 origin, float criticalModulator,
                       float damageScale);

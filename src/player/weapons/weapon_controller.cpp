@@ -235,8 +235,10 @@ int32_t WeaponController::CriticalHitDamage() const {
 bool WeaponController::CanShoot() const {
     if (meleePending || meleePerforming || throwPending) return false;
     if (recoilPhase > 0 || cooldown > 0) return false;
+    // A busy weapon (one that charges) is not ready, with ammunition or without.
+    if (!UniqueCheck) return false;
     if (!HasAmmo()) return true;
-    return reloadCountdown <= 0 && magazineAmmoCount >= 1 && UniqueCheck;
+    return reloadCountdown <= 0 && magazineAmmoCount >= 1;
 }
 
 bool WeaponController::Shoot(Actor* shooter, glm::vec3 target, Actor* targetActor, BulletHell* simulator) {
@@ -316,7 +318,7 @@ float WeaponController::MovementOf(const Actor* shooter, float& speed) const {
 }
 
 void WeaponController::Fire(Actor* shooter, Actor* targetActor, glm::vec3 target, BulletHell* simulator,
-                            engine::Node* referenceTransform) {
+                            engine::Node* referenceTransform, bool charged) {
     float speed = 1;
     const float movement = MovementOf(shooter, speed);
     FillCallbacks(shooter, true);
@@ -331,7 +333,7 @@ void WeaponController::Fire(Actor* shooter, Actor* targetActor, glm::vec3 target
     if (glm::length(aim) < 1) aim = Owner().Forward();
     glm::vec3 direction = Normalized(aim);
     const bool withStats = shooter && shooter->CurrentStats;
-    const float magazineMultiplier = withStats ? shooter->MagazineEffectsMultiplier() : 1;
+    const float magazineMultiplier = withStats && !charged ? shooter->MagazineEffectsMultiplier() : 1;
     const float damageMultiplier = withStats ? magazineMultiplier * shooter->DamageScale() : 1;
     glm::vec3 gravity(0);
     float flightSpeed = shot.projectileSpeed;
@@ -381,7 +383,7 @@ void WeaponController::Fire(Actor* shooter, Actor* targetActor, glm::vec3 target
     const float fireRate = currentStats->fireRate;
     cooldown = Util::EngineRange(cooldownMinWeight / fireRate, cooldownMaxWeight / fireRate);
     recoilPhase = 1;
-    ShowMuzzleFlash(magazineMultiplier > 1);
+    if (!charged) ShowMuzzleFlash(magazineMultiplier > 1);
     if (shellEjection && shellEjection->Owner().ActiveInHierarchy()) shellEjection->Emit(1);
 }
 

@@ -249,9 +249,11 @@ protected:
     /// Runs first in every frame update.
     virtual void CustomUpdate() {}
 
-    /// Launches the shot's projectiles; `referenceTransform` aligns them to the muzzle.
+    /// Launches the shot's projectiles; `referenceTransform` aligns them to the muzzle. A
+    /// `charged` release scales its damage by the holder's alone (no magazine effects) and shows
+    /// no muzzle flash: the flash came when the charge began.
     void Fire(Actor* shooter, Actor* targetActor, glm::vec3 target, BulletHell* simulator,
-              engine::Node* referenceTransform);
+              engine::Node* referenceTransform, bool charged = false);
     void FillCallbacks(Actor* shooter, bool withAmmo);
     void StartAttackAnimation(Actor& shooter, Actor* targetActor, bool meleeAttack);
     void ShowMuzzleFlash(bool empowered);

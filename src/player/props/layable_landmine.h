@@ -1,0 +1,60 @@
+#pragma once
+#include "actors/core/damage.h"
+#include "engine/physics/collider.h"
+#include "flow/feedback/sound_effect.h"
+#include "player/props/actor_prop.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+/// A mine laid on the ground. Once it runs, the first actor of any side that steps on it arms it:
+/// it clicks, waits a silent moment, then blinks and beeps faster and faster and blows up,
+/// hurting everyone in its radius, the one who laid it included. A mine nobody steps on folds
+/// away at the end of its lifetime.
+class LayableLandmine : public ActorProp, public engine::TriggerListener {
+public:
+    static void Describe(engine::TypeInfo<LayableLandmine>& type);
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    /// The lights are on in this moment of the countdown: the first 0.05 s of every half second,
+    /// and of every quarter second in the last second.
+    static bool BlinkOn(float countdownLeft);
+
+    bool Triggered() const { return triggered; }
+    float CountdownLeft() const { return countdown; }
+    float PreCountdownLeft() const { return preCountdown; }
+    bool FlashOn() const { return flashOn; }
+
+    std::string DamageTag = "landmine";
+    float Countdown = 2;
+    float PreCountdown = 0.5f;
+    DamageBlock Damage;
+    float Radius = 3;
+    float Falloff = 0.5f;
+    float PushForce = 2;
+    /// Shown, and scaled to the radius, once the mine is armed.
+    engine::Ref<engine::Node> RadiusMarker;
+    SoundGroup TriggerSound;
+    SoundGroup ExplosionSound;
+    engine::Ref<engine::AudioSource> BeeperSource;
+    std::vector<engine::Ref<engine::Node>> Tickers;
+
+protected:
+    void InternalUpdate() override;
+
+private:
+    void Explode();
+
+    float countdown = 1;
+    bool flashOn = false;
+    float preCountdown = 1;
+    bool triggered = false;
+};
+
+}  // namespace game
