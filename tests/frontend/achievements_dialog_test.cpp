@@ -6,6 +6,11 @@
 #include "frontend/front_end_fixture.h"
 
 #include <gtest/gtest.h>
+#include "core/data/data_manager.h"
+#include "core/localization/loc_man.h"
+#include "engine/content/content.h"
+#include "engine/gui/text.h"
+#include "ui/dialogs/dialog_manager.h"
 
 namespace game {
 namespace {
@@ -32,6 +37,30 @@ TEST_F(AchievementsSort, ClaimableFirstAndTheClaimedBelowTheLineEachGroupOnce) {
               (std::vector<std::string>{"kills-100", "kills-1000", "kills-10000", "|", "death-1"}));
     EXPECT_EQ(Tags(AchievementsDialog::SortAchievementList(slaying, true)),
               (std::vector<std::string>{"kills-1000", "kills-10000", "|", "kills-100"}));
+}
+
+// Medals that reach the next rank while the dialog is open tell of the rank once; more medals
+// within the same rank only count up.
+TEST_F(AchievementsSort, ANewRankReachedWhileOpenIsToldOnce) {
+    const auto& ranks = DataManager::Instance().Ranks();
+    ASSERT_GE(ranks.size(), 2u);
+    UserAccount& account = Account::MyAccount();
+    auto dialog = DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/achievements/achievements"),
+                                            "", "", true, {}, {}, {})
+                      .As<AchievementsDialog>();
+    ASSERT_TRUE(dialog);
+    Seconds(0.5);
+    ASSERT_EQ(DialogManager::Instance().Stack().size(), 1u);
+    account.Medals = ranks[1].MedalsRequired;
+    Seconds(0.5);
+    ASSERT_EQ(DialogManager::Instance().Stack().size(), 2u);
+    EXPECT_EQ(TopDialog()->messageText->text,
+              LocMan::Format("DLG_MEDAL_RANK_MESSAGE", LocMan::Get(ranks[1].LocKey)));
+    EXPECT_EQ(dialog->medalCount->text, std::to_string(ranks[1].MedalsRequired));
+    account.Medals += 1;
+    Seconds(0.5);
+    EXPECT_EQ(DialogManager::Instance().Stack().size(), 2u) << "the same rank is told once";
+    EXPECT_EQ(dialog->medalCount->text, std::to_string(ranks[1].MedalsRequired + 1));
 }
 
 }  // namespace

@@ -4,17 +4,23 @@
 #include "account/wallet.h"
 #include "core/csv_table.h"
 #include "core/currency.h"
+#include "core/data/data_manager.h"
 #include "core/util_time.h"
 #include "engine/audio/audio_source.h"
+#include "engine/content/content.h"
+#include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "frontend/chests/chest_chances.h"
+#include "frontend/chests/chest_claim_dialog.h"
 #include "frontend/chests/chest_open_panel.h"
 #include "frontend/chests/chest_shop.h"
 #include "frontend/chests/loot_card.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
 #include "services/outside_services.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/panels/tab_switcher.h"
+#include "ui/shop/shop_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +40,14 @@ protected:
         return base->GetComponentInChildren<T>(true);
     }
     int Gems() const { return (*Account::MyAccount().Wallet)[Currency::Gem()]; }
+    int Counter(const std::string& path) const {
+        const StatCounter* counter = Account::MyAccount().Counters().GetCounter(path);
+        return counter ? counter->IntValue() : 0;
+    }
+    engine::Ref<GenericDialog> Show(const std::string& path, DialogValue custom) {
+        return DialogManager::ShowDialog(*engine::Content::LoadTemplate(path), "", "", true,
+                                         std::move(custom), {}, {});
+    }
     engine::Ref<engine::Node> base;
 };
 
@@ -179,6 +193,56 @@ TEST_F(ChestScreens, DropChancesReadTheirColumnsAndAMissingOneIsZero) {
                  {ChestDropInfoController::ChanceAndRange(others, "soft_currency", 0), "(0 %) 0 - 0"}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(text, expected);
+}
+
+// The claim dialog counts the waiting chests and leads to the shop's chests; with none waiting
+// it closes at once, and during the onboarding it cannot be closed but points at the claim.
+TEST_F(ChestScreens, TheClaimDialogCountsTheKeysAndLeadsToTheShopsChests) {
+    Show("ui/chests/chest_claim", {});
+    Seconds(1);
+    EXPECT_FALSE(DialogManager::AnyVisible()) << "no chest waits";
+    EXPECT_EQ(Counter("chest_popup_nb"), 0);
+
+    UserAccount& account = Account::MyAccount();
+    MetaChest chest;
+    chest.Type = MetaChest::ChestType::Rare;
+    account.ChestInbox.push_back(chest.ToJson());
+    auto one = Show("ui/chests/chest_claim", {}).As<ChestClaimDialog>();
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->chestLabel->text, "1");
+    EXPECT_EQ(one->chestLabel->GetNode()->Child(0)->GetComponent<engine::UiText>()->text, "KEY TO USE");
+    EXPECT_TRUE(one->closeBtnObj->ActiveSelf());
+    EXPECT_FALSE(one->pointerObj->ActiveSelf());
+    Seconds(0.5);
+    one->OnClose();
+    Seconds(1);
+
+    account.ChestInbox.push_back(chest.ToJson());
+    auto two = Show("ui/chests/chest_claim", std::int32_t(1)).As<ChestClaimDialog>();
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->chestLabel->text, "2");
+    EXPECT_EQ(two->chestLabel->GetNode()->Child(0)->GetComponent<engine::UiText>()->text, "KEYs TO USE");
+    EXPECT_FALSE(two->closeBtnObj->ActiveSelf());
+    EXPECT_TRUE(two->pointerObj->ActiveSelf());
+    EXPECT_EQ(Counter("chest_popup_nb"), 2);
+    Seconds(0.5);
+    two->OnClaim();
+    Seconds(1);
+    EXPECT_EQ(Counter("chest_popup_validated_nb"), 1);
+    EXPECT_EQ(TabSwitcher::Instance()->ActivePanelIndex(), 4);
+    EXPECT_EQ(account.ChestInbox.size(), 2u) << "the claim opens nothing by itself";
+}
+
+// A world's drop dialog reads the drop tables at the progress it is given, not the player's.
+TEST_F(ChestScreens, AWorldsDropDialogShowsTheChancesAtItsOwnProgress) {
+    auto dialog = Show("ui/chests/world_chest_drops", std::int32_t(3)).As<WorldChestDropInfoDialog>();
+    ASSERT_TRUE(dialog);
+    const CSVTable& gold = DataManager::GetTable("chest-drops-gold");
+    EXPECT_EQ(dialog->goldChestDropInfo->commonDropLabel->text,
+              ChestDropInfoController::CountRange(gold, "common", 3));
+    EXPECT_EQ(
+        dialog->obsidianChestDropInfo->legendaryDropLabel->text,
+        ChestDropInfoController::CountRange(DataManager::GetTable("chest-drops-obsidian"), "legendary", 3));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include "account/account.h"
 #include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/currency.h"
 #include "engine/base/date_time.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/panels/tab_switcher.h"
+#include "ui/widgets/fill_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,42 @@ TEST_F(SeasonNodes, WithoutASeasonTheScreenListsNothingAndLeaves) {
     Seconds(2);
     EXPECT_EQ(TabSwitcher::Instance()->Switcher()->ActivePanel(), TabSwitcher::GetPanel<MainPanel>());
     engine::DateTime::SetClock({});
+}
+
+// A bought node runs the bars up to it over a second, then the next node offers itself; the
+// premium pass asks first, and a yes buys nothing here, where the store sells it.
+TEST_F(SeasonNodes, ABoughtNodeRunsTheBarsUpAndThePremiumYesBuysNothing) {
+    MainPanel::ResetStatics();
+    Instantiate("ui/frontend/home_base");
+    Seconds(1);
+    UserAccount& account = Account::MyAccount();
+    ASSERT_TRUE(account.SeasonActive());
+    account.Wallet->UpdateAmount(Currency::Gem(), 250, false);
+    auto season = TabSwitcher::GetPanel<SeasonPanel>();
+    ASSERT_TRUE(TabSwitcher::Switch<SeasonPanel>());
+    Seconds(1);
+    const int next = account.NextSeasonNodeID;
+    season->NotifyNodePurchase();
+    EXPECT_TRUE(season->Animating());
+    Seconds(0.5);
+    EXPECT_TRUE(season->Animating());
+    Seconds(0.7);
+    EXPECT_FALSE(season->Animating());
+    EXPECT_EQ(account.NextSeasonNodeID, next + 1);
+    EXPECT_EQ((*account.Wallet)[Currency::Gem()], 150);
+    const auto& row = season->nodeList->ItemControllers()[static_cast<std::size_t>(next)];
+    EXPECT_FLOAT_EQ(row.As<NodeItemView>()->progressBar->value, row.As<NodeItemView>()->progressBar->max);
+
+    season->OnBuyPremiumPass();
+    Seconds(0.5);
+    auto confirm =
+        TabSwitcher::Instance() ? DialogManager::Instance().Stack().back() : engine::Ref<GenericDialog>();
+    ASSERT_TRUE(confirm && confirm->yesButton);
+    Tap(confirm->yesButton->GetNode());
+    Seconds(0.6);
+    EXPECT_FALSE(account.HasPremiumForCurrentSeason());
+    EXPECT_FALSE(season->purchasingLock);
+    EXPECT_EQ((*account.Wallet)[Currency::Gem()], 150);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "account/account.h"
 #include "account/progress/counters.h"
+#include "account/user_account.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
@@ -174,6 +175,27 @@ void ItemInventory::DiscardBeltItem(const GameItem& item) {
     usedSlots -= 1;
     RemoveItem(item, thrown);
     if (counters) counters->IncrementIntCounter("meta.items.discard." + item.id, thrown);
+}
+
+MoneyAmount ItemInventory::NextSlotPrice() const {
+    const int unlocked =
+        Account::IsAccountInitialized() ? Account::MyAccount().ItemInventory->UnlockedSlots : UnlockedSlots;
+    const auto& index = DataManager::Instance().Items();
+    int price = 0;
+    switch (unlocked) {
+        case 2:
+            price = index.fourthSlotPrice;
+            break;
+        case 3:
+            price = index.fifthSlotPrice;
+            break;
+        case 4:
+            price = index.sixthSlotPrice;
+            break;
+        default:
+            break;
+    }
+    return MoneyAmount(price, Currency::Gem());
 }
 
 void ItemInventory::IncreaseSlots() {

@@ -35,6 +35,10 @@ public:
     int UsedSlots() const { return usedSlots; }
     bool AreThereFreeSlots() const { return usedSlots < UnlockedSlots; }
     bool CanAddMoreSlots() const { return UnlockedSlots < MAX_BELT_SLOTS; }
+    /// The gem price of the account's next belt slot, by the slots the account's belt has
+    /// unlocked (this inventory's when there is no account yet): with 2, 3 or 4 the item index's
+    /// fourth, fifth or sixth slot price; with any other count nothing.
+    MoneyAmount NextSlotPrice() const;
     int GetMaxPickupCount(const GameItem& item) const;
     bool CanFitItem(const GameItem& item, int amount) const;
     bool CanEquipItem(const GameItem& item, int amount = 1) const;

@@ -13,6 +13,7 @@
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "services/analytics.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/money/flying_coins.h"
 #include "ui/widgets/fill_bar.h"
 #include "ui/widgets/ui_sounds.h"
@@ -218,7 +219,22 @@ void AchievementsDialog::SetData(const std::string& title, const std::string& te
     for (int category = 0; category < CategoryCount; ++category)
         SetCategory(category);
     ShowCategory(0);
+    lastMedalCount = Account::MyAccount().Medals;
+    lastRankLevel = DataManager::Instance().RankForMedals(lastMedalCount).Level;
     RefreshRank();
+}
+
+void AchievementsDialog::OnUpdate() {
+    if (!Account::IsAccountInitialized() || lastMedalCount < 0) return;
+    const int medals = Account::MyAccount().Medals;
+    if (medals == lastMedalCount) return;
+    lastMedalCount = medals;
+    RefreshRank();
+    const MedalRank& rank = DataManager::Instance().RankForMedals(medals);
+    if (rank.Level == lastRankLevel) return;
+    lastRankLevel = rank.Level;
+    DialogManager::ShowImageMessage("", LocMan::Format("DLG_MEDAL_RANK_MESSAGE", LocMan::Get(rank.LocKey)),
+                                    SpritePair{rank.Icon, "", 0.8f, false}, false);
 }
 
 void AchievementsDialog::SetCategory(int category) {

@@ -60,6 +60,10 @@ public:
     std::vector<std::string> claimedAchievements;
     std::string firstClaimedAchievement;
     engine::DateTime openedTime;
+    /// The medals and the rank level last shown: a new rank reached while the dialog is open
+    /// is told once.
+    int lastMedalCount = -1;
+    int lastRankLevel = 0;
 
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
                  DialogValue forwardData, DialogCallback callback) override;
@@ -77,6 +81,9 @@ public:
     /// divider and the claimable ones, each group once.
     static std::vector<Achievement*> SortAchievementList(const std::vector<Achievement*>& achievements,
                                                          bool onboarding = false);
+
+protected:
+    void OnUpdate() override;
 
 private:
     void SetCategory(int category);

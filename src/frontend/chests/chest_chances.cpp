@@ -17,6 +17,7 @@ namespace game {
 ENGINE_REGISTER(ChestDropInfoController, engine::Component);
 ENGINE_REGISTER(ShopChestChancesInfoDialog, GenericDialog);
 ENGINE_REGISTER(ChestChancesButton, engine::Component);
+ENGINE_REGISTER(WorldChestDropInfoDialog, GenericDialog);
 
 namespace {
 
@@ -77,6 +78,23 @@ void ShopChestChancesInfoDialog::SetData(const std::string& title, const std::st
                                          DialogValue custom, DialogValue forward, DialogCallback callback) {
     GenericDialog::SetData(title, text, false, std::move(custom), std::move(forward), std::move(callback));
     const int flat = ProgressionSnapshot::CreateFor(Account::MyAccount()).FlatProgressionID();
+    goldChestDropInfo->SetInfo(DataManager::GetTable("chest-drops-gold"),
+                               DataManager::GetTable("chest-drops-gold-other2"), flat);
+    obsidianChestDropInfo->SetInfo(DataManager::GetTable("chest-drops-obsidian"),
+                                   DataManager::GetTable("chest-drops-obsidian-other2"), flat);
+}
+
+void WorldChestDropInfoDialog::Describe(engine::TypeInfo<WorldChestDropInfoDialog>& type) {
+    type.Field("goldChestDropInfo", &WorldChestDropInfoDialog::goldChestDropInfo).Required();
+    type.Field("obsidianChestDropInfo", &WorldChestDropInfoDialog::obsidianChestDropInfo).Required();
+    type.Handler("OnClose", &WorldChestDropInfoDialog::OnClose);
+}
+
+void WorldChestDropInfoDialog::SetData(const std::string& title, const std::string& text, bool,
+                                       DialogValue custom, DialogValue forward, DialogCallback callback) {
+    const std::int32_t* given = DialogValueAs<std::int32_t>(custom);
+    const int flat = given ? *given : 0;
+    GenericDialog::SetData(title, text, false, std::move(custom), std::move(forward), std::move(callback));
     goldChestDropInfo->SetInfo(DataManager::GetTable("chest-drops-gold"),
                                DataManager::GetTable("chest-drops-gold-other2"), flat);
     obsidianChestDropInfo->SetInfo(DataManager::GetTable("chest-drops-obsidian"),

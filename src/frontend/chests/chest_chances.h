@@ -40,6 +40,19 @@ public:
     void OnClose() { Close(true); }
 };
 
+/// What the gold and the obsidian chest hold at a given point of the progress (the opener gives
+/// its flat progression id), as a world shows its chests.
+class WorldChestDropInfoDialog : public GenericDialog {
+public:
+    static void Describe(engine::TypeInfo<WorldChestDropInfoDialog>& type);
+
+    engine::Ref<ChestDropInfoController> goldChestDropInfo, obsidianChestDropInfo;
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    void OnClose() { Close(true); }
+};
+
 /// Opens the chances dialog.
 class ChestChancesButton : public engine::Component {
 public:

@@ -295,9 +295,12 @@ void ChestOpenPanel::RevealNextItem() {
 
 void ChestOpenPanel::FillCard(LootItemCard& card, const GiftItem& gift, const Card& shown) const {
     const GiftDisplayData& data = shown.data;
+    // Only equipment cards climb levels: other loot shows neither a level nor a progress bar.
+    const bool levelled = gift.GiftType == GiftItem::Type::EquipmentCard;
     card.SetData(gift, GiftIcon(gift), data.background, RarityText(data.rarity), CardTitle(gift, data.name),
-                 data.quantity, data.nextLevelLimit, data.imageScale, data.previousQuantity + data.quantity,
-                 data.previousQuantity, shown.isNew, data.currentLevel + 1, shown.upgradable);
+                 data.quantity, levelled ? data.nextLevelLimit : -1, data.imageScale,
+                 data.previousQuantity + data.quantity, data.previousQuantity, shown.isNew,
+                 levelled ? data.currentLevel + 1 : 0, shown.upgradable);
 }
 
 engine::Routine ChestOpenPanel::OpenLid() {

@@ -3,11 +3,13 @@
 #include "account/account.h"
 #include "account/user_account.h"
 #include "core/localization/loc_man.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
+#include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
@@ -15,6 +17,7 @@
 #include "frontend/chests/loot_card.h"
 #include "frontend/main_panel.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/dynamic_ui.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/widgets/fill_bar.h"
@@ -72,6 +75,7 @@ void NodeItemView::Describe(engine::TypeInfo<NodeItemView>& type) {
     type.Field("premiumLock", &T::premiumLock).Required();
     type.Field("nodeActiveColor", &T::nodeActiveColor);
     type.Field("nodeInactiveColor", &T::nodeInactiveColor);
+    type.Field("nodeBlink", &T::nodeBlink);
     type.Handler("OnClaimBasic", &T::OnClaimBasic);
     type.Handler("OnClaimPremium", &T::OnClaimPremium);
     type.Handler("OnPurchaseNode", &T::OnPurchaseNode);
@@ -193,8 +197,14 @@ void SeasonPanel::Describe(engine::TypeInfo<SeasonPanel>& type) {
     type.Field("progressBar", &T::progressBar).Required();
     type.Field("nodeList", &T::nodeList).Required();
     type.Field("dailyQuestsDialog", &T::dailyQuestsDialog);
+    type.Field("initialNodeBar", &T::initialNodeBar);
+    type.Field("buySeasonPassButton", &T::buySeasonPassButton);
+    type.Field("premiumPurchaseConfirmDialog", &T::premiumPurchaseConfirmDialog);
+    type.Field("sfxPremiumPurchase", &T::sfxPremiumPurchase);
+    type.Field("sfxNodeUnlock", &T::sfxNodeUnlock);
     type.Handler("OnClose", &T::OnClose);
     type.Handler("OnDailyQuests", &T::OnDailyQuests);
+    type.Handler("OnBuyPremiumPass", &T::OnBuyPremiumPass);
 }
 
 void SeasonPanel::Instantiate() {
@@ -238,6 +248,9 @@ void SeasonPanel::BeforeActivation(const engine::Ref<APanel>&, PanelSwitchMode) 
 }
 
 void SeasonPanel::UpdateHeader() {
+    if (BPSeason* running = Account::MyAccount().CurrentSeason(); running && !running->Nodes.empty())
+        SetBar(initialNodeBar, static_cast<float>(running->Nodes.front().PointsRequiredRelative),
+               static_cast<float>(running->Nodes.front().CurrentPoints()));
     UserAccount& account = Account::MyAccount();
     BPSeason* season = account.CurrentSeason();
     if (!season || season->Nodes.empty()) return;
@@ -293,6 +306,7 @@ void SeasonPanel::OnUpdate() {
 
 void SeasonPanel::NotifyNodePurchase() {
     UserAccount& account = Account::MyAccount();
+    const int startingPoints = account.SeasonPoints;
     // The gems, the points and the nodes change together and are saved together.
     if (!account.PurchaseSeasonNode()) {
         UISounds::PlayError();
@@ -300,8 +314,89 @@ void SeasonPanel::NotifyNodePurchase() {
     }
     Account::SaveMyAccount();
     UISounds::PlaySpentMoney();
+    StartRoutine(PurchaseAnimation(startingPoints));
+}
+
+engine::Ref<NodeItemView> SeasonPanel::Row(int index) const {
+    for (const auto& row : nodeList->ItemControllers())
+        if (auto view = row.template As<NodeItemView>(); view && view->MyIndex() == index) return view;
+    return {};
+}
+
+engine::Routine SeasonPanel::PurchaseAnimation(int startingPoints) {
+    animating = true;
+    UserAccount& account = Account::MyAccount();
+    BPSeason* season = account.CurrentSeason();
+    const int last = season ? season->NodeCount() - 1 : -1;
+    const auto reached = Row(account.IsSeasonCompleted ? last : account.PreviousSeasonNodeID);
+    const auto following = account.NextSeasonNodeID >= 0 && account.NextSeasonNodeID < nodeList->Count()
+                               ? Row(account.NextSeasonNodeID)
+                               : engine::Ref<NodeItemView>();
+    if (reached) ShowPart(reached->purchaseButton, false);
+    const BPNode* node = reached ? reached->MyItem() : nullptr;
+    const float target = static_cast<float>(account.SeasonPoints);
+    const float reference =
+        node ? static_cast<float>(node->PointsRequiredCumulative - node->PointsRequiredRelative) : 0;
+    const float start = static_cast<float>(startingPoints);
+    for (float phase = 0;; phase += engine::Time::UnscaledDelta()) {
+        const float t = std::clamp(phase, 0.f, 1.f);
+        const float s = 3 * t * t - 2 * t * t * t;
+        const float value = (1 - s) * start + s * target - reference;
+        if (progressBar) {
+            progressBar->value = value;
+            progressBar->ForceUpdate();
+        }
+        if (reached && reached->progressBar) {
+            reached->progressBar->value = value;
+            reached->progressBar->ForceUpdate();
+        }
+        if (node && node->ID == 0 && initialNodeBar) {
+            initialNodeBar->value = value;
+            initialNodeBar->ForceUpdate();
+        }
+        if (phase >= 1) break;
+        co_await engine::NextFrame();
+    }
     RefreshRows();
     UpdateHeader();
+    UISounds::Play(sfxNodeUnlock);
+    if (reached && reached->nodeBlink) {
+        reached->nodeBlink->Show(0.0f);
+        reached->nodeBlink->Hide(1.0f);
+    }
+    if (following) {
+        following->RefreshData();
+        if (following->purchaseButton && following->OffersPurchase()) {
+            following->purchaseButton->SetActive(true);
+            if (auto appear = following->purchaseButton->GetComponent<DynamicUI>()) {
+                appear->Hide(0.0f);
+                appear->Show(0.5f);
+            }
+        }
+    }
+    animating = false;
+}
+
+void SeasonPanel::OnBuyPremiumPass() {
+    if (!premiumPurchaseConfirmDialog) return;
+    const engine::Ref<SeasonPanel> self(this);
+    DialogManager::ShowDialog(*premiumPurchaseConfirmDialog, "", "", true, {}, {},
+                              [self](DialogResult result, const DialogValue&, const DialogValue&) {
+                                  if (!self || result != DialogResult::Yes) return;
+                                  // The pass is the store's to sell: the step takes the lock
+                                  // and gives it back, and the yes ends in the error sound.
+                                  UserAccount& account = Account::MyAccount();
+                                  if (account.CanPurchasePremiumSeason() && !self->purchasingLock) {
+                                      if (self->buySeasonPassButton)
+                                          self->buySeasonPassButton->interactable = false;
+                                      UISounds::PlayClick();
+                                      self->purchasingLock = true;
+                                      if (self->buySeasonPassButton)
+                                          self->buySeasonPassButton->interactable = true;
+                                      self->purchasingLock = false;
+                                  }
+                                  UISounds::PlayError();
+                              });
 }
 
 void SeasonPanel::OnDailyQuests() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scene/routine.h"
 #include "meta/battle_pass.h"
 #include "ui/lists/scroll_list_container.h"
 #include "ui/lists/scroll_list_item.h"
@@ -6,10 +7,12 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace engine {
+class AudioClip;
 class Button;
 class Template;
 class UiImage;
@@ -18,6 +21,7 @@ class UiText;
 
 namespace game {
 
+class DynamicUI;
 class FillBar;
 class SeasonPanel;
 
@@ -31,6 +35,8 @@ public:
     engine::Ref<engine::UiImage> background, numberBackground, basicIcon, premiumIcon;
     engine::Ref<engine::UiText> nodeNumber, basicAmount, premiumAmount, purchasePriceDisplay;
     engine::Ref<FillBar> progressBar;
+    /// Flashes on the node that a purchase just reached.
+    engine::Ref<DynamicUI> nodeBlink;
     engine::Ref<engine::Node> purchaseButton, basicGet, basicCheck, premiumGet, premiumCheck, premiumLock;
     glm::vec4 nodeActiveColor{0.36f, 0.78f, 0.29f, 1}, nodeInactiveColor{0.18f, 0.19f, 0.29f, 1};
     engine::Ref<SeasonPanel> parentPanel;
@@ -66,10 +72,14 @@ public:
 
     engine::Ref<engine::UiText> restartDays, restartTime, leftNodeText, rightNodeText;
     engine::Ref<engine::Node> leftNodeStart, buySeasonPassFrame, premiumOwnedFrame;
-    engine::Ref<FillBar> progressBar;
+    engine::Ref<FillBar> progressBar, initialNodeBar;
     engine::Ref<SeasonNodeList> nodeList;
-    std::shared_ptr<engine::Template> dailyQuestsDialog;
+    engine::Ref<engine::Button> buySeasonPassButton;
+    std::shared_ptr<engine::Template> dailyQuestsDialog, premiumPurchaseConfirmDialog;
+    std::shared_ptr<engine::AudioClip> sfxPremiumPurchase, sfxNodeUnlock;
     int lastCreatedSeasonID = -1;
+    /// A premium purchase step is under way.
+    bool purchasingLock = false;
 
     UIDisplayState HeaderState() const override { return UIDisplayState::Hidden; }
     UIDisplayState FooterState() const override { return UIDisplayState::Hidden; }
@@ -83,7 +93,10 @@ public:
     void NotifyNodePurchase();
     void OnClose();
     void OnDailyQuests();
+    /// Asks to confirm the premium pass; the store sells it, so a yes here buys nothing.
+    void OnBuyPremiumPass();
     void UpdateHeader();
+    bool Animating() const { return animating; }
 
 protected:
     void OnUpdate() override;
@@ -92,7 +105,12 @@ private:
     void RebuildNodes();
     void RefreshRows();
     void UpdateCountdown();
+    /// The bars run from the points before a bought node to the node, the node flashes and the
+    /// next one offers itself.
+    engine::Routine PurchaseAnimation(int startingPoints);
+    engine::Ref<NodeItemView> Row(int index) const;
     float accumulator = 0;
+    bool animating = false;
 };
 
 /// Opens the season's track while a season runs; otherwise it refuses with the error sound.

@@ -18,9 +18,12 @@ std::uint64_t GlyphKey(char32_t codepoint, int size, int outline) {
            static_cast<std::uint64_t>(outline & 0xffff);
 }
 
-/// Icons come at a few sizes, so that a growing plate does not fill the page.
+/// Icons come at a few sizes, so that a growing plate does not fill the page. The steps are
+/// close enough that an icon is never rasterised at much more than it is drawn: eight large
+/// cards on a large screen would otherwise each take a 512-pixel square, and with the pictures
+/// behind them fill more than the page in one frame.
 int IconSize(int wanted) {
-    for (int size : {32, 64, 128, 256})
+    for (int size : {32, 48, 64, 96, 128, 192, 256, 384})
         if (wanted <= size) return size;
     return 512;
 }

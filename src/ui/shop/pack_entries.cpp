@@ -304,12 +304,11 @@ void GemPackController::BuyGem() {
 }
 
 template <typename Self>
-void TimedPackView::DescribePack(engine::TypeInfo<Self>& type, const char* packName) {
-    const std::string name = packName;
-    type.Field(name.c_str(), static_cast<engine::Ref<engine::Node> Self::*>(&TimedPackView::pack));
-    type.Field((name + "TimeLeft").c_str(),
-               static_cast<engine::Ref<engine::UiText> Self::*>(&TimedPackView::timeLeft));
-    type.Field((name + "Price").c_str(), static_cast<engine::Ref<PriceView> Self::*>(&TimedPackView::price));
+void TimedPackView::DescribePack(engine::TypeInfo<Self>& type, const char* packName, const char* timeLeftName,
+                                 const char* priceName) {
+    type.Field(packName, static_cast<engine::Ref<engine::Node> Self::*>(&TimedPackView::pack));
+    type.Field(timeLeftName, static_cast<engine::Ref<engine::UiText> Self::*>(&TimedPackView::timeLeft));
+    type.Field(priceName, static_cast<engine::Ref<PriceView> Self::*>(&TimedPackView::price));
     type.Field("dukatAmount", static_cast<engine::Ref<engine::UiText> Self::*>(&TimedPackView::dukatAmount));
     type.Field("gemAmount", static_cast<engine::Ref<engine::UiText> Self::*>(&TimedPackView::gemAmount));
     type.Field("goldKeysAmount",
@@ -348,13 +347,13 @@ void TimedPackView::OnUpdate() {
 }
 
 void HumblePackView::Describe(engine::TypeInfo<HumblePackView>& type) {
-    DescribePack(type, "humblePack");
+    DescribePack(type, "humblePack", "humblePackTimeLeft", "humblePackPrice");
     type.Field("activeHumblePack", &HumblePackView::activeHumblePack);
     type.Field("offeredHumblePack", &HumblePackView::offeredHumblePack);
 }
 
 void StarterPackView::Describe(engine::TypeInfo<StarterPackView>& type) {
-    DescribePack(type, "starterPack");
+    DescribePack(type, "starterPack", "starterPackTimeLeft", "starterPackPrice");
     type.Field("oldStarterPackPrice", &StarterPackView::oldStarterPackPrice);
     type.Field("discounted", &StarterPackView::discounted);
     type.Field("activeStarterPack", &StarterPackView::activeStarterPack);

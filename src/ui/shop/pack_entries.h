@@ -105,7 +105,8 @@ public:
 
 protected:
     template <typename Self>
-    static void DescribePack(engine::TypeInfo<Self>& type, const char* packName);
+    static void DescribePack(engine::TypeInfo<Self>& type, const char* packName, const char* timeLeftName,
+                             const char* priceName);
     void OnUpdate() override;
 };
 
