@@ -1,6 +1,6 @@
 // One game frame of a fight, without drawing: a crowd of awake zombies chases and claws the
-// player while the player's shots keep hitting them; in `Frame/Powers` the player also has a gun
-// drone and two sentry turrets out, shooting into the crowd.
+// player while the player's shots keep hitting them; in `Frame/Powers` the player also burns
+// them with an aura, bursts the dead and has a gun drone and two sentry turrets out.
 #include "alloc_counter.h"
 
 #include "account/storage/user_data.h"
