@@ -18,10 +18,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(WorldService, engine::Component);
 ENGINE_REGISTER(InjectionShopDialog, GenericDialog);
-
-void WorldService::Describe(engine::TypeInfo<WorldService>&) {}
 
 void GameWorldServiceDialog::Describe(engine::TypeInfo<GameWorldServiceDialog>&) {}
 

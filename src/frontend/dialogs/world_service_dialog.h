@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/event.h"
+#include "levelgen/shops/world_service.h"
 #include "ui/dialogs/generic_dialog.h"
 
 #include <memory>
@@ -17,20 +18,6 @@ namespace game {
 class GameShopTracker;
 class PlayerController;
 class PlaySession;
-
-/// A booth of the level that the player walks into to open a dialog: the revive-injection shop,
-/// the fortune wheel. The level places none yet; this is what their dialogs use of one: it can be
-/// locked for the rest of the stage, and a shop's booth keeps the record of its visits and sales.
-class WorldService : public engine::Component {
-public:
-    static void Describe(engine::TypeInfo<WorldService>& type);
-    void Lock() { locked = true; }
-    bool IsLocked() const { return locked; }
-    std::shared_ptr<GameShopTracker> ShopTracker;
-
-private:
-    bool locked = false;
-};
 
 /// The base of the dialogs that a booth of the level opens. While one is on screen the game
 /// manager holds the run and keeps the player from harm.

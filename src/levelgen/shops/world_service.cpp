@@ -1,0 +1,168 @@
+#include "levelgen/shops/world_service.h"
+
+#include "actors/core/actor.h"
+#include "actors/core/damage.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "flow/camera/camera_follower.h"
+#include "flow/level/level_ender.h"
+#include "flow/level/position_slider.h"
+#include "flow/manager/game_manager.h"
+#include "levelgen/level_tile.h"
+
+#include <algorithm>
+
+namespace game {
+
+void WorldService::Describe(engine::TypeInfo<WorldService>& type) {
+    type.Field("sliders", &WorldService::sliders);
+    type.Field("light", &WorldService::light);
+    type.Field("glow", &WorldService::glow);
+    type.Field("sign", &WorldService::sign);
+    type.Field("signGlowMaterialIndex", &WorldService::signGlowMaterialIndex);
+    type.Field("GlowColor", &WorldService::GlowColor);
+    type.Field("emissionMax", &WorldService::emissionMax);
+    type.Field("lightIntensity", &WorldService::lightIntensity);
+    type.Field("transitionTime", &WorldService::transitionTime).NonZero();
+    type.Field("lockTransitionTime", &WorldService::lockTransitionTime);
+    type.Field("disableOnLock", &WorldService::disableOnLock);
+    type.Field("useIndicatorWhenOpen", &WorldService::useIndicatorWhenOpen);
+    type.Field("indicatorIcon", &WorldService::indicatorIcon);
+    type.Field("indicatorColor", &WorldService::indicatorColor);
+    type.Field("shouldAnimateEntry", &WorldService::shouldAnimateEntry);
+    type.Field("entryKeyframes", &WorldService::entryKeyframes);
+}
+
+void WorldService::InternalAwake() {
+    WorldComponent::InternalAwake();
+    currentGlowColor = GlowColor;
+    currentEmissiveColor = {1, 1, 1, 0};
+    changeCooldown = ChangeCooldown;
+}
+
+bool WorldService::IsCoastClear() const {
+    LevelTile* tile = CurrentTile();
+    return !tile || !tile->HasAny(static_cast<int>(Team::Bad));
+}
+
+void WorldService::InternalUpdate() {
+    WorldComponent::InternalUpdate();
+    const float delta = engine::Time::Delta();
+    if (changeCooldown > 0) {
+        changeCooldown -= delta;
+    } else if (!locked) {
+        const bool clear = IsCoastClear();
+        if (clear && !open) {
+            Open();
+            changeCooldown = ChangeCooldown;
+        } else if (!clear && open) {
+            Close();
+            changeCooldown = ChangeCooldown;
+        }
+    }
+    if (open && openPhase < 1) {
+        openPhase += delta / transitionTime;
+        UpdateElements();
+    } else if (!open && openPhase > 0) {
+        openPhase -= delta / transitionTime;
+        UpdateElements();
+    }
+}
+
+void WorldService::UpdateElements() {
+    const float p = std::clamp(openPhase, 0.0f, 1.0f);
+    const float t = 3 * p * p - 2 * p * p * p;
+    if (light) {
+        light->intensity = lightIntensity * t;
+        const bool lit = light->intensity > 0;
+        if (light->Enabled() != lit) light->SetEnabled(lit);
+    }
+    currentGlowColor.w = GlowColor.w * t;
+    currentEmissiveColor.w = emissionMax * t;
+    if (glow) glow->MaterialInstance().SetColor("_TintColor", currentGlowColor);
+    // The sign has one material: the one it glows with.
+    if (sign) sign->MaterialInstance().SetColor("_EmissionTint", currentEmissiveColor);
+    if (glow) {
+        const bool shown = p > 0;
+        if (glow->Owner().ActiveSelf() != shown) glow->Owner().SetActive(shown);
+    }
+}
+
+void WorldService::SlideAll(const char* pose, float time, const char* fallback, float fallbackTime) {
+    for (const auto& slider : sliders) {
+        if (!slider) continue;
+        if (slider->HasState(pose))
+            slider->TransitionTo(pose, time);
+        else
+            slider->TransitionTo(fallback, fallbackTime);
+    }
+}
+
+void WorldService::Open() {
+    open = true;
+    if (glow && !glow->Owner().ActiveSelf()) glow->Owner().SetActive(true);
+    UpdateElements();
+    SlideAll("Open", transitionTime, "Open", transitionTime);
+    OnOpen();
+}
+
+void WorldService::Close() {
+    open = false;
+    UpdateElements();
+    SlideAll("Closed", transitionTime, "Closed", transitionTime);
+    OnClose();
+}
+
+void WorldService::Lock() {
+    locked = true;
+    open = false;
+    UpdateElements();
+    SlideAll("Locked", lockTransitionTime, "Closed", transitionTime);
+    OnClose();
+    if (disableOnLock) StartRoutine(HideAfterLock());
+}
+
+void WorldService::Unlock() {
+    locked = false;
+    open = true;
+    UpdateElements();
+    SlideAll("Open", lockTransitionTime, "Closed", transitionTime);
+    OnOpen();
+}
+
+engine::Routine WorldService::HideAfterLock() {
+    co_await engine::Seconds(lockTransitionTime);
+    if (locked) Owner().SetActive(false);
+}
+
+void WorldService::OnTriggerEnter(engine::Collider& other) {
+    if (locked || !IsTileActive() || !open) return;
+    auto manager = Manager();
+    if (!manager || !IsPlayerCharacterCollider(*manager, other)) return;
+    engine::Ref<Actor> player;
+    for (engine::Node* node = &other.Owner(); node && !player; node = node->Parent().Get())
+        player = node->GetComponent<Actor>();
+    PlaySession* session = GameManager::Session();
+    if (!session) return;
+    auto camera = manager->CameraController();
+    if (!shouldAnimateEntry || !camera) {
+        OnActivate(*session, player);
+        return;
+    }
+    if (player) player->StopMoving();
+    engine::Ref<WorldService> self(this);
+    camera->Animate(
+        entryKeyframes, false, false, 0.5f, 0.5f, {}, CameraAnimationMode::STOPABLE_CUTSCENE,
+        [self, player] {
+            if (!self) return;
+            if (PlaySession* current = GameManager::Session()) self->OnActivate(*current, player);
+        },
+        true, 0);
+}
+
+ENGINE_REGISTER(WorldService, WorldComponent);
+
+}  // namespace game

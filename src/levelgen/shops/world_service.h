@@ -1,0 +1,91 @@
+#pragma once
+#include "core/scene_util.h"
+#include "engine/physics/collider.h"
+#include "flow/manager/world_component.h"
+
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Light;
+class MeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+class GameShopTracker;
+class PlaySession;
+class Actor;
+class PositionSlider;
+
+/// A booth on a level tile that the player walks into: a shop, the currency exchange, the
+/// injection seller. It opens only while no zombie stands on its tile, at most one change a
+/// second, and fades its light, glow and sign in and out along the way; after a sale it may be
+/// locked for good. Walking into an open booth calls its kind's `OnActivate`, after a short
+/// camera flight when it has one.
+class WorldService : public WorldComponent, public engine::TriggerListener {
+public:
+    static constexpr float ChangeCooldown = 1;
+    static void Describe(engine::TypeInfo<WorldService>& type);
+    bool SingleInstance() const override { return false; }
+
+    std::vector<engine::Ref<PositionSlider>> sliders;
+    engine::Ref<engine::Light> light;
+    engine::Ref<engine::MeshRenderer> glow;
+    engine::Ref<engine::MeshRenderer> sign;
+    int32_t signGlowMaterialIndex = 0;
+    glm::vec4 GlowColor{1, 1, 1, 1};
+    float emissionMax = 0.75f;
+    float lightIntensity = 10;
+    float transitionTime = 0.5f;
+    float lockTransitionTime = 0.5f;
+    bool disableOnLock = false;
+    bool useIndicatorWhenOpen = false;
+    std::string indicatorIcon;
+    glm::vec4 indicatorColor{0, 0, 1, 1};
+    bool shouldAnimateEntry = false;
+    std::vector<PositionRotation> entryKeyframes;
+
+    /// The record of the booth's visits and sales, for the booths that sell.
+    std::shared_ptr<GameShopTracker> ShopTracker;
+
+    void Open();
+    void Close();
+    /// Closes for good, until `Unlock`.
+    void Lock();
+    void Unlock();
+    bool IsLocked() const { return locked; }
+    bool IsOpen() const { return open; }
+    float OpenPhase() const { return openPhase; }
+    /// No zombie is on the booth's tile.
+    bool IsCoastClear() const;
+    /// Shows the phase on the light, the glow and the sign.
+    virtual void UpdateElements();
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+protected:
+    void InternalAwake() override;
+    void InternalUpdate() override;
+    virtual void OnOpen() {}
+    virtual void OnClose() {}
+    /// What the booth does for the player who walked in; a bare booth (one a dialog only locks)
+    /// does nothing.
+    virtual void OnActivate(PlaySession& session, engine::Ref<Actor> player) {}
+
+    float changeCooldown = ChangeCooldown;
+    glm::vec4 currentGlowColor{1, 1, 1, 1};
+    glm::vec4 currentEmissiveColor{1, 1, 1, 0};
+
+private:
+    void SlideAll(const char* pose, float time, const char* fallback, float fallbackTime);
+    engine::Routine HideAfterLock();
+
+    bool open = false;
+    bool locked = false;
+    float openPhase = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,96 @@
+// The talent trainer's screen as the content makes it: an upgrade is paid and saved with its
+// raise, a short wallet changes nothing, and a reroll moves the raise once, for gems.
+#include "frontend/talents/talent_upgrade_ui.h"
+
+#include "account/account.h"
+#include "account/inventories/talents.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/currency.h"
+#include "engine/gui/text.h"
+#include "engine/scene/node.h"
+#include "frontend/front_end_fixture.h"
+#include "frontend/talents/talent_view.h"
+#include "ui/dynamic_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+TEST(TalentRerollPrice, IsTheRootOfATenthOfTheUpgradePrice) {
+    const struct {
+        int dukats, gems;
+    } cases[] = {{9000, 30}, {99, 3}, {100, 3}, {9, 0}, {0, 0}, {-5, 0}};
+    for (const auto& [dukats, gems] : cases)
+        EXPECT_EQ(TalentUpgradeUI::RerollPriceFor(dukats), gems) << dukats;
+}
+
+class TalentUpgradeUITest : public test::FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        root = Instantiate("ui/frontend/home_shops");
+        screen = root->Find("TalentUpgradeUI")->GetComponent<TalentUpgradeUI>();
+        // The scene's manager enables its components once they are set up; there is none here.
+        screen->SetEnabled(true);
+        shop = app->ActiveScene().CreateNode("stall")->AddComponent<TalentShop>();
+        run = WarpedRun(0);
+        Frames();
+        screen->Show(*run, *shop);
+        Seconds(0.5);
+    }
+    Talent& Starting() const { return *(*Account::MyAccount().Talents)["upgrade_startingPerks"]; }
+    engine::Ref<engine::Node> Node(const std::string& path) const { return screen->Owner().Find(path); }
+    Wallet& Purse() const { return *Account::MyAccount().Wallet; }
+
+    engine::Ref<engine::Node> root;
+    engine::Ref<TalentUpgradeUI> screen;
+    engine::Ref<TalentShop> shop;
+    std::shared_ptr<PlaySession> run;
+};
+
+TEST_F(TalentUpgradeUITest, AShortWalletSaysSoAndChangesNothing) {
+    ASSERT_EQ(Purse()[Currency::Dukat()], 0);
+    EXPECT_EQ(screen->TalentViews().size(), Account::MyAccount().Talents->Count());
+    auto shortButton = Node("safe/panel/buttons/short");
+    ASSERT_TRUE(shortButton && shortButton->ActiveSelf());
+    Tap(shortButton);
+    Seconds(0.5);
+    ASSERT_TRUE(TopDialog());
+    EXPECT_EQ(Starting().Level, 0);
+    EXPECT_EQ(Account::MyAccount().PlayerUpgradeLevel(), 0);
+    EXPECT_FALSE(screen->Animating());
+}
+
+TEST_F(TalentUpgradeUITest, AnUpgradeRaisesTheStartingPerksFirstAndARerollMovesItOnceForGems) {
+    Purse().AddAmount(Currency::Dukat(), 300, "test");
+    Frames(2);
+    EXPECT_FALSE(Node("safe/panel/buttons/short")->ActiveSelf());
+    Tap(Node("safe/panel/buttons/upgrade"));
+    EXPECT_TRUE(screen->Animating());
+    EXPECT_EQ(Purse()[Currency::Dukat()], 300);
+    Seconds(3);
+    EXPECT_FALSE(screen->Animating());
+    EXPECT_EQ(Starting().Level, 1);
+    EXPECT_EQ(Purse()[Currency::Dukat()], 250);
+    EXPECT_TRUE(Node("front/reroll")->ActiveSelf());
+    EXPECT_EQ(Node("front/keep/face/caption")->GetComponent<engine::UiText>()->text, "ACCEPT");
+    EXPECT_EQ(screen->TalentViews().at("upgrade_startingPerks")->Level(), 1);
+
+    // The next raise costs 60 dukats, so a reroll costs the root of 6: 2 gems.
+    Purse().AddAmount(Currency::Gem(), 10, "test");
+    const int gems = Purse()[Currency::Gem()];
+    Tap(Node("front/reroll/gems"));
+    Seconds(3);
+    EXPECT_EQ(Starting().Level, 0);
+    EXPECT_EQ(Account::MyAccount().PlayerUpgradeLevel(), 1);
+    EXPECT_EQ(Purse()[Currency::Gem()], gems - 2);
+    EXPECT_EQ(Purse()[Currency::Dukat()], 250);
+    EXPECT_FALSE(Node("front/reroll")->ActiveSelf());
+    EXPECT_EQ(Node("front/keep/face/caption")->GetComponent<engine::UiText>()->text, "CONTINUE");
+    EXPECT_EQ(screen->TalentViews().at("upgrade_startingPerks")->Level(), 0);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,240 @@
+#include "levelgen/shops/world_service.h"
+
+#include "account/account.h"
+#include "account/inventories/equipment_inventory.h"
+#include "account/user_account.h"
+#include "actors/core/damage.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/worlds.h"
+#include "engine/content/type_info.h"
+#include "engine/graphics/light.h"
+#include "engine/scene/node.h"
+#include "flow/flow_fixture.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/current_run.h"
+#include "flow/session/game_shop_tracker.h"
+#include "flow/session/play_session.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/shops/world_shop.h"
+#include "levelgen/shops/world_shop_steps.h"
+#include "levelgen/stage_fixture.h"
+#include "levelgen/tile_descriptor.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+
+/// A booth that counts the players it served.
+class TestBooth : public WorldService {
+public:
+    /// One update of the booth; the scene's manager would give it one each frame.
+    void Tick() { InternalUpdate(); }
+    int activations = 0;
+
+protected:
+    void OnActivate(PlaySession&, engine::Ref<Actor>) override { ++activations; }
+};
+ENGINE_REGISTER(TestBooth, WorldService);
+
+/// A shop of numbers that counts its preparations; its run is served through `Visit`.
+class TestNumberShop : public WorldShop<int> {
+public:
+    std::string TrackerType() const override { return "number_shop"; }
+    void Visit(PlaySession& session) { OnActivate(session, {}); }
+    int preparations = 0;
+    bool succeed = true;
+
+protected:
+    bool PrepareItem(PlaySession& session) override {
+        ++preparations;
+        if (succeed) Store(session, 40 + preparations);
+        return succeed;
+    }
+};
+ENGINE_REGISTER(TestNumberShop, WorldService);
+
+/// The picker of the number shops: it records what it was shown and is picked at once.
+class TestNumberPicker : public ShopPicker<int> {
+public:
+    bool Show(PlaySession& session, WorldShop<int>& shop) override {
+        if (const int* item = shop.GetItemFor(session)) shown.push_back(*item);
+        picked = true;
+        return true;
+    }
+    std::vector<int> shown;
+};
+ENGINE_REGISTER(TestNumberPicker, GameComponent);
+
+namespace {
+
+class WorldServiceTest : public test::FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        EnterScene("GameplayScene");
+        manager = app->ActiveScene().CreateNode("GameManager")->AddComponent<GameManager>();
+        manager->UseVitalKinds({});
+        generator = app->ActiveScene().CreateNode("Room Generator")->AddComponent<RoomGenerator>();
+        StageInputs inputs;
+        inputs.SessionSeed = 7;
+        inputs.RootWorld = test::GraveyardWorld();
+        ASSERT_TRUE(generator->Generate(inputs));
+    }
+    glm::vec3 FreeTileCentre() const {
+        for (int x = 0; x < RoomGenerator::MapSize; ++x)
+            for (int y = 0; y < RoomGenerator::MapSize; ++y) {
+                const auto& tile = generator->GetTile(x, y);
+                if (tile.Type != TileType::Void && tile.TileObject && tile.Components.empty())
+                    return generator->TileToLocal(x, y);
+            }
+        ADD_FAILURE() << "no free tile";
+        return {};
+    }
+    engine::Ref<TestBooth> Booth() {
+        auto node = app->ActiveScene().CreateNode("booth");
+        node->SetWorldPosition(FreeTileCentre());
+        auto lamp = node->AddChild("lamp")->AddComponent<engine::Light>();
+        lamp->intensity = 0;
+        auto booth = node->AddComponent<TestBooth>();
+        booth->light = lamp;
+        booth->TriggerAwake();
+        Step();
+        return booth;
+    }
+    /// Ticks of the booth, each as long as the last frame (1/60 s). The scene is not stepped: its
+    /// manager, which has no vital kinds here, would give the scene up after a while.
+    void Run(const engine::Ref<TestBooth>& booth, int frames) {
+        for (int i = 0; i < frames; ++i)
+            booth->Tick();
+    }
+    engine::Ref<GameManager> manager;
+    engine::Ref<RoomGenerator> generator;
+};
+
+TEST_F(WorldServiceTest, OpensASecondAfterItIsMadeAndItsLightFollowsTheSmoothPhase) {
+    auto booth = Booth();
+    Run(booth, 50);
+    EXPECT_FALSE(booth->IsOpen());
+    EXPECT_FLOAT_EQ(booth->light->intensity, 0);
+    Run(booth, 12);
+    ASSERT_TRUE(booth->IsOpen());
+    // Half way through the half second of its transition the light is at half of its 10.
+    const float start = booth->OpenPhase();
+    int frames = 0;
+    while (booth->OpenPhase() < 0.5f && frames < 60) {
+        Run(booth, 1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 15 - start * 30, 1.5);
+    EXPECT_NEAR(booth->light->intensity, 10 * (3 * 0.25f - 2 * 0.125f), 0.8f);
+    Run(booth, 30);
+    EXPECT_FLOAT_EQ(booth->light->intensity, 10);
+}
+
+TEST_F(WorldServiceTest, ClosesWhileAZombieIsOnItsTileAndChangesAtMostOnceASecond) {
+    auto booth = Booth();
+    // Open at a second, and free to change again a second later.
+    Run(booth, 125);
+    ASSERT_TRUE(booth->IsOpen());
+    LevelTile* tile = booth->CurrentTile();
+    ASSERT_NE(tile, nullptr);
+    tile->Teams[static_cast<int>(Team::Bad)].push_back({});
+    Run(booth, 2);
+    EXPECT_FALSE(booth->IsOpen());
+    // Gone at once, but the booth waits out its second before it opens again.
+    tile->Teams[static_cast<int>(Team::Bad)].clear();
+    Run(booth, 50);
+    EXPECT_FALSE(booth->IsOpen());
+    Run(booth, 15);
+    EXPECT_TRUE(booth->IsOpen());
+}
+
+TEST_F(WorldServiceTest, ALockTurnsAnOpeningBackAndHoldsUntilUnlocked) {
+    auto booth = Booth();
+    Run(booth, 65);
+    ASSERT_TRUE(booth->IsOpen());
+    Run(booth, 5);
+    const float midway = booth->OpenPhase();
+    ASSERT_GT(midway, 0);
+    booth->Lock();
+    Run(booth, 3);
+    EXPECT_LT(booth->OpenPhase(), midway);
+    Run(booth, 120);
+    EXPECT_FALSE(booth->IsOpen());
+    EXPECT_TRUE(booth->IsLocked());
+    EXPECT_LE(booth->OpenPhase(), 0);
+    booth->Unlock();
+    EXPECT_TRUE(booth->IsOpen());
+    EXPECT_FALSE(booth->IsLocked());
+}
+
+TEST_F(WorldServiceTest, AShopPreparesItsOfferOnceARunAndTriesAgainAfterAFailure) {
+    auto run = WarpedRun(1);
+    CurrentRun::Replace(run, false);
+    auto picker = app->ActiveScene().CreateNode("picker")->AddComponent<TestNumberPicker>();
+    auto node = app->ActiveScene().CreateNode("shop");
+    node->SetWorldPosition(FreeTileCentre());
+    auto shop = node->AddComponent<TestNumberShop>();
+    shop->TriggerAwake();
+    Step();
+    ASSERT_TRUE(shop->ShopTracker);
+    EXPECT_EQ(shop->ShopTracker->Type, "number_shop");
+    EXPECT_EQ(run->ShopsGenerated, 1);
+
+    shop->succeed = false;
+    shop->Visit(*run);
+    Step();
+    EXPECT_EQ(shop->GetItemFor(*run), nullptr);
+    EXPECT_TRUE(picker->shown.empty());
+
+    shop->succeed = true;
+    shop->Visit(*run);
+    Step();
+    shop->Visit(*run);
+    Step();
+    EXPECT_EQ(shop->preparations, 2);
+    EXPECT_EQ(picker->shown, (std::vector<int>{42, 42}));
+
+    // Another run gets an offer of its own.
+    auto next = WarpedRun(1);
+    CurrentRun::Replace(next, false);
+    shop->Visit(*next);
+    Step();
+    EXPECT_EQ(shop->preparations, 3);
+    ASSERT_NE(shop->GetItemFor(*next), nullptr);
+    EXPECT_EQ(*shop->GetItemFor(*next), 43);
+}
+
+TEST_F(WorldServiceTest, TheWeaponDealerOffersReachedWeaponsAndShopWeaponsOnlyOnceOwned) {
+    auto& account = Account::MyAccount();
+    auto latest = account.GetLatestUnlockedWorld(0);
+    const int progress = latest ? latest->ProgressionIndex : 0;
+    std::shared_ptr<EquipmentItem> unownedShopWeapon;
+    for (const auto& item : DataManager::Instance().Equipment().GetItemsFor(EquipmentSlotType::MainWeapon)) {
+        const auto* weapon = dynamic_cast<const WeaponEquipment*>(item.get());
+        if (weapon && !weapon->abilityWeapon && weapon->showInShop && weapon->minWorldUnlocked <= progress &&
+            !account.EquipmentInventory->IsOwned(weapon->uniqueTag))
+            unownedShopWeapon = item;
+    }
+    const auto offer = WeaponShop::OfferFor(account);
+    for (const auto& item : offer) {
+        const auto* weapon = dynamic_cast<const WeaponEquipment*>(item.get());
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_FALSE(weapon->abilityWeapon) << weapon->uniqueTag;
+        EXPECT_LE(weapon->minWorldUnlocked, progress) << weapon->uniqueTag;
+        EXPECT_TRUE(!weapon->showInShop || account.EquipmentInventory->IsOwned(weapon->uniqueTag))
+            << weapon->uniqueTag;
+    }
+    if (!unownedShopWeapon) GTEST_SKIP() << "every reached shop weapon is owned";
+    const auto listed = [](const auto& list, const auto& item) {
+        return std::find(list.begin(), list.end(), item) != list.end();
+    };
+    EXPECT_FALSE(listed(offer, unownedShopWeapon));
+    account.EquipmentInventory->AddEquipment(*unownedShopWeapon, false, 0);
+    EXPECT_TRUE(listed(WeaponShop::OfferFor(account), unownedShopWeapon));
+}
+
+}  // namespace
+}  // namespace game
