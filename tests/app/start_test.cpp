@@ -79,12 +79,12 @@ TEST(Start, ABrokenDataFileStopsItBeforeTheAccountIsRead) {
 TEST(Start, AnIndexThatARunReadsStopsItBeforeTheAccountIsRead) {
     const struct {
         std::string file;
-        bool cut;  ///< cut short to 200 bytes, padded with zeros; else removed
+        bool cut;  ///< cut to 200 bytes, or padded with zeros to them; else removed
         std::string line;
     } cases[] = {
         {"data/actor-actions.json", true,
          "data/actor-actions.json: /: holds a NUL byte at byte 107: it is cut short or is no text"},
-        {"data/powerups.json", true, "data/powerups.json: /: holds a NUL byte at byte "},
+        {"data/powerups.json", true, "data/powerups.json: /: is not valid JSON (byte 201)"},
         {"data/actor-effects.json", false, "data/actor-effects.json: /: cannot be read"},
     };
     for (const auto& fault : cases) {

@@ -104,9 +104,22 @@ TEST_F(ResourceDropsTest, TheDirectorsFixedPowerupsComeFirstThenRandomOnesOutsid
     ASSERT_GE(oneFixed.total, 2);
     ASSERT_LE(oneFixed.total, static_cast<int>(zombies.size() * 2));
     EXPECT_EQ(allFixed.next, oneFixed.next);
-    EXPECT_EQ(allFixed.rewards, oneFixed.rewards) << "the game has one powerup, so the draws give it too";
-    const int rewarded = static_cast<int>(
-        std::count(oneFixed.rewards.begin(), oneFixed.rewards.end(), std::string("frag-grenade")));
+    // Which zombies carry a powerup is the stage's own draw, however many are fixed; the fixed one
+    // comes first, and what the zombies past it carry is drawn apart from the stage.
+    auto carrying = [](const Dealt& dealt) {
+        std::vector<bool> carries;
+        for (const auto& reward : dealt.rewards)
+            carries.push_back(!reward.empty());
+        return carries;
+    };
+    EXPECT_EQ(carrying(allFixed), carrying(oneFixed));
+    const auto first = std::find_if(oneFixed.rewards.begin(), oneFixed.rewards.end(),
+                                    [](const std::string& reward) { return !reward.empty(); });
+    ASSERT_NE(first, oneFixed.rewards.end());
+    EXPECT_EQ(*first, "frag-grenade") << "the fixed powerup comes first";
+    const int rewarded =
+        static_cast<int>(std::count_if(oneFixed.rewards.begin(), oneFixed.rewards.end(),
+                                       [](const std::string& reward) { return !reward.empty(); }));
     EXPECT_GE(rewarded, 2) << "the shares spread the powerups over several zombies";
 }
 
