@@ -1,5 +1,7 @@
 // The dialogs' cost: three dialogs stacked with the shade over a list of 50 rows, drawn anew each
 // frame. Google Benchmark reports the main thread's time (CPU) beside the wall time.
+#include "screen_bench.h"
+
 #include "core/localization/loc_man.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
@@ -22,25 +24,12 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using bench::kFrame;
 
-struct DialogBench {
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<platform::Interface> ui;
+struct DialogBench : bench::Screen {
     engine::Ref<engine::UiText> changing;
 
-    DialogBench() {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
-        std::string why;
-        window =
-            platform::Window::Open({.title = "bench", .width = 540, .height = 960, .resizable = false}, why);
-        if (!window) throw std::runtime_error(why);
-        app = std::make_unique<engine::Application>();
-        ui = std::make_unique<platform::Interface>(engine::ContentRoot());
-        engine::Input::SetScreenSize(540, 960);
-        game::LocMan::CreateFromContent();
+    DialogBench() : Screen() {
         auto canvas = engine::MakeScreenCanvas(app->ActiveScene(), "list");
         auto list = engine::MakeScrollList(canvas->Find("safe"), "rows", 10);
         list->GetNode()->GetComponent<engine::RectTransform>()->Stretch();
@@ -54,11 +43,6 @@ struct DialogBench {
         changing = top->messageText;
         for (int i = 0; i < 60; ++i)
             app->Step(kFrame);
-    }
-    ~DialogBench() {
-        ui.reset();
-        app.reset();
-        window.reset();
     }
 };
 

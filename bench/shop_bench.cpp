@@ -1,6 +1,8 @@
 // The shop's cost: the offers with every gem pack, dukat pack and pass of the content, scrolled
 // a little every frame, so that no frame can be drawn from the picture of the last one. Google
 // Benchmark reports the main thread's time (CPU) beside the wall time.
+#include "screen_bench.h"
+
 #include "account/account.h"
 #include "core/localization/loc_man.h"
 #include "engine/base/log.h"
@@ -28,31 +30,12 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using bench::kFrame;
 
-struct ShopBench {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("deadacre-shop-bench-" + std::to_string(::getpid()));
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<platform::Interface> ui;
+struct ShopBench : bench::Screen {
     engine::Ref<game::ShopPanel> shop;
 
-    ShopBench() {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::Log::SetThreshold(engine::LogLevel::Warning);
-        engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
-        std::string why;
-        window =
-            platform::Window::Open({.title = "bench", .width = 540, .height = 960, .resizable = false}, why);
-        if (!window) throw std::runtime_error(why);
-        app = std::make_unique<engine::Application>();
-        ui = std::make_unique<platform::Interface>(engine::ContentRoot());
-        engine::Input::SetScreenSize(540, 960);
-        std::filesystem::remove_all(folder);
-        game::Account::Release();
-        game::Account::LoadAtStart(platform::OpenSettingsStore(folder));
-        game::LocMan::CreateFromContent();
+    ShopBench() : Screen("shop") {
         auto canvas = engine::MakeScreenCanvas(app->ActiveScene(), "shop");
         auto node =
             engine::Instantiate(*engine::Content::LoadTemplate("ui/frontend/shop"), canvas->Find("safe"));
@@ -63,14 +46,7 @@ struct ShopBench {
         for (int i = 0; i < 60; ++i)
             app->Step(kFrame);
     }
-    ~ShopBench() {
-        shop = {};
-        ui.reset();
-        app.reset();
-        window.reset();
-        game::Account::Release();
-        std::filesystem::remove_all(folder);
-    }
+    ~ShopBench() { shop = {}; }
 };
 
 void DrawShop(benchmark::State& state) {

@@ -1,6 +1,8 @@
 // The weapon dealer's list with every weapon of the content owned and reached, scrolled a little
 // every frame, so that no frame can be drawn from the picture of the last one. Google Benchmark
 // reports the main thread's time (CPU) beside the wall time.
+#include "screen_bench.h"
+
 #include "account/account.h"
 #include "account/inventories/equipment_inventory.h"
 #include "account/progress/world_progress.h"
@@ -36,33 +38,14 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using bench::kFrame;
 
-struct WeaponsBench {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("deadacre-weapons-bench-" + std::to_string(::getpid()));
-    std::unique_ptr<platform::Window> window;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<platform::Interface> ui;
+struct WeaponsBench : bench::Screen {
     std::shared_ptr<game::PlaySession> run;
     engine::Ref<game::WeaponUpgradeOverlay> overlay;
     engine::Ref<engine::ScrollRect> scroller;
 
-    WeaponsBench() {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::Log::SetThreshold(engine::LogLevel::Warning);
-        engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
-        std::string why;
-        window =
-            platform::Window::Open({.title = "bench", .width = 540, .height = 960, .resizable = false}, why);
-        if (!window) throw std::runtime_error(why);
-        app = std::make_unique<engine::Application>();
-        ui = std::make_unique<platform::Interface>(engine::ContentRoot());
-        engine::Input::SetScreenSize(540, 960);
-        std::filesystem::remove_all(folder);
-        game::Account::Release();
-        game::Account::LoadAtStart(platform::OpenSettingsStore(folder));
-        game::LocMan::CreateFromContent();
+    WeaponsBench() : Screen("weapons") {
         auto& account = game::Account::MyAccount();
         for (const auto& world : game::DataManager::Instance().ProgressionWorlds())
             account.WorldProgress[0]->UpdateWorldProgress(world->Tag, account.StageCount(*world), false,
@@ -88,9 +71,6 @@ struct WeaponsBench {
         ui.reset();
         app.reset();
         run.reset();
-        window.reset();
-        game::Account::Release();
-        std::filesystem::remove_all(folder);
     }
 };
 

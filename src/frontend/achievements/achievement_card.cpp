@@ -152,15 +152,15 @@ void AchievementItem::UpdateButton() {
     ShowPart(IsClaimed, claimed);
 }
 
-void AchievementItem::OnClaimClick() {
+bool ClaimAchievementFrom(Achievement* achievement, const engine::Button& claimButton) {
     // The claim and its save are one step: a second tap finds it claimed.
     if (!achievement || !achievement->Claim()) {
         engine::LogWarning("Claim failed!");
         UISounds::PlayError();
-        return;
+        return false;
     }
     Account::SaveMyAccount();
-    const auto rect = claimButton->GetNode()->GetComponent<engine::RectTransform>();
+    const auto rect = claimButton.GetNode()->GetComponent<engine::RectTransform>();
     const glm::vec3 from = rect ? glm::vec3(rect->WorldCenter(), 0) : glm::vec3(0);
     for (const GiftItem& gift : achievement->GiftRewards)
         if (gift.GiftType == GiftItem::Type::Gems && gift.Quantity > 0) {
@@ -173,6 +173,11 @@ void AchievementItem::OnClaimClick() {
             break;
         }
     engine::LogInfo("Claimed!");
+    return true;
+}
+
+void AchievementItem::OnClaimClick() {
+    if (!ClaimAchievementFrom(achievement, *claimButton)) return;
     UpdateButton();
     UISounds::Play(claimSound);
 }

@@ -36,6 +36,10 @@ public:
     static void Describe(engine::TypeInfo<AchievementRewardList>& type) { DescribeList(type); }
 };
 
+/// Claims the achievement and saves the account in one step, and sends its gems and medals flying
+/// from the claim button; false, with the error sound, when it cannot be claimed.
+bool ClaimAchievementFrom(Achievement* achievement, const engine::Button& claimButton);
+
 /// An achievement on a card of its own, as the first claim is taught: its picture, name and
 /// progress, its rewards and its claim button, which claims once.
 class AchievementItem : public engine::Component {

@@ -1,5 +1,7 @@
 #include "frontend/achievements/achievements_dialog.h"
 
+#include "frontend/achievements/achievement_card.h"
+
 #include "account/account.h"
 #include "account/user_account.h"
 #include "core/data/data_catalogues.h"
@@ -140,26 +142,7 @@ void AchievementListItem::UpdateButton() {
 
 void AchievementListItem::OnClaimClick() {
     Achievement* achievement = MyItem();
-    // The claim and its save are one step: a second tap finds it claimed.
-    if (!achievement || !achievement->Claim()) {
-        engine::LogWarning("Claim failed!");
-        UISounds::PlayError();
-        return;
-    }
-    Account::SaveMyAccount();
-    const auto rect = claimButton->GetNode()->GetComponent<engine::RectTransform>();
-    const glm::vec3 from = rect ? glm::vec3(rect->WorldCenter(), 0) : glm::vec3(0);
-    for (const GiftItem& gift : achievement->GiftRewards)
-        if (gift.GiftType == GiftItem::Type::Gems && gift.Quantity > 0) {
-            CoinLauncher::LaunchGems(from, gift.Quantity);
-            break;
-        }
-    for (const GiftItem& gift : achievement->GiftRewards)
-        if (gift.GiftType == GiftItem::Type::Medals && gift.Quantity > 0) {
-            CoinLauncher::LaunchMedals(from, gift.Quantity);
-            break;
-        }
-    engine::LogInfo("Claimed!");
+    if (!ClaimAchievementFrom(achievement, *claimButton)) return;
     UISounds::PlaySpentMoney();
     if (DialogueInstance)
         DialogueInstance->RefreshAchievementsData(*achievement);
