@@ -49,7 +49,7 @@ hold w 2; hold Left 1; hold s 1; hold Right 1; shot 04_keys
 drag 270 800 270 700 1.5; shot 05_stick          # the stick follows the mouse
 click 270 820; pause 1; shot 06_ability          # a click dashes
 xdotool key Escape; pause 2; shot 07_pause
-click 270 541; pause 1; shot 08_sound_off         # Sound: on -> off
+click 270 649; pause 1; shot 08_sound_off         # Sound: on -> off
 xdotool key Escape; pause 2; shot 09_back
 kill -TERM $pid; wait $pid || true
 # A second launch enters a run again.
