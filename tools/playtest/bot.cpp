@@ -392,6 +392,12 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             }
             return best ? *best : sight.me + away * 3.0f;
         }
+        // A zombie behind a fence or a wall is not shot from here: the shots hit what stands
+        // between. Go round to it instead of circling on this side.
+        if (distance > 0.5f && !Free(sight.me, toward / glm::length(toward), distance - 0.5f)) {
+            doing = fmt::format("going round to a zombie {:.1f} m away behind a wall", distance);
+            return zombie;
+        }
         // At shooting distance: circle round it, changing the way every few seconds.
         const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
         doing = fmt::format("shooting at a zombie {:.1f} m away", distance);
