@@ -1,9 +1,11 @@
-// The content check's rules for effects that only work with a duration, and for effects that have
-// no rows of their own to show on an equipment item.
+// The content check's rules for effects that only work with a duration (a slide, periodic props, the
+// decoy an impact leaves), and for effects that have no rows of their own to show on an equipment
+// item.
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "effects/actor_effect.h"
 #include "effects/auras/aura_effects.h"
+#include "effects/hits/hit_effects.h"
 #include "effects/powerups/powerup.h"
 #include "effects/spawning/spawn_effects.h"
 #include "effects/stats/stat_effects.h"
@@ -36,6 +38,10 @@ void CheckEffectDurations(engine::ContentReport& report) {
         const std::string path = file.substr(0, file.size() - 5);
         try {
             const auto effect = EffectAt(path);
+            if (const auto* taunt = dynamic_cast<const TauntOnImpactEffect*>(effect.get());
+                taunt && taunt->durationMax <= 0)
+                report.Error(file, "/durationMax",
+                             "needs a duration above 0: the decoy it leaves would die at its first update");
             if (!effect || effect->DefaultDuration > 0) continue;
             if (const char* why = NeedsDuration(*effect))
                 report.Error(file, "/DefaultDuration", fmt::format("needs a duration above 0: {}", why));

@@ -148,4 +148,33 @@ TEST_F(ContentCheck, AReferenceToNothingIsNamedWithItsFileAndField) {
     }
 }
 
+// Powers that only work for a time: without it, each is refused at the field that lacks it.
+TEST_F(ContentCheck, APowerWithoutTheTimeItNeedsIsNamedWithItsField) {
+    // An ability that ends before its cusp lands its work.
+    Replace("data/abilities/kick.json", "\"DefaultDuration\": 0.5", "\"DefaultDuration\": 0.1");
+    // A decoy that a dash leaves, and one that a turret carries, with no time to stand.
+    Replace("data/abilities/decoy-dash.json", ", \"duration\": 3", "");
+    Replace("data/abilities/spawn-turret.json", "\"lifetimeOverride\": 10,",
+            "\"turretTaunt\": \"templates/abilities/taunt_dummy\",");
+    // A slide, periodic props and an impact's decoy, each without a duration.
+    Write("data/effects/test-slide.json", R"({"type": "LandSlideEffect"})");
+    Write(
+        "data/effects/test-barrels.json",
+        R"({"type": "SpawnPropsEffect", "propTemplate": "templates/props/landmine", "periodicSpawning": true})");
+    Write("data/effects/test-taunt.json",
+          R"({"type": "TauntOnImpactEffect", "tauntTargetTemplate": "templates/abilities/taunt_dummy",
+              "tauntEffect": "data/effects/status-taunted"})");
+    const auto checked = Check();
+    EXPECT_EQ(checked.status, 1);
+    for (const char* fault : {
+             "data/abilities/kick.json: /DefaultDuration: 0.1 s ends before the ability's work",
+             "data/abilities/decoy-dash.json: /duration: ",
+             "data/abilities/spawn-turret.json: /lifetimeOverride: needs a time above 0",
+             "data/effects/test-slide.json: /DefaultDuration: needs a duration above 0",
+             "data/effects/test-barrels.json: /DefaultDuration: needs a duration above 0",
+             "data/effects/test-taunt.json: /durationMax: needs a duration above 0",
+         })
+        EXPECT_NE(checked.err.find(fault), std::string::npos) << fault << "\n" << checked.err;
+}
+
 }  // namespace

@@ -162,6 +162,26 @@ TEST_F(PlayerFight, AThrownGrenadeLandsOnAZombieFarAway) {
     EXPECT_LT(zombie.Health, 500);
 }
 
+TEST_F(PlayerFight, AThrowAimsWhereItsTargetIsWhenItLeavesTheHand) {
+    auto& martin = SpawnPlayer("grenade");
+    // Thrown straight, so that only the aim of the release decides where it goes.
+    martin.Weapon()->arcProjectile = false;
+    auto& zombie = SpawnZombie({0, 0, 8}, 500);
+    // The throw is asked for, and the zombie steps aside before the grenade is let go.
+    int frame = 0;
+    while (frame < 240 && !martin.Weapon()->CanShoot())
+        ++frame, Step();
+    while (frame < 240 && martin.Weapon()->CanShoot())
+        ++frame, Step();
+    ASSERT_EQ(simulator->AliveCount(), 0);
+    zombie.TeleportTo(start + glm::vec3(4, 0, 7));
+    while (frame < 240 && simulator->AliveCount() == 0)
+        ++frame, Step();
+    ASSERT_GT(simulator->AliveCount(), 0);
+    Run(1.5f);
+    EXPECT_LT(zombie.Health, 500) << "the grenade went where the zombie stood when it was let go";
+}
+
 TEST_F(PlayerFight, TheBatHurtsAZombieWithinReachOnItsSwing) {
     auto& martin = SpawnPlayer("bat");
     ASSERT_TRUE(martin.Weapon()->melee);

@@ -1,9 +1,11 @@
 // What `--check-content` asks of the abilities: each one's animation lands its work before the
 // ability ends. An ability copy forgets its character when it ends, so a cusp or a delayed blast
-// that comes later does nothing.
+// that comes later does nothing. A decoy, the dash's or a turret's, needs a time to stand: without
+// one it dies at its first update.
 #include "actors/abilities/cone_attacks.h"
 #include "actors/abilities/dashes.h"
 #include "actors/abilities/player_ability.h"
+#include "actors/abilities/spawn_abilities.h"
 #include "engine/animation/clip.h"
 #include "engine/animation/controller.h"
 #include "engine/content/content.h"
@@ -76,7 +78,33 @@ void CheckAbilityTimings(engine::ContentReport& report) {
     }
 }
 
+/// The field that lacks the time a decoy of the ability stands, or nothing when it has one.
+std::optional<std::string> DecoyWithoutTime(const PlayerAbility& ability) {
+    if (const auto* decoy = dynamic_cast<const DecoyDash*>(&ability);
+        decoy && decoy->duration.value_or(0) <= 0)
+        return "/duration";
+    if (const auto* turret = dynamic_cast<const SpawnTurret*>(&ability);
+        turret && turret->turretTaunt && turret->lifetimeOverride <= 0)
+        return "/lifetimeOverride";
+    return std::nullopt;
+}
+
+void CheckDecoyLifetimes(engine::ContentReport& report) {
+    for (const std::string& file : engine::ListContentFiles("data/abilities", ".json")) {
+        try {
+            auto ability = std::dynamic_pointer_cast<PlayerAbility>(
+                engine::Content::Load(file.substr(0, file.size() - 5)));
+            if (!ability) continue;
+            if (const auto field = DecoyWithoutTime(*ability))
+                report.Error(file, *field, "needs a time above 0: the decoy would die at its first update");
+        } catch (const engine::ContentError&) {
+            // The timings' check reports a file that does not read.
+        }
+    }
+}
+
 const engine::ContentCheck abilityTimingsCheck("ability timings", CheckAbilityTimings);
+const engine::ContentCheck decoyLifetimesCheck("decoy lifetimes", CheckDecoyLifetimes);
 
 }  // namespace
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "effects/hits/hit_effects.h"
 
+#include "actors/abilities/taunt_dummy_actor.h"
 #include "actors/core/actor.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment_traits.h"
@@ -263,9 +264,9 @@ void TauntOnImpactEffect::InflictEffect(glm::vec3 position) {
     const float lifetime = RollDuration(durationMin, durationMax);
     auto decoy = engine::Instantiate(*tauntTargetTemplate);
     decoy->SetWorldPosition({position.x, 0.05f, position.z});
-    // TODO(TauntDummyActor): arm the decoy with its lifetime and death burst (ArmDummy).
+    auto dummy = decoy->GetComponentInChildren<TauntDummyActor>(true);
+    if (dummy) dummy->ArmDummy(damage, damageRadius, pushForce, lifetime);
     if (auto world = decoy->GetComponent<WorldComponent>()) world->UpdateTiling(false);
-    auto dummy = decoy->GetComponent<Actor>();
     GameManager* manager = GMgr.Get();
     CrowdControl* crowd = manager ? manager->Crowd<CrowdControl>().Get() : nullptr;
     if (!crowd || !dummy) return;

@@ -6,6 +6,7 @@
 #include "actors/abilities/dashes.h"
 #include "actors/abilities/spawn_abilities.h"
 #include "actors/abilities/taunt_dummy_actor.h"
+#include "effects/hits/hit_effects.h"
 #include "flow/level/hazards/shootable_prop.h"
 #include "player/props/actor_prop.h"
 #include "player/props/gun_turret_prop.h"
@@ -181,6 +182,30 @@ TEST_F(AbilityFight, ADecoyThatDiesOfOldAgeAndIsThenKilledBurstsOnce) {
     EXPECT_EQ(near.hits, 1) << "no second burst";
     Run(1.5f);
     EXPECT_FALSE(decoy) << "removed after its burst";
+}
+
+TEST_F(AbilityFight, AnImpactThatLeavesADecoyArmsItAndTheZombiesAroundGoForIt) {
+    auto& martin = Character("player_martin");
+    auto& near = SpawnZombie({0, 0, 3}, 1000);
+    auto impact = std::make_shared<TauntOnImpactEffect>();
+    impact->tauntTargetTemplate = engine::Content::LoadTemplate("templates/abilities/taunt_dummy");
+    impact->tauntEffect = engine::Content::Load<ActorEffect>("data/effects/status-taunted");
+    impact->damage.Fire() = DamageStat(DamageType::Fire, 10);
+    impact->damageRadius = 3;
+    impact->durationMin = impact->durationMax = 0.5f;
+    auto running = std::static_pointer_cast<TauntOnImpactEffect>(martin.ApplyEffect(impact));
+    running->InflictEffect(start + glm::vec3(0, 0.5f, 2));
+    Step();
+    ASSERT_EQ(Count<TauntDummyActor>(), 1);
+    Actor* decoy = near.CurrentTarget.Get();
+    ASSERT_TRUE(dynamic_cast<TauntDummyActor*>(decoy)) << "the zombie nearby goes for the decoy";
+    EXPECT_NEAR(decoy->GroundPosition().y, 0.05f, 0.01f);
+    Run(0.3f);
+    EXPECT_EQ(near.hits, 0);
+    Run(0.4f);
+    EXPECT_TRUE(static_cast<TauntDummyActor*>(decoy)->HasDied())
+        << "its time is the impact's, not the template's";
+    EXPECT_EQ(near.hits, 1) << "and it bursts when it is up";
 }
 
 TEST_F(AbilityFight, ADecoyWithoutReachOrTimeHidesAtItsFirstUpdateWithoutABurst) {
