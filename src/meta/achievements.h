@@ -62,6 +62,8 @@ public:
     /// unclaimed.
     Achievement* CheckOne(int kindMask);
     std::size_t Count() const { return list.size(); }
+    /// The achievement at a place of the catalogue's order, or nullptr past its end.
+    Achievement* At(std::size_t index) const { return index < list.size() ? list[index].get() : nullptr; }
 
 private:
     std::vector<std::unique_ptr<Achievement>> list;

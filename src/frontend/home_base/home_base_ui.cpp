@@ -15,6 +15,7 @@
 #include "flow/manager/game_registry.h"
 #include "flow/session/current_run.h"
 #include "flow/startup/lifecycle.h"
+#include "frontend/achievements/achievements_panel.h"
 #include "frontend/game_menu.h"
 #include "services/iap_manager.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -123,6 +124,7 @@ void FrontendHeader::Describe(engine::TypeInfo<FrontendHeader>& type) {
     type.Field("MyUI", &FrontendHeader::MyUI).Required();
     type.Field("InteractiveVisuals", &FrontendHeader::InteractiveVisuals);
     type.Field("InteractiveControls", &FrontendHeader::InteractiveControls);
+    type.Field("AchievementsPanel", &FrontendHeader::AchievementsPanel);
     type.Field("refillEnergyDialog", &FrontendHeader::refillEnergyDialog);
     type.Handler("BuyEnergy", &FrontendHeader::BuyEnergy);
     type.Handler("BuyGems", &FrontendHeader::BuyGems);
@@ -193,6 +195,7 @@ void FrontendHeader::ApplyDisplayState(UIDisplayState wanted) {
         MyUI->Hide();
     else
         MyUI->Show();
+    if (AchievementsPanel) AchievementsPanel->ApplyDisplayState(wanted);
 }
 
 void FrontendHeader::BuyEnergy() {

@@ -16,6 +16,7 @@ class Template;
 
 namespace game {
 
+class AchievementsPanel;
 class DynamicUI;
 
 /// The home base's interface root: it keeps the account's daily housekeeping ticking while the
@@ -64,6 +65,8 @@ public:
     engine::Ref<DynamicUI> MyUI;
     std::vector<engine::Ref<engine::Node>> InteractiveVisuals;
     std::vector<engine::Ref<engine::Selectable>> InteractiveControls;
+    /// The medal strip: it follows the header's state.
+    engine::Ref<game::AchievementsPanel> AchievementsPanel;
     std::shared_ptr<engine::Template> refillEnergyDialog;
     std::shared_ptr<engine::Template> dailyQuestsDialog;
 
