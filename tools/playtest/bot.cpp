@@ -56,6 +56,7 @@ constexpr float kZombieBlock = 0.9f;   ///< a zombie this near a way out stands 
 constexpr int kStuckFrames = 45;       ///< wanting to move without moving for this long is stuck
 constexpr int kDetourFrames = 40;
 constexpr int kTapEvery = 30;       ///< frames between two taps on a dialog
+constexpr float kDashRoom = 3.5f;   ///< the room ahead that a dash needs
 constexpr int kLiftEvery = 200;     ///< frames between two lifts of the finger for the ability
 constexpr int kArrowMemory = 180;   ///< frames an arrow seen on the ground is kept in mind
 constexpr int kGiveUpFrames = 900;  ///< frames of trying to reach a place before leaving it be
@@ -755,7 +756,15 @@ void Bot::Act() {
     for (const glm::vec3& zombie : sight.zombies)
         close += FlatDistance(zombie, sight.me) < 5 ? 1 : 0;
     const bool cornered = !sight.zombies.empty() && FlatDistance(sight.zombies.front(), sight.me) < 2;
-    if ((close >= 2 || cornered) && liftCooldown == 0 && fingerDown && sight.stickUnderFinger &&
+    // A dash carries the character the way the stick points: only into room, never into a wall or
+    // another zombie.
+    bool room = heading != glm::vec3(0) && Free(sight.me, heading, kDashRoom);
+    for (const glm::vec3& zombie : sight.zombies) {
+        const float along = glm::dot(Flat(zombie - sight.me), heading);
+        if (along > 0 && along < kDashRoom && FlatDistance(zombie, sight.me + heading * along) < kZombieBlock)
+            room = false;
+    }
+    if ((close >= 2 || cornered) && room && liftCooldown == 0 && fingerDown && sight.stickUnderFinger &&
         doing.starts_with("backing away")) {
         engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
         fingerDown = false;
