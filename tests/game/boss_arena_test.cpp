@@ -6,6 +6,8 @@
 #include "enemies/boss_stage_director.h"
 #include "enemies/crowd_control.h"
 #include "enemies/spawning/enemy_spawner.h"
+#include "engine/content/content.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "flow/flow_fixture.h"
 #include "flow/level/tile_barriers.h"
@@ -13,6 +15,7 @@
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
+#include "presentation/indicators/directions_aura.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,24 @@ TEST_F(BossArena, TheGravesKeepTheDeadComingWhileTheBossLives) {
         Step();
     EXPECT_GT(BadCount(), alone);
     EXPECT_LE(BadCount(), director->MinCount);
+}
+
+TEST_F(BossArena, TheGroundArrowLeadsToTheBossOnceItIsInPlayAndAway) {
+    auto aura = engine::Instantiate(*engine::Content::LoadTemplate("templates/presentation/directions"));
+    auto directions = aura->GetComponent<DirectionsAura>();
+    ASSERT_TRUE(directions);
+    auto boss = director->Boss();
+    ASSERT_TRUE(boss);
+    Step(5);
+    // Hidden before the fight, the boss draws no arrow.
+    EXPECT_FALSE(directions->IsActive(DirectionsAura::BEHIND) &&
+                 glm::distance(directions->Target(DirectionsAura::BEHIND), boss->GroundPosition()) < 0.5f);
+    EnterArena();
+    auto player = manager->PlayerCharacter<Actor>();
+    ASSERT_GT(glm::distance(player->GroundPosition(), boss->GroundPosition()), 5.0f);
+    Step(5);
+    ASSERT_TRUE(directions->IsActive(DirectionsAura::BEHIND));
+    EXPECT_LT(glm::distance(directions->Target(DirectionsAura::BEHIND), boss->GroundPosition()), 1.0f);
 }
 
 TEST_F(BossArena, TheClosingShotTakesTheSweepBehindTheBossWhenAllSeeItAlike) {
