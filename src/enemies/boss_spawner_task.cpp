@@ -62,6 +62,12 @@ void Place(BossController& boss) {
 
 }  // namespace
 
+std::shared_ptr<engine::Template> BossSpawnerTask::BossOfKind(
+    const std::vector<std::shared_ptr<engine::Template>>& bosses, int32_t kind) {
+    if (kind < 0 || kind >= static_cast<int32_t>(bosses.size())) return nullptr;
+    return bosses[static_cast<size_t>(kind)];
+}
+
 int32_t BossSpawnerTask::GetBossHealthBoostFor(int32_t stage, int32_t world) {
     return std::max(stage - 5, 0) * 30 + std::max(world, 0) * 40;
 }
@@ -207,10 +213,7 @@ int32_t BossSpawnerTask::SpawnRegularBosses(RoomGenerator& gen) {
         if (!tile) continue;
         // A kind past the end of the list is its last boss.
         const int32_t type = gen.GetBossGraphValue("type");
-        std::shared_ptr<engine::Template> chosen;
-        if (!bosses.empty())
-            chosen =
-                bosses[static_cast<size_t>(std::clamp(type, 0, static_cast<int32_t>(bosses.size()) - 1))];
+        const std::shared_ptr<engine::Template> chosen = BossOfKind(bosses, type);
         auto boss = GenerateBoss(gen, rnd, tile->TileObject->TakeBigSpawnSpot(), gen.StageID(),
                                  std::max(gen.WorldID(), 0), chosen, false, nullptr, 0);
         if (!boss) break;

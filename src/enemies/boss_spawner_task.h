@@ -41,6 +41,10 @@ public:
                                                     int32_t customHealth);
     /// 30 for each stage beyond the fifth and 40 for each progression index above 0.
     static int32_t GetBossHealthBoostFor(int32_t stage, int32_t world);
+    /// The kit's boss of the graph's kind, or none when the kind names no boss of the list, so that
+    /// `GenerateBoss` picks one itself.
+    static std::shared_ptr<engine::Template> BossOfKind(
+        const std::vector<std::shared_ptr<engine::Template>>& bosses, int32_t kind);
 
 private:
     void SpawnEndBoss(RoomGenerator& gen);

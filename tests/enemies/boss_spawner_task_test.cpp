@@ -1,5 +1,6 @@
 #include "enemies/boss_spawner_task.h"
 #include "enemies/boss_controller.h"
+#include "engine/content/content.h"
 #include "engine/scene/node.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/stage_fixture.h"
@@ -39,6 +40,16 @@ TEST(BossSpawnerTask, TheGraphsBossesStandFarAlongThePathWithTheirStagesHealthAn
     }
     EXPECT_GT(stagesWithABoss, 0);
     EXPECT_LT(stagesWithABoss, 12);
+}
+
+TEST(BossSpawnerTask, AKindOutsideTheKitsBossesLeavesThePickToTheBoss) {
+    const std::vector<std::shared_ptr<engine::Template>> bosses{std::make_shared<engine::Template>(),
+                                                                std::make_shared<engine::Template>()};
+    EXPECT_EQ(BossSpawnerTask::BossOfKind(bosses, 0), bosses[0]);
+    EXPECT_EQ(BossSpawnerTask::BossOfKind(bosses, 1), bosses[1]);
+    for (int32_t kind : {-1, 2, 7})
+        EXPECT_EQ(BossSpawnerTask::BossOfKind(bosses, kind), nullptr) << kind;
+    EXPECT_EQ(BossSpawnerTask::BossOfKind({}, 0), nullptr);
 }
 
 TEST(BossSpawnerTask, TheEndBossStageHoldsTheWorldsBossWithoutEffectsAndWithItsReward) {

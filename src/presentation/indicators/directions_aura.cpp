@@ -4,6 +4,8 @@
 #include "account/progress/home_base_progress.h"
 #include "account/user_account.h"
 #include "actors/core/damage.h"
+#include "enemies/boss_controller.h"
+#include "enemies/boss_stage_director.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
@@ -141,9 +143,16 @@ void DirectionsAura::OnLateUpdate() {
         const int lastStep = rgen->MaxProgressionStep();
 
         bool behind = false;
-        // TODO(GenericBossStageDirector): on the end-boss stage, point at a living boss more than 5 units
-        // away.
-        if (anyAlive && tile && lowest < lastStep && lowest < current && !gmgr->IsStageCleared() &&
+        // On the end-boss stage the way leads to the boss once it is in play and not at hand.
+        if (anyAlive && rgen->IsEndBossStage())
+            if (auto director = gmgr->Director<GenericBossStageDirector>())
+                if (auto boss = director->Boss(); boss && boss->Alive() &&
+                                                  boss->Owner().ActiveInHierarchy() &&
+                                                  glm::distance(boss->GroundPosition(), feet) > 5) {
+                    SetTarget(BEHIND, boss->GroundPosition(), active[BEHIND], dt);
+                    behind = true;
+                }
+        if (!behind && anyAlive && tile && lowest < lastStep && lowest < current && !gmgr->IsStageCleared() &&
             tile->Previous) {
             LevelTile* nearest = nullptr;
             int best = std::numeric_limits<int>::max();

@@ -1,0 +1,162 @@
+// The graveyard's boss arena: the boss waits out of play until the player steps in, the fences
+// shut the arena for the fight, the graves keep the dead coming, and the boss's death opens the
+// arena, slows the game for the closing shot and ends the zombies left.
+#include "actors/core/actor.h"
+#include "enemies/boss_controller.h"
+#include "enemies/boss_stage_director.h"
+#include "enemies/crowd_control.h"
+#include "enemies/spawning/enemy_spawner.h"
+#include "engine/content/content.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "flow/flow_fixture.h"
+#include "flow/level/tile_barriers.h"
+#include "flow/manager/game_manager.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/tile_descriptor.h"
+#include "presentation/indicators/directions_aura.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class BossArena : public test::FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        auto run = std::make_shared<PlaySession>("spooky-graveyard", *DifficultyScaling::Levels()[0], 100,
+                                                 false, 4242, Account::MyAccount(), nullptr, false,
+                                                 GameConstants::StartingPowerup);
+        run->Stage = 9;
+        ASSERT_TRUE(run->IsEndBossStage());
+        manager = EnterGameplay(run);
+        ASSERT_TRUE(manager);
+        for (int frame = 0; frame < 1200 && (manager->CutscenePlaying() || manager->IsInPreStartPhase());
+             ++frame)
+            Step();
+        director = manager->Director<GraveyardDirector>();
+        ASSERT_TRUE(director);
+    }
+    /// Whether any barrier of the arena's tiles stands raised.
+    bool AnyBarrierRaised() const {
+        for (LevelTile* tile : director->HubRoot()->HubTiles)
+            for (int side = 0; side < 4; ++side)
+                if (auto generic = tile->GenTileObject())
+                    if (auto node = generic->GetBarrier(side))
+                        if (auto barrier = node->GetComponentInChildren<TileBarrier>(true))
+                            if (barrier->IsRaised()) return true;
+        return false;
+    }
+    int BadCount() const { return static_cast<int>(manager->Crowd()->GetTeamList(Team::Bad).size()); }
+    void EnterArena() {
+        auto player = manager->PlayerCharacter<Actor>();
+        player->TeleportTo(director->HubRoot()->Center);
+        Step(10);
+    }
+
+    engine::Ref<GameManager> manager;
+    engine::Ref<GraveyardDirector> director;
+};
+
+TEST_F(BossArena, TheBossWaitsOutOfPlayAtItsSpawnPointUntilThePlayerStepsIn) {
+    auto boss = director->Boss();
+    ASSERT_TRUE(boss);
+    ASSERT_NE(director->HubRoot(), nullptr);
+    EXPECT_EQ(director->HubRoot()->HubTiles.size(), 4u);
+    EXPECT_FALSE(boss->Owner().ActiveInHierarchy());
+    const auto* points = manager->GetSpecialObjects("boss-spawn-point");
+    ASSERT_TRUE(points && !points->empty());
+    EXPECT_LT(glm::distance(boss->Owner().WorldPosition(), (*points)[0]->WorldPosition()), 0.5f);
+    EXPECT_EQ(director->Spawners().size(), 8u);
+    EXPECT_FALSE(director->BattleStarted());
+    EXPECT_FALSE(AnyBarrierRaised());
+
+    EnterArena();
+    EXPECT_TRUE(director->BattleStarted());
+    EXPECT_TRUE(boss->Owner().ActiveInHierarchy());
+    EXPECT_TRUE(AnyBarrierRaised());
+    // A second step in starts nothing again.
+    director->TriggerOn("arena-enter", director->HubRoot());
+    EXPECT_TRUE(director->BattleStarted());
+    EXPECT_FALSE(director->BattleEnded());
+}
+
+TEST_F(BossArena, TheBossesDeathOpensTheArenaSlowsTheClosingShotAndEndsTheZombiesLeft) {
+    EnterArena();
+    auto boss = director->Boss();
+    ASSERT_TRUE(boss);
+    boss->NeutralKill();
+    Step(1, 0.25);
+    // The fight cannot end within its first second.
+    EXPECT_FALSE(director->BattleEnded());
+    EXPECT_TRUE(AnyBarrierRaised());
+    for (int frame = 0; frame < 120 && !director->BattleEnded(); ++frame)
+        Step();
+    ASSERT_TRUE(director->BattleEnded());
+    EXPECT_TRUE(director->IsControllingGameSpeed());
+    EXPECT_FLOAT_EQ(director->TargetedGameSpeed(), 0.25f);
+    EXPECT_FALSE(AnyBarrierRaised());
+    // Everyone else fell with the boss; only a reinforcement let out in that very frame may stand.
+    int standing = 0;
+    for (const auto& actor : manager->Crowd()->GetTeamList(Team::Bad))
+        standing += actor && actor->Alive() ? 1 : 0;
+    EXPECT_LE(standing, 1);
+    // The closing shot gives the game's speed back when it is over.
+    for (int frame = 0; frame < 600 && director->IsControllingGameSpeed(); ++frame)
+        Step();
+    EXPECT_FALSE(director->IsControllingGameSpeed());
+}
+
+TEST_F(BossArena, TheGravesKeepTheDeadComingWhileTheBossLives) {
+    EnterArena();
+    // Only the boss is left.
+    for (const auto& actor : std::vector<engine::Ref<Actor>>(manager->Crowd()->GetTeamList(Team::Bad).begin(),
+                                                             manager->Crowd()->GetTeamList(Team::Bad).end()))
+        if (actor && actor.Get() != director->Boss().Get()) actor->NeutralKill();
+    Step(5);
+    const int alone = BadCount();
+    EXPECT_EQ(alone, 1);
+    // A check comes within the longest cooldown, and each lets out one zombie while fewer than
+    // the director's count live.
+    for (int frame = 0; frame < 60 * 12 && BadCount() <= alone; ++frame)
+        Step();
+    EXPECT_GT(BadCount(), alone);
+    EXPECT_LE(BadCount(), director->MinCount);
+}
+
+TEST_F(BossArena, TheGroundArrowLeadsToTheBossOnceItIsInPlayAndAway) {
+    auto aura = engine::Instantiate(*engine::Content::LoadTemplate("templates/presentation/directions"));
+    auto directions = aura->GetComponent<DirectionsAura>();
+    ASSERT_TRUE(directions);
+    auto boss = director->Boss();
+    ASSERT_TRUE(boss);
+    Step(5);
+    // Hidden before the fight, the boss draws no arrow.
+    EXPECT_FALSE(directions->IsActive(DirectionsAura::BEHIND) &&
+                 glm::distance(directions->Target(DirectionsAura::BEHIND), boss->GroundPosition()) < 0.5f);
+    EnterArena();
+    auto player = manager->PlayerCharacter<Actor>();
+    ASSERT_GT(glm::distance(player->GroundPosition(), boss->GroundPosition()), 5.0f);
+    Step(5);
+    ASSERT_TRUE(directions->IsActive(DirectionsAura::BEHIND));
+    EXPECT_LT(glm::distance(directions->Target(DirectionsAura::BEHIND), boss->GroundPosition()), 1.0f);
+}
+
+TEST_F(BossArena, TheClosingShotTakesTheSweepBehindTheBossWhenAllSeeItAlike) {
+    // High above the level, nothing stands between any sweep and the target.
+    const glm::vec3 target(1, 50, 2);
+    const auto sweeps = GenericBossStageDirector::ConstructSweeps(
+        target, {glm::vec3(0, 0, -1), glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)});
+    ASSERT_EQ(sweeps.size(), 4u);
+    // Behind: 6 back, 3 to its right, 6 up; then 8 back, 4 to its left, 4 up.
+    EXPECT_EQ(sweeps[0][0], target + glm::vec3(-3, 6, -6));
+    EXPECT_EQ(sweeps[0][1], target + glm::vec3(4, 4, -8));
+    const auto best = GenericBossStageDirector::PickBestSweep(sweeps, target);
+    EXPECT_EQ(best[0], sweeps[0][0]);
+    EXPECT_EQ(best[1], sweeps[0][1]);
+}
+
+}  // namespace
+}  // namespace game
