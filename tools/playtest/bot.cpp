@@ -1,5 +1,6 @@
 #include "bot.h"
 
+#include "actors/abilities/dashes.h"
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
 #include "effects/pickups/pickup_object.h"
@@ -136,6 +137,9 @@ struct Bot::Sight {
     /// one back toward zombies left behind.
     std::optional<glm::vec3> arrow;
     bool arrowBehind = false;
+    /// Which way of moving the charged ability wants at the lift: +1 toward the nearest zombie (a
+    /// charge through the crowd), -1 away from it (a hop that fires back), 0 any while backing away.
+    int abilityWay = 0;
     engine::Ref<game::RoomGenerator> map;
     engine::Ref<engine::Node> body;
     /// The middle of the tile a running stage event holds the player to: one whose objective
@@ -237,6 +241,11 @@ Bot::Sight Bot::Look() {
     sight.me = player->GroundPosition();
     sight.health = player->Health;
     if (auto weapon = player->Weapon()) sight.range = weapon->range;
+    if (auto* character = dynamic_cast<game::PlayerController*>(player.Get())) {
+        const auto ability = character->Ability();
+        if (dynamic_cast<const game::OffensiveDash*>(ability.get())) sight.abilityWay = 1;
+        if (dynamic_cast<const game::BackDash*>(ability.get())) sight.abilityWay = -1;
+    }
     sight.playing = manager->IsStageActive() && !manager->CutscenePlaying();
 
     // What the scene holds is gathered once a second (zombies come and go, pooled loot waits
@@ -749,8 +758,18 @@ void Bot::Act() {
     for (const glm::vec3& zombie : sight.zombies)
         close += FlatDistance(zombie, sight.me) < 5 ? 1 : 0;
     const bool cornered = !sight.zombies.empty() && FlatDistance(sight.zombies.front(), sight.me) < 2;
-    if ((close >= 2 || cornered) && liftCooldown == 0 && fingerDown && sight.stickUnderFinger &&
-        doing.starts_with("backing away")) {
+    // A charge goes off while running at the nearest zombie, a hop that fires back while running
+    // from it; the rest while backing away.
+    const bool ready = (close >= 2 || cornered) && liftCooldown == 0 && fingerDown && sight.stickUnderFinger;
+    bool wayFits = doing.starts_with("backing away");
+    if (sight.abilityWay != 0 && !sight.zombies.empty()) {
+        const glm::vec3 toward = Flat(sight.zombies.front() - sight.me);
+        const float length = glm::length(toward);
+        wayFits =
+            length > 1e-3f && glm::length(moving) > 1e-3f &&
+            glm::dot(glm::normalize(moving), toward / length) * static_cast<float>(sight.abilityWay) > 0.8f;
+    }
+    if (ready && wayFits) {
         engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
         fingerDown = false;
         liftCooldown = kLiftEvery / kLookEvery;
@@ -780,6 +799,7 @@ void Bot::Act() {
         doing += ", on a detour";
     }
     Stick(direction, sight);
+    moving = Flat(direction);
     // PLAYTEST_TRACE=1 follows the bot once a second on standard error.
     static const bool trace = std::getenv("PLAYTEST_TRACE") != nullptr;
     if (trace && frame % 60 == 0)
