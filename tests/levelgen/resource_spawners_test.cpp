@@ -1,6 +1,7 @@
 // The stage's dukats, satoshi, gems and powerups spread over the zombies that the stage generated.
 #include "levelgen/resource_spawners.h"
 #include "account/gifts/meta_chest.h"
+#include "effects/powerups/powerup.h"
 #include "enemies/crowd_fixture.h"
 #include "enemies/stage_director.h"
 #include "enemies/zombie_controller.h"
@@ -104,22 +105,25 @@ TEST_F(ResourceDropsTest, TheDirectorsFixedPowerupsComeFirstThenRandomOnesOutsid
     ASSERT_GE(oneFixed.total, 2);
     ASSERT_LE(oneFixed.total, static_cast<int>(zombies.size() * 2));
     EXPECT_EQ(allFixed.next, oneFixed.next);
-    // Which zombies carry a powerup is the stage's own draw, however many are fixed; the fixed one
-    // comes first, and what the zombies past it carry is drawn apart from the stage.
-    auto carrying = [](const Dealt& dealt) {
+    // The same zombies carry a powerup either way; only what the random ones give differs.
+    const auto carriers = [](const Dealt& dealt) {
         std::vector<bool> carries;
         for (const auto& reward : dealt.rewards)
             carries.push_back(!reward.empty());
         return carries;
     };
-    EXPECT_EQ(carrying(allFixed), carrying(oneFixed));
-    const auto first = std::find_if(oneFixed.rewards.begin(), oneFixed.rewards.end(),
-                                    [](const std::string& reward) { return !reward.empty(); });
+    EXPECT_EQ(carriers(allFixed), carriers(oneFixed));
+    EXPECT_EQ(allFixed.total, oneFixed.total);
+    const auto first =
+        std::ranges::find_if(oneFixed.rewards, [](const auto& reward) { return !reward.empty(); });
     ASSERT_NE(first, oneFixed.rewards.end());
     EXPECT_EQ(*first, "frag-grenade") << "the fixed powerup comes first";
-    const int rewarded =
-        static_cast<int>(std::count_if(oneFixed.rewards.begin(), oneFixed.rewards.end(),
-                                       [](const std::string& reward) { return !reward.empty(); }));
+    const auto isShipped = [](const std::string& reward) {
+        return reward.empty() || PowerupIndex::Instance().GetPowerup(reward) != nullptr;
+    };
+    EXPECT_TRUE(std::ranges::all_of(oneFixed.rewards, isShipped)) << "the random ones are the game's own";
+    const int rewarded = static_cast<int>(
+        std::count(oneFixed.rewards.begin(), oneFixed.rewards.end(), std::string("frag-grenade")));
     EXPECT_GE(rewarded, 2) << "the shares spread the powerups over several zombies";
 }
 

@@ -1,5 +1,6 @@
 #include "bot.h"
 
+#include "actors/abilities/dashes.h"
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
 #include "effects/pickups/pickup_object.h"
@@ -137,6 +138,9 @@ struct Bot::Sight {
     /// one back toward zombies left behind.
     std::optional<glm::vec3> arrow;
     bool arrowBehind = false;
+    /// Which way of moving the charged ability wants at the lift: +1 toward the nearest zombie (a
+    /// charge through the crowd), -1 away from it (a hop that fires back), 0 any while backing away.
+    int abilityWay = 0;
     engine::Ref<game::RoomGenerator> map;
     engine::Ref<engine::Node> body;
     /// The middle of the tile a running stage event holds the player to: one whose objective
@@ -238,6 +242,11 @@ Bot::Sight Bot::Look() {
     sight.me = player->GroundPosition();
     sight.health = player->Health;
     if (auto weapon = player->Weapon()) sight.range = weapon->range;
+    if (auto* character = dynamic_cast<game::PlayerController*>(player.Get())) {
+        const auto ability = character->Ability();
+        if (dynamic_cast<const game::OffensiveDash*>(ability.get())) sight.abilityWay = 1;
+        if (dynamic_cast<const game::BackDash*>(ability.get())) sight.abilityWay = -1;
+    }
     sight.playing = manager->IsStageActive() && !manager->CutscenePlaying();
 
     // What the scene holds is gathered once a second (zombies come and go, pooled loot waits
@@ -756,16 +765,28 @@ void Bot::Act() {
     for (const glm::vec3& zombie : sight.zombies)
         close += FlatDistance(zombie, sight.me) < 5 ? 1 : 0;
     const bool cornered = !sight.zombies.empty() && FlatDistance(sight.zombies.front(), sight.me) < 2;
-    // A dash carries the character the way the stick points: only into room, never into a wall or
-    // another zombie.
-    bool room = heading != glm::vec3(0) && Free(sight.me, heading, kDashRoom);
-    for (const glm::vec3& zombie : sight.zombies) {
-        const float along = glm::dot(Flat(zombie - sight.me), heading);
-        if (along > 0 && along < kDashRoom && FlatDistance(zombie, sight.me + heading * along) < kZombieBlock)
-            room = false;
+    // A charge goes off while running at the nearest zombie, a hop that fires back while running
+    // from it; the rest while backing away.
+    const bool ready = (close >= 2 || cornered) && liftCooldown == 0 && fingerDown && sight.stickUnderFinger;
+    bool wayFits = doing.starts_with("backing away");
+    if (sight.abilityWay != 0 && !sight.zombies.empty()) {
+        const glm::vec3 toward = Flat(sight.zombies.front() - sight.me);
+        const float length = glm::length(toward);
+        wayFits =
+            length > 1e-3f && glm::length(moving) > 1e-3f &&
+            glm::dot(glm::normalize(moving), toward / length) * static_cast<float>(sight.abilityWay) > 0.8f;
     }
-    if ((close >= 2 || cornered) && room && liftCooldown == 0 && fingerDown && sight.stickUnderFinger &&
-        doing.starts_with("backing away")) {
+    // A dash away carries the character the way the stick points: only into room, never into a
+    // wall or another zombie. A charge runs at them.
+    bool room = sight.abilityWay > 0 || (heading != glm::vec3(0) && Free(sight.me, heading, kDashRoom));
+    if (sight.abilityWay <= 0)
+        for (const glm::vec3& zombie : sight.zombies) {
+            const float along = glm::dot(Flat(zombie - sight.me), heading);
+            if (along > 0 && along < kDashRoom &&
+                FlatDistance(zombie, sight.me + heading * along) < kZombieBlock)
+                room = false;
+        }
+    if (ready && wayFits && room) {
         engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
         fingerDown = false;
         liftCooldown = kLiftEvery / kLookEvery;
@@ -795,6 +816,7 @@ void Bot::Act() {
         doing += ", on a detour";
     }
     Stick(direction, sight);
+    moving = Flat(direction);
     // PLAYTEST_TRACE=1 follows the bot once a second on standard error.
     static const bool trace = std::getenv("PLAYTEST_TRACE") != nullptr;
     if (trace && frame % 60 == 0)

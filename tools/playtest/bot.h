@@ -92,6 +92,7 @@ private:
     std::set<std::string> keysHeld;
     int tapCooldown = 0;
     int liftCooldown = 0;
+    glm::vec3 moving{0};  ///< the way the stick was last pushed, in the world
     // What it remembers of the stage being played.
     const void* stageKey = nullptr;
     int stageNumber = -1;
