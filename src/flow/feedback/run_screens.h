@@ -123,6 +123,8 @@ public:
     // The interface's own sounds.
     virtual void PlayRevive() {}
     virtual void PlayError() {}
+    /// The error sound and the dialog that leads to the shop's dukats.
+    virtual void ShowNotEnoughDukats() {}
     virtual void PlayInterface(const std::shared_ptr<engine::AudioClip>& clip) {}
 };
 

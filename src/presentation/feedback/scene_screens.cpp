@@ -12,6 +12,7 @@
 #include "ui/dialogs/generic_dialog.h"
 #include "ui/widgets/ui_sounds.h"
 
+#include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -134,6 +135,11 @@ public:
 
     void PlayRevive() override { UISounds::PlayRevive(); }
     void PlayError() override { UISounds::PlayError(); }
+    void ShowNotEnoughDukats() override {
+        UISounds::PlayError();
+        if (auto dialog = engine::Content::LoadTemplate("ui/dialogs/not_enough_dukats"))
+            DialogManager::ShowDialog(*dialog, "", "", false, {}, {}, {});
+    }
     void PlayInterface(const std::shared_ptr<engine::AudioClip>& clip) override { UISounds::Play(clip); }
 
 private:
