@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "flow/feedback/feedback.h"
 #include "flow/feedback/run_screens.h"
+#include "flow/level/level_ender.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/game_registry.h"
 #include "levelgen/level_tile.h"
@@ -178,7 +179,20 @@ BaseTileGroup& BaseTileGroupsManager::GetOrAdd(const std::string& tag) {
     return found != tileGroups.end() ? *found->second : AddGroup(tag);
 }
 
+engine::Ref<CharacterSwitchTrigger> CharacterSwitchTrigger::Me() {
+    auto manager = GameRegistry::GetInstance();
+    return manager ? manager->GetGameComponent<CharacterSwitchTrigger>()
+                   : engine::Ref<CharacterSwitchTrigger>{};
+}
+
+void CharacterSwitchTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (!GMgr || carousel) return;
+    if (!IsPlayerCharacterCollider(*Manager(), other)) return;
+    carousel = RunScreens::Of(GMgr).ShowCharacterSwitch();
+}
+
 ENGINE_REGISTER(BaseTileDescriptor, ATileDescriptor);
+ENGINE_REGISTER(CharacterSwitchTrigger, GameComponent);
 ENGINE_REGISTER(HomeBaseTileUpgrade, InteractableObject);
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 #include "account/progress/home_base_progress.h"
+#include "engine/physics/collider.h"
 #include "flow/level/interactables/interactable_object.h"
+#include "flow/manager/game_component.h"
 #include "levelgen/tile_descriptor.h"
 
 #include <map>
@@ -64,6 +66,21 @@ private:
     /// Refused for want of dukats: no new try while the player still stands there.
     bool refused = false;
     int32_t presentTicks = 0;
+};
+
+/// The home base's character-switch spot: the player's character stepping onto it opens the
+/// character carousel, once each time it steps on.
+class CharacterSwitchTrigger : public GameComponent, public engine::TriggerListener {
+public:
+    static void Describe(engine::TypeInfo<CharacterSwitchTrigger>&) {}
+    bool SingleInstance() const override { return true; }
+    /// The base's spot, while there is one.
+    static engine::Ref<CharacterSwitchTrigger> Me();
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    engine::Ref<engine::Component> carousel;
 };
 
 /// Home-base tiles that are bought and upgraded together: the group takes the highest state of

@@ -125,6 +125,8 @@ public:
     virtual void PlayError() {}
     /// The error sound and the dialog that leads to the shop's dukats.
     virtual void ShowNotEnoughDukats() {}
+    /// The home base's character carousel; the game waits behind it.
+    virtual engine::Ref<engine::Component> ShowCharacterSwitch() { return {}; }
     virtual void PlayInterface(const std::shared_ptr<engine::AudioClip>& clip) {}
 };
 

@@ -1,4 +1,5 @@
 #include "flow/feedback/run_screens.h"
+#include "flow/manager/game_manager.h"
 #include "flow/manager/game_registry.h"
 #include "frontend/rate_us_panel.h"
 #include "presentation/game_over_overlay.h"
@@ -135,6 +136,13 @@ public:
 
     void PlayRevive() override { UISounds::PlayRevive(); }
     void PlayError() override { UISounds::PlayError(); }
+    engine::Ref<engine::Component> ShowCharacterSwitch() override {
+        auto carousel = engine::Content::LoadTemplate("ui/frontend/character_switch");
+        if (!carousel) return {};
+        auto dialog = DialogManager::ShowDialog(*carousel, "", "", false, {}, {}, {});
+        if (auto* game = dynamic_cast<GameManager*>(manager); game && dialog) game->PauseForDialog(dialog);
+        return dialog;
+    }
     void ShowNotEnoughDukats() override {
         UISounds::PlayError();
         if (auto dialog = engine::Content::LoadTemplate("ui/dialogs/not_enough_dukats"))
