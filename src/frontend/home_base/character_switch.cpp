@@ -142,6 +142,14 @@ void CharacterSwitchDialog::SetData(const std::string& title, const std::string&
                                     DialogCallback callback) {
     PopulateUI();
     UpdateButtonStates();
+    // The first time a character is free here, the carousel stays open until it is unlocked.
+    if (hasUnlockedNewCharacter && !HasFinishedFTUE()) {
+        for (const auto& button : SwitchButtons)
+            SetShown(button, false);
+        SetShown(closeButton, false);
+        for (const auto& thumbnail : thumbnails)
+            if (auto button = thumbnail->Owner().GetComponent<engine::Button>()) button->interactable = false;
+    }
     GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
                            std::move(callback));
 }
@@ -283,6 +291,8 @@ void CharacterSwitchDialog::OnClickUnlock() {
     account.UserInfoData["CharFTUE2"] = "true";
     Account::SaveMyAccount();
     SetShown(closeButton, true);
+    for (const auto& each : thumbnails)
+        if (auto button = each->Owner().GetComponent<engine::Button>()) button->interactable = true;
     auto& thumbnail = thumbnails[static_cast<std::size_t>(currentIndex)];
     thumbnail->SetState(true, currentIndex == currentSelectedCharacterIndex);
     thumbnail->HighlightSwitch(currentIndex);
