@@ -123,6 +123,10 @@ public:
     // The interface's own sounds.
     virtual void PlayRevive() {}
     virtual void PlayError() {}
+    /// The error sound and the dialog that leads to the shop's dukats.
+    virtual void ShowNotEnoughDukats() {}
+    /// The home base's character carousel; the game waits behind it.
+    virtual engine::Ref<engine::Component> ShowCharacterSwitch() { return {}; }
     virtual void PlayInterface(const std::shared_ptr<engine::AudioClip>& clip) {}
 };
 

@@ -1,4 +1,5 @@
 #include "flow/feedback/run_screens.h"
+#include "flow/manager/game_manager.h"
 #include "flow/manager/game_registry.h"
 #include "frontend/rate_us_panel.h"
 #include "presentation/game_over_overlay.h"
@@ -12,6 +13,7 @@
 #include "ui/dialogs/generic_dialog.h"
 #include "ui/widgets/ui_sounds.h"
 
+#include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -134,6 +136,18 @@ public:
 
     void PlayRevive() override { UISounds::PlayRevive(); }
     void PlayError() override { UISounds::PlayError(); }
+    engine::Ref<engine::Component> ShowCharacterSwitch() override {
+        auto carousel = engine::Content::LoadTemplate("ui/frontend/character_switch");
+        if (!carousel) return {};
+        auto dialog = DialogManager::ShowDialog(*carousel, "", "", false, {}, {}, {});
+        if (auto* game = dynamic_cast<GameManager*>(manager); game && dialog) game->PauseForDialog(dialog);
+        return dialog;
+    }
+    void ShowNotEnoughDukats() override {
+        UISounds::PlayError();
+        if (auto dialog = engine::Content::LoadTemplate("ui/dialogs/not_enough_dukats"))
+            DialogManager::ShowDialog(*dialog, "", "", false, {}, {}, {});
+    }
     void PlayInterface(const std::shared_ptr<engine::AudioClip>& clip) override { UISounds::Play(clip); }
 
 private:

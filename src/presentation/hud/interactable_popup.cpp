@@ -50,7 +50,7 @@ void InteractablePopup::Show(InteractableObject& interactable) {
     currentInteractable = engine::Ref<InteractableObject>(&interactable);
     if (spinner) spinner->fillAmount = 0;
     if (actionLabel) {
-        std::string verb = LocMan::Get(interactable.useVerb);
+        std::string verb = interactable.UseText();
         std::ranges::transform(verb, verb.begin(),
                                [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         actionLabel->text = verb;

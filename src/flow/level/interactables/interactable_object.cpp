@@ -78,6 +78,14 @@ void InteractableObject::OnInteractionStop(PlayerController* player, bool) {
     if (player) player->isInteracting = false;
 }
 
+glm::vec3 InteractableObject::PositionOf(const PlayerController& player) {
+    return player.Owner().WorldPosition();
+}
+
+std::string InteractableObject::UseText() const {
+    return LocMan::Get(useVerb);
+}
+
 void InteractableObject::ResetInteractability(bool resetFill) {
     HasBeenActivated = false;
     if (resetFill) confirmFill = 0;

@@ -41,6 +41,8 @@ public:
     virtual void OnInteractionStop(PlayerController* player, bool completed);
     virtual void InternalActivate(PlayerController& player) {}
     virtual void ResetInteractability(bool resetFill);
+    /// What the pop-up says the use does.
+    virtual std::string UseText() const;
 
     bool CanBeUsed() const { return !HasBeenActivated || reusable; }
     bool IsBeingUsed() const;
@@ -65,6 +67,8 @@ public:
 protected:
     void InternalUpdate() override;
     void SetOutline(bool on);
+    /// Where a player stands.
+    static glm::vec3 PositionOf(const PlayerController& player);
     /// Where the pop-up and the object's sounds are placed.
     glm::vec3 MarkerPosition() const;
     void PlayAt(const std::shared_ptr<engine::AudioClip>& clip) const;

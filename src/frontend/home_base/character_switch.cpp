@@ -1,0 +1,316 @@
+#include "frontend/home_base/character_switch.h"
+
+#include "account/account.h"
+#include "account/inventories/character_inventory.h"
+#include "account/user_account.h"
+#include "core/data/characters.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/general_rarity.h"
+#include "core/data/worlds.h"
+#include "core/localization/loc_man.h"
+#include "core/util.h"
+#include "engine/content/content.h"
+#include "engine/content/type_info.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/selectable.h"
+#include "engine/gui/text.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
+#include "ui/tooltips/tooltips.h"
+#include "ui/widgets/ui_sounds.h"
+
+#include <algorithm>
+
+namespace game {
+
+ENGINE_REGISTER(UICharacterThumbnail, engine::Component);
+ENGINE_REGISTER(CharacterSwitchDialog, GenericDialog);
+
+namespace {
+
+bool InfoFlag(const char* key) {
+    if (!Account::IsAccountInitialized()) return false;
+    Json& info = Account::MyAccount().UserInfoData;
+    auto found = info.find(key);
+    if (found == info.end() || !found->is_string()) {
+        info[key] = "false";
+        Account::SaveMyAccount();
+        return false;
+    }
+    return Util::ParseBool(found->get_ref<const std::string&>());
+}
+
+void SetShown(const engine::Ref<engine::Node>& node, bool shown) {
+    if (node && node->ActiveSelf() != shown) node->SetActive(shown);
+}
+
+}  // namespace
+
+void UICharacterThumbnail::Describe(engine::TypeInfo<UICharacterThumbnail>& type) {
+    type.Field("Unlocked", &UICharacterThumbnail::Unlocked).Required();
+    type.Field("Locked", &UICharacterThumbnail::Locked).Required();
+    type.Field("IsSelected", &UICharacterThumbnail::IsSelected).Required();
+    type.Field("FX", &UICharacterThumbnail::FX);
+    type.Field("UnlockedIcon", &UICharacterThumbnail::UnlockedIcon).Required();
+    type.Field("LockedIcon", &UICharacterThumbnail::LockedIcon).Required();
+    type.Field("HighlightScale", &UICharacterThumbnail::HighlightScale);
+    type.Handler("OnTap", &UICharacterThumbnail::OnTap);
+}
+
+void UICharacterThumbnail::SetState(bool unlocked, bool isCurrent) {
+    SetShown(Unlocked, unlocked);
+    SetShown(Locked, !unlocked);
+    SetShown(FX, false);
+    SetSelected(isCurrent);
+}
+
+void UICharacterThumbnail::SetSelected(bool isCurrent) {
+    SetShown(IsSelected, isCurrent);
+}
+
+void UICharacterThumbnail::SetIcons(const std::string& unlocked, const std::string& locked) {
+    UnlockedIcon->icon = unlocked;
+    LockedIcon->icon = locked;
+}
+
+void UICharacterThumbnail::HighlightSwitch(int current) {
+    const bool highlighted = Owner().SiblingIndex() == current;
+    const float scale = highlighted ? HighlightScale : 1;
+    Owner().SetLocalScale({scale, scale, scale});
+    SetShown(FX, highlighted);
+}
+
+bool UICharacterThumbnail::ShowsUnlocked() const {
+    return Unlocked && Unlocked->ActiveSelf();
+}
+
+void UICharacterThumbnail::OnTap() {
+    if (dialog) dialog->GotoIndex(Owner().SiblingIndex());
+}
+
+void CharacterSwitchDialog::Describe(engine::TypeInfo<CharacterSwitchDialog>& type) {
+    using T = CharacterSwitchDialog;
+    type.Field("CharacterContainer", &T::CharacterContainer).Required();
+    type.Field("UIPrefab", &T::UIPrefab).Required();
+    type.Field("CharacterName", &T::CharacterName).Required();
+    type.Field("CharacterLevel", &T::CharacterLevel).Required();
+    type.Field("CharacterShardsTxt", &T::CharacterShardsTxt).Required();
+    type.Field("CharacterShardsSlider", &T::CharacterShardsSlider).Required();
+    type.Field("SelectButton", &T::SelectButton).Required();
+    type.Field("UnlockButton", &T::UnlockButton).Required();
+    type.Field("SelectButtonText", &T::SelectButtonText).Required();
+    type.Field("SwitchButtons", &T::SwitchButtons);
+    type.Field("WeaponIcon", &T::WeaponIcon).Required();
+    type.Field("WeaponPlate", &T::WeaponPlate);
+    type.Field("WeaponName", &T::WeaponName).Required();
+    type.Field("closeButton", &T::closeButton);
+    type.Field("thumbnailStep", &T::thumbnailStep).NonZero();
+    type.Handler("CycleLeft", &T::CycleLeft);
+    type.Handler("CycleRight", &T::CycleRight);
+    type.Handler("OnSelect", &T::OnSelect);
+    type.Handler("OnClickUnlock", &T::OnClickUnlock);
+    type.Handler("OnClose", &T::OnClose);
+}
+
+bool CharacterSwitchDialog::HasFinishedFTUE() {
+    return InfoFlag("CharFTUE");
+}
+
+bool CharacterSwitchDialog::HasFinishedFTUE2() {
+    return InfoFlag("CharFTUE2");
+}
+
+std::string CharacterSwitchDialog::UnlockHint(const CharacterItem& character) {
+    if (character.uniqueTag == "lisanga") return "Check how to unlock her in the achievements";
+    const auto& worlds = DataManager::Instance().ProgressionWorlds();
+    const int index = character.minWorldUnlocked - 1;
+    // A world outside the progression worlds names nothing to complete.
+    if (index < 0 || index >= static_cast<int>(worlds.Count())) return {};
+    return "Complete the " + worlds[static_cast<std::size_t>(index)]->Loc().Name() + " to unlock";
+}
+
+CharacterItem* CharacterSwitchDialog::Shown() const {
+    if (currentIndex < 0 || currentIndex >= static_cast<int>(shown.size())) return nullptr;
+    return shown[static_cast<std::size_t>(currentIndex)].get();
+}
+
+void CharacterSwitchDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
+                                    DialogValue customData, DialogValue forwardData,
+                                    DialogCallback callback) {
+    PopulateUI();
+    UpdateButtonStates();
+    // The first time a character is free here, the carousel stays open until it is unlocked.
+    if (hasUnlockedNewCharacter && !HasFinishedFTUE()) {
+        for (const auto& button : SwitchButtons)
+            SetShown(button, false);
+        SetShown(closeButton, false);
+        for (const auto& thumbnail : thumbnails)
+            if (auto button = thumbnail->Owner().GetComponent<engine::Button>()) button->interactable = false;
+    }
+    GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
+                           std::move(callback));
+}
+
+void CharacterSwitchDialog::PopulateUI() {
+    for (const auto& thumbnail : thumbnails)
+        if (thumbnail) engine::Destroy(thumbnail->GetNode());
+    thumbnails.clear();
+    shown.clear();
+    auto& account = Account::MyAccount();
+    auto& inventory = *account.CharacterInventory;
+    // The carousel leads with blade until a character was unlocked here, then with the active one.
+    auto& list = DataManager::Instance().Characters().ItemList;
+    const std::string lead = HasFinishedFTUE() ? inventory.GetSelectedCharacter() : std::string("blade");
+    std::stable_partition(list.begin(), list.end(), [&](const auto& c) { return c && c->uniqueTag == lead; });
+    currentIndex = 0;
+    currentSelectedCharacterIndex = 0;
+    hasUnlockedNewCharacter = false;
+    modelTag = inventory.GetSelectedCharacter();
+    for (const auto& character : list) {
+        if (!character) continue;
+        const bool owned = inventory.HasCharacter(character->uniqueTag);
+        if (!owned && character->showInShop) continue;
+        const bool active = character->uniqueTag == inventory.GetSelectedCharacter();
+        if (active) currentSelectedCharacterIndex = static_cast<int>(shown.size());
+        if (!owned && character->price.Amount() <= 0 && character->IsAvailable(account))
+            hasUnlockedNewCharacter = true;
+        auto node = engine::Instantiate(*UIPrefab, CharacterContainer->GetNode());
+        auto thumbnail = node->GetComponent<UICharacterThumbnail>();
+        if (!thumbnail) throw engine::Error("a character thumbnail's template has no UICharacterThumbnail");
+        thumbnail->dialog = engine::Ref<CharacterSwitchDialog>(this);
+        thumbnail->SetState(owned, active);
+        thumbnail->SetIcons(character->alternateIcon, character->alternateIcon);
+        if (auto rect = node->GetComponent<engine::RectTransform>())
+            rect->anchoredPosition = {thumbnailStep * static_cast<float>(shown.size()), 0};
+        node->SetActive(true);
+        thumbnails.push_back(thumbnail);
+        shown.push_back(character);
+    }
+    maxIndex = std::max(0, static_cast<int>(shown.size()) - 1);
+    Goto(0);
+}
+
+void CharacterSwitchDialog::SetCharacterData() {
+    CharacterItem* c = Shown();
+    if (!c) return;
+    auto& account = Account::MyAccount();
+    auto& inventory = *account.CharacterInventory;
+    const auto level = inventory.Level(c->uniqueTag);
+    const int shards = level ? inventory.GetCharacterShards(c->uniqueTag).value_or(0) : 0;
+    const int required = c->GetShardsRequiredFor(level ? *level + 1 : 0);
+    const int rank = level ? *level + 1 : 0;
+    CharacterName->text = c->UIName();
+    CharacterLevel->text = LocMan::Format("WARP_RANK_ANNOUNCE", rank);
+    CharacterShardsTxt->text = std::to_string(shards) + "/" + std::to_string(required);
+    CharacterShardsSlider->fillAmount =
+        required > 0 ? std::clamp(static_cast<float>(shards) / required, 0.0f, 1.0f) : 1;
+    if (auto weapon = DataManager::Instance().Equipment().Get(c->defaultWeapon)) {
+        WeaponIcon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;
+        WeaponName->text = weapon->Loc().Name();
+        if (WeaponPlate) WeaponPlate->color = GeneralRarityUtil::GetColor(weapon->rarity);
+    } else {
+        WeaponIcon->icon.clear();
+        WeaponName->text.clear();
+    }
+}
+
+void CharacterSwitchDialog::UpdateButtonStates() {
+    const bool selected = currentIndex == currentSelectedCharacterIndex;
+    SelectButtonText->text = selected ? "SELECTED" : "SELECT";
+    SelectButton->interactable = !selected;
+    if (!SwitchButtons.empty()) SetShown(SwitchButtons[0], currentIndex != 0);
+    if (SwitchButtons.size() > 1) SetShown(SwitchButtons[1], currentIndex != maxIndex);
+}
+
+void CharacterSwitchDialog::Goto(int index) {
+    currentIndex = std::clamp(index, 0, maxIndex);
+    CharacterContainer->anchoredPosition.x = -thumbnailStep * static_cast<float>(currentIndex);
+    for (const auto& thumbnail : thumbnails)
+        if (thumbnail) thumbnail->HighlightSwitch(currentIndex);
+    const bool unlocked = currentIndex < static_cast<int>(thumbnails.size()) &&
+                          thumbnails[static_cast<std::size_t>(currentIndex)]->ShowsUnlocked();
+    SetShown(SelectButton->GetNode(), unlocked);
+    SetShown(UnlockButton->GetNode(), !unlocked);
+    UpdateButtonStates();
+    SetCharacterData();
+    if (CharacterItem* c = Shown()) SwitchModel(c->uniqueTag);
+}
+
+void CharacterSwitchDialog::SwitchModel(const std::string& tag) {
+    auto manager = GameManager::GetInstance();
+    if (!manager || modelTag == tag) return;
+    modelTag = tag;
+    manager->SwitchPlayerCharacter(tag, true);
+}
+
+void CharacterSwitchDialog::CycleList(int dir) {
+    UISounds::PlayClick();
+    Goto(currentIndex + dir);
+}
+
+void CharacterSwitchDialog::GotoIndex(int index) {
+    const int target = std::clamp(index, 0, maxIndex);
+    if (target == currentIndex) return;
+    UISounds::PlayClick();
+    Goto(target);
+}
+
+void CharacterSwitchDialog::OnSelect() {
+    CharacterItem* c = Shown();
+    if (!c || !Account::MyAccount().CharacterInventory->HasCharacter(c->uniqueTag)) return;
+    UISounds::PlayClick();
+    currentSelectedCharacterIndex = currentIndex;
+    for (std::size_t i = 0; i < thumbnails.size(); ++i)
+        thumbnails[i]->SetSelected(static_cast<int>(i) == currentSelectedCharacterIndex);
+    Account::MyAccount().CharacterInventory->SetCharacter(c->uniqueTag);
+    Account::SaveMyAccount();
+    UpdateButtonStates();
+}
+
+void CharacterSwitchDialog::OnClickUnlock() {
+    CharacterItem* c = Shown();
+    if (!c) return;
+    UISounds::PlayClick();
+    auto& account = Account::MyAccount();
+    if (!c->IsAvailable(account)) {
+        const std::string hint = UnlockHint(*c);
+        if (!hint.empty())
+            if (auto rect = UnlockButton->Owner().GetComponent<engine::RectTransform>())
+                TooltipManager::ShowTitleTooltip(*rect, "", hint);
+        return;
+    }
+    // The shards that rank 0 needs, the character and both flags are saved together.
+    if (!account.CharacterInventory->AddCharacter(c->uniqueTag, 0, false)) {
+        UISounds::PlayError();
+        return;
+    }
+    account.UserInfoData["CharFTUE"] = "true";
+    account.UserInfoData["CharFTUE2"] = "true";
+    Account::SaveMyAccount();
+    SetShown(closeButton, true);
+    for (const auto& each : thumbnails)
+        if (auto button = each->Owner().GetComponent<engine::Button>()) button->interactable = true;
+    auto& thumbnail = thumbnails[static_cast<std::size_t>(currentIndex)];
+    thumbnail->SetState(true, currentIndex == currentSelectedCharacterIndex);
+    thumbnail->HighlightSwitch(currentIndex);
+    SetShown(UnlockButton->GetNode(), false);
+    SetShown(SelectButton->GetNode(), true);
+    UpdateButtonStates();
+    SetCharacterData();
+}
+
+void CharacterSwitchDialog::OnClose() {
+    UISounds::PlayClick();
+    auto& account = Account::MyAccount();
+    account.UserInfoData["CharFTUE2"] = "true";
+    Account::SaveMyAccount();
+    // Browsing without selecting keeps the character that was active.
+    if (currentSelectedCharacterIndex < static_cast<int>(shown.size()))
+        SwitchModel(shown[static_cast<std::size_t>(currentSelectedCharacterIndex)]->uniqueTag);
+    Close(true);
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#pragma once
+#include "ui/dialogs/generic_dialog.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class RectTransform;
+class Template;
+class UiImage;
+class UiText;
+}  // namespace engine
+
+namespace game {
+
+class CharacterItem;
+class CharacterSwitchDialog;
+
+/// One character in the carousel's strip: its picture, the lock of one not owned, the mark of the
+/// active one, and a tap that brings it to the middle.
+class UICharacterThumbnail : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<UICharacterThumbnail>& type);
+
+    engine::Ref<engine::Node> Unlocked, Locked, IsSelected, FX;
+    engine::Ref<engine::UiImage> UnlockedIcon, LockedIcon;
+    float HighlightScale = 1.2f;
+
+    void SetState(bool unlocked, bool isCurrent);
+    void SetSelected(bool isCurrent);
+    void SetIcons(const std::string& unlocked, const std::string& locked);
+    /// Highlighted when its place in the strip is `current`.
+    void HighlightSwitch(int current);
+    bool ShowsUnlocked() const;
+    void OnTap();
+
+    engine::Ref<CharacterSwitchDialog> dialog;
+};
+
+/// The character carousel of the home base: the characters the player owns or may unlock, the one
+/// in the middle standing in the base as the player's character, its rank, shards and weapon, and
+/// the ways to select it, unlock it and step along the strip.
+class CharacterSwitchDialog : public GenericDialog {
+public:
+    static void Describe(engine::TypeInfo<CharacterSwitchDialog>& type);
+
+    engine::Ref<engine::RectTransform> CharacterContainer;
+    std::shared_ptr<engine::Template> UIPrefab;
+    engine::Ref<engine::UiText> CharacterName, CharacterLevel, CharacterShardsTxt, SelectButtonText;
+    engine::Ref<engine::UiImage> CharacterShardsSlider;
+    engine::Ref<engine::Button> SelectButton, UnlockButton;
+    std::vector<engine::Ref<engine::Node>> SwitchButtons;
+    engine::Ref<engine::UiImage> WeaponIcon, WeaponPlate;
+    engine::Ref<engine::UiText> WeaponName;
+    engine::Ref<engine::Node> closeButton;
+    /// The strip's step: a thumbnail's width and the gap after it.
+    float thumbnailStep = 150;
+
+    int32_t currentIndex = 0;
+    int32_t currentSelectedCharacterIndex = 0;
+    int32_t maxIndex = 3;
+    bool hasUnlockedNewCharacter = false;
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    void CycleLeft() { CycleList(-1); }
+    void CycleRight() { CycleList(1); }
+    void CycleList(int dir);
+    void GotoIndex(int index);
+    void OnSelect();
+    void OnClickUnlock();
+    void OnClose();
+
+    /// The player has unlocked a character here ("CharFTUE"), or has also closed the carousel once
+    /// ("CharFTUE2"). A flag read for the first time is stored as "false".
+    static bool HasFinishedFTUE();
+    static bool HasFinishedFTUE2();
+    /// The tooltip of a character that cannot be unlocked yet; empty when its world is none of the
+    /// progression worlds.
+    static std::string UnlockHint(const CharacterItem& character);
+
+    CharacterItem* Shown() const;
+
+private:
+    void PopulateUI();
+    void SetCharacterData();
+    void UpdateButtonStates();
+    void Goto(int index);
+    void SwitchModel(const std::string& tag);
+
+    std::vector<std::shared_ptr<CharacterItem>> shown;
+    std::vector<engine::Ref<UICharacterThumbnail>> thumbnails;
+    /// The character standing in the base for the carousel.
+    std::string modelTag;
+};
+
+}  // namespace game
