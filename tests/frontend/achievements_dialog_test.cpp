@@ -77,6 +77,23 @@ TEST_F(AchievementsSort, TheOnboardingListsItsTargetOnTopAndOpensWhereItPoints) 
         (std::vector<std::string>{"death-1", "kills-100", "kills-1000", "kills-10000", "|", "death-1"}));
 }
 
+// A tab's mark tells of an achievement waiting in it until the tab is looked at.
+TEST_F(AchievementsSort, ATabsMarkShowsWhatWaitsThereUntilTheTabIsShown) {
+    UserAccount& account = Account::MyAccount();
+    account.Counters().IncrementIntCounter("actions.normal.graveyard.death", 1);
+    account.Counters().IncrementIntCounter("meta.talentUpgrades.health", 1);
+    auto dialog = DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/achievements/achievements"),
+                                            "", "", true, {}, {}, {})
+                      .As<AchievementsDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->slayingNotifier->ActiveSelf()) << "the slaying tab is the one in view";
+    EXPECT_TRUE(dialog->activityNotifier->ActiveSelf()) << "an upgraded talent waits there";
+    EXPECT_FALSE(dialog->lootingNotifier->ActiveSelf());
+    dialog->OnEngagement();
+    EXPECT_FALSE(dialog->activityNotifier->ActiveSelf());
+    EXPECT_TRUE(dialog->engagementList->GetNode()->ActiveInHierarchy());
+}
+
 // Medals that reach the next rank while the dialog is open tell of the rank once; more medals
 // within the same rank only count up.
 TEST_F(AchievementsSort, ANewRankReachedWhileOpenIsToldOnce) {

@@ -311,6 +311,8 @@ void AchievementsDialog::SetCategory(Achievement::Sort category, Achievement* on
 void AchievementsDialog::ShowCategory(Achievement::Sort category) {
     for (Achievement::Sort each : Categories)
         if (auto& list = ListOf(each)) list->GetNode()->SetActive(each == category);
+    // The tab in view has told its news.
+    ShowPart(NotifierOf(category), false);
 }
 
 void AchievementsDialog::RefreshAchievementsData(const Achievement& claimed) {
