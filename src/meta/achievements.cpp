@@ -94,11 +94,11 @@ Achievements::Achievements(UserAccount& account) {
             {CounterAtLeast("kills.*.*.*", kills)}, std::move(after), "shambling-zombie");
         previousKills = kills;
     }
-    add("talents-1", K::Metagame, S::Collecting, "Upgrade a talent", 1, 5,
+    add("talents-1", K::Metagame, S::Engagement, "Upgrade a talent", 1, 5,
         {CounterAtLeast("meta.talentUpgrades.*", 1)}, {}, "upgrade");
-    add("tiles-5", K::Metagame, S::Collecting, "Unlock 5 home-base tiles", 1, 10,
+    add("tiles-5", K::Metagame, S::Engagement, "Unlock 5 home-base tiles", 1, 10,
         {CounterAtLeast("meta.base.tile_unlock", 5)}, {}, "corn");
-    add("spend-1000", K::Metagame, S::Spending, "Spend 1000 dukats", 1, 10,
+    add("spend-1000", K::Metagame, S::Looting, "Spend 1000 dukats", 1, 10,
         {CounterAtLeast("wallet.dukat.spent", 1000)}, {}, "two-coins");
 
     const auto& required = DataManager::Instance().Worlds().RequiredProgressionWorlds();

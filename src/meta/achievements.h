@@ -17,7 +17,7 @@ class UserAccount;
 class Achievement {
 public:
     enum class Kind { Gameplay = 1, Metagame = 2 };
-    enum class Sort { Slaying = 0, World = 1, Collecting = 2, Spending = 3 };
+    enum class Sort { Slaying = 0, Looting = 1, Engagement = 2, World = 3 };
 
     Achievement(UserAccount& account, std::string tag, Kind kind, Sort sort, std::string title, int medals,
                 int gems, ConditionList completion, ConditionList availability = {},

@@ -39,6 +39,61 @@ TEST_F(AchievementsSort, ClaimableFirstAndTheClaimedBelowTheLineEachGroupOnce) {
               (std::vector<std::string>{"kills-1000", "kills-10000", "|", "kills-100"}));
 }
 
+// The onboarding variant, asked for by the custom data: with the first death done, the slaying
+// list starts with it once more and the open ones show once; without it the first world's tab is
+// shown, its completion on top. Any other custom data is the normal variant.
+TEST_F(AchievementsSort, TheOnboardingListsItsTargetOnTopAndOpensWhereItPoints) {
+    const auto open = [](DialogValue custom) {
+        return DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/achievements/achievements"), "",
+                                         "", true, custom, {}, {})
+            .As<AchievementsDialog>();
+    };
+    auto normal = open(std::string("yes"));
+    ASSERT_TRUE(normal);
+    EXPECT_FALSE(normal->onboarding);
+    EXPECT_TRUE(normal->slayingList->GetNode()->ActiveInHierarchy());
+    EXPECT_EQ(Tags(normal->worldList->Items()).front(),
+              Tags(AchievementsDialog::SortAchievementList(
+                       Account::MyAccount().Achievements().GetAchievements(Achievement::Sort::World)))
+                  .front());
+    normal->Close(true);
+    Seconds(1);
+
+    auto fresh = open(true);
+    EXPECT_TRUE(fresh->onboarding);
+    EXPECT_TRUE(fresh->worldList->GetNode()->ActiveInHierarchy()) << "no death yet: the first world";
+    EXPECT_EQ(Tags(fresh->worldList->Items()).front(), "world1-normal-completed");
+    EXPECT_EQ(Tags(fresh->slayingList->Items()),
+              (std::vector<std::string>{"death-1", "death-1", "kills-100", "kills-1000", "kills-10000"}))
+        << "the open ones once, the target on top";
+    fresh->Close(true);
+    Seconds(1);
+
+    Account::MyAccount().Counters().IncrementIntCounter("actions.normal.graveyard.death", 1);
+    auto died = open(true);
+    EXPECT_TRUE(died->slayingList->GetNode()->ActiveInHierarchy());
+    EXPECT_EQ(
+        Tags(died->slayingList->Items()),
+        (std::vector<std::string>{"death-1", "kills-100", "kills-1000", "kills-10000", "|", "death-1"}));
+}
+
+// A tab's mark tells of an achievement waiting in it until the tab is looked at.
+TEST_F(AchievementsSort, ATabsMarkShowsWhatWaitsThereUntilTheTabIsShown) {
+    UserAccount& account = Account::MyAccount();
+    account.Counters().IncrementIntCounter("actions.normal.graveyard.death", 1);
+    account.Counters().IncrementIntCounter("meta.talentUpgrades.health", 1);
+    auto dialog = DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/achievements/achievements"),
+                                            "", "", true, {}, {}, {})
+                      .As<AchievementsDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->slayingNotifier->ActiveSelf()) << "the slaying tab is the one in view";
+    EXPECT_TRUE(dialog->activityNotifier->ActiveSelf()) << "an upgraded talent waits there";
+    EXPECT_FALSE(dialog->lootingNotifier->ActiveSelf());
+    dialog->OnEngagement();
+    EXPECT_FALSE(dialog->activityNotifier->ActiveSelf());
+    EXPECT_TRUE(dialog->engagementList->GetNode()->ActiveInHierarchy());
+}
+
 // Medals that reach the next rank while the dialog is open tell of the rank once; more medals
 // within the same rank only count up.
 TEST_F(AchievementsSort, ANewRankReachedWhileOpenIsToldOnce) {

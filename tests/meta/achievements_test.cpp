@@ -15,7 +15,7 @@ TEST_F(AchievementCatalogue, EveryWorldAndDifficultyHasItsCompletion) {
          {"death-1", "world1-normal-completed", "graveyard-normal-completed", "golf-hell-completed"})
         EXPECT_TRUE(catalogue.Get(tag)) << tag;
     for (auto sort : {game::Achievement::Sort::Slaying, game::Achievement::Sort::World,
-                      game::Achievement::Sort::Collecting, game::Achievement::Sort::Spending})
+                      game::Achievement::Sort::Looting, game::Achievement::Sort::Engagement})
         EXPECT_FALSE(catalogue.GetAchievements(sort).empty());
 }
 

@@ -58,8 +58,8 @@ std::string RewardLine(const Achievement& achievement) {
 }
 
 constexpr Achievement::Sort Categories[AchievementsDialog::CategoryCount] = {
-    Achievement::Sort::Slaying, Achievement::Sort::World, Achievement::Sort::Collecting,
-    Achievement::Sort::Spending};
+    Achievement::Sort::Slaying, Achievement::Sort::Looting, Achievement::Sort::Engagement,
+    Achievement::Sort::World};
 
 }  // namespace
 
@@ -152,21 +152,27 @@ void AchievementListItem::OnClaimClick() {
 
 void AchievementsDialog::Describe(engine::TypeInfo<AchievementsDialog>& type) {
     using T = AchievementsDialog;
-    type.Field("lists", &T::lists);
-    type.Field("notifiers", &T::notifiers);
+    type.Field("slayingList", &T::slayingList).Required();
+    type.Field("lootingList", &T::lootingList).Required();
+    type.Field("worldList", &T::worldList).Required();
+    type.Field("engagementList", &T::engagementList).Required();
+    type.Field("slayingNotifier", &T::slayingNotifier);
+    type.Field("lootingNotifier", &T::lootingNotifier);
+    type.Field("worldsNotifier", &T::worldsNotifier);
+    type.Field("activityNotifier", &T::activityNotifier);
     type.Field("rankIcon", &T::rankIcon);
     type.Field("rankName", &T::rankName).Required();
     type.Field("rankStatus", &T::rankStatus).Required();
     type.Field("medalCount", &T::medalCount).Required();
     type.Handler("OnSlaying", &T::OnSlaying);
+    type.Handler("OnLooting", &T::OnLooting);
+    type.Handler("OnEngagement", &T::OnEngagement);
     type.Handler("OnWorld", &T::OnWorld);
-    type.Handler("OnCollecting", &T::OnCollecting);
-    type.Handler("OnSpending", &T::OnSpending);
     type.Handler("OnClose", &T::OnClose);
 }
 
 std::vector<Achievement*> AchievementsDialog::SortAchievementList(
-    const std::vector<Achievement*>& achievements, bool onboarding) {
+    const std::vector<Achievement*>& achievements, bool onboardingVariant) {
     std::vector<Achievement*> ready, open, claimed;
     for (Achievement* achievement : achievements) {
         if (!achievement) continue;
@@ -178,7 +184,7 @@ std::vector<Achievement*> AchievementsDialog::SortAchievementList(
         else
             open.push_back(achievement);
     }
-    if (onboarding) {
+    if (onboardingVariant) {
         // The open group once (not twice), then the ones waiting to be claimed.
         if (!ready.empty()) open.push_back(nullptr);
         open.insert(open.end(), ready.begin(), ready.end());
@@ -199,12 +205,32 @@ void AchievementsDialog::SetData(const std::string& title, const std::string& te
     openedTime = engine::DateTime::UtcNow();
     claimedAchievements.clear();
     firstClaimedAchievement.clear();
-    for (int category = 0; category < CategoryCount; ++category)
-        SetCategory(category);
-    ShowCategory(0);
+    const bool* flag = DialogValueAs<bool>(customData);
+    onboarding = flag && *flag;
+    SetAchievementsData();
+    // The onboarding points at the first death once it is there, or else at the first world.
+    if (onboarding && !(deathAchievement && deathAchievement->IsCompleted()))
+        ShowCategory(Achievement::Sort::World);
     lastMedalCount = Account::MyAccount().Medals;
     lastRankLevel = DataManager::Instance().RankForMedals(lastMedalCount).Level;
     RefreshRank();
+}
+
+void AchievementsDialog::SetAchievementsData() {
+    Achievements& achievements = Account::MyAccount().Achievements();
+    deathAchievement = worldOneCompletedAchievement = nullptr;
+    if (onboarding) {
+        for (Achievement* each : achievements.GetAchievements(Achievement::Sort::Slaying))
+            if (!deathAchievement && each->UniqueTag() == "death-1") deathAchievement = each;
+        for (Achievement* each : achievements.GetAchievements(Achievement::Sort::World))
+            if (!worldOneCompletedAchievement && each->UniqueTag() == "world1-normal-completed")
+                worldOneCompletedAchievement = each;
+    }
+    for (Achievement::Sort category : Categories)
+        SetCategory(category, category == Achievement::Sort::Slaying ? deathAchievement
+                              : category == Achievement::Sort::World ? worldOneCompletedAchievement
+                                                                     : nullptr);
+    ShowCategory(Achievement::Sort::Slaying);
 }
 
 void AchievementsDialog::OnUpdate() {
@@ -220,16 +246,43 @@ void AchievementsDialog::OnUpdate() {
                                     SpritePair{rank.Icon, "", 0.8f, false}, false);
 }
 
-void AchievementsDialog::SetCategory(int category) {
-    const auto index = static_cast<std::size_t>(category);
-    if (index >= lists.size() || !lists[index]) return;
-    auto& list = lists[index];
-    auto shown = SortAchievementList(Account::MyAccount().Achievements().GetAchievements(Categories[index]));
+engine::Ref<AchievementList>& AchievementsDialog::ListOf(Achievement::Sort category) {
+    switch (category) {
+        case Achievement::Sort::Looting:
+            return lootingList;
+        case Achievement::Sort::Engagement:
+            return engagementList;
+        case Achievement::Sort::World:
+            return worldList;
+        default:
+            return slayingList;
+    }
+}
+
+engine::Ref<engine::Node>& AchievementsDialog::NotifierOf(Achievement::Sort category) {
+    switch (category) {
+        case Achievement::Sort::Looting:
+            return lootingNotifier;
+        case Achievement::Sort::Engagement:
+            return activityNotifier;
+        case Achievement::Sort::World:
+            return worldsNotifier;
+        default:
+            return slayingNotifier;
+    }
+}
+
+void AchievementsDialog::SetCategory(Achievement::Sort category, Achievement* onTop) {
+    auto& list = ListOf(category);
+    if (!list) return;
+    auto shown =
+        SortAchievementList(Account::MyAccount().Achievements().GetAchievements(category), onboarding);
+    if (onTop) shown.insert(shown.begin(), onTop);
     const bool claimable = std::ranges::any_of(shown, [](Achievement* achievement) {
         return achievement && achievement->IsAvailable() && achievement->IsCompleted() &&
                !achievement->IsRewardClaimed();
     });
-    if (index < notifiers.size()) ShowPart(notifiers[index], claimable);
+    ShowPart(NotifierOf(category), claimable);
     list->Set(shown);
     for (const auto& row : list->ItemControllers())
         if (auto item = row.template As<AchievementListItem>()) {
@@ -238,19 +291,18 @@ void AchievementsDialog::SetCategory(int category) {
         }
 }
 
-void AchievementsDialog::ShowCategory(int category) {
-    shownCategory = std::clamp(category, 0, CategoryCount - 1);
-    for (int i = 0; i < CategoryCount; ++i)
-        if (lists[static_cast<std::size_t>(i)])
-            lists[static_cast<std::size_t>(i)]->GetNode()->SetActive(i == shownCategory);
+void AchievementsDialog::ShowCategory(Achievement::Sort category) {
+    for (Achievement::Sort each : Categories)
+        if (auto& list = ListOf(each)) list->GetNode()->SetActive(each == category);
+    // The tab in view has told its news.
+    ShowPart(NotifierOf(category), false);
 }
 
 void AchievementsDialog::RefreshAchievementsData(const Achievement& claimed) {
     UserAccount& account = Account::MyAccount();
     if (account.ClaimedAchievements.size() == 1) firstClaimedAchievement = claimed.UniqueTag();
     claimedAchievements.push_back(claimed.UniqueTag());
-    for (int category = 0; category < CategoryCount; ++category)
-        if (Categories[category] == claimed.sort) SetCategory(category);
+    SetCategory(claimed.sort);
     RefreshRank();
 }
 
@@ -259,6 +311,7 @@ void AchievementsDialog::RefreshRank() {
     auto& data = DataManager::Instance();
     const MedalRank& rank = data.RankForMedals(medals);
     rankName->text = Upper(LocMan::Get(rank.LocKey));
+    if (rankIcon) rankIcon->icon = rank.Icon;
     medalCount->text = std::to_string(medals);
     const auto& ranks = data.Ranks();
     const bool top = ranks.empty() || rank.Level >= ranks.back().Level;

@@ -53,8 +53,9 @@ public:
     static void Describe(engine::TypeInfo<AchievementsDialog>& type);
     static constexpr int CategoryCount = 4;
 
-    std::vector<engine::Ref<AchievementList>> lists;
-    std::vector<engine::Ref<engine::Node>> notifiers;
+    /// One list a category, each with its tab's mark that something waits to be claimed.
+    engine::Ref<AchievementList> slayingList, lootingList, worldList, engagementList;
+    engine::Ref<engine::Node> slayingNotifier, lootingNotifier, worldsNotifier, activityNotifier;
     engine::Ref<engine::UiImage> rankIcon;
     engine::Ref<engine::UiText> rankName, rankStatus, medalCount;
     std::vector<std::string> claimedAchievements;
@@ -64,31 +65,38 @@ public:
     /// is told once.
     int lastMedalCount = -1;
     int lastRankLevel = 0;
+    /// The variant that leads a new player to a first claim: the custom data's truth value.
+    bool onboarding = false;
+    /// Its two targets, each listed once more at the top of its category.
+    Achievement* deathAchievement = nullptr;
+    Achievement* worldOneCompletedAchievement = nullptr;
 
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
                  DialogValue forwardData, DialogCallback callback) override;
     /// After a row's claim: lists the achievement's category again.
     void RefreshAchievementsData(const Achievement& claimed);
-    void ShowCategory(int category);
-    void OnSlaying() { ShowCategory(0); }
-    void OnWorld() { ShowCategory(1); }
-    void OnCollecting() { ShowCategory(2); }
-    void OnSpending() { ShowCategory(3); }
+    void ShowCategory(Achievement::Sort category);
+    void OnSlaying() { ShowCategory(Achievement::Sort::Slaying); }
+    void OnLooting() { ShowCategory(Achievement::Sort::Looting); }
+    void OnEngagement() { ShowCategory(Achievement::Sort::Engagement); }
+    void OnWorld() { ShowCategory(Achievement::Sort::World); }
     void OnClose();
 
     /// Claimable first, then the open ones, then a divider (a null entry) and the claimed ones;
     /// the category's order stays within each group. The onboarding lists the open ones, then a
     /// divider and the claimable ones, each group once.
     static std::vector<Achievement*> SortAchievementList(const std::vector<Achievement*>& achievements,
-                                                         bool onboarding = false);
+                                                         bool onboardingVariant = false);
 
 protected:
     void OnUpdate() override;
 
 private:
-    void SetCategory(int category);
+    void SetAchievementsData();
+    void SetCategory(Achievement::Sort category, Achievement* onTop = nullptr);
     void RefreshRank();
-    int shownCategory = 0;
+    engine::Ref<AchievementList>& ListOf(Achievement::Sort category);
+    engine::Ref<engine::Node>& NotifierOf(Achievement::Sort category);
 };
 
 }  // namespace game

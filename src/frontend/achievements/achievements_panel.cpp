@@ -94,6 +94,11 @@ void AchievementsPanel::SetValuesForMedals(int medals) {
 void AchievementsPanel::OnUpdate() {
     if (!Account::IsAccountInitialized()) return;
     UserAccount& account = Account::MyAccount();
+    // An account that came after the strip is shown as it is, without counting up from nothing.
+    if (lastMedalCount < 0) {
+        lastMedalCount = account.Medals;
+        SetValuesForMedals(lastMedalCount);
+    }
     if (account.Medals != lastMedalCount) {
         StopAllRoutines();
         StartRoutine(Refresh());
@@ -166,8 +171,9 @@ void AchievementsPanel::SetNotification(bool on) {
 }
 
 engine::Routine AchievementsPanel::Refresh() {
-    const int from = lastMedalCount;
+    if (!Account::IsAccountInitialized()) co_return;
     const int to = Account::MyAccount().Medals;
+    const int from = lastMedalCount < 0 ? to : lastMedalCount;
     lastMedalCount = to;
     if (delayAdditions > 0) co_await engine::RealSeconds(delayAdditions);
     int shown = from;

@@ -21,7 +21,9 @@
 #include "ui/lists/simple_grid.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/shop/shop_panel.h"
+#include "ui/tooltips/item_tooltips.h"
 #include "ui/tooltips/tooltips.h"
+#include "ui/tutorial/tutorial_cutout.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -194,13 +196,21 @@ void ItemView::OnClick() {
     auto shown = ShowTooltip();
     if (callback) callback(*this);
     // The belt's introduction points at the tooltip's equip button next; it ends with the first
-    // equip (OnEquip) or once the tooltip has been shown to a player who knows it.
-    if (onboarding && shown && ViewType == ItemViewType::Unequiped) {
-        // TODO(TutorialCutout): the cut-out around the tooltip's equip button, waited for before
-        // the introduction counts as done.
-        onboarding = false;
-        if (Account::IsAccountInitialized()) Account::MyAccount().UserHistory->ItemsOnboardingCleared = true;
-    }
+    // equip (OnEquip) or once the player has tapped through the cut-out.
+    if (!onboarding || ViewType != ItemViewType::Unequiped) return;
+    if (auto dialog = shown.As<UnequipedItemDialog>(); dialog && dialog->equipButton)
+        StartRoutine(PointAtEquip(dialog->equipButton));
+}
+
+engine::Routine ItemView::PointAtEquip(engine::Ref<engine::Button> equipButton) {
+    co_await engine::Seconds(0.25);
+    TutorialCutout::Step step;
+    step.mode = CutoutMode::AnywhereIsInside;
+    step.showPointer = false;
+    step.blackoutAlpha = 0.6f;
+    co_await TutorialCutout::ShowAndWait(equipButton, step);
+    onboarding = false;
+    if (Account::IsAccountInitialized()) Account::MyAccount().UserHistory->ItemsOnboardingCleared = true;
 }
 
 void ItemView::Refresh(const GameItem& changed) {
@@ -218,6 +228,7 @@ void ItemView::OnEquip(const GameItem& item) {
     if (onboarding) {
         StopAllRoutines();
         onboarding = false;
+        TutorialCutout::ForceStop();
         if (Account::IsAccountInitialized()) Account::MyAccount().UserHistory->ItemsOnboardingCleared = true;
     }
 }

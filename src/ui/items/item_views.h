@@ -2,6 +2,7 @@
 #include "core/data/items.h"
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "ui/lists/scroll_list_item.h"
 #include "ui/panels/panel_switcher.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class Node;
 class RectTransform;
 class Template;
@@ -81,6 +83,7 @@ protected:
 
 private:
     void Refresh(const GameItem& changed);
+    engine::Routine PointAtEquip(engine::Ref<engine::Button> equipButton);
 
     bool initialized = false;
     bool onboarding = false;

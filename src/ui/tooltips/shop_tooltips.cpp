@@ -16,6 +16,8 @@
 #include "player/weapons/weapon_controller.h"
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/panels/tab_switcher.h"
+#include "ui/shop/shop_panel.h"
 
 namespace game {
 
@@ -83,7 +85,7 @@ void WeaponDialog::OnSelect() {
 }
 
 void WeaponDialog::OnWeaponInfo() {
-    // TODO(ShopPanel): switch the tabs to the shop's weapons, once the home base has a shop.
+    TabSwitcher::Switch<ShopPanel>();
     Hide();
 }
 

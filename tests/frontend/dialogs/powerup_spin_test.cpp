@@ -22,10 +22,11 @@ class PowerupSpinTest : public test::FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        // Two more powerups beside the content's, so that the card has others to flip through
-        // whatever the content holds.
+        // The first powerup and two more beside it, so that the card has just two others to flip
+        // through, however many the content holds.
         auto& index = PowerupIndex::Instance();
         kept = index.powerups;
+        index.powerups.resize(1);
         for (const char* tag : {"spin-a", "spin-b"}) {
             auto other = index.powerups.front()->Copy();
             other->uniqueTag = tag;

@@ -2,7 +2,10 @@
 // follows equips, unequips and new slots, and the tooltips that put items in and take them out.
 #include "ui/items/item_views.h"
 
+#include "account/account.h"
 #include "account/inventories/item_inventory.h"
+#include "account/progress/user_history.h"
+#include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/selectable.h"
@@ -11,6 +14,7 @@
 #include "ui/dynamic_ui.h"
 #include "ui/lists/simple_grid.h"
 #include "ui/tooltips/item_tooltips.h"
+#include "ui/tutorial/tutorial_cutout.h"
 #include "ui/ui_account_fixture.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +139,34 @@ TEST_F(ItemViewsTest, AnOwnedItemGoesIntoTheBeltFromItsTooltipOneUnitATime) {
     EXPECT_EQ(inventory->EquipedItemAmount(*medkit), 2);
     EXPECT_TRUE(tooltip->UI->IsHiding()) << "the last unit went in";
     EXPECT_EQ(grid->ItemViews().size(), 2u) << "only the bandage and the cell for more are left";
+}
+
+// The belt's introduction: a tap on an owned item opens its tooltip, and a quarter second later
+// the shade darkens all but the tooltip's equip button. The press on it goes through, equips the
+// item, lifts the shade and ends the introduction for good.
+TEST_F(ItemViewsTest, TheBeltIntroductionPointsAtTheEquipButtonAndEndsWithTheEquip) {
+    Make("ui/tooltips");
+    Make("ui/tutorial_cutout");
+    inventory->AddItem(*medkit, 2);
+    auto grid = Make("ui/items/items_grid")->GetComponent<ItemsGrid>();
+    ui->Step();
+    grid->Init(ItemView::ItemViewType::Unequiped, {});
+    auto view = grid->ItemViews()[0];
+    view->SetOnboarding();
+    ui->Tap(view->GetNode());
+    auto tooltip = TooltipManager::Instance().GetTooltip("UnequipedItemDialog").As<UnequipedItemDialog>();
+    ui->Step(40);
+    TutorialCutout* overlay = TutorialCutout::Instance();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->myFader->IsShown());
+    EXPECT_TRUE(view->Onboarding());
+    EXPECT_FALSE(Account::MyAccount().UserHistory->ItemsOnboardingCleared);
+    ui->Tap(tooltip->equipButton->GetNode());
+    ui->Step(40);
+    EXPECT_EQ(inventory->EquipedItemAmount(*medkit), 1);
+    EXPECT_FALSE(view && view->Onboarding()) << "the grid's new views know nothing of it";
+    EXPECT_TRUE(Account::MyAccount().UserHistory->ItemsOnboardingCleared);
+    EXPECT_TRUE(overlay->myFader->IsHidden());
 }
 
 TEST_F(ItemViewsTest, ItemTooltipsOpenOnlyForUnitsThereAndTakeOutOneSlotAtATime) {

@@ -22,6 +22,11 @@ namespace {
 
 class AmountViewsTest : public test::UiAccountTest {
 protected:
+    // A test's own store must not answer the tests after it.
+    void TearDown() override {
+        UiAccountTest::TearDown();
+        OutsideServices::Reset();
+    }
     Wallet& wallet() { return *Account::MyAccount().Wallet; }
     void Set(const Currency& currency, int amount) { wallet().UpdateAmount(currency, amount, false); }
 };

@@ -26,6 +26,11 @@ protected:
         FrontEndTest::SetUp();
         canvas = engine::MakeScreenCanvas(app->ActiveScene(), "screen");
     }
+    // A test's own store must not answer the tests after it.
+    void TearDown() override {
+        FrontEndTest::TearDown();
+        OutsideServices::Reset();
+    }
     engine::Ref<engine::Node> Make(const std::string& path) {
         auto node = Instantiate(path);
         node->SetParent(canvas->Find("safe"), false);

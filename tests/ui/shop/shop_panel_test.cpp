@@ -18,12 +18,16 @@
 #include "engine/gui/text.h"
 #include "frontend/dialogs/stock_dialogs.h"
 #include "frontend/front_end_fixture.h"
+#include "player/weapons/weapon_controller.h"
 #include "services/outside_services.h"
+#include "ui/dynamic_ui.h"
 #include "ui/money/amount_views.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/shop/pack_entries.h"
 #include "ui/shop/shop_lists.h"
 #include "ui/shop/skin_entries.h"
+#include "ui/tooltips/shop_tooltips.h"
+#include "ui/tooltips/tooltips.h"
 #include "ui/tutorial/tutorial_cutout.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +202,20 @@ TEST_F(ShopPanelTest, TheNotEnoughGemsDialogLeadsToTheShopsGems) {
     EXPECT_EQ(TabSwitcher::Instance()->ActivePanelIndex(), 4);
     EXPECT_EQ(shop->offersBookmark, shop->titleGems);
     EXPECT_TRUE(shop->IAPContent->GetNode()->ActiveSelf());
+}
+
+TEST_F(ShopPanelTest, AWeaponTooltipsInfoLeadsToTheShop) {
+    Instantiate("ui/tooltips");
+    Frames();
+    auto target = shop->GetNode()->GetComponent<engine::RectTransform>();
+    auto dialog =
+        TooltipManager::ShowWeaponDialog(*target, WeaponTemplateFor("machineGun")).As<WeaponDialog>();
+    ASSERT_TRUE(dialog);
+    Seconds(0.5);
+    dialog->OnWeaponInfo();
+    Seconds(1);
+    EXPECT_EQ(TabSwitcher::Instance()->ActivePanelIndex(), 4);
+    EXPECT_TRUE(dialog->UI->IsHidden());
 }
 
 }  // namespace
