@@ -197,6 +197,21 @@ TEST_F(BossArena, TheGroundArrowLeadsToTheBossOnceItIsInPlayAndAway) {
     EXPECT_LT(glm::distance(directions->Target(DirectionsAura::BEHIND), boss->GroundPosition()), 1.0f);
 }
 
+TEST_F(BossArena, AStageWhoseGenerationLeftNoBossStartsNoFightAndLocksNothing) {
+    ASSERT_TRUE(director->Boss());
+    // Every boss of the stage gone, the end boss and any regular one.
+    const auto bad = manager->Crowd()->GetTeamList(Team::Bad);
+    for (const auto& actor : std::vector<engine::Ref<Actor>>(bad.begin(), bad.end()))
+        if (auto boss = actor.As<BossController>())
+            engine::Destroy(engine::Ref<engine::Node>(&boss->Owner()));
+    Step(2);
+    director->PrepareStage();
+    EXPECT_FALSE(director->Boss());
+    EnterArena();
+    EXPECT_FALSE(director->BattleStarted());
+    EXPECT_FALSE(AnyBarrierRaised());
+}
+
 TEST_F(BossArena, TheClosingShotTakesTheSweepBehindTheBossWhenAllSeeItAlike) {
     // High above the level, nothing stands between any sweep and the target.
     const glm::vec3 target(1, 50, 2);
