@@ -10,6 +10,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "flow/flow_fixture.h"
+#include "flow/level/interactables/level_triggers.h"
 #include "flow/level/tile_barriers.h"
 #include "flow/manager/game_manager.h"
 #include "levelgen/level_tile.h"
@@ -26,18 +27,21 @@ class BossArena : public test::FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        auto run = std::make_shared<PlaySession>("spooky-graveyard", *DifficultyScaling::Levels()[0], 100,
-                                                 false, 4242, Account::MyAccount(), nullptr, false,
+        EnterLastStage("spooky-graveyard", 9);
+        director = manager->Director<GraveyardDirector>();
+        ASSERT_TRUE(director);
+    }
+    void EnterLastStage(const std::string& world, int stage) {
+        auto run = std::make_shared<PlaySession>(world, *DifficultyScaling::Levels()[0], 100, false, 4242,
+                                                 Account::MyAccount(), nullptr, false,
                                                  GameConstants::StartingPowerup);
-        run->Stage = 9;
+        run->Stage = stage;
         ASSERT_TRUE(run->IsEndBossStage());
         manager = EnterGameplay(run);
         ASSERT_TRUE(manager);
         for (int frame = 0; frame < 1200 && (manager->CutscenePlaying() || manager->IsInPreStartPhase());
              ++frame)
             Step();
-        director = manager->Director<GraveyardDirector>();
-        ASSERT_TRUE(director);
     }
     /// Whether any barrier of the arena's tiles stands raised.
     bool AnyBarrierRaised() const {
@@ -50,15 +54,64 @@ protected:
         return false;
     }
     int BadCount() const { return static_cast<int>(manager->Crowd()->GetTeamList(Team::Bad).size()); }
-    void EnterArena() {
+    void EnterArena() { EnterArenaOf(*director); }
+    void EnterArenaOf(const GenericBossStageDirector& arena) {
         auto player = manager->PlayerCharacter<Actor>();
-        player->TeleportTo(director->HubRoot()->Center);
+        player->TeleportTo(arena.HubRoot()->Center);
         Step(10);
     }
 
     engine::Ref<GameManager> manager;
     engine::Ref<GraveyardDirector> director;
 };
+
+class RooftopArena : public BossArena {
+protected:
+    void SetUp() override {
+        test::FlowTest::SetUp();
+        EnterLastStage("rooftops", 8);
+        rooftop = manager->Director<RooftopDirector>();
+        ASSERT_TRUE(rooftop);
+    }
+    engine::Ref<RooftopDirector> rooftop;
+};
+
+TEST_F(RooftopArena, TheCentralTurretStaysStillButForAWhileAfterEachHealThatSpinsItUp) {
+    // A turret in the arena's middle, listed as the stage's central turret.
+    auto node = app->ActiveScene().CreateNode("central turret");
+    node->SetWorldPosition(rooftop->HubRoot()->Center);
+    auto turret = node->AddComponent<AutoTurret>();
+    turret->spinSpeed = 20;
+    auto listed = node->AddComponent<SpecialWorldObject>();
+    listed->IsGlobal = true;
+    listed->CustomName = "central-turret";
+    listed->Components = {engine::Ref<engine::Component>(turret.Get())};
+    manager->RegisterSpecialEntity(*listed);
+    rooftop->PrepareStage();
+    ASSERT_EQ(rooftop->CentralTurret().Get(), turret.Get());
+    EXPECT_FALSE(turret->firingEnabled);
+    EXPECT_FALSE(turret->spinningEnabled);
+
+    EnterArenaOf(*rooftop);
+    ASSERT_TRUE(rooftop->BattleStarted());
+    EXPECT_FALSE(turret->firingEnabled) << "it starts and stops with the boss's heals only";
+    rooftop->ZombieAction("converter-heal", {});
+    EXPECT_TRUE(turret->firingEnabled);
+    EXPECT_TRUE(turret->spinningEnabled);
+    Step(150);  // 2.5 s into the 5 s spin-up
+    EXPECT_TRUE(rooftop->TurretSpinning());
+    EXPECT_GT(turret->spinSpeed, 0);
+    // A second heal starts the spin-up over.
+    rooftop->ZombieAction("converter-heal", {});
+    Step(240);
+    EXPECT_TRUE(rooftop->TurretSpinning());
+    EXPECT_TRUE(turret->firingEnabled);
+    Step(120);
+    EXPECT_FALSE(rooftop->TurretSpinning());
+    EXPECT_FALSE(turret->firingEnabled);
+    EXPECT_FALSE(turret->spinningEnabled);
+    EXPECT_EQ(turret->spinSpeed, 0);
+}
 
 TEST_F(BossArena, TheBossWaitsOutOfPlayAtItsSpawnPointUntilThePlayerStepsIn) {
     auto boss = director->Boss();
@@ -142,6 +195,21 @@ TEST_F(BossArena, TheGroundArrowLeadsToTheBossOnceItIsInPlayAndAway) {
     Step(5);
     ASSERT_TRUE(directions->IsActive(DirectionsAura::BEHIND));
     EXPECT_LT(glm::distance(directions->Target(DirectionsAura::BEHIND), boss->GroundPosition()), 1.0f);
+}
+
+TEST_F(BossArena, AStageWhoseGenerationLeftNoBossStartsNoFightAndLocksNothing) {
+    ASSERT_TRUE(director->Boss());
+    // Every boss of the stage gone, the end boss and any regular one.
+    const auto bad = manager->Crowd()->GetTeamList(Team::Bad);
+    for (const auto& actor : std::vector<engine::Ref<Actor>>(bad.begin(), bad.end()))
+        if (auto boss = actor.As<BossController>())
+            engine::Destroy(engine::Ref<engine::Node>(&boss->Owner()));
+    Step(2);
+    director->PrepareStage();
+    EXPECT_FALSE(director->Boss());
+    EnterArena();
+    EXPECT_FALSE(director->BattleStarted());
+    EXPECT_FALSE(AnyBarrierRaised());
 }
 
 TEST_F(BossArena, TheClosingShotTakesTheSweepBehindTheBossWhenAllSeeItAlike) {
