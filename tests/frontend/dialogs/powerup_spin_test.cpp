@@ -22,7 +22,8 @@ class PowerupSpinTest : public test::FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        // Two more powerups beside the grenade, so that the card has others to flip through.
+        // Two more powerups beside the game's own, so that the card always has others to flip
+        // through.
         auto& index = PowerupIndex::Instance();
         kept = index.powerups;
         for (const char* tag : {"spin-a", "spin-b"}) {
@@ -69,7 +70,7 @@ TEST_F(PowerupSpinTest, TheCardFlipsThroughTheOthersSlowerAndSlowerAndGivesThePr
     EXPECT_NEAR(flipTimes.front(), 0.1, 0.03);
     EXPECT_NEAR(flipTimes.back(), 1 / 3.78, 0.03);
     EXPECT_FALSE(shown.contains(prize)) << "the flips show only the other powerups";
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.size(), PowerupIndex::Instance().powerups.size() - 1) << "and each of them";
 
     Seconds(0.3);
     ASSERT_TRUE(dialog);
