@@ -18,6 +18,7 @@
 #include "engine/gui/text.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
@@ -142,6 +143,12 @@ void CharacterSwitchDialog::SetData(const std::string& title, const std::string&
                                     DialogCallback callback) {
     PopulateUI();
     UpdateButtonStates();
+    if (auto manager = GameManager::GetInstance())
+        if (auto camera = manager->CameraController()) {
+            viewing = true;
+            camera->EnableUICamera();
+            camera->LookAtUICamera();
+        }
     // The first time a character is free here, the carousel stays open until it is unlocked.
     if (hasUnlockedNewCharacter && !HasFinishedFTUE()) {
         for (const auto& button : SwitchButtons)
@@ -244,6 +251,11 @@ void CharacterSwitchDialog::SwitchModel(const std::string& tag) {
     if (!manager || modelTag == tag) return;
     modelTag = tag;
     manager->SwitchPlayerCharacter(tag, true);
+    // The view follows the new character, which turns to it.
+    if (auto camera = manager->CameraController(); camera && viewing) {
+        camera->EnableUICamera();
+        camera->LookAtUICamera();
+    }
 }
 
 void CharacterSwitchDialog::CycleList(int dir) {
@@ -310,6 +322,9 @@ void CharacterSwitchDialog::OnClose() {
     // Browsing without selecting keeps the character that was active.
     if (currentSelectedCharacterIndex < static_cast<int>(shown.size()))
         SwitchModel(shown[static_cast<std::size_t>(currentSelectedCharacterIndex)]->uniqueTag);
+    viewing = false;
+    if (auto manager = GameManager::GetInstance())
+        if (auto camera = manager->CameraController()) camera->DisableUICamera();
     Close(true);
 }
 

@@ -94,6 +94,8 @@ private:
     std::vector<engine::Ref<UICharacterThumbnail>> thumbnails;
     /// The character standing in the base for the carousel.
     std::string modelTag;
+    /// The camera is turned to the character while the carousel is open.
+    bool viewing = false;
 };
 
 }  // namespace game
