@@ -20,6 +20,10 @@
 #include "engine/scene/node.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
+#include "player/player_controller.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/panels/tab_switcher.h"
+#include "ui/shop/shop_panel.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -29,6 +33,8 @@ namespace game {
 
 ENGINE_REGISTER(UICharacterThumbnail, engine::Component);
 ENGINE_REGISTER(CharacterSwitchDialog, GenericDialog);
+ENGINE_REGISTER(CharacterSkinItem, engine::Component);
+ENGINE_REGISTER(CharacterSkinSelectDialog, GenericDialog);
 
 namespace {
 
@@ -42,6 +48,13 @@ bool InfoFlag(const char* key) {
         return false;
     }
     return Util::ParseBool(found->get_ref<const std::string&>());
+}
+
+/// A character always has its own default look, whether or not the skin record lists it.
+bool OwnsSkin(const UserAccount& account, const std::string& character, const std::string& skin) {
+    if (account.SkinInventory->HasSkin(character, skin)) return true;
+    auto item = DataManager::Instance().Characters().Get(character);
+    return item && item->defaultSkin == skin;
 }
 
 void SetShown(const engine::Ref<engine::Node>& node, bool shown) {
@@ -108,12 +121,14 @@ void CharacterSwitchDialog::Describe(engine::TypeInfo<CharacterSwitchDialog>& ty
     type.Field("WeaponPlate", &T::WeaponPlate);
     type.Field("WeaponName", &T::WeaponName).Required();
     type.Field("closeButton", &T::closeButton);
+    type.Field("skinDialog", &T::skinDialog).Required();
     type.Field("thumbnailStep", &T::thumbnailStep).NonZero();
     type.Handler("CycleLeft", &T::CycleLeft);
     type.Handler("CycleRight", &T::CycleRight);
     type.Handler("OnSelect", &T::OnSelect);
     type.Handler("OnClickUnlock", &T::OnClickUnlock);
     type.Handler("OnClose", &T::OnClose);
+    type.Handler("OnSkins", &T::OnSkins);
 }
 
 bool CharacterSwitchDialog::HasFinishedFTUE() {
@@ -325,6 +340,134 @@ void CharacterSwitchDialog::OnClose() {
     viewing = false;
     if (auto manager = GameManager::GetInstance())
         if (auto camera = manager->CameraController()) camera->DisableUICamera();
+    Close(true);
+}
+
+void CharacterSwitchDialog::OnSkins() {
+    UISounds::PlayClick();
+    // The skins are those of the character played: the one shown becomes it first when owned.
+    if (currentIndex != currentSelectedCharacterIndex) OnSelect();
+    const engine::Ref<CharacterSwitchDialog> self(this);
+    DialogManager::ShowDialog(*skinDialog, "", "", false, {}, {},
+                              [self](DialogResult result, const DialogValue&, const DialogValue&) {
+                                  // Gone to the shop's skins: the carousel closes behind the list.
+                                  if (result == DialogResult::Yes && self) self->OnClose();
+                              });
+}
+
+void CharacterSkinItem::Describe(engine::TypeInfo<CharacterSkinItem>& type) {
+    type.Field("portrait", &CharacterSkinItem::portrait).Required();
+    type.Field("lockIcon", &CharacterSkinItem::lockIcon).Required();
+    type.Field("checkCircle", &CharacterSkinItem::checkCircle).Required();
+    type.Field("skinName", &CharacterSkinItem::skinName).Required();
+    type.Handler("OnClick", &CharacterSkinItem::OnClick);
+}
+
+void CharacterSkinItem::SetSkin(std::shared_ptr<CharacterSkin> shown,
+                                engine::Ref<CharacterSkinSelectDialog> dialog) {
+    skin = std::move(shown);
+    parentDialog = std::move(dialog);
+    pullData();
+}
+
+void CharacterSkinItem::pullData() {
+    if (!skin) return;
+    auto& account = Account::MyAccount();
+    auto& skins = *account.SkinInventory;
+    const std::string& played = account.CharacterInventory->GetSelectedCharacter();
+    const bool owned = OwnsSkin(account, played, skin->SkinTag);
+    portrait->icon = skin->SkinPortrait;
+    portrait->color.w = owned ? 1.0f : 0.5f;
+    skinName->text = skin->Loc().Name();
+    SetShown(lockIcon->GetNode(), !owned);
+    SetShown(checkCircle, skins.ActiveCharacter == played && skins.ActiveSkin == skin->SkinTag);
+}
+
+void CharacterSkinItem::OnClick() {
+    if (!skin) return;
+    auto& account = Account::MyAccount();
+    auto& skins = *account.SkinInventory;
+    const std::string& played = account.CharacterInventory->GetSelectedCharacter();
+    if (OwnsSkin(account, played, skin->SkinTag)) {
+        // The skins chosen from are those of the character played.
+        if (!skins.HasSkin(played, skin->SkinTag)) skins.AddSkin(played, skin->SkinTag, false);
+        skins.ActiveCharacter = played;
+        skins.SetSkin(skin->SkinTag);
+        Account::SaveMyAccount();
+        UISounds::PlayClick();
+        if (parentDialog) parentDialog->OnSelect();
+        return;
+    }
+    // A skin not owned is sold in the shop.
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->ForceSwitchToEquipment(shop->titleSkins, 0);
+    TabSwitcher::Switch<ShopPanel>(0.3f);
+    if (parentDialog) {
+        parentDialog->Result = DialogResult::Yes;
+        parentDialog->Close(true);
+    }
+}
+
+void CharacterSkinSelectDialog::Describe(engine::TypeInfo<CharacterSkinSelectDialog>& type) {
+    using T = CharacterSkinSelectDialog;
+    type.Field("skinList", &T::skinList).Required();
+    type.Field("skinItem", &T::skinItem).Required();
+    type.Field("BuyMoreButton", &T::BuyMoreButton);
+    type.Field("itemStep", &T::itemStep).NonZero();
+    type.Handler("OnClose", &T::OnClose);
+    type.Handler("OnClickUnlockMore", &T::OnClickUnlockMore);
+}
+
+void CharacterSkinSelectDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
+                                        DialogValue customData, DialogValue forwardData,
+                                        DialogCallback callback) {
+    GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
+                           std::move(callback));
+    for (const auto& item : items)
+        if (item) engine::Destroy(item->GetNode());
+    items.clear();
+    auto& account = Account::MyAccount();
+    const std::string played = account.CharacterInventory->GetSelectedCharacter();
+    bool anyNotOwned = false;
+    if (const auto* list = DataManager::Instance().CharacterSkins().GetFor(played))
+        for (const auto& skin : *list) {
+            const bool owned = OwnsSkin(account, played, skin->SkinTag);
+            if (!owned && !skin->ShowIfNotOwned) continue;
+            anyNotOwned = anyNotOwned || !owned;
+            auto node = engine::Instantiate(*skinItem, skinList->GetNode());
+            auto item = node->GetComponent<CharacterSkinItem>();
+            if (!item) throw engine::Error("a skin item's template has no CharacterSkinItem");
+            if (auto rect = node->GetComponent<engine::RectTransform>())
+                rect->anchoredPosition = {itemStep * static_cast<float>(items.size()), 0};
+            item->SetSkin(skin, engine::Ref<CharacterSkinSelectDialog>(this));
+            items.push_back(item);
+        }
+    // The row stands in the middle of the list.
+    skinList->anchoredPosition.x =
+        -itemStep * static_cast<float>(std::max<std::size_t>(items.size(), 1) - 1) / 2;
+    SetShown(BuyMoreButton, anyNotOwned);
+}
+
+void CharacterSkinSelectDialog::OnSelect() {
+    for (const auto& item : items)
+        if (item) item->pullData();
+    // The character in the base puts the skin on.
+    if (auto manager = GameManager::GetInstance())
+        if (auto player = manager->PlayerCharacter())
+            player->ApplySkin(Account::MyAccount().SkinInventory->ActiveSkin);
+}
+
+void CharacterSkinSelectDialog::OnClose() {
+    UISounds::PlayClick();
+    Result = DialogResult::No;
+    Close(true);
+}
+
+void CharacterSkinSelectDialog::OnClickUnlockMore() {
+    UISounds::PlayClick();
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->ForceSwitchToEquipment(shop->titleSkins, 0);
+    TabSwitcher::Switch<ShopPanel>();
+    // As from a skin not owned: the carousel gives way to the shop too.
+    Result = DialogResult::Yes;
     Close(true);
 }
 

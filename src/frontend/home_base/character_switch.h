@@ -16,7 +16,51 @@ class UiText;
 namespace game {
 
 class CharacterItem;
+class CharacterSkin;
+class CharacterSkinSelectDialog;
 class CharacterSwitchDialog;
+
+/// One skin in the skin list: its portrait, dimmed with a padlock while not owned, a tick on the
+/// one worn. A tap wears an owned skin, or leads to the shop's skins.
+class CharacterSkinItem : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<CharacterSkinItem>& type);
+
+    engine::Ref<engine::UiImage> portrait, lockIcon;
+    engine::Ref<engine::Node> checkCircle;
+    engine::Ref<engine::UiText> skinName;
+
+    void SetSkin(std::shared_ptr<CharacterSkin> skin, engine::Ref<CharacterSkinSelectDialog> dialog);
+    /// Shows the skin as the account holds it now.
+    void pullData();
+    void OnClick();
+
+private:
+    std::shared_ptr<CharacterSkin> skin;
+    engine::Ref<CharacterSkinSelectDialog> parentDialog;
+};
+
+/// The skins of the active character, those owned and those shown before they are owned; the
+/// more-skins button leads to the shop's skins.
+class CharacterSkinSelectDialog : public GenericDialog {
+public:
+    static void Describe(engine::TypeInfo<CharacterSkinSelectDialog>& type);
+
+    engine::Ref<engine::RectTransform> skinList;
+    std::shared_ptr<engine::Template> skinItem;
+    engine::Ref<engine::Node> BuyMoreButton;
+    float itemStep = 170;
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    /// A skin was put on: the list and the character in the base show it.
+    void OnSelect();
+    void OnClose();
+    void OnClickUnlockMore();
+
+private:
+    std::vector<engine::Ref<CharacterSkinItem>> items;
+};
 
 /// One character in the carousel's strip: its picture, the lock of one not owned, the mark of the
 /// active one, and a tap that brings it to the middle.
@@ -55,6 +99,7 @@ public:
     engine::Ref<engine::UiImage> WeaponIcon, WeaponPlate;
     engine::Ref<engine::UiText> WeaponName;
     engine::Ref<engine::Node> closeButton;
+    std::shared_ptr<engine::Template> skinDialog;
     /// The strip's step: a thumbnail's width and the gap after it.
     float thumbnailStep = 150;
 
@@ -72,6 +117,7 @@ public:
     void OnSelect();
     void OnClickUnlock();
     void OnClose();
+    void OnSkins();
 
     /// The player has unlocked a character here ("CharFTUE"), or has also closed the carousel once
     /// ("CharFTUE2"). A flag read for the first time is stored as "false".
