@@ -7,9 +7,11 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/general_rarity.h"
+#include "core/data/perks.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "core/util.h"
+#include "effects/powerups/powerup.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
@@ -34,6 +36,9 @@ namespace game {
 ENGINE_REGISTER(UICharacterThumbnail, engine::Component);
 ENGINE_REGISTER(CharacterSwitchDialog, GenericDialog);
 ENGINE_REGISTER(CharacterSkinItem, engine::Component);
+ENGINE_REGISTER(CharacterLevelStatItem, engine::Component);
+ENGINE_REGISTER(CharacterLevelInfoItem, engine::Component);
+ENGINE_REGISTER(CharacterInfoDialog, GenericDialog);
 ENGINE_REGISTER(CharacterSkinSelectDialog, GenericDialog);
 
 namespace {
@@ -122,6 +127,7 @@ void CharacterSwitchDialog::Describe(engine::TypeInfo<CharacterSwitchDialog>& ty
     type.Field("WeaponName", &T::WeaponName).Required();
     type.Field("closeButton", &T::closeButton);
     type.Field("skinDialog", &T::skinDialog).Required();
+    type.Field("infoDialog", &T::infoDialog).Required();
     type.Field("thumbnailStep", &T::thumbnailStep).NonZero();
     type.Handler("CycleLeft", &T::CycleLeft);
     type.Handler("CycleRight", &T::CycleRight);
@@ -129,6 +135,7 @@ void CharacterSwitchDialog::Describe(engine::TypeInfo<CharacterSwitchDialog>& ty
     type.Handler("OnClickUnlock", &T::OnClickUnlock);
     type.Handler("OnClose", &T::OnClose);
     type.Handler("OnSkins", &T::OnSkins);
+    type.Handler("OnInfo", &T::OnInfo);
 }
 
 bool CharacterSwitchDialog::HasFinishedFTUE() {
@@ -469,6 +476,114 @@ void CharacterSkinSelectDialog::OnClickUnlockMore() {
     // As from a skin not owned: the carousel gives way to the shop too.
     Result = DialogResult::Yes;
     Close(true);
+}
+
+void CharacterSwitchDialog::OnInfo() {
+    CharacterItem* c = Shown();
+    if (!c) return;
+    UISounds::PlayClick();
+    DialogManager::ShowDialog(*infoDialog, "", "", false, std::any(c), {}, {});
+}
+
+void CharacterLevelStatItem::Describe(engine::TypeInfo<CharacterLevelStatItem>& type) {
+    type.Field("icon", &CharacterLevelStatItem::icon).Required();
+    type.Field("background", &CharacterLevelStatItem::background).Required();
+    type.Field("nameLabel", &CharacterLevelStatItem::nameLabel).Required();
+    type.Field("disabledColor", &CharacterLevelStatItem::disabledColor);
+}
+
+bool CharacterLevelStatItem::SetData(CharacterItem& character, int level, int node, bool reached) {
+    icon->icon.clear();
+    nameLabel->text.clear();
+    if (level == 0) {
+        // The start: the weapon the character's runs begin with.
+        if (node != 0) return false;
+        auto weapon = DataManager::Instance().Equipment().Get(character.defaultWeapon);
+        if (!weapon) return false;
+        icon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;
+        nameLabel->text = weapon->Loc().Name();
+        return true;
+    }
+    const auto rank = static_cast<std::size_t>(level - 1);
+    if (rank >= character.progression.size()) return false;
+    const auto& choices = character.progression[rank].choices;
+    // A rank may grant fewer than the row has room for.
+    if (node < 0 || static_cast<std::size_t>(node) >= choices.size()) return false;
+    const auto& choice = choices[static_cast<std::size_t>(node)];
+    using Type = CharacterItem::ProgressType;
+    switch (choice.type) {
+        case Type::STARTING_PERK:
+        case Type::PERK:
+            if (auto perk = DataManager::Instance().Perks().GetPerk(choice.data)) {
+                icon->icon = perk->icon;
+                nameLabel->text = perk->Loc().Name();
+            }
+            break;
+        case Type::STARTING_POWERUP:
+            if (auto powerup = PowerupIndex::Instance().GetPowerup(choice.data)) {
+                icon->icon = powerup->icon;
+                nameLabel->text = LocMan::Get(powerup->uiName);
+            }
+            break;
+        case Type::STARTING_SECOND_WEAPON:
+            if (auto weapon = DataManager::Instance().Equipment().Get(choice.data)) {
+                icon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;
+                nameLabel->text = weapon->Loc().Name();
+            }
+            break;
+        case Type::NONE:
+            break;
+    }
+    if (!reached) {
+        // The plate greys; the icon on it fades, so that it still shows on the grey.
+        background->color = disabledColor;
+        icon->color = {1, 1, 1, 0.45f};
+    }
+    // A grant of nothing, or of what the game does not know, shows nothing.
+    return !icon->icon.empty() || !nameLabel->text.empty();
+}
+
+void CharacterLevelInfoItem::Describe(engine::TypeInfo<CharacterLevelInfoItem>& type) {
+    type.Field("background", &CharacterLevelInfoItem::background).Required();
+    type.Field("levelLabel", &CharacterLevelInfoItem::levelLabel).Required();
+    type.Field("disabledColor", &CharacterLevelInfoItem::disabledColor);
+    type.Field("disabledLevelColor", &CharacterLevelInfoItem::disabledLevelColor);
+    type.Field("stats", &CharacterLevelInfoItem::stats);
+}
+
+void CharacterLevelInfoItem::SetUI(CharacterItem& character, int level) {
+    const auto owned = Account::MyAccount().CharacterInventory->Level(character.uniqueTag);
+    const bool reached = owned && *owned >= level;
+    levelLabel->text = LocMan::Format("WARP_RANK_ANNOUNCE", level + 1);
+    if (!reached) {
+        background->color = disabledColor;
+        levelLabel->color = disabledLevelColor;
+    }
+    for (std::size_t i = 0; i < stats.size(); ++i)
+        if (stats[i])
+            SetShown(stats[i]->GetNode(), stats[i]->SetData(character, level, static_cast<int>(i), reached));
+}
+
+void CharacterInfoDialog::Describe(engine::TypeInfo<CharacterInfoDialog>& type) {
+    type.Field("levelInfoTemp", &CharacterInfoDialog::levelInfoTemp).Required();
+    type.Field("contentRect", &CharacterInfoDialog::contentRect).Required();
+    type.Handler("OnClose", &CharacterInfoDialog::OnClose);
+}
+
+void CharacterInfoDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
+                                  DialogValue customData, DialogValue forwardData, DialogCallback callback) {
+    const auto* any = std::get_if<std::any>(&customData);
+    auto* const* character = any ? std::any_cast<CharacterItem*>(any) : nullptr;
+    if (character && *character) {
+        CharacterItem& c = **character;
+        for (int level = 0; level <= static_cast<int>(c.progression.size()); ++level) {
+            auto node = engine::Instantiate(*levelInfoTemp, contentRect->GetNode());
+            if (auto row = node->GetComponent<CharacterLevelInfoItem>()) row->SetUI(c, level);
+            node->SetActive(true);
+        }
+    }
+    GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
+                           std::move(callback));
 }
 
 }  // namespace game
