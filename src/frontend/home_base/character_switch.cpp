@@ -7,9 +7,11 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/general_rarity.h"
+#include "core/data/perks.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "core/util.h"
+#include "effects/powerups/powerup.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
@@ -18,7 +20,12 @@
 #include "engine/gui/text.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
+#include "player/player_controller.h"
+#include "ui/dialogs/dialog_manager.h"
+#include "ui/panels/tab_switcher.h"
+#include "ui/shop/shop_panel.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -28,6 +35,11 @@ namespace game {
 
 ENGINE_REGISTER(UICharacterThumbnail, engine::Component);
 ENGINE_REGISTER(CharacterSwitchDialog, GenericDialog);
+ENGINE_REGISTER(CharacterSkinItem, engine::Component);
+ENGINE_REGISTER(CharacterLevelStatItem, engine::Component);
+ENGINE_REGISTER(CharacterLevelInfoItem, engine::Component);
+ENGINE_REGISTER(CharacterInfoDialog, GenericDialog);
+ENGINE_REGISTER(CharacterSkinSelectDialog, GenericDialog);
 
 namespace {
 
@@ -41,6 +53,13 @@ bool InfoFlag(const char* key) {
         return false;
     }
     return Util::ParseBool(found->get_ref<const std::string&>());
+}
+
+/// A character always has its own default look, whether or not the skin record lists it.
+bool OwnsSkin(const UserAccount& account, const std::string& character, const std::string& skin) {
+    if (account.SkinInventory->HasSkin(character, skin)) return true;
+    auto item = DataManager::Instance().Characters().Get(character);
+    return item && item->defaultSkin == skin;
 }
 
 void SetShown(const engine::Ref<engine::Node>& node, bool shown) {
@@ -107,12 +126,16 @@ void CharacterSwitchDialog::Describe(engine::TypeInfo<CharacterSwitchDialog>& ty
     type.Field("WeaponPlate", &T::WeaponPlate);
     type.Field("WeaponName", &T::WeaponName).Required();
     type.Field("closeButton", &T::closeButton);
+    type.Field("skinDialog", &T::skinDialog).Required();
+    type.Field("infoDialog", &T::infoDialog).Required();
     type.Field("thumbnailStep", &T::thumbnailStep).NonZero();
     type.Handler("CycleLeft", &T::CycleLeft);
     type.Handler("CycleRight", &T::CycleRight);
     type.Handler("OnSelect", &T::OnSelect);
     type.Handler("OnClickUnlock", &T::OnClickUnlock);
     type.Handler("OnClose", &T::OnClose);
+    type.Handler("OnSkins", &T::OnSkins);
+    type.Handler("OnInfo", &T::OnInfo);
 }
 
 bool CharacterSwitchDialog::HasFinishedFTUE() {
@@ -142,6 +165,12 @@ void CharacterSwitchDialog::SetData(const std::string& title, const std::string&
                                     DialogCallback callback) {
     PopulateUI();
     UpdateButtonStates();
+    if (auto manager = GameManager::GetInstance())
+        if (auto camera = manager->CameraController()) {
+            viewing = true;
+            camera->EnableUICamera();
+            camera->LookAtUICamera();
+        }
     // The first time a character is free here, the carousel stays open until it is unlocked.
     if (hasUnlockedNewCharacter && !HasFinishedFTUE()) {
         for (const auto& button : SwitchButtons)
@@ -244,6 +273,11 @@ void CharacterSwitchDialog::SwitchModel(const std::string& tag) {
     if (!manager || modelTag == tag) return;
     modelTag = tag;
     manager->SwitchPlayerCharacter(tag, true);
+    // The view follows the new character, which turns to it.
+    if (auto camera = manager->CameraController(); camera && viewing) {
+        camera->EnableUICamera();
+        camera->LookAtUICamera();
+    }
 }
 
 void CharacterSwitchDialog::CycleList(int dir) {
@@ -310,7 +344,246 @@ void CharacterSwitchDialog::OnClose() {
     // Browsing without selecting keeps the character that was active.
     if (currentSelectedCharacterIndex < static_cast<int>(shown.size()))
         SwitchModel(shown[static_cast<std::size_t>(currentSelectedCharacterIndex)]->uniqueTag);
+    viewing = false;
+    if (auto manager = GameManager::GetInstance())
+        if (auto camera = manager->CameraController()) camera->DisableUICamera();
     Close(true);
+}
+
+void CharacterSwitchDialog::OnSkins() {
+    UISounds::PlayClick();
+    // The skins are those of the character played: the one shown becomes it first when owned.
+    if (currentIndex != currentSelectedCharacterIndex) OnSelect();
+    const engine::Ref<CharacterSwitchDialog> self(this);
+    DialogManager::ShowDialog(*skinDialog, "", "", false, {}, {},
+                              [self](DialogResult result, const DialogValue&, const DialogValue&) {
+                                  // Gone to the shop's skins: the carousel closes behind the list.
+                                  if (result == DialogResult::Yes && self) self->OnClose();
+                              });
+}
+
+void CharacterSkinItem::Describe(engine::TypeInfo<CharacterSkinItem>& type) {
+    type.Field("portrait", &CharacterSkinItem::portrait).Required();
+    type.Field("lockIcon", &CharacterSkinItem::lockIcon).Required();
+    type.Field("checkCircle", &CharacterSkinItem::checkCircle).Required();
+    type.Field("skinName", &CharacterSkinItem::skinName).Required();
+    type.Handler("OnClick", &CharacterSkinItem::OnClick);
+}
+
+void CharacterSkinItem::SetSkin(std::shared_ptr<CharacterSkin> shown,
+                                engine::Ref<CharacterSkinSelectDialog> dialog) {
+    skin = std::move(shown);
+    parentDialog = std::move(dialog);
+    pullData();
+}
+
+void CharacterSkinItem::pullData() {
+    if (!skin) return;
+    auto& account = Account::MyAccount();
+    auto& skins = *account.SkinInventory;
+    const std::string& played = account.CharacterInventory->GetSelectedCharacter();
+    const bool owned = OwnsSkin(account, played, skin->SkinTag);
+    portrait->icon = skin->SkinPortrait;
+    portrait->color.w = owned ? 1.0f : 0.5f;
+    skinName->text = skin->Loc().Name();
+    SetShown(lockIcon->GetNode(), !owned);
+    SetShown(checkCircle, skins.ActiveCharacter == played && skins.ActiveSkin == skin->SkinTag);
+}
+
+void CharacterSkinItem::OnClick() {
+    if (!skin) return;
+    auto& account = Account::MyAccount();
+    auto& skins = *account.SkinInventory;
+    const std::string& played = account.CharacterInventory->GetSelectedCharacter();
+    if (OwnsSkin(account, played, skin->SkinTag)) {
+        // The skins chosen from are those of the character played.
+        if (!skins.HasSkin(played, skin->SkinTag)) skins.AddSkin(played, skin->SkinTag, false);
+        skins.ActiveCharacter = played;
+        skins.SetSkin(skin->SkinTag);
+        Account::SaveMyAccount();
+        UISounds::PlayClick();
+        if (parentDialog) parentDialog->OnSelect();
+        return;
+    }
+    // A skin not owned is sold in the shop.
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->ForceSwitchToEquipment(shop->titleSkins, 0);
+    TabSwitcher::Switch<ShopPanel>(0.3f);
+    if (parentDialog) {
+        parentDialog->Result = DialogResult::Yes;
+        parentDialog->Close(true);
+    }
+}
+
+void CharacterSkinSelectDialog::Describe(engine::TypeInfo<CharacterSkinSelectDialog>& type) {
+    using T = CharacterSkinSelectDialog;
+    type.Field("skinList", &T::skinList).Required();
+    type.Field("skinItem", &T::skinItem).Required();
+    type.Field("BuyMoreButton", &T::BuyMoreButton);
+    type.Field("itemStep", &T::itemStep).NonZero();
+    type.Handler("OnClose", &T::OnClose);
+    type.Handler("OnClickUnlockMore", &T::OnClickUnlockMore);
+}
+
+void CharacterSkinSelectDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
+                                        DialogValue customData, DialogValue forwardData,
+                                        DialogCallback callback) {
+    GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
+                           std::move(callback));
+    for (const auto& item : items)
+        if (item) engine::Destroy(item->GetNode());
+    items.clear();
+    auto& account = Account::MyAccount();
+    const std::string played = account.CharacterInventory->GetSelectedCharacter();
+    bool anyNotOwned = false;
+    if (const auto* list = DataManager::Instance().CharacterSkins().GetFor(played))
+        for (const auto& skin : *list) {
+            const bool owned = OwnsSkin(account, played, skin->SkinTag);
+            if (!owned && !skin->ShowIfNotOwned) continue;
+            anyNotOwned = anyNotOwned || !owned;
+            auto node = engine::Instantiate(*skinItem, skinList->GetNode());
+            auto item = node->GetComponent<CharacterSkinItem>();
+            if (!item) throw engine::Error("a skin item's template has no CharacterSkinItem");
+            if (auto rect = node->GetComponent<engine::RectTransform>())
+                rect->anchoredPosition = {itemStep * static_cast<float>(items.size()), 0};
+            item->SetSkin(skin, engine::Ref<CharacterSkinSelectDialog>(this));
+            items.push_back(item);
+        }
+    // The row stands in the middle of the list.
+    skinList->anchoredPosition.x =
+        -itemStep * static_cast<float>(std::max<std::size_t>(items.size(), 1) - 1) / 2;
+    SetShown(BuyMoreButton, anyNotOwned);
+}
+
+void CharacterSkinSelectDialog::OnSelect() {
+    for (const auto& item : items)
+        if (item) item->pullData();
+    // The character in the base puts the skin on.
+    if (auto manager = GameManager::GetInstance())
+        if (auto player = manager->PlayerCharacter())
+            player->ApplySkin(Account::MyAccount().SkinInventory->ActiveSkin);
+}
+
+void CharacterSkinSelectDialog::OnClose() {
+    UISounds::PlayClick();
+    Result = DialogResult::No;
+    Close(true);
+}
+
+void CharacterSkinSelectDialog::OnClickUnlockMore() {
+    UISounds::PlayClick();
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->ForceSwitchToEquipment(shop->titleSkins, 0);
+    TabSwitcher::Switch<ShopPanel>();
+    // As from a skin not owned: the carousel gives way to the shop too.
+    Result = DialogResult::Yes;
+    Close(true);
+}
+
+void CharacterSwitchDialog::OnInfo() {
+    CharacterItem* c = Shown();
+    if (!c) return;
+    UISounds::PlayClick();
+    DialogManager::ShowDialog(*infoDialog, "", "", false, std::any(c), {}, {});
+}
+
+void CharacterLevelStatItem::Describe(engine::TypeInfo<CharacterLevelStatItem>& type) {
+    type.Field("icon", &CharacterLevelStatItem::icon).Required();
+    type.Field("background", &CharacterLevelStatItem::background).Required();
+    type.Field("nameLabel", &CharacterLevelStatItem::nameLabel).Required();
+    type.Field("disabledColor", &CharacterLevelStatItem::disabledColor);
+}
+
+bool CharacterLevelStatItem::SetData(CharacterItem& character, int level, int node, bool reached) {
+    icon->icon.clear();
+    nameLabel->text.clear();
+    if (level == 0) {
+        // The start: the weapon the character's runs begin with.
+        if (node != 0) return false;
+        auto weapon = DataManager::Instance().Equipment().Get(character.defaultWeapon);
+        if (!weapon) return false;
+        icon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;
+        nameLabel->text = weapon->Loc().Name();
+        return true;
+    }
+    const auto rank = static_cast<std::size_t>(level - 1);
+    if (rank >= character.progression.size()) return false;
+    const auto& choices = character.progression[rank].choices;
+    // A rank may grant fewer than the row has room for.
+    if (node < 0 || static_cast<std::size_t>(node) >= choices.size()) return false;
+    const auto& choice = choices[static_cast<std::size_t>(node)];
+    using Type = CharacterItem::ProgressType;
+    switch (choice.type) {
+        case Type::STARTING_PERK:
+        case Type::PERK:
+            if (auto perk = DataManager::Instance().Perks().GetPerk(choice.data)) {
+                icon->icon = perk->icon;
+                nameLabel->text = perk->Loc().Name();
+            }
+            break;
+        case Type::STARTING_POWERUP:
+            if (auto powerup = PowerupIndex::Instance().GetPowerup(choice.data)) {
+                icon->icon = powerup->icon;
+                nameLabel->text = LocMan::Get(powerup->uiName);
+            }
+            break;
+        case Type::STARTING_SECOND_WEAPON:
+            if (auto weapon = DataManager::Instance().Equipment().Get(choice.data)) {
+                icon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;
+                nameLabel->text = weapon->Loc().Name();
+            }
+            break;
+        case Type::NONE:
+            break;
+    }
+    if (!reached) {
+        // The plate greys; the icon on it fades, so that it still shows on the grey.
+        background->color = disabledColor;
+        icon->color = {1, 1, 1, 0.45f};
+    }
+    // A grant of nothing, or of what the game does not know, shows nothing.
+    return !icon->icon.empty() || !nameLabel->text.empty();
+}
+
+void CharacterLevelInfoItem::Describe(engine::TypeInfo<CharacterLevelInfoItem>& type) {
+    type.Field("background", &CharacterLevelInfoItem::background).Required();
+    type.Field("levelLabel", &CharacterLevelInfoItem::levelLabel).Required();
+    type.Field("disabledColor", &CharacterLevelInfoItem::disabledColor);
+    type.Field("disabledLevelColor", &CharacterLevelInfoItem::disabledLevelColor);
+    type.Field("stats", &CharacterLevelInfoItem::stats);
+}
+
+void CharacterLevelInfoItem::SetUI(CharacterItem& character, int level) {
+    const auto owned = Account::MyAccount().CharacterInventory->Level(character.uniqueTag);
+    const bool reached = owned && *owned >= level;
+    levelLabel->text = LocMan::Format("WARP_RANK_ANNOUNCE", level + 1);
+    if (!reached) {
+        background->color = disabledColor;
+        levelLabel->color = disabledLevelColor;
+    }
+    for (std::size_t i = 0; i < stats.size(); ++i)
+        if (stats[i])
+            SetShown(stats[i]->GetNode(), stats[i]->SetData(character, level, static_cast<int>(i), reached));
+}
+
+void CharacterInfoDialog::Describe(engine::TypeInfo<CharacterInfoDialog>& type) {
+    type.Field("levelInfoTemp", &CharacterInfoDialog::levelInfoTemp).Required();
+    type.Field("contentRect", &CharacterInfoDialog::contentRect).Required();
+    type.Handler("OnClose", &CharacterInfoDialog::OnClose);
+}
+
+void CharacterInfoDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
+                                  DialogValue customData, DialogValue forwardData, DialogCallback callback) {
+    const auto* any = std::get_if<std::any>(&customData);
+    auto* const* character = any ? std::any_cast<CharacterItem*>(any) : nullptr;
+    if (character && *character) {
+        CharacterItem& c = **character;
+        for (int level = 0; level <= static_cast<int>(c.progression.size()); ++level) {
+            auto node = engine::Instantiate(*levelInfoTemp, contentRect->GetNode());
+            if (auto row = node->GetComponent<CharacterLevelInfoItem>()) row->SetUI(c, level);
+            node->SetActive(true);
+        }
+    }
+    GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
+                           std::move(callback));
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/dialogs/generic_dialog.h"
 
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,93 @@ class UiText;
 namespace game {
 
 class CharacterItem;
+class CharacterSkin;
+class CharacterSkinSelectDialog;
 class CharacterSwitchDialog;
+
+/// One grant of a rank in the character information: its icon and name, greyed while the rank is
+/// out of reach.
+class CharacterLevelStatItem : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<CharacterLevelStatItem>& type);
+
+    engine::Ref<engine::UiImage> icon, background;
+    engine::Ref<engine::UiText> nameLabel;
+    glm::vec4 disabledColor{0.45f, 0.45f, 0.5f, 1};
+
+    /// Fills the grant `node` of rank `level` (0: the character's start); false when the rank
+    /// has no such grant.
+    bool SetData(CharacterItem& character, int level, int node, bool reached);
+};
+
+/// One rank of the character information: "Rank N" and what the rank grants, one child per grant;
+/// a child left over is hidden.
+class CharacterLevelInfoItem : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<CharacterLevelInfoItem>& type);
+
+    engine::Ref<engine::UiImage> background;
+    engine::Ref<engine::UiText> levelLabel;
+    glm::vec4 disabledColor{0.16f, 0.17f, 0.23f, 1}, disabledLevelColor{0.55f, 0.55f, 0.6f, 1};
+    std::vector<engine::Ref<CharacterLevelStatItem>> stats;
+
+    void SetUI(CharacterItem& character, int level);
+};
+
+/// The ranks of a character and what each grants, from its start to its last rank.
+class CharacterInfoDialog : public GenericDialog {
+public:
+    static void Describe(engine::TypeInfo<CharacterInfoDialog>& type);
+
+    std::shared_ptr<engine::Template> levelInfoTemp;
+    engine::Ref<engine::RectTransform> contentRect;
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    void OnClose() { Close(true); }
+};
+
+/// One skin in the skin list: its portrait, dimmed with a padlock while not owned, a tick on the
+/// one worn. A tap wears an owned skin, or leads to the shop's skins.
+class CharacterSkinItem : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<CharacterSkinItem>& type);
+
+    engine::Ref<engine::UiImage> portrait, lockIcon;
+    engine::Ref<engine::Node> checkCircle;
+    engine::Ref<engine::UiText> skinName;
+
+    void SetSkin(std::shared_ptr<CharacterSkin> skin, engine::Ref<CharacterSkinSelectDialog> dialog);
+    /// Shows the skin as the account holds it now.
+    void pullData();
+    void OnClick();
+
+private:
+    std::shared_ptr<CharacterSkin> skin;
+    engine::Ref<CharacterSkinSelectDialog> parentDialog;
+};
+
+/// The skins of the active character, those owned and those shown before they are owned; the
+/// more-skins button leads to the shop's skins.
+class CharacterSkinSelectDialog : public GenericDialog {
+public:
+    static void Describe(engine::TypeInfo<CharacterSkinSelectDialog>& type);
+
+    engine::Ref<engine::RectTransform> skinList;
+    std::shared_ptr<engine::Template> skinItem;
+    engine::Ref<engine::Node> BuyMoreButton;
+    float itemStep = 170;
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    /// A skin was put on: the list and the character in the base show it.
+    void OnSelect();
+    void OnClose();
+    void OnClickUnlockMore();
+
+private:
+    std::vector<engine::Ref<CharacterSkinItem>> items;
+};
 
 /// One character in the carousel's strip: its picture, the lock of one not owned, the mark of the
 /// active one, and a tap that brings it to the middle.
@@ -55,6 +142,7 @@ public:
     engine::Ref<engine::UiImage> WeaponIcon, WeaponPlate;
     engine::Ref<engine::UiText> WeaponName;
     engine::Ref<engine::Node> closeButton;
+    std::shared_ptr<engine::Template> skinDialog, infoDialog;
     /// The strip's step: a thumbnail's width and the gap after it.
     float thumbnailStep = 150;
 
@@ -72,6 +160,8 @@ public:
     void OnSelect();
     void OnClickUnlock();
     void OnClose();
+    void OnSkins();
+    void OnInfo();
 
     /// The player has unlocked a character here ("CharFTUE"), or has also closed the carousel once
     /// ("CharFTUE2"). A flag read for the first time is stored as "false".
@@ -94,6 +184,8 @@ private:
     std::vector<engine::Ref<UICharacterThumbnail>> thumbnails;
     /// The character standing in the base for the carousel.
     std::string modelTag;
+    /// The camera is turned to the character while the carousel is open.
+    bool viewing = false;
 };
 
 }  // namespace game

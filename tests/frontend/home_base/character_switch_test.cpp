@@ -1,20 +1,26 @@
-#include "frontend/home_base/character_switch.h"
-#include "account/account_fixture.h"
+#include "frontend/front_end_fixture.h"
+
+#include "account/account.h"
+#include "account/inventories/character_inventory.h"
+#include "account/user_account.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "engine/scene/node.h"
+#include "frontend/home_base/character_switch.h"
 
 namespace {
 
+using game::CharacterItem;
 using game::CharacterSwitchDialog;
 
-class CharacterSwitch : public test::AccountTest {};
+class CharacterSwitch : public test::FrontEndTest {};
 
 // A character waiting for a world outside the progression worlds names no world to complete.
 TEST_F(CharacterSwitch, TheUnlockHintNamesOnlyAProgressionWorld) {
     const auto& worlds = game::DataManager::Instance().ProgressionWorlds();
     ASSERT_GT(worlds.Count(), 0);
-    game::CharacterItem character;
+    CharacterItem character;
     character.uniqueTag = "someone";
     struct Case {
         int minWorld;
@@ -42,6 +48,29 @@ TEST_F(CharacterSwitch, TheFirstTimeFlagsReadFalseUntilSet) {
     info["CharFTUE2"] = "true";
     EXPECT_TRUE(CharacterSwitchDialog::HasFinishedFTUE2());
     EXPECT_FALSE(CharacterSwitchDialog::HasFinishedFTUE());
+}
+
+// A rank row has room for two grants: a rank of one grant, or of a grant the game does not know,
+// hides the child left over; the start shows the weapon alone.
+TEST_F(CharacterSwitch, ARankRowShowsOnlyTheGrantsItHas) {
+    auto blade = game::DataManager::Instance().Characters().Get("blade");
+    ASSERT_TRUE(blade);
+    CharacterItem character = *blade;
+    using Node = CharacterItem::CharacterProgressionNode;
+    const Node perk{CharacterItem::ProgressType::PERK, blade->progression.at(0).choices.at(0).data};
+    character.progression = {{{perk}}, {{perk, Node{CharacterItem::ProgressType::PERK, "no-such-perk"}}}};
+    struct Case {
+        int level;
+        bool first, second;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1, true, false}, Case{2, true, false}}) {
+        auto row = Instantiate("ui/frontend/character_rank")->GetComponent<game::CharacterLevelInfoItem>();
+        ASSERT_TRUE(row);
+        ASSERT_EQ(row->stats.size(), 2u);
+        row->SetUI(character, c.level);
+        EXPECT_EQ(row->stats[0]->Owner().ActiveSelf(), c.first) << c.level;
+        EXPECT_EQ(row->stats[1]->Owner().ActiveSelf(), c.second) << c.level;
+    }
 }
 
 }  // namespace
