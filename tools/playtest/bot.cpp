@@ -1,5 +1,6 @@
 #include "bot.h"
 
+#include "actors/abilities/player_ability.h"
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
 #include "effects/pickups/pickup_object.h"
@@ -39,6 +40,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <utility>
 
 namespace playtest {
 
@@ -55,10 +57,14 @@ constexpr float kBodyRadius = 0.35f;   ///< the character's width, for what bloc
 constexpr float kZombieBlock = 0.9f;   ///< a zombie this near a way out stands in it
 constexpr int kStuckFrames = 45;       ///< wanting to move without moving for this long is stuck
 constexpr int kDetourFrames = 40;
-constexpr int kTapEvery = 30;       ///< frames between two taps on a dialog
-constexpr int kLiftEvery = 200;     ///< frames between two lifts of the finger for the ability
-constexpr int kArrowMemory = 180;   ///< frames an arrow seen on the ground is kept in mind
-constexpr int kGiveUpFrames = 900;  ///< frames of trying to reach a place before leaving it be
+constexpr int kTapEvery = 30;         ///< frames between two taps on a dialog
+constexpr int kLiftEvery = 200;       ///< frames between two lifts of the finger for the ability
+constexpr int kArrowMemory = 180;     ///< frames an arrow seen on the ground is kept in mind
+constexpr int kGiveUpFrames = 900;    ///< frames of trying to reach a place before leaving it be
+constexpr float kChargeReach = 3.5f;  ///< a charge goes off at a zombie this near
+constexpr float kVolleyReach = 2.5f;  ///< a hop back that fires behind waits for a zombie this near
+constexpr float kKickReach = 2.5f;    ///< a kick all round waits for a zombie this near
+constexpr float kTurretReach = 6.0f;  ///< a turret is set down with a zombie this near
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -127,6 +133,12 @@ struct Bot::Sight {
     glm::vec3 me{0};
     int health = 0;
     float range = 11;  ///< of the weapon in hand
+    /// The way the character's ability is aimed when it goes one way: a charge at the zombies, a
+    /// hop away from them that fires back at them; or a kick all round (or a turret set down),
+    /// which wants them near. Others go off wherever the stick points.
+    enum class Aim { Anywhere, Away, Toward, Around } aim = Aim::Anywhere;
+    float aroundReach = 0;        ///< how near a zombie must be for an ability all round
+    bool abilityCharged = false;  ///< its ring shows it full
     engine::View view;
     glm::vec2 screen{0};
     std::vector<glm::vec3> zombies;  ///< in view, nearest first
@@ -237,6 +249,21 @@ Bot::Sight Bot::Look() {
     sight.me = player->GroundPosition();
     sight.health = player->Health;
     if (auto weapon = player->Weapon()) sight.range = weapon->range;
+    if (const auto controller = manager->PlayerCharacter<game::PlayerController>();
+        controller && controller->Ability()) {
+        static const engine::TypeRecord* charge = engine::Types::Find("OffensiveDash");
+        static const engine::TypeRecord* hopBack = engine::Types::Find("BackDash");
+        static const engine::TypeRecord* kick = engine::Types::Find("Kick");
+        static const engine::TypeRecord* turret = engine::Types::Find("SpawnTurret");
+        const game::PlayerAbility& ability = *controller->Ability();
+        const bool kicks = IsKind(ability, kick), setsTurret = IsKind(ability, turret);
+        sight.aim = IsKind(ability, charge)    ? Sight::Aim::Toward
+                    : IsKind(ability, hopBack) ? Sight::Aim::Away
+                    : kicks || setsTurret      ? Sight::Aim::Around
+                                               : Sight::Aim::Anywhere;
+        sight.aroundReach = kicks ? kKickReach : kTurretReach;
+        sight.abilityCharged = controller->CanUseAbility();
+    }
     sight.playing = manager->IsStageActive() && !manager->CutscenePlaying();
 
     // What the scene holds is gathered once a second (zombies come and go, pooled loot waits
@@ -339,12 +366,22 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         int crowd = 0;
         for (const glm::vec3& other : sight.zombies)
             crowd += FlatDistance(other, sight.me) < closeIn ? 1 : 0;
-        const float tooClose = std::min(
-            std::min(kTooClose, 0.45f * sight.range) + 0.4f * std::max(0, crowd - 1), closeIn - 0.5f);
+        float tooClose = std::min(std::min(kTooClose, 0.45f * sight.range) + 0.4f * std::max(0, crowd - 1),
+                                  closeIn - 0.5f);
         if (reckless) {
             doing = fmt::format("walking into a zombie {:.1f} m away", distance);
             return zombie;
         }
+        // A charged ability that goes one way wants a zombie near: a charge is run at it, a hop
+        // back (or a kick) waits for it to come close.
+        if (sight.abilityCharged && sight.aim == Sight::Aim::Toward) {
+            doing = fmt::format("charging at a zombie {:.1f} m away", distance);
+            return zombie;
+        }
+        if (sight.abilityCharged && sight.aim == Sight::Aim::Away)
+            tooClose = std::min(tooClose, kVolleyReach);
+        if (sight.abilityCharged && sight.aim == Sight::Aim::Around)
+            tooClose = std::min(tooClose, sight.aroundReach);
         if (distance > closeIn) {
             doing = fmt::format("closing in on a zombie {:.1f} m away", distance);
             return zombie;
@@ -744,18 +781,36 @@ void Bot::Act() {
     }
     if (!sight.exits.empty()) exitSeen = sight.exits.front();
 
-    // The ability goes off when the finger is lifted: now and then, with zombies close.
-    int close = 0;
-    for (const glm::vec3& zombie : sight.zombies)
-        close += FlatDistance(zombie, sight.me) < 5 ? 1 : 0;
-    const bool cornered = !sight.zombies.empty() && FlatDistance(sight.zombies.front(), sight.me) < 2;
-    if ((close >= 2 || cornered) && liftCooldown == 0 && fingerDown && sight.stickUnderFinger &&
-        doing.starts_with("backing away")) {
+    // The ability goes off when the finger is lifted: now and then, with zombies close. One that
+    // goes one way waits for the zombie nearest to come within its reach (a charge is run at it)
+    // and is aimed first: the stick points at it, or straight away from it, for a look, then the
+    // finger comes up. One all round goes off once they are near.
+    const auto lift = [&] {
         engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
         fingerDown = false;
         liftCooldown = kLiftEvery / kLookEvery;
         doing = "lifting the finger for the ability";
-        return;
+    };
+    if (std::exchange(aimingAbility, false) && fingerDown) return lift();
+    const float nearest = sight.zombies.empty() ? 1e9f : FlatDistance(sight.zombies.front(), sight.me);
+    const bool fingerReady = liftCooldown == 0 && fingerDown && sight.stickUnderFinger;
+    if (sight.aim != Sight::Aim::Anywhere) {
+        const float reach = sight.aim == Sight::Aim::Toward ? kChargeReach
+                            : sight.aim == Sight::Aim::Away ? kVolleyReach
+                                                            : sight.aroundReach;
+        if (sight.abilityCharged && nearest < reach && fingerReady) {
+            if (sight.aim == Sight::Aim::Around) return lift();
+            const glm::vec3 toward = Flat(sight.zombies.front() - sight.me);
+            Stick(sight.aim == Sight::Aim::Toward ? toward : -toward, sight);
+            aimingAbility = true;
+            doing = "aiming the ability";
+            return;
+        }
+    } else {
+        int close = 0;
+        for (const glm::vec3& zombie : sight.zombies)
+            close += FlatDistance(zombie, sight.me) < 5 ? 1 : 0;
+        if ((close >= 2 || nearest < 2) && fingerReady && doing.starts_with("backing away")) return lift();
     }
 
     const std::optional<glm::vec3> goal = ChooseGoal(sight);

@@ -29,8 +29,9 @@ namespace playtest {
 /// movement stick, taps and keys only. It closes in on zombies and keeps them at shooting distance
 /// while the character fires by itself, backs away from those that come too close, walks over to
 /// loot, explores the places it has not been, walks round what blocks its way, lifts its finger
-/// now and then for the ability, answers dialogs and pickers with a tap, and goes to the exit once
-/// it opens. Call `Act` before every frame.
+/// now and then for the ability (aimed and timed for those that go one way or all round),
+/// answers dialogs and pickers with a tap, and goes to the exit once it opens. Call `Act` before
+/// every frame.
 class Bot {
 public:
     explicit Bot(std::mt19937& random);
@@ -92,6 +93,7 @@ private:
     std::set<std::string> keysHeld;
     int tapCooldown = 0;
     int liftCooldown = 0;
+    bool aimingAbility = false;  ///< the stick points the ability's way: the finger comes up next
     // What it remembers of the stage being played.
     const void* stageKey = nullptr;
     int stageNumber = -1;
