@@ -65,6 +65,8 @@ constexpr float kChargeReach = 3.5f;  ///< a charge goes off at a zombie this ne
 constexpr float kVolleyReach = 2.5f;  ///< a hop back that fires behind waits for a zombie this near
 constexpr float kKickReach = 2.5f;    ///< a kick all round waits for a zombie this near
 constexpr float kTurretReach = 6.0f;  ///< a turret is set down with a zombie this near
+constexpr float kStompReach = 3.5f;   ///< a stomp at the target waits for a zombie this near
+constexpr float kDecoyReach = 3.0f;   ///< a decoy is left with a zombie this near
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -134,8 +136,9 @@ struct Bot::Sight {
     int health = 0;
     float range = 11;  ///< of the weapon in hand
     /// The way the character's ability is aimed when it goes one way: a charge at the zombies, a
-    /// hop away from them that fires back at them; or a kick all round (or a turret set down),
-    /// which wants them near. Others go off wherever the stick points.
+    /// hop away from them that fires back at them; or one all round or at the target (a kick, a
+    /// stomp, a decoy or a turret left there), which wants them near. Others go off wherever the stick
+    /// points.
     enum class Aim { Anywhere, Away, Toward, Around } aim = Aim::Anywhere;
     float aroundReach = 0;        ///< how near a zombie must be for an ability all round
     bool abilityCharged = false;  ///< its ring shows it full
@@ -255,13 +258,19 @@ Bot::Sight Bot::Look() {
         static const engine::TypeRecord* hopBack = engine::Types::Find("BackDash");
         static const engine::TypeRecord* kick = engine::Types::Find("Kick");
         static const engine::TypeRecord* turret = engine::Types::Find("SpawnTurret");
+        static const engine::TypeRecord* stomp = engine::Types::Find("ConeAttack");
+        static const engine::TypeRecord* decoy = engine::Types::Find("DecoyDash");
         const game::PlayerAbility& ability = *controller->Ability();
         const bool kicks = IsKind(ability, kick), setsTurret = IsKind(ability, turret);
-        sight.aim = IsKind(ability, charge)    ? Sight::Aim::Toward
-                    : IsKind(ability, hopBack) ? Sight::Aim::Away
-                    : kicks || setsTurret      ? Sight::Aim::Around
-                                               : Sight::Aim::Anywhere;
-        sight.aroundReach = kicks ? kKickReach : kTurretReach;
+        const bool stomps = IsKind(ability, stomp), leavesDecoy = IsKind(ability, decoy);
+        sight.aim = IsKind(ability, charge)                        ? Sight::Aim::Toward
+                    : IsKind(ability, hopBack)                     ? Sight::Aim::Away
+                    : kicks || setsTurret || stomps || leavesDecoy ? Sight::Aim::Around
+                                                                   : Sight::Aim::Anywhere;
+        sight.aroundReach = kicks         ? kKickReach
+                            : stomps      ? kStompReach
+                            : leavesDecoy ? kDecoyReach
+                                          : kTurretReach;
         sight.abilityCharged = controller->CanUseAbility();
     }
     sight.playing = manager->IsStageActive() && !manager->CutscenePlaying();
