@@ -3,6 +3,7 @@
 #include "effects/actor_effect.h"
 #include "engine/content/content.h"
 #include "engine/physics/character_controller.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/level/hazards/ground_hazard.h"
@@ -184,6 +185,42 @@ TEST_F(Props, ABlastLeavesAPoolThatGrowsIn) {
     ASSERT_TRUE(hazard);
     EXPECT_EQ(hazard->ScaleFactor(), 0.0f);  // it starts from nothing
     EXPECT_NEAR(pool->WorldPosition().y, 0.02f, 1e-5f);
+}
+
+TEST_F(Props, ABarrelSetOffByEveryCauseInOneFrameBlowsUpOnce) {
+    auto spill = engine::Content::ReadTemplate(
+        nlohmann::ordered_json::parse(R"({"name": "spill", "GroundHazardController": {"startRadius": 1.5}})"),
+        "tests/spill");
+    auto barrel = Barrel(Middle(), [&](game::ShootableProp& prop) {
+        prop.explosionSpill = spill;
+        prop.deathExplosionType = game::DamageType::Piercing;  // no burn to muddle the count
+    });
+    auto body = Body(Middle() + glm::vec3(-1, 0, 0), game::Team::Good);
+    app->HoldCreation();
+    barrel->Owner().AddChild("Trigger")->AddComponent<game::ShootablePropTrigger>();
+    app->ReleaseCreation();
+    auto zombie =
+        Spawn<game::ZombieController>(Middle() + glm::vec3(1.5f, 0, 0), game::Team::Bad, [](auto& body) {
+            body.type = game::ActorType::BasicEnemy;
+            body.baseStats.maxHealth = 1000;
+        });
+    Step();
+    auto trigger = barrel->Owner().GetComponentInChildren<game::ShootablePropTrigger>();
+    trigger->OnTriggerEnter(*zombie->Owner().GetComponent<engine::CharacterController>());
+    // A deployable's timer, then the killing shot, then the trigger's own turn in the frame.
+    barrel->Explode();
+    barrel->Damage(barrel->TargetingCenter, {1, 0, 0}, nullptr, barrel.Get(), game::Team::Good, 50, false,
+                   game::DamageType::Piercing, game::DamageSource::Projectile,
+                   game::DamageOrigin::WeaponDirect, "pistol", 0);
+    barrel->Explode();
+    Step();
+    EXPECT_FALSE(barrel);
+    EXPECT_EQ(body->Health, 975);  // one blast: 30, less a sixth for a metre of distance
+    int pools = 0;
+    const engine::Scene& scene = app->ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        if (auto node = scene.Root(i); node && node->GetComponent<game::GroundHazardController>()) ++pools;
+    EXPECT_EQ(pools, 1);
 }
 
 TEST_F(Props, OnlyAnEnemyOfTheBadSideSetsABarrelsTriggerOffAndOnlyOnceItIsATarget) {
