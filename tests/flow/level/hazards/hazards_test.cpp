@@ -26,6 +26,16 @@ public:
 };
 ENGINE_REGISTER(HazardMark, game::ActorEffect);
 
+/// A mark that counts how often it was stopped, over all its copies.
+class CountedMark : public HazardMark {
+public:
+    static inline int stops = 0;
+
+protected:
+    void InternalStopEffect() override { ++stops; }
+};
+ENGINE_REGISTER(CountedMark, HazardMark);
+
 class Hazards : public CrowdTest {
 protected:
     void SetUp() override {
@@ -130,6 +140,39 @@ TEST_F(Hazards, SteppingInAgainReplacesTheEffectAndLeavingTakesItOff) {
     pool->OnTriggerExit(feet);
     EXPECT_TRUE(body->ActiveEffects().empty());
     EXPECT_TRUE(pool->ActorsInside().empty());
+}
+
+TEST_F(Hazards, AnEffectThatRanOutIsNeverStoppedAgainByThePool) {
+    auto body = Body(Middle() + glm::vec3(6, 0, 0), game::Team::Bad);
+    auto mark = std::make_shared<CountedMark>();
+    mark->DefaultDuration = 0.2f;
+    auto pool = Pool(Middle(), [&](auto& hazard) { hazard.givenEffect = mark; });
+    Step();
+    auto& feet = *body->Owner().GetComponent<engine::CharacterController>();
+    CountedMark::stops = 0;
+    // The mark runs out on its own each time before the pool's turn comes: when the body steps in
+    // again, when it leaves, and when the pool goes.
+    pool->OnTriggerEnter(feet);
+    Run(0.5f);
+    EXPECT_EQ(CountedMark::stops, 1);
+    pool->OnTriggerEnter(feet);
+    EXPECT_EQ(CountedMark::stops, 1);
+    Run(0.5f);
+    pool->OnTriggerExit(feet);
+    EXPECT_EQ(CountedMark::stops, 2);
+    pool->OnTriggerEnter(feet);
+    Run(0.5f);
+    engine::Destroy(pool->GetNode());
+    Step();
+    EXPECT_EQ(CountedMark::stops, 3);
+    // One still running is taken off by the pool, once.
+    auto lasting = Pool(Middle(), [](auto& hazard) { hazard.givenEffect = std::make_shared<CountedMark>(); });
+    Step();
+    lasting->OnTriggerEnter(feet);
+    lasting->OnTriggerExit(feet);
+    lasting->OnTriggerExit(feet);
+    EXPECT_EQ(CountedMark::stops, 4);
+    EXPECT_TRUE(body->ActiveEffects().empty());
 }
 
 class Props : public Hazards {
