@@ -3,6 +3,7 @@
 #include "effects/actor_effect.h"
 #include "engine/content/content.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -173,6 +174,36 @@ TEST_F(Hazards, AnEffectThatRanOutIsNeverStoppedAgainByThePool) {
     lasting->OnTriggerExit(feet);
     EXPECT_EQ(CountedMark::stops, 4);
     EXPECT_TRUE(body->ActiveEffects().empty());
+}
+
+TEST_F(Hazards, APoolOnTheLevelHurtsEveryoneWhoWadesInUntilTheyLeaveOrDie) {
+    auto martin = Body(Middle() + glm::vec3(6, 0, 0), game::Team::Good);
+    auto zombie = Body(Middle() + glm::vec3(-6, 0, 0), game::Team::Bad);
+    app->HoldCreation();
+    auto node = app->ActiveScene().CreateNode("acid_pool");
+    node->SetWorldPosition(Middle());
+    auto zone = node->AddComponent<engine::BoxCollider>();
+    zone->SetTrigger(true);
+    auto pool = node->AddComponent<game::GroundHazardController>();
+    pool->myCollider = zone;
+    pool->damageMin = 2;
+    pool->damageMax = 3;
+    pool->intervalFuzz = 0;
+    app->ReleaseCreation();
+    live.emplace_back(pool.Get());
+    Step();
+    // The zone is its trigger, not its radius: the bodies are far off, yet in once they step in.
+    for (const auto& body : {martin, zombie})
+        pool->OnTriggerEnter(*body->Owner().GetComponent<engine::CharacterController>());
+    Run(1);
+    EXPECT_LT(martin->Health, 1000);
+    EXPECT_EQ(martin->Health, zombie->Health);
+    pool->OnTriggerExit(*martin->Owner().GetComponent<engine::CharacterController>());
+    const int32_t left = martin->Health;
+    zombie->Health = 0;
+    Run(0.5f);
+    EXPECT_EQ(martin->Health, left);
+    EXPECT_TRUE(pool->ActorsInside().empty());  // the dead are dropped at the next tick
 }
 
 class Props : public Hazards {
