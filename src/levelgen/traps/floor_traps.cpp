@@ -121,6 +121,9 @@ void PressurePlateController::ShowGlow() const {
     engine::Material& glow = glowRenderer->MaterialInstance();
     glow.SetColor("_TintColor", currentGlowColor);
     glow.SetColor("color", currentGlowColor);  // what the renderer draws the glow with
+    // The glow's material is opaque: it shows only while the plate is down at all.
+    const bool shown = currentGlowColor.w > 0;
+    if (glowRenderer->Owner().ActiveSelf() != shown) glowRenderer->Owner().SetActive(shown);
 }
 
 void SpikeStripController::Describe(engine::TypeInfo<SpikeStripController>& type) {
