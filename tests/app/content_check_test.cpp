@@ -135,6 +135,17 @@ TEST_F(ContentCheck, AReferenceToNothingIsNamedWithItsFileAndField) {
              check.Replace("data/items.json", "\"sounds/ui/belt_equip\"", "\"sounds/ui/belt_eqip\"");
          },
          "data/items.json: /equipItemSound: no file sounds/ui/belt_eqip.json for 'sounds/ui/belt_eqip'"},
+        // A plate that works no spikes, or calls spikes that are not there.
+        {[](ContentCheck& check) {
+             check.Replace("templates/traps/spike_plate.json", "\"onPress\": [\"Spikes:ExtendNow\"],", "");
+         },
+         "templates/traps/spike_plate.json: /children/Plate/PressurePlateController/onPress: is required"},
+        {[](ContentCheck& check) {
+             check.Replace("templates/traps/spike_plate.json", "\"Spikes:ExtendNow\"",
+                           "\"Spikes/Bed:ExtendNow\"");
+         },
+         "templates/traps/spike_plate.json: /children/Plate/PressurePlateController/onPress/0: "
+         "'Spikes/Bed' has no handler 'ExtendNow'"},
         {[](ContentCheck& check) { check.Write("models/stray.txt", "left over"); },
          "models/stray.txt: /: nothing reads this file"},
     };

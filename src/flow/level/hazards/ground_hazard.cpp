@@ -90,7 +90,7 @@ void GroundHazardController::OnTriggerEnter(engine::Collider& other) {
     if (earlier != appliedEffects.end()) {
         const std::shared_ptr<ActorEffect> effect = earlier->second;
         appliedEffects.erase(earlier);
-        if (effect) effect->CancelEffect();
+        CancelIfActive(effect);
     }
     appliedEffects.emplace_back(actor,
                                 actor->ApplyEffect(givenEffect, 0, true, nullptr, glm::vec3(0, 1, 0), 1, 1));
@@ -108,14 +108,20 @@ void GroundHazardController::OnTriggerExit(engine::Collider& other) {
     if (applied == appliedEffects.end()) return;
     const std::shared_ptr<ActorEffect> effect = applied->second;
     appliedEffects.erase(applied);
-    if (effect) effect->CancelEffect();
+    CancelIfActive(effect);
+}
+
+void GroundHazardController::CancelIfActive(const std::shared_ptr<ActorEffect>& effect) {
+    // A copy that ran out has stopped already: cancelling it would run its stop hook again, with
+    // nobody to undo it on.
+    if (effect && effect->IsActive) effect->CancelEffect();
 }
 
 void GroundHazardController::CancelAppliedEffects() {
     const auto applied = std::move(appliedEffects);
     appliedEffects.clear();
     for (const auto& [actor, effect] : applied)
-        if (actor && actor->Alive() && effect) effect->CancelEffect();
+        if (actor && actor->Alive()) CancelIfActive(effect);
 }
 
 void GroundHazardController::InternalUpdate() {

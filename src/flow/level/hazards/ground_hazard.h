@@ -87,8 +87,10 @@ protected:
 private:
     void Tick();
     void Hurt(Actor& actor);
-    /// Cancels and forgets every effect this hazard put on an actor still alive.
+    /// Forgets every effect this hazard put on an actor, cancelling those still running on the
+    /// living.
     void CancelAppliedEffects();
+    static void CancelIfActive(const std::shared_ptr<ActorEffect>& effect);
     engine::Routine FadeOutRoutine();
 
     std::array<engine::Ref<Actor>, 16> actorCache;

@@ -80,6 +80,9 @@ void ShootableProp::DropDukats() {
 }
 
 void ShootableProp::Explode() {
+    // The prop lasts until the frame ends: a trigger, a timer and a killing hit may all come first.
+    if (exploded) return;
+    exploded = true;
     engine::Haptics::Play(engine::HapticPreset::HeavyImpact);
     const glm::vec3 center = TargetingCenter;
     if (Crowd) {

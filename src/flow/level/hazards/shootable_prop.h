@@ -24,8 +24,10 @@ public:
     static void Describe(engine::TypeInfo<ShootableProp>& type);
 
     /// Blows the prop up at once: the blast, its effect and its pool, then the prop is gone. A prop
-    /// blown up this way drops no dukats.
+    /// blown up this way drops no dukats. It blows up once, however many causes come in its last
+    /// frame.
     virtual void Explode();
+    bool Exploded() const { return exploded; }
     /// Makes the prop no target at once, and a target again after `duration` seconds of game time.
     void SetDelayShootable(float duration);
 
@@ -64,6 +66,7 @@ private:
     void DropDukats();
     engine::Routine ShootableAfter(float duration);
     engine::RoutineHandle delay;
+    bool exploded = false;
 };
 
 /// On a child of a prop: an enemy that walks into its trigger volume sets the prop off as soon as

@@ -3,6 +3,8 @@
 #include "effects/actor_effect.h"
 #include "engine/content/content.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/level/hazards/ground_hazard.h"
@@ -24,6 +26,16 @@ public:
                       float) override {}
 };
 ENGINE_REGISTER(HazardMark, game::ActorEffect);
+
+/// A mark that counts how often it was stopped, over all its copies.
+class CountedMark : public HazardMark {
+public:
+    static inline int stops = 0;
+
+protected:
+    void InternalStopEffect() override { ++stops; }
+};
+ENGINE_REGISTER(CountedMark, HazardMark);
 
 class Hazards : public CrowdTest {
 protected:
@@ -131,6 +143,69 @@ TEST_F(Hazards, SteppingInAgainReplacesTheEffectAndLeavingTakesItOff) {
     EXPECT_TRUE(pool->ActorsInside().empty());
 }
 
+TEST_F(Hazards, AnEffectThatRanOutIsNeverStoppedAgainByThePool) {
+    auto body = Body(Middle() + glm::vec3(6, 0, 0), game::Team::Bad);
+    auto mark = std::make_shared<CountedMark>();
+    mark->DefaultDuration = 0.2f;
+    auto pool = Pool(Middle(), [&](auto& hazard) { hazard.givenEffect = mark; });
+    Step();
+    auto& feet = *body->Owner().GetComponent<engine::CharacterController>();
+    CountedMark::stops = 0;
+    // The mark runs out on its own each time before the pool's turn comes: when the body steps in
+    // again, when it leaves, and when the pool goes.
+    pool->OnTriggerEnter(feet);
+    Run(0.5f);
+    EXPECT_EQ(CountedMark::stops, 1);
+    pool->OnTriggerEnter(feet);
+    EXPECT_EQ(CountedMark::stops, 1);
+    Run(0.5f);
+    pool->OnTriggerExit(feet);
+    EXPECT_EQ(CountedMark::stops, 2);
+    pool->OnTriggerEnter(feet);
+    Run(0.5f);
+    engine::Destroy(pool->GetNode());
+    Step();
+    EXPECT_EQ(CountedMark::stops, 3);
+    // One still running is taken off by the pool, once.
+    auto lasting = Pool(Middle(), [](auto& hazard) { hazard.givenEffect = std::make_shared<CountedMark>(); });
+    Step();
+    lasting->OnTriggerEnter(feet);
+    lasting->OnTriggerExit(feet);
+    lasting->OnTriggerExit(feet);
+    EXPECT_EQ(CountedMark::stops, 4);
+    EXPECT_TRUE(body->ActiveEffects().empty());
+}
+
+TEST_F(Hazards, APoolOnTheLevelHurtsEveryoneWhoWadesInUntilTheyLeaveOrDie) {
+    auto martin = Body(Middle() + glm::vec3(6, 0, 0), game::Team::Good);
+    auto zombie = Body(Middle() + glm::vec3(-6, 0, 0), game::Team::Bad);
+    app->HoldCreation();
+    auto node = app->ActiveScene().CreateNode("acid_pool");
+    node->SetWorldPosition(Middle());
+    auto zone = node->AddComponent<engine::BoxCollider>();
+    zone->SetTrigger(true);
+    auto pool = node->AddComponent<game::GroundHazardController>();
+    pool->myCollider = zone;
+    pool->damageMin = 2;
+    pool->damageMax = 3;
+    pool->intervalFuzz = 0;
+    app->ReleaseCreation();
+    live.emplace_back(pool.Get());
+    Step();
+    // The zone is its trigger, not its radius: the bodies are far off, yet in once they step in.
+    for (const auto& body : {martin, zombie})
+        pool->OnTriggerEnter(*body->Owner().GetComponent<engine::CharacterController>());
+    Run(1);
+    EXPECT_LT(martin->Health, 1000);
+    EXPECT_EQ(martin->Health, zombie->Health);
+    pool->OnTriggerExit(*martin->Owner().GetComponent<engine::CharacterController>());
+    const int32_t left = martin->Health;
+    zombie->Health = 0;
+    Run(0.5f);
+    EXPECT_EQ(martin->Health, left);
+    EXPECT_TRUE(pool->ActorsInside().empty());  // the dead are dropped at the next tick
+}
+
 class Props : public Hazards {
 protected:
     engine::Ref<game::ShootableProp> Barrel(glm::vec3 at,
@@ -184,6 +259,42 @@ TEST_F(Props, ABlastLeavesAPoolThatGrowsIn) {
     ASSERT_TRUE(hazard);
     EXPECT_EQ(hazard->ScaleFactor(), 0.0f);  // it starts from nothing
     EXPECT_NEAR(pool->WorldPosition().y, 0.02f, 1e-5f);
+}
+
+TEST_F(Props, ABarrelSetOffByEveryCauseInOneFrameBlowsUpOnce) {
+    auto spill = engine::Content::ReadTemplate(
+        nlohmann::ordered_json::parse(R"({"name": "spill", "GroundHazardController": {"startRadius": 1.5}})"),
+        "tests/spill");
+    auto barrel = Barrel(Middle(), [&](game::ShootableProp& prop) {
+        prop.explosionSpill = spill;
+        prop.deathExplosionType = game::DamageType::Piercing;  // no burn to muddle the count
+    });
+    auto body = Body(Middle() + glm::vec3(-1, 0, 0), game::Team::Good);
+    app->HoldCreation();
+    barrel->Owner().AddChild("Trigger")->AddComponent<game::ShootablePropTrigger>();
+    app->ReleaseCreation();
+    auto zombie =
+        Spawn<game::ZombieController>(Middle() + glm::vec3(1.5f, 0, 0), game::Team::Bad, [](auto& body) {
+            body.type = game::ActorType::BasicEnemy;
+            body.baseStats.maxHealth = 1000;
+        });
+    Step();
+    auto trigger = barrel->Owner().GetComponentInChildren<game::ShootablePropTrigger>();
+    trigger->OnTriggerEnter(*zombie->Owner().GetComponent<engine::CharacterController>());
+    // A deployable's timer, then the killing shot, then the trigger's own turn in the frame.
+    barrel->Explode();
+    barrel->Damage(barrel->TargetingCenter, {1, 0, 0}, nullptr, barrel.Get(), game::Team::Good, 50, false,
+                   game::DamageType::Piercing, game::DamageSource::Projectile,
+                   game::DamageOrigin::WeaponDirect, "pistol", 0);
+    barrel->Explode();
+    Step();
+    EXPECT_FALSE(barrel);
+    EXPECT_EQ(body->Health, 975);  // one blast: 30, less a sixth for a metre of distance
+    int pools = 0;
+    const engine::Scene& scene = app->ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        if (auto node = scene.Root(i); node && node->GetComponent<game::GroundHazardController>()) ++pools;
+    EXPECT_EQ(pools, 1);
 }
 
 TEST_F(Props, OnlyAnEnemyOfTheBadSideSetsABarrelsTriggerOffAndOnlyOnceItIsATarget) {
