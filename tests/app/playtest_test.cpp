@@ -90,10 +90,10 @@ std::string StateHash(const test::Ended& ended) {
 TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
     Playtest tool;
     const std::string run = consent + "wait-for scene GameplayScene\nstart-run graveyard 1\n";
-    const auto met =
-        tool.Play(run +
-                  "expect stage == 1\nexpect level >= 1\nexpect kills == 0\n"
-                  "expect wallet.dukat >= 0\nexpect counter.world.NORMAL.regular.started >= 1\n");
+    const auto met = tool.Play(run +
+                               "expect stage == 1\nexpect level >= 1\nexpect kills == 0\n"
+                               "expect wallet.dukat >= 0\nexpect counter.world.NORMAL.regular.started >= 1\n"
+                               "perk stun_rounds_1\nperk stun_rounds_2\n");
     EXPECT_EQ(met.status, 0) << met.err;
     EXPECT_NE(met.out.find("\"stage\": 1, \"kills\": 0"), std::string::npos) << met.out;
 
@@ -105,6 +105,9 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         {"expect stage ~ 1", "expect compares with >=, >, <=, <, == or !=, not '~'"},
         {"start-run atlantis", "there is no world \"atlantis\""},
         {"start-run graveyard 0 Easy", "no difficulty 'Easy' (known: NORMAL,"},
+        {"perk stun_rounds_9", "there is no perk \"stun_rounds_9\""},
+        // The second level of a chain is no pick before the first.
+        {"perk stun_rounds_2", "the run would not take the perk stun_rounds_2"},
     };
     for (const auto& [line, message] : unmet) {
         const auto ended = tool.Play(run + line + "\n");

@@ -16,6 +16,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/items.h"
+#include "core/data/perks.h"
 #include "core/data/worlds.h"
 #include "data_folder.h"
 #include "engine/base/date_time.h"
@@ -370,6 +371,8 @@ void Player::Execute(const Command& command) {
                                    : 1);
     } else if (name == "equip") {
         Equip(Word(command, 1));
+    } else if (name == "perk") {
+        GivePerk(Word(command, 1));
     } else if (name == "character") {
         PickCharacter(Word(command, 1));
     } else if (name == "immortal") {
@@ -516,6 +519,15 @@ void Player::Equip(const std::string& itemTag) {
     auto& inventory = *game::Account::MyAccount().EquipmentInventory;
     if (!inventory.IsOwned(itemTag)) inventory.AddEquipment(*item, false);
     if (!inventory.EquipItem(*item, false)) throw Unmet("the account would not equip " + itemTag);
+}
+
+void Player::GivePerk(const std::string& perkTag) {
+    const auto perk = game::DataManager::Instance().Perks().GetPerk(perkTag);
+    if (!perk) throw Unmet("there is no perk \"" + perkTag + "\"");
+    WaitUntil([] { return ReadyManager() && game::GameManager::Session(); }, "a run");
+    // As a level-up pick: the run claims the perk and its player reads it at once.
+    if (!game::GameManager::Session()->AddPerk(*perk, ReadyManager().Get(), true, true))
+        throw Unmet("the run would not take the perk " + perkTag);
 }
 
 void Player::PickCharacter(const std::string& characterTag) {

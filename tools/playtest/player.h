@@ -71,6 +71,8 @@ private:
     void Give(const std::string& itemTag, int count);
     /// Puts a piece of equipment or a weapon into the account's stock and on the character.
     void Equip(const std::string& itemTag);
+    /// Gives the running run's player a perk, as a level-up pick would.
+    void GivePerk(const std::string& perkTag);
     void PickCharacter(const std::string& characterTag);
     /// Puts a chest of that type into the inbox, filled when it is opened.
     void GiveChest(const std::string& typeName);
