@@ -1,12 +1,14 @@
 // Pools of harm on the floor and the props that the player sets off: who is hurt, when, and what
 // a blast leaves behind.
 #include "effects/actor_effect.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "flow/level/hazards/buzzsaw.h"
 #include "flow/level/hazards/ground_hazard.h"
 #include "flow/level/hazards/shootable_prop.h"
 
@@ -204,6 +206,53 @@ TEST_F(Hazards, APoolOnTheLevelHurtsEveryoneWhoWadesInUntilTheyLeaveOrDie) {
     Run(0.5f);
     EXPECT_EQ(martin->Health, left);
     EXPECT_TRUE(pool->ActorsInside().empty());  // the dead are dropped at the next tick
+}
+
+TEST_F(Hazards, ABuzzsawCutsWhoeverStepsOnItAndGrindsWhileItCuts) {
+    auto martin = Body(Middle() + glm::vec3(6, 0, 0), game::Team::Good);
+    auto zombie = Body(Middle() + glm::vec3(-6, 0, 0), game::Team::Bad);
+    app->HoldCreation();
+    auto node = app->ActiveScene().CreateNode("buzzsaw");
+    node->SetWorldPosition(Middle());
+    auto zone = node->AddComponent<engine::BoxCollider>();
+    zone->SetTrigger(true);
+    auto idle = node->AddComponent<engine::AudioSource>();
+    auto cutting = node->AddComponent<engine::AudioSource>();
+    auto saw = node->AddComponent<game::BuzzsawController>();
+    saw->myCollider = zone;
+    saw->fadeOutTime = 0;
+    saw->damageMin = 4;
+    saw->damageMax = 5;
+    saw->intervalFuzz = 0;
+    saw->idleAudio = idle;
+    saw->cuttingAudio = cutting;
+    app->ReleaseCreation();
+    live.emplace_back(saw.Get());
+    Step(3);
+    // Turning free: clean, and only the hum is heard.
+    EXPECT_EQ(saw->Dirtiness(), 0.0f);
+    EXPECT_TRUE(idle->Enabled());
+    EXPECT_FALSE(cutting->Enabled());
+    for (const auto& body : {martin, zombie})
+        saw->OnTriggerEnter(*body->Owner().GetComponent<engine::CharacterController>());
+    Run(1);
+    // Four points about every quarter second to each of them, and the blade fouled and grinding.
+    EXPECT_LE(martin->Health, 1000 - 3 * 4);
+    EXPECT_EQ(martin->Health, zombie->Health);
+    EXPECT_EQ(saw->Dirtiness(), 1.0f);
+    EXPECT_FALSE(idle->Enabled());
+    EXPECT_TRUE(cutting->Enabled());
+    EXPECT_EQ(cutting->volume, 1.0f);
+    for (const auto& body : {martin, zombie})
+        saw->OnTriggerExit(*body->Owner().GetComponent<engine::CharacterController>());
+    const int32_t left = martin->Health;
+    Run(3);
+    // Nobody on it: no more cuts, and the blade comes clean and hums again.
+    EXPECT_EQ(martin->Health, left);
+    EXPECT_EQ(saw->Dirtiness(), 0.0f);
+    EXPECT_TRUE(idle->Enabled());
+    EXPECT_EQ(idle->volume, 1.0f);
+    EXPECT_FALSE(cutting->Enabled());
 }
 
 class Props : public Hazards {
