@@ -30,6 +30,9 @@ constexpr int32_t kGoodAndBad = 1;
 /// Where the fade starts and ends: the surfaces are whole up to 0 and gone from 1.
 constexpr float kFadeStart = -0.1f;
 constexpr float kFadeEnd = 1.1f;
+/// How long one hit keeps the hazard's mess flying: a little over a tick, so that a body held in it
+/// keeps it going.
+constexpr float kEmissionTime = 0.4f;
 
 /// A surface's own colour with its alpha scaled for the fade's phase.
 void FadeSurface(engine::MeshRenderer* surface, glm::vec4 color, float phase) {
@@ -137,6 +140,7 @@ void GroundHazardController::InternalUpdate() {
         }
     }
     if (soundTimeout > 0) soundTimeout -= dt;
+    if (emissionCountdown > 0) emissionCountdown -= dt;
     if (scaleFactor < 1) {
         scaleFactor = std::clamp(scaleFactor + dt * upscaleSpeed, 0.0f, 1.0f);
         Owner().SetLocalScale(glm::vec3(scaleFactor));
@@ -186,6 +190,7 @@ void GroundHazardController::Hurt(Actor& actor) {
     actor.Damage(glm::vec3(feet.x, damageHeight, feet.z), glm::vec3(0, 1, 0), nullptr, &actor, Team::Neutral,
                  Util::EngineRange(damageMin, damageMax), false, damageType, source, damageOrigin, damageTag,
                  0);
+    emissionCountdown = kEmissionTime;
     if (damageEffect) {
         engine::EmitParams at;
         at.position = feet;

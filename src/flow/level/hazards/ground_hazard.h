@@ -43,6 +43,8 @@ public:
     bool Neutralized() const { return neutralized; }
     float ScaleFactor() const { return scaleFactor; }
     const std::vector<engine::Ref<Actor>>& ActorsInside() const { return actorsInside; }
+    /// Seconds left of the mess the last hit threw up; each hit starts it again.
+    float EmissionCountdown() const { return emissionCountdown; }
 
     float startRadius = 1;
     engine::Ref<engine::Collider> myCollider;
@@ -103,6 +105,7 @@ private:
     float scaleFactor = 1;
     float upscaleSpeed = 1;
     float soundTimeout = 0;
+    float emissionCountdown = 0;
 };
 
 }  // namespace game

@@ -1,14 +1,19 @@
 // Pools of harm on the floor and the props that the player sets off: who is hurt, when, and what
 // a blast leaves behind.
 #include "effects/actor_effect.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "flow/level/hazards/buzzsaw.h"
 #include "flow/level/hazards/ground_hazard.h"
 #include "flow/level/hazards/shootable_prop.h"
+#include "levelgen/traps/electrocution.h"
 
 #include "enemies/crowd_fixture.h"
 
@@ -44,6 +49,8 @@ protected:
         hazards = app->AddSystem(engine::FramePhase::Update, [this] {
             for (const auto& hazard : live)
                 if (hazard) hazard->ForceUpdate();
+            for (const auto& gap : gaps)
+                if (gap) gap->ForceUpdate();
         });
     }
     void TearDown() override {
@@ -75,6 +82,7 @@ protected:
     }
 
     std::vector<engine::Ref<game::GroundHazardController>> live;
+    std::vector<engine::Ref<game::ElectrocutionHazard>> gaps;
     engine::Subscription hazards;
 };
 
@@ -204,6 +212,127 @@ TEST_F(Hazards, APoolOnTheLevelHurtsEveryoneWhoWadesInUntilTheyLeaveOrDie) {
     Run(0.5f);
     EXPECT_EQ(martin->Health, left);
     EXPECT_TRUE(pool->ActorsInside().empty());  // the dead are dropped at the next tick
+}
+
+TEST_F(Hazards, ABuzzsawCutsWhoeverStepsOnItAndGrindsWhileItCuts) {
+    auto martin = Body(Middle() + glm::vec3(6, 0, 0), game::Team::Good);
+    auto zombie = Body(Middle() + glm::vec3(-6, 0, 0), game::Team::Bad);
+    app->HoldCreation();
+    auto node = app->ActiveScene().CreateNode("buzzsaw");
+    node->SetWorldPosition(Middle());
+    auto zone = node->AddComponent<engine::BoxCollider>();
+    zone->SetTrigger(true);
+    auto idle = node->AddComponent<engine::AudioSource>();
+    auto cutting = node->AddComponent<engine::AudioSource>();
+    auto saw = node->AddComponent<game::BuzzsawController>();
+    saw->myCollider = zone;
+    saw->fadeOutTime = 0;
+    saw->damageMin = 4;
+    saw->damageMax = 5;
+    saw->intervalFuzz = 0;
+    saw->idleAudio = idle;
+    saw->cuttingAudio = cutting;
+    app->ReleaseCreation();
+    live.emplace_back(saw.Get());
+    Step(3);
+    // Turning free: clean, and only the hum is heard.
+    EXPECT_EQ(saw->Dirtiness(), 0.0f);
+    EXPECT_TRUE(idle->Enabled());
+    EXPECT_FALSE(cutting->Enabled());
+    for (const auto& body : {martin, zombie})
+        saw->OnTriggerEnter(*body->Owner().GetComponent<engine::CharacterController>());
+    Run(1);
+    // Four points about every quarter second to each of them, and the blade fouled and grinding.
+    EXPECT_LE(martin->Health, 1000 - 3 * 4);
+    EXPECT_EQ(martin->Health, zombie->Health);
+    EXPECT_EQ(saw->Dirtiness(), 1.0f);
+    EXPECT_FALSE(idle->Enabled());
+    EXPECT_TRUE(cutting->Enabled());
+    EXPECT_EQ(cutting->volume, 1.0f);
+    for (const auto& body : {martin, zombie})
+        saw->OnTriggerExit(*body->Owner().GetComponent<engine::CharacterController>());
+    const int32_t left = martin->Health;
+    Run(3);
+    // Nobody on it: no more cuts, and the blade comes clean and hums again.
+    EXPECT_EQ(martin->Health, left);
+    EXPECT_EQ(saw->Dirtiness(), 0.0f);
+    EXPECT_TRUE(idle->Enabled());
+    EXPECT_EQ(idle->volume, 1.0f);
+    EXPECT_FALSE(cutting->Enabled());
+}
+
+TEST_F(Hazards, ALiveGapShocksSomeoneInsideAtEveryShockOrArcsAcrossEmptyAtHalfLight) {
+    auto martin = Body(Middle() + glm::vec3(6, 0, 0), game::Team::Good);
+    auto zombie = Body(Middle() + glm::vec3(-6, 0, 0), game::Team::Bad);
+    app->HoldCreation();
+    auto node = app->ActiveScene().CreateNode("live_gap");
+    node->SetWorldPosition(Middle());
+    auto zone = node->AddComponent<engine::BoxCollider>();
+    zone->SetTrigger(true);
+    auto sideA = app->ActiveScene().CreateNode("side_a");
+    sideA->SetWorldPosition(Middle() + glm::vec3(-1, 0, 0));
+    auto sideB = app->ActiveScene().CreateNode("side_b");
+    sideB->SetWorldPosition(Middle() + glm::vec3(1, 0, 0));
+    auto glow = app->ActiveScene().CreateNode("glow")->AddComponent<engine::Light>();
+    glow->intensity = 8;
+    auto gap = node->AddComponent<game::ElectrocutionHazard>();
+    gap->sideA = sideA;
+    gap->sideB = sideB;
+    gap->shockLight = glow;
+    gap->idleTime = 0.5f;
+    gap->shockTime = 1;
+    gap->emptyIntervalMin = gap->emptyIntervalMax = 0.1f;
+    gap->electricityMin = 5;
+    gap->electricityMax = 6;
+    gap->uniqueTag = "live_gap";
+    app->ReleaseCreation();
+    gap->TriggerAwake();
+    gaps.emplace_back(gap.Get());
+    EXPECT_FALSE(glow->Enabled());  // dark until it first shocks
+    // Nobody in the gap: the arc runs from side to side, lit at half.
+    for (int frame = 0; !glow->Enabled(); ++frame) {
+        ASSERT_LT(frame, 60);
+        Step();
+    }
+    EXPECT_TRUE(gap->Shocking());
+    EXPECT_NEAR(glow->intensity, 4, 0.2f);
+    EXPECT_NEAR(glow->Owner().WorldPosition().x, Middle().x, 1e-3f);
+    // Two in the gap: each shock strikes one of them for five points, over several phases.
+    for (const auto& body : {martin, zombie})
+        gap->OnTriggerEnter(*body->Owner().GetComponent<engine::CharacterController>());
+    Run(4.5f);
+    for (const auto& body : {martin, zombie}) {
+        EXPECT_LT(body->Health, 1000);
+        EXPECT_EQ((1000 - body->Health) % 5, 0);
+    }
+    // Four full shock seconds at most, one shock a tenth: never more than forty hits between them.
+    EXPECT_LE(2000 - martin->Health - zombie->Health, 41 * 5);
+    for (const auto& body : {martin, zombie})
+        gap->OnTriggerExit(*body->Owner().GetComponent<engine::CharacterController>());
+    const int32_t left = martin->Health;
+    gap->OnTriggerEnter(*zombie->Owner().GetComponent<engine::CharacterController>());
+    zombie->Health = 0;
+    Run(2);
+    EXPECT_EQ(martin->Health, left);
+    EXPECT_TRUE(gap->ActorsInside().empty());  // the dead are dropped at a shock, never struck
+}
+
+TEST_F(Hazards, TheLevelsSawAndLiveGapComeWiredToTheirParts) {
+    auto saw = engine::Instantiate(*engine::Content::LoadTemplate("templates/traps/buzzsaw"))
+                   ->GetComponent<game::BuzzsawController>();
+    ASSERT_TRUE(saw);
+    EXPECT_TRUE(saw->myCollider);
+    EXPECT_TRUE(saw->sawRenderer);
+    EXPECT_TRUE(saw->idleAudio && saw->idleAudio->clip);
+    EXPECT_TRUE(saw->cuttingAudio && saw->cuttingAudio->clip);
+    EXPECT_EQ(saw->fadeOutTime, 0.0f);  // a saw of the level never runs down
+    auto gap = engine::Instantiate(*engine::Content::LoadTemplate("templates/traps/live_gap"))
+                   ->GetComponent<game::ElectrocutionHazard>();
+    ASSERT_TRUE(gap);
+    EXPECT_TRUE(gap->sideA && gap->sideB && gap->sideA != gap->sideB);
+    EXPECT_TRUE(gap->shockLight);
+    EXPECT_TRUE(gap->shockSource);
+    EXPECT_EQ(gap->emptyShock.size(), 1u);
 }
 
 class Props : public Hazards {
