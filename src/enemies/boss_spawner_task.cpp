@@ -15,7 +15,9 @@
 #include "engine/physics/character_controller.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
+#include "flow/session/play_session.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
@@ -226,6 +228,51 @@ int32_t BossSpawnerTask::SpawnRegularBosses(RoomGenerator& gen) {
         cursor = (cursor + 1) % candidates.size();
     }
     return placed;
+}
+
+SingleBossSpawner::SingleBossSpawner(LevelTile* targetTile,
+                                     std::shared_ptr<engine::Template> specificTemplate,
+                                     std::string itemToDrop, SpawnCallback callback, bool dropChest,
+                                     std::optional<MetaChest> specificChest, MetaChest::ChestType chestRarity)
+    : targetTile(targetTile),
+      specificTemplate(std::move(specificTemplate)),
+      itemToDrop(std::move(itemToDrop)),
+      callback(std::move(callback)),
+      dropChest(dropChest),
+      specificChest(std::move(specificChest)),
+      chestRarity(chestRarity) {}
+
+SingleBossSpawner::SingleBossSpawner(glm::vec3 targetPosition,
+                                     std::shared_ptr<engine::Template> specificTemplate,
+                                     std::string itemToDrop, SpawnCallback callback, bool dropChest,
+                                     std::optional<MetaChest> specificChest, MetaChest::ChestType chestRarity)
+    : targetPosition(targetPosition),
+      specificTemplate(std::move(specificTemplate)),
+      itemToDrop(std::move(itemToDrop)),
+      callback(std::move(callback)),
+      dropChest(dropChest),
+      specificChest(std::move(specificChest)),
+      chestRarity(chestRarity) {}
+
+void SingleBossSpawner::Perform(RoomGenerator& gen) {
+    if (!gen.Randomizer) return;
+    const glm::vec3 at =
+        targetTile && targetTile->TileObject ? targetTile->TileObject->TakeBigSpawnSpot() : targetPosition;
+    auto boss = BossSpawnerTask::GenerateBoss(gen, *gen.Randomizer, at, gen.StageID(), gen.WorldID(),
+                                              specificTemplate, true, nullptr, 0);
+    if (!boss) return;
+    Place(*boss);
+    if (!itemToDrop.empty()) boss->itemFixedReward = {itemToDrop};
+    if (dropChest) {
+        if (specificChest) {
+            boss->chestFixedReward = {*specificChest};
+        } else if (PlaySession* session = GameManager::Session()) {
+            boss->chestFixedReward = {session->GenerateStageChest(chestRarity)};
+        }
+    }
+    engine::LogInfo("Special boss '{}' generated",
+                    boss->DisplayedName().empty() ? boss->uiName : boss->DisplayedName());
+    if (callback) callback(*boss);
 }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
+#include "account/gifts/meta_chest.h"
 #include "engine/scene/object.h"
 #include "levelgen/generation_task.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ class BossEffect;
 class DifficultyScaling;
 class FastRandom;
 class KitDescriptor;
+class LevelTile;
 
 /// Places a stage's bosses while it is generated: the world's end boss on its last stage, and the
 /// regular bosses whose number, kinds and boss effects the world's boss graph gives at the stage.
@@ -49,6 +52,34 @@ public:
 private:
     void SpawnEndBoss(RoomGenerator& gen);
     int32_t SpawnRegularBosses(RoomGenerator& gen);
+};
+
+/// Places one given boss, at full health and without boss effects, where a stage enricher asks:
+/// on a tile's big spawn spot, or at a point. The boss is not handed to the generator's zombies:
+/// whoever asks for it hears of it through the callback and keeps it where the stage needs it.
+class SingleBossSpawner : public IMonsterSpawner {
+public:
+    using SpawnCallback = std::function<void(BossController&)>;
+    SingleBossSpawner(LevelTile* targetTile, std::shared_ptr<engine::Template> specificTemplate,
+                      std::string itemToDrop, SpawnCallback callback, bool dropChest,
+                      std::optional<MetaChest> specificChest, MetaChest::ChestType chestRarity);
+    SingleBossSpawner(glm::vec3 targetPosition, std::shared_ptr<engine::Template> specificTemplate,
+                      std::string itemToDrop, SpawnCallback callback, bool dropChest,
+                      std::optional<MetaChest> specificChest, MetaChest::ChestType chestRarity);
+
+    int32_t Priority() const override { return 110; }
+    std::string Name() const override { return "Special boss spawner"; }
+    void Perform(RoomGenerator& gen) override;
+
+private:
+    LevelTile* targetTile = nullptr;
+    glm::vec3 targetPosition{0};
+    std::shared_ptr<engine::Template> specificTemplate;
+    std::string itemToDrop;
+    SpawnCallback callback;
+    bool dropChest = false;
+    std::optional<MetaChest> specificChest;
+    MetaChest::ChestType chestRarity = MetaChest::ChestType::Common;
 };
 
 }  // namespace game

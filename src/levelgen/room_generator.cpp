@@ -401,12 +401,8 @@ engine::Ref<engine::Node> RoomGenerator::SetUpRoom() {
         director->Initialize(*this);
         director->PreGeneration();
     }
-    // The run's planned enrichers add their tasks and tile requests before the tasks are sorted.
-    // TODO(GenericEventEnricher): its StageGraphOverrideSetter, SpawningDisabler, EventPlacer,
-    // PropPlacer and StageCheckpointOverrideSetter tasks.
-    // TODO(KeyGateEventEnricher): its KeyGateEventPlacer and KeyChestPlacer tasks.
-    // TODO(SpikeHubEnricher): its SpikeHubEventPlacer and PowerupSpawner tasks, and the
-    // SingleBossSpawner that the placer pushes while the tasks run.
+    // The run's planned enrichers add their tasks and tile requests before the tasks are sorted:
+    // the events' placers, their key chests, a hub's traps and powerup, and a hub's boss.
     if (PlaySession* session = GameManager::Session(); session && session->Designer)
         session->Designer->StageGenerationHook(*this, *session, inputs.StageDesignerData);
     engine::Scene& scene = OwnerOrNull() ? Owner().GetScene() : engine::Application::Current().ActiveScene();

@@ -1,4 +1,6 @@
 #include "enemies/boss_spawner_task.h"
+
+#include "actors/core/actor_index.h"
 #include "enemies/boss_controller.h"
 #include "engine/content/content.h"
 #include "engine/scene/node.h"
@@ -72,6 +74,38 @@ TEST(BossSpawnerTask, TheEndBossStageHoldsTheWorldsBossWithoutEffectsAndWithItsR
     EXPECT_TRUE(boss.Effects().empty());
     EXPECT_EQ(boss.Health, boss.MaxHealth());
     EXPECT_GE(boss.dukatsFixedReward, 0) << "the end boss's dukats are fixed";
+}
+
+TEST(BossSpawnerTask, AnEnrichersSingleBossStandsWhereItAskedAtFullHealthAndIsToldOnlyToIt) {
+    test::GeneratedStage stage(3, 1);
+    ASSERT_TRUE(stage.built);
+    RoomGenerator& gen = *stage.gen;
+    LevelTile* far = gen.TilePath.back();
+    ASSERT_TRUE(far);
+    const auto zombiesBefore = gen.GeneratedZombies.size();
+    std::vector<engine::Ref<BossController>> told;
+    const auto remember = [&](BossController& boss) { told.emplace_back(&boss); };
+    SingleBossSpawner onTile(far, ActorIndex::Instance().GetActor("zombie_boss"), "bandage", remember, false,
+                             std::nullopt, MetaChest::ChestType::Common);
+    onTile.Perform(gen);
+    const glm::vec3 point = gen.TilePath.front()->Center;
+    SingleBossSpawner atPoint(point, ActorIndex::Instance().GetActor("zombie_boss"), "", remember, false,
+                              std::nullopt, MetaChest::ChestType::Common);
+    atPoint.Perform(gen);
+    ASSERT_EQ(told.size(), 2u);
+    ASSERT_TRUE(told[0] && told[1]);
+    EXPECT_EQ(&gen.GetTile(gen.WorldToTile(told[0]->Owner().WorldPosition())), far);
+    EXPECT_LT(glm::distance(glm::vec2(told[1]->Owner().WorldPosition().x, told[1]->Owner().WorldPosition().z),
+                            glm::vec2(point.x, point.z)),
+              0.01f);
+    for (const auto& boss : told) {
+        EXPECT_EQ(boss->Health, boss->MaxHealth());
+        EXPECT_TRUE(boss->Effects().empty()) << "a boss asked for by name carries no boss effects";
+    }
+    EXPECT_EQ(told[0]->itemFixedReward, std::vector<std::string>{"bandage"});
+    EXPECT_TRUE(told[1]->itemFixedReward.empty());
+    EXPECT_TRUE(told[0]->chestFixedReward.empty()) << "no chest was asked for";
+    EXPECT_EQ(gen.GeneratedZombies.size(), zombiesBefore) << "whoever asked keeps the boss, not the stage";
 }
 
 }  // namespace

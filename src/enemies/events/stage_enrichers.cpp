@@ -1,9 +1,13 @@
 // The enrichers that put stage events into generated stages, and the generation tasks they push.
 #include "enemies/events/stage_enrichers.h"
 
+#include "core/currency.h"
 #include "core/fast_random.h"
 #include "effects/powerups/powerup.h"
+#include "enemies/boss_controller.h"
+#include "enemies/boss_spawner_task.h"
 #include "enemies/events/event_kinds.h"
+#include "enemies/events/stage_objectives.h"
 #include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
@@ -204,7 +208,19 @@ public:
             if (tile->DistanceFromStart < entry->DistanceFromStart) entry = tile;
             if (tile->DistanceFromStart > far->DistanceFromStart) far = tile;
         }
-        PlaceEvent(owner, *entry);
+        const engine::Ref<AStageEvent> event = PlaceEvent(owner, *entry);
+        if (!owner.SpawnBoss) return;
+        // The boss waits at the hub's far end; once it stands, the event asks for it to die in time.
+        const float time = owner.BossObjectiveTime;
+        gen.PushTask(std::make_unique<SingleBossSpawner>(
+            far, owner.SpecificBoss, owner.SpecificItem,
+            [event, time](BossController& boss) {
+                if (AStageEvent* placed = event.Get())
+                    placed->AddObjective(std::make_shared<KillActorObjective>(
+                        "main", placed, engine::Ref<Actor>(&boss), "Kill the boss quickly!", true, time,
+                        GiftItem(GiftItem::Type::Currency, Currency::Gem().Key, 50)));
+            },
+            false, std::nullopt, MetaChest::ChestType::Common));
     }
     SpikeHubEnricher& owner;
 };
