@@ -457,10 +457,13 @@ void CharacterSkinSelectDialog::SetData(const std::string& title, const std::str
 void CharacterSkinSelectDialog::OnSelect() {
     for (const auto& item : items)
         if (item) item->pullData();
-    // The character in the base puts the skin on.
+    // The character in the base puts the skin on, unless the carousel shows another one than the
+    // character played: the skins listed are the played one's, which wears it when it stands again.
+    const auto& account = Account::MyAccount();
     if (auto manager = GameManager::GetInstance())
-        if (auto player = manager->PlayerCharacter())
-            player->ApplySkin(Account::MyAccount().SkinInventory->ActiveSkin);
+        if (auto player = manager->PlayerCharacter();
+            player && player->uniqueTag == account.CharacterInventory->GetSelectedCharacter())
+            player->ApplySkin(account.SkinInventory->ActiveSkin);
 }
 
 void CharacterSkinSelectDialog::OnClose() {
