@@ -96,12 +96,17 @@ const std::string& Word(const Command& command, std::size_t index) {
     return command.words[index];
 }
 
-double PeakRssMiB() {
+// A line of the process's status ("VmHWM:" the peak resident memory, "VmRSS:" the present), in MiB.
+double StatusMiB(std::string_view key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.starts_with(key)) return std::stod(line.substr(key.size())) / 1024.0;
     return 0;
+}
+
+double PeakRssMiB() {
+    return StatusMiB("VmHWM:");
 }
 
 std::mutex errorMutex;
@@ -379,6 +384,9 @@ void Player::Execute(const Command& command) {
         immortal = true;
     } else if (name == "remember") {
         remembered[Word(command, 1)] = Measure(Word(command, 1));
+    } else if (name == "print") {
+        std::printf("playtest: %s = %.1f\n", Word(command, 1).c_str(), Measure(Word(command, 1)));
+        std::fflush(stdout);
     } else if (name == "expect") {
         Expect(command);
     } else if (name == "autoplay") {
@@ -580,6 +588,7 @@ double Player::Measure(const std::string& what) const {
     if (what == "stage") return run.stage;
     if (what == "level") return run.level;
     if (what == "kills") return run.kills;
+    if (what == "memory") return StatusMiB("VmRSS:");
     if (!game::Account::IsAccountInitialized()) throw Unmet("there is no account to read " + what + " from");
     game::UserAccount& account = game::Account::MyAccount();
     if (what.rfind("wallet.", 0) == 0) {
@@ -594,7 +603,7 @@ double Player::Measure(const std::string& what) const {
         return (*account.Wallet)[*currency];
     }
     if (what.rfind("counter.", 0) == 0) return account.Counters().EvaluateSum(what.substr(8));
-    throw Unmet("expect reads stage, level, kills, wallet.KEY or counter.TAG, not '" + what + "'");
+    throw Unmet("expect reads stage, level, kills, memory, wallet.KEY or counter.TAG, not '" + what + "'");
 }
 
 void Player::Expect(const Command& command) {
