@@ -151,9 +151,8 @@ void IAPShopView::ShowNotEnough(const std::string& text) {
 
 void IAPShopView::ProductPurchased(const std::string& productID, bool success) {
     if (success) {
-        std::string text = LocMan::Get("GEN_SHOP_PURCHASED_TEXT");
-        if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, "product");
-        DialogManager::ShowMessage(LocMan::Get("SHOP_PURCHASE_SUCCESS_DIALOG_TITLE"), text);
+        DialogManager::ShowMessage(LocMan::Get("SHOP_PURCHASE_SUCCESS_DIALOG_TITLE"),
+                                   LocMan::Format("GEN_SHOP_PURCHASED_TEXT", "product"));
     }
     if (!IsGemPack(productID)) return;
     if (success) CoinLauncher::LaunchGems(CentreOf(GemsCounter), 1000);
