@@ -5,6 +5,8 @@
 #include "account/account.h"
 #include "account/account_fixture.h"
 #include "account/inventories/item_inventory.h"
+#include "account/progress/counters.h"
+#include "account/user_account.h"
 #include "account/wallet.h"
 #include "actors/core/damage.h"
 #include "core/core_hooks.h"
@@ -314,3 +316,19 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
 }
 
 }  // namespace
+
+// The achievements' onboarding, a first death behind it: the claim card over the first death's row.
+TEST_F(DialogPicture, TheFirstClaimCardOverItsRowAtBothSizes) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
+        Screen screen;
+        if (!Open(screen, size.x, size.y)) GTEST_SKIP() << skipped;
+        auto& account = game::Account::MyAccount();
+        account.Counters().IncrementIntCounter("actions.normal.graveyard.death", 1);
+        Shoot(screen, "achievements_first_claim", [] {
+            game::DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/achievements/achievements"),
+                                            "", "", true, true, {}, {});
+        });
+        EXPECT_EQ(game::DialogManager::Instance().Stack().size(), 2u) << "the card over the dialog";
+        CloseAll(screen);
+    }
+}

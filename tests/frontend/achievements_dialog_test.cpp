@@ -1,4 +1,6 @@
 #include "frontend/achievements/achievements_dialog.h"
+#include "frontend/achievements/achievement_card.h"
+#include "frontend/achievements/onboarding_claim_dialog.h"
 
 #include "account/account.h"
 #include "account/progress/counters.h"
@@ -6,10 +8,15 @@
 #include "frontend/front_end_fixture.h"
 
 #include <gtest/gtest.h>
+#include "account/wallet.h"
+#include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/localization/loc_man.h"
 #include "engine/content/content.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
+#include "engine/scene/node.h"
 #include "ui/dialogs/dialog_manager.h"
 
 namespace game {
@@ -116,6 +123,54 @@ TEST_F(AchievementsSort, ANewRankReachedWhileOpenIsToldOnce) {
     Seconds(0.5);
     EXPECT_EQ(DialogManager::Instance().Stack().size(), 2u) << "the same rank is told once";
     EXPECT_EQ(dialog->medalCount->text, std::to_string(ranks[1].MedalsRequired + 1));
+}
+
+// The onboarding variant, once in full view, lays the claim card over the first death's row: its
+// button pays the reward once, the dialog closes and the first claim is the first death. The
+// normal variant lays nothing.
+TEST_F(AchievementsSort, TheOnboardingClaimCardPaysOnceAndClosesTheDialog) {
+    UserAccount& account = Account::MyAccount();
+    account.Counters().IncrementIntCounter("actions.normal.graveyard.death", 1);
+    const auto& dialogs = DialogManager::Instance().Stack();
+    const auto open = [&](DialogValue custom) {
+        auto dialog =
+            DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/achievements/achievements"), "", "",
+                                      true, custom, {}, {})
+                .As<AchievementsDialog>();
+        Seconds(1);
+        return dialog;
+    };
+    auto normal = open({});
+    ASSERT_TRUE(normal);
+    EXPECT_EQ(dialogs.size(), 1u) << "no claim card without the onboarding";
+    normal->Close(true);
+    Seconds(1);
+
+    auto taught = open(true);
+    ASSERT_TRUE(taught && taught->onboardingAchievementItem);
+    ASSERT_EQ(dialogs.size(), 2u);
+    auto card = dialogs.back().As<OnboardingClaimAchievementDialog>();
+    ASSERT_TRUE(card && card->achievementItem->achievement);
+    EXPECT_EQ(card->achievementItem->achievement->UniqueTag(), "death-1");
+    engine::RebuildLayout();
+    const auto row = taught->onboardingAchievementItem->GetNode()->GetComponent<engine::RectTransform>();
+    EXPECT_NEAR(glm::distance(card->achievementRect->WorldCenter(), row->WorldCenter()), 0, 1)
+        << "the card lies over its row";
+
+    const int gems = account.Wallet->GetAmountOf(Currency::Gem()).Amount();
+    const int medals = account.Medals;
+    Tap(card->achievementItem->claimButton->GetNode());
+    EXPECT_TRUE(account.Achievements().Get("death-1")->IsRewardClaimed());
+    EXPECT_EQ(taught->firstClaimedAchievement, "death-1");
+    EXPECT_EQ(taught->claimedAchievements, std::vector<std::string>{"death-1"});
+    const int paidGems = account.Wallet->GetAmountOf(Currency::Gem()).Amount() - gems;
+    const int paidMedals = account.Medals - medals;
+    EXPECT_GT(paidGems + paidMedals, 0);
+    Tap(card->achievementItem->claimButton->GetNode());
+    Seconds(1);
+    EXPECT_EQ(account.Wallet->GetAmountOf(Currency::Gem()).Amount() - gems, paidGems) << "paid once";
+    EXPECT_EQ(account.Medals - medals, paidMedals);
+    EXPECT_TRUE(dialogs.empty()) << "the lesson closes the achievements as well";
 }
 
 }  // namespace

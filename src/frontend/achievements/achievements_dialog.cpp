@@ -11,6 +11,7 @@
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
+#include "engine/gui/scroll_rect.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
@@ -21,6 +22,7 @@
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
+#include <any>
 
 namespace game {
 
@@ -55,6 +57,12 @@ std::string RewardLine(const Achievement& achievement) {
         line += (line.empty() ? "+" : "  +") + std::to_string(gift.Quantity) + " " + what;
     }
     return line;
+}
+
+/// Scrolls a list a little past its top, where the onboarding's row stands.
+void ScrollPast(const engine::Ref<AchievementList>& list) {
+    if (!list || !list->myScroller) return;
+    list->myScroller->SetNormalizedPosition({list->myScroller->NormalizedPosition().x, 1.2f});
 }
 
 constexpr Achievement::Sort Categories[AchievementsDialog::CategoryCount] = {
@@ -164,6 +172,8 @@ void AchievementsDialog::Describe(engine::TypeInfo<AchievementsDialog>& type) {
     type.Field("rankName", &T::rankName).Required();
     type.Field("rankStatus", &T::rankStatus).Required();
     type.Field("medalCount", &T::medalCount).Required();
+    type.Field("onboardingClaimAchievementDialog", &T::onboardingClaimAchievementDialog);
+    type.Handler("OnFullyShown", &T::OnFullyShown);
     type.Handler("OnSlaying", &T::OnSlaying);
     type.Handler("OnLooting", &T::OnLooting);
     type.Handler("OnEngagement", &T::OnEngagement);
@@ -209,8 +219,16 @@ void AchievementsDialog::SetData(const std::string& title, const std::string& te
     onboarding = flag && *flag;
     SetAchievementsData();
     // The onboarding points at the first death once it is there, or else at the first world.
-    if (onboarding && !(deathAchievement && deathAchievement->IsCompleted()))
-        ShowCategory(Achievement::Sort::World);
+    onboardingAchievementItem = {};
+    if (onboarding) {
+        if (deathAchievement && deathAchievement->IsCompleted()) {
+            onboardingAchievementItem = RowOf(Achievement::Sort::Slaying, deathAchievement);
+        } else {
+            onboardingAchievementItem = RowOf(Achievement::Sort::World, worldOneCompletedAchievement);
+            ShowCategory(Achievement::Sort::World);
+            ScrollPast(worldList);
+        }
+    }
     lastMedalCount = Account::MyAccount().Medals;
     lastRankLevel = DataManager::Instance().RankForMedals(lastMedalCount).Level;
     RefreshRank();
@@ -318,6 +336,40 @@ void AchievementsDialog::RefreshRank() {
     rankStatus->text =
         Upper(top ? LocMan::Get("ACHIEVEMENT_TOP_RANK")
                   : LocMan::Format("ACHIEVEMENT_RANK_UP_TEXT", data.NextLimitForMedals(medals) - medals));
+}
+
+engine::Ref<AchievementListItem> AchievementsDialog::RowOf(Achievement::Sort category,
+                                                           const Achievement* achievement) {
+    auto& list = ListOf(category);
+    if (!list || !achievement) return {};
+    for (const auto& row : list->ItemControllers())
+        if (auto item = row.template As<AchievementListItem>())
+            if (item->MyItem() && item->MyItem()->UniqueTag() == achievement->UniqueTag()) return item;
+    return {};
+}
+
+void AchievementsDialog::OnFullyShown() {
+    if (!onboarding || !onboardingClaimAchievementDialog) return;
+    const engine::Ref<AchievementsDialog> self(this);
+    DialogManager::ShowDialog(
+        *onboardingClaimAchievementDialog, "", "", false, std::any(onboardingAchievementItem), {},
+        [self](DialogResult result, const DialogValue& custom, const DialogValue& forward) {
+            if (self) self->OnOnboardingAchievementClaimed(result, custom, forward);
+        });
+    ScrollPast(slayingList);
+    engine::LogInfo("Slaying scroll value: {}",
+                    slayingList->myScroller ? slayingList->myScroller->NormalizedPosition().y : 0.0f);
+}
+
+void AchievementsDialog::OnOnboardingAchievementClaimed(DialogResult, const DialogValue& customResult,
+                                                        const DialogValue&) {
+    const auto* tag = DialogValueAs<std::string>(customResult);
+    // Nothing claimed, nothing to report; the dialog still closes, as the lesson is over.
+    if (tag && !tag->empty()) {
+        if (Account::MyAccount().ClaimedAchievements.size() <= 1) firstClaimedAchievement = *tag;
+        claimedAchievements.push_back(*tag);
+    }
+    Close(true);
 }
 
 void AchievementsDialog::OnClose() {

@@ -6,11 +6,13 @@
 #include "ui/lists/scroll_list_item.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Button;
+class Template;
 class UiImage;
 class UiText;
 }  // namespace engine
@@ -70,6 +72,9 @@ public:
     /// Its two targets, each listed once more at the top of its category.
     Achievement* deathAchievement = nullptr;
     Achievement* worldOneCompletedAchievement = nullptr;
+    /// The dialog that teaches the first claim over the row it points at.
+    std::shared_ptr<engine::Template> onboardingClaimAchievementDialog;
+    engine::Ref<AchievementListItem> onboardingAchievementItem;
 
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
                  DialogValue forwardData, DialogCallback callback) override;
@@ -81,6 +86,12 @@ public:
     void OnEngagement() { ShowCategory(Achievement::Sort::Engagement); }
     void OnWorld() { ShowCategory(Achievement::Sort::World); }
     void OnClose();
+    /// Once the dialog is in full view: the onboarding variant lays its claim dialog over the
+    /// row it points at.
+    void OnFullyShown();
+    /// The claim dialog closed: its custom result is the claimed tag, and the dialog closes.
+    void OnOnboardingAchievementClaimed(DialogResult result, const DialogValue& customResult,
+                                        const DialogValue& forwardData);
 
     /// Claimable first, then the open ones, then a divider (a null entry) and the claimed ones;
     /// the category's order stays within each group. The onboarding lists the open ones, then a
@@ -97,6 +108,7 @@ private:
     void RefreshRank();
     engine::Ref<AchievementList>& ListOf(Achievement::Sort category);
     engine::Ref<engine::Node>& NotifierOf(Achievement::Sort category);
+    engine::Ref<AchievementListItem> RowOf(Achievement::Sort category, const Achievement* achievement);
 };
 
 }  // namespace game

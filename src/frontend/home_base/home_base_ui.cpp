@@ -12,11 +12,14 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "flow/manager/game_manager.h"
 #include "flow/manager/game_registry.h"
 #include "flow/session/current_run.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/achievements/achievements_panel.h"
 #include "frontend/game_menu.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/shops/world_shop.h"
 #include "services/iap_manager.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
@@ -209,9 +212,24 @@ void FrontendHeader::BuyEnergy() {
 void FrontendHeader::BuyGems() {
     engine::Haptics::Play(engine::HapticPreset::Selection);
     UISounds::PlayClick();
-    // The base has no product shop of its own: the shop's gems stand in for it.
+    // The yard's mailbox sells the gem packs; a base without it sends the player to the shop's gems.
+    if (OpenProductShop()) return;
     if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->GoToGems();
     TabSwitcher::Switch<ShopPanel>();
+}
+
+bool FrontendHeader::OpenProductShop() {
+    auto manager = Manager();
+    PlaySession* session = GameManager::Session();
+    if (!manager || !session) return false;
+    auto rooms = manager->Generator<RoomGenerator>();
+    if (!rooms || !rooms->OnMap(ProductShopTile.x, ProductShopTile.y)) return false;
+    for (const auto& component : rooms->GetTile(ProductShopTile.x, ProductShopTile.y).Components)
+        if (auto shop = component.As<IAPShop>()) {
+            manager->NotifyShopEnter<IAPShop::Picker, WorldShop<IAPShop::Item>>(*session, *shop);
+            return true;
+        }
+    return false;
 }
 
 void FrontendHeader::BuyDukats() {

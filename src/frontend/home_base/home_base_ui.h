@@ -2,6 +2,8 @@
 #include "flow/manager/game_component.h"
 #include "ui/panels/panel_switcher.h"
 
+#include <glm/glm.hpp>
+
 #include <memory>
 #include <vector>
 
@@ -81,6 +83,11 @@ public:
     virtual void ApplyDisplayState(UIDisplayState state);
     void BuyEnergy();
     /// Both lead to their section of the shop.
+    /// The yard's tile, whose mailbox is the base's shop of gem and dukat packs.
+    static constexpr glm::ivec2 ProductShopTile{51, 51};
+    /// Opens the product shop of the base's yard through the game's shop routine; false when
+    /// the base has none.
+    bool OpenProductShop();
     void BuyGems();
     void BuyDukats();
     /// Today's quests while a season runs; otherwise the error sound.
