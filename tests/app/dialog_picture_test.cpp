@@ -136,6 +136,17 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
                                             {"tombstone", "lantern", 1, true});
         });
         CloseAll(screen);
+        // A new weapon's reveal: the crate's bits in flight, then the weapon lit among its sparks.
+        for (const auto& [name, wait] :
+             {std::pair<std::string, int>{"unlock_weapon_burst", 35}, {"unlock_weapon", 90}}) {
+            Shoot(screen, name, [&, wait = wait] {
+                DialogManager::ShowDialog(
+                    *engine::Content::LoadTemplate("ui/frontend/unlock_weapon"), "", "", false,
+                    std::any(game::DataManager::Instance().Equipment().Get("shotgun")), {}, {});
+                Run(screen, wait);
+            });
+            CloseAll(screen);
+        }
         Shoot(screen, "question",
               [] { DialogManager::ShowQuestion("Give up?", "The run ends and you keep what you found."); });
         CloseAll(screen);

@@ -368,6 +368,9 @@ void Player::Execute(const Command& command) {
         StartRun(command);
     } else if (name == "give" && Word(command, 1) == "chest") {
         GiveChest(Word(command, 2));
+    } else if (name == "give" && (Word(command, 1) == "cards" || Word(command, 1) == "mastery")) {
+        GiveEquipmentPoints(Word(command, 1), Word(command, 2),
+                            static_cast<int>(Whole(command, 3, 1, kMostInt, "a count of points")));
     } else if (name == "give" && game::Currency::GetByKey(Word(command, 1))) {
         GiveMoney(Word(command, 1), command.words.size() > 2 ? static_cast<int>(Number(command, 2)) : 1);
     } else if (name == "give") {
@@ -511,6 +514,18 @@ void Player::GiveChest(const std::string& typeName) {
     chest.Defered = true;
     chest.Progression = game::ProgressionSnapshot::CreateFor(account);
     account.ChestInbox.push_back(chest.ToJson());
+    game::Account::SaveMyAccount();
+}
+
+void Player::GiveEquipmentPoints(const std::string& kind, const std::string& itemTag, int amount) {
+    WaitUntil([] { return game::Account::IsAccountInitialized(); }, "the account");
+    const auto item = game::DataManager::Instance().Equipment().Get(itemTag);
+    if (!item) throw Unmet("there is no equipment \"" + itemTag + "\"");
+    auto& inventory = *game::Account::MyAccount().EquipmentInventory;
+    if (kind == "cards")
+        inventory.AddEquipmentCards(*item, amount, false);
+    else
+        inventory.AddEquipmentMastery(*item, amount, false);
     game::Account::SaveMyAccount();
 }
 

@@ -76,6 +76,8 @@ private:
     void PickCharacter(const std::string& characterTag);
     /// Puts a chest of that type into the inbox, filled when it is opened.
     void GiveChest(const std::string& typeName);
+    /// Cards or mastery points of a piece of equipment, as runs and chests bring them.
+    void GiveEquipmentPoints(const std::string& kind, const std::string& itemTag, int amount);
     /// Adds that much of a currency ("gem", "dukat") to the wallet.
     void GiveMoney(const std::string& key, int amount);
     void Expect(const Command& command);

@@ -107,8 +107,48 @@ bool EquipmentInventory::AddEquipment(const EquipmentItem& definition, bool user
                                   {"equipment_level", level},
                                   {"equipment_slot", static_cast<int>(definition.targetSlot)},
                                   {"leftover_equipment_cards", GetEquipmentCards(definition.uniqueTag)}});
+    OnEquipmentAdded(entry);
     if (userInitiated) Count("unlock", definition, 1);
     return true;
+}
+
+std::vector<std::shared_ptr<OwnedEquipment>> EquipmentInventory::GetOwnedItemsOfType(
+    EquipmentSlotType slot) const {
+    std::vector<std::shared_ptr<OwnedEquipment>> found;
+    for (const auto& entry : ownedEquipment)
+        if (entry->definition->targetSlot == slot) found.push_back(entry);
+    return found;
+}
+
+std::vector<std::shared_ptr<EquipmentItem>> EquipmentInventory::GetNotOwnedWithCardsItemsOfType(
+    EquipmentSlotType slot) const {
+    std::vector<std::shared_ptr<EquipmentItem>> found;
+    auto& index = DataManager::Instance().Equipment();
+    for (const auto& [tag, count] : equipmentCards) {
+        if (count <= 0 || IsOwned(tag)) continue;
+        if (auto definition = index.Get(tag); definition && definition->targetSlot == slot)
+            found.push_back(definition);
+    }
+    return found;
+}
+
+std::shared_ptr<EquipmentItem> EquipmentInventory::SelectedWeapon() const {
+    const auto& entry = Equipped(EquipmentSlotType::MainWeapon);
+    return entry ? entry->definition : nullptr;
+}
+
+bool EquipmentInventory::HasEquipmentCardCountForNextUpgrade(const std::string& tag) const {
+    const auto entry = (*this)[tag];
+    const int* cards = nullptr;
+    for (const auto& [held, count] : equipmentCards)
+        if (held == tag) cards = &count;
+    return entry && cards && *cards >= entry->definition->GetCardsRequiredFor(entry->level + 1);
+}
+
+bool EquipmentInventory::HasEquipmentGemCount(const std::string& tag) const {
+    const auto entry = (*this)[tag];
+    return entry && account && account->Wallet &&
+           account->Wallet->HasAmount(entry->definition->GetMoneyRequiredFor(entry->level + 1));
 }
 
 void EquipmentInventory::AddEquipmentCards(const EquipmentItem& definition, int amount, bool userInitiated) {

@@ -44,6 +44,16 @@ public:
         return equippedItems[static_cast<std::size_t>(slot)];
     }
     bool IsEquipped(const std::string& tag) const;
+    /// The owned entries of a slot's items, in the order they were first added.
+    std::vector<std::shared_ptr<OwnedEquipment>> GetOwnedItemsOfType(EquipmentSlotType slot) const;
+    /// The items of a slot that are not owned but have cards, in the order of the cards.
+    std::vector<std::shared_ptr<EquipmentItem>> GetNotOwnedWithCardsItemsOfType(EquipmentSlotType slot) const;
+    /// The item in the main-weapon slot, or none.
+    std::shared_ptr<EquipmentItem> SelectedWeapon() const;
+    /// Whether the cards reach what the next level takes; false when not owned or without cards.
+    bool HasEquipmentCardCountForNextUpgrade(const std::string& tag) const;
+    /// Whether the wallet holds the next level's price; false when not owned.
+    bool HasEquipmentGemCount(const std::string& tag) const;
     bool CanUpgradeEquipment(const EquipmentItem& definition, bool checkForMoney = true) const;
 
     /// Adds an item, or raises the level of the owned entry in place.
@@ -69,6 +79,7 @@ public:
     UserAccount* account = nullptr;
     engine::Event<std::shared_ptr<OwnedEquipment>, std::shared_ptr<OwnedEquipment>> OnSelectionChange;
     engine::Event<std::shared_ptr<OwnedEquipment>> OnEquipmentUpgraded;
+    engine::Event<std::shared_ptr<OwnedEquipment>> OnEquipmentAdded;
 
 private:
     /// The game's own entry of an item, which the inventory holds; an item outside the equipment

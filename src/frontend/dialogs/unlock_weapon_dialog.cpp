@@ -3,10 +3,15 @@
 #include "core/data/equipment.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "ui/dynamic_ui.h"
+#include "ui/layout/layout_helpers.h"
+#include "ui/panels/tab_switcher.h"
+#include "ui/shop/shop_panel.h"
+#include "ui/widgets/visual_helpers.h"
 
 #include <algorithm>
 
@@ -25,12 +30,21 @@ void UnlockWeaponDialog::Describe(engine::TypeInfo<UnlockWeaponDialog>& type) {
     type.Field("weaponImage", &UnlockWeaponDialog::weaponImage).Required();
     type.Field("weaponBackgroundImage", &UnlockWeaponDialog::weaponBackgroundImage);
     type.Field("flareUI", &UnlockWeaponDialog::flareUI);
+    type.Field("particles", &UnlockWeaponDialog::particles);
+    type.Field("pointer", &UnlockWeaponDialog::pointer);
+    type.Field("shopButton", &UnlockWeaponDialog::shopButton);
     type.Field("tapToContinueTextObj", &UnlockWeaponDialog::tapToContinueTextObj);
+    type.Field("containerRect", &UnlockWeaponDialog::containerRect);
+    type.Field("spriteParticleManager", &UnlockWeaponDialog::spriteParticleManager);
+    type.Field("firstWeapon", &UnlockWeaponDialog::firstWeapon);
+    type.Handler("OnStartedShowing", &UnlockWeaponDialog::OnStartedShowing);
     type.Handler("OnTap", &UnlockWeaponDialog::OnTap);
+    type.Handler("OnShop", &UnlockWeaponDialog::OnShop);
 }
 
 void UnlockWeaponDialog::SetData(const std::string& title, const std::string& text, bool, DialogValue custom,
                                  DialogValue forward, DialogCallback callback) {
+    if (containerRect) containerRect->SetOffsetMin({0, SafeAreaContainer::SafeRectMin().y});
     if (const auto* item = DialogValueAs<std::shared_ptr<EquipmentItem>>(custom)) weapon = *item;
     if (weapon) {
         weaponName->text = weapon->UIName();
@@ -38,9 +52,18 @@ void UnlockWeaponDialog::SetData(const std::string& title, const std::string& te
     }
     weaponImage->color = {0, 0, 0, 1};
     if (weaponBackgroundImage) weaponBackgroundImage->color = kDimBackground;
-    if (tapToContinueTextObj) tapToContinueTextObj->SetActive(true);
+    if (tapToContinueTextObj) tapToContinueTextObj->SetActive(!firstWeapon);
+    if (pointer) pointer->SetActive(firstWeapon);
+    if (particles) particles->SetActive(false);
+    if (shopButton) shopButton->InstantHide();
     GenericDialog::SetData(title, text, false, std::move(custom), std::move(forward), std::move(callback));
-    Result = DialogResult::Yes;
+    if (auto shop = TabSwitcher::GetPanel<ShopPanel>()) shop->ForceSwitchToEquipment(shop->titleChests, 0);
+    Result = firstWeapon ? DialogResult::No : DialogResult::Yes;
+}
+
+void UnlockWeaponDialog::OnStartedShowing() {
+    if (started) return;
+    started = true;
     StartRoutine(Reveal());
 }
 
@@ -50,12 +73,15 @@ engine::Routine UnlockWeaponDialog::Reveal() {
         co_await engine::NextFrame();
         passed += engine::Time::Delta();
     }
+    if (spriteParticleManager) spriteParticleManager->AnimateForce();
     passed = 0;
     while (passed < 0.9f) {
         co_await engine::NextFrame();
         passed += engine::Time::Delta();
     }
+    if (particles) particles->SetActive(true);
     if (flareUI) flareUI->Show();
+    if (firstWeapon && shopButton) shopButton->Show();
     // From black to its own colours over a quarter of a second, the backdrop from grey to white.
     for (float t = 0; t < 1;) {
         co_await engine::NextFrame();
@@ -68,6 +94,10 @@ engine::Routine UnlockWeaponDialog::Reveal() {
 }
 
 void UnlockWeaponDialog::OnTap() {
+    if (!firstWeapon) Close(true);
+}
+
+void UnlockWeaponDialog::OnShop() {
     Close(true);
 }
 

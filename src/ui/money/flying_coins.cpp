@@ -305,11 +305,11 @@ void FlyingCoinsPool::StartTransfer(int count, const engine::Ref<GlowBlink>& end
     const glm::vec2 from = last->LocalPosition();
     if (FlaresSystem && StartFlareSize > 0) {
         FlaresSystem->maxSize = StartFlareSize * flareStartSize;
-        FlaresSystem->center = from;
+        FlaresSystem->emissionCenter = from;
         FlaresSystem->EmitParticles(1, 0);
     }
     if (DustSystem) {
-        DustSystem->center = from;
+        DustSystem->emissionCenter = from;
         DustSystem->EmitParticles(10, 0);
     }
 }
@@ -326,7 +326,7 @@ void FlyingCoinsPool::OnUpdate() {
     for (int i = 0; i < SparklesPerFrame; ++i) {
         auto coin = At(Dice().Range(0, Count()));
         if (coin && coin->Exploding()) {
-            FlaresSystem->center = coin->LocalPosition();
+            FlaresSystem->emissionCenter = coin->LocalPosition();
             FlaresSystem->EmitParticles(1, 0);
         }
     }

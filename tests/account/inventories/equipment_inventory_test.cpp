@@ -92,6 +92,44 @@ TEST_F(Equipment, CardsUnlockAndUpgradesPayCardsAndDukats) {
     EXPECT_EQ(account.Counters().GetCounter("meta.equipment.upgrade.Head.test-helmet")->IntValue(), 1);
 }
 
+TEST_F(Equipment, QueriesBySlotListOwnedThenCardedItemsAndTheNextLevelsNeeds) {
+    auto& account = game::Account::MyAccount();
+    auto& inventory = *account.EquipmentInventory;
+    std::vector<std::string> added;
+    auto subscription =
+        inventory.OnEquipmentAdded.Subscribe([&](const std::shared_ptr<game::OwnedEquipment>& entry) {
+            added.push_back(entry->definition->uniqueTag);
+        });
+    inventory.AddEquipmentCards(*boots, 2, false);
+    inventory.AddEquipmentCards(*cap, 0, false);
+    inventory.AddEquipmentCards(*helmet, 3, false);
+    ASSERT_TRUE(inventory.AddEquipment(*cap, false));
+    EXPECT_FALSE(inventory.AddEquipment(*cap, false)) << "owned already: nothing is added";
+    EXPECT_EQ(added, std::vector<std::string>{"test-cap"});
+
+    const auto owned = inventory.GetOwnedItemsOfType(EquipmentSlotType::Head);
+    ASSERT_EQ(owned.size(), 1u);
+    EXPECT_EQ(owned[0]->definition->uniqueTag, "test-cap");
+    // Cards of items not owned, in the order of the cards; none of 0 cards, none of another slot.
+    std::vector<std::string> carded;
+    for (const auto& item : inventory.GetNotOwnedWithCardsItemsOfType(EquipmentSlotType::Head))
+        carded.push_back(item->uniqueTag);
+    EXPECT_EQ(carded, (std::vector<std::string>{"test-boots", "test-helmet"}));
+    EXPECT_TRUE(inventory.GetNotOwnedWithCardsItemsOfType(EquipmentSlotType::MainWeapon).empty());
+
+    // The next level of the helmet takes 3 cards and 10 dukats.
+    EXPECT_FALSE(inventory.HasEquipmentCardCountForNextUpgrade("test-helmet")) << "not owned";
+    EXPECT_FALSE(inventory.HasEquipmentGemCount("test-helmet")) << "not owned";
+    inventory.AddEquipment(*helmet, false);
+    EXPECT_FALSE(inventory.HasEquipmentCardCountForNextUpgrade("test-helmet")) << "the first 2 unlocked it";
+    inventory.AddEquipmentCards(*helmet, 2, false);
+    EXPECT_TRUE(inventory.HasEquipmentCardCountForNextUpgrade("test-helmet"));
+    account.Wallet->AddAmount(game::Currency::Dukat(), 9);
+    EXPECT_FALSE(inventory.HasEquipmentGemCount("test-helmet"));
+    account.Wallet->AddAmount(game::Currency::Dukat(), 1);
+    EXPECT_TRUE(inventory.HasEquipmentGemCount("test-helmet"));
+}
+
 TEST_F(Equipment, MasteryGatesTheUpgrades) {
     EquipmentInventory inventory;
     EXPECT_EQ(inventory.GetEquipmentMasteryLevel("test-boots"), -1);

@@ -109,14 +109,4 @@ TEST(FlyingCoins, ABurstPuffsDustAndAFlareAndCoinsTurnThroughOneRowOfTheirSheet)
     engine::Time::SetScale(1);
 }
 
-TEST(Confetti, EmitsOnlyIntoFreePlacesOfItsRing) {
-    test::UiFixture ui;
-    auto confetti = engine::MakeBox(ui.safe, "confetti")->AddComponent<game::Confetti>();
-    confetti->capacity = 6;
-    EXPECT_EQ(confetti->EmitParticles(4, 10), 4);
-    EXPECT_EQ(confetti->EmitParticles(4, 10), 2);
-    EXPECT_EQ(confetti->EmitParticles(4, 10), 0);
-    EXPECT_EQ(confetti->Alive(), 6);
-}
-
 }  // namespace

@@ -1,4 +1,4 @@
-#include "presentation/hud/animation_pacemaker.h"
+#include "ui/widgets/animation_pacemaker.h"
 
 #include "engine/content/type_info.h"
 
