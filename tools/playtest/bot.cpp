@@ -16,6 +16,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/level/farm/farm.h"
 #include "flow/level/interactables/loot_chest.h"
 #include "flow/level/stage_event.h"
 #include "flow/manager/game_manager.h"
@@ -209,8 +210,10 @@ void Bot::Gather() {
                 scene.actors.push_back(actor);
             } else if (auto generator = component.As<game::RoomGenerator>()) {
                 if (!scene.map) scene.map = generator;
-            } else if (IsKind(*component, pickup) || component.As<game::LootChest>()) {
-                // A closed chest is loot too: standing at it opens it.
+            } else if (IsKind(*component, pickup) ||
+                       (component.As<game::LootChest>() && !component.As<game::DailyLootChest>())) {
+                // A closed chest is loot too: standing at it opens it. The home base's daily chest
+                // asks first, and is left for the script to answer.
                 scene.loot.push_back(component);
             } else if (IsKind(*component, exit)) {
                 scene.exits.push_back(component);

@@ -379,6 +379,8 @@ void Player::Execute(const Command& command) {
                                    : 1);
     } else if (name == "equip") {
         Equip(Word(command, 1));
+    } else if (name == "base-open") {
+        OpenBase(static_cast<int>(Whole(command, 1, 0, 200, "a progression index")));
     } else if (name == "perk") {
         GivePerk(Word(command, 1));
     } else if (name == "character") {
@@ -532,6 +534,32 @@ void Player::GiveEquipmentPoints(const std::string& kind, const std::string& ite
 void Player::GiveMoney(const std::string& key, int amount) {
     WaitUntil([] { return game::Account::IsAccountInitialized(); }, "the account");
     game::Account::MyAccount().Wallet->AddAmount(*game::Currency::GetByKey(key), amount, "playtest");
+    game::Account::SaveMyAccount();
+}
+
+void Player::OpenBase(int upTo) {
+    WaitUntil([] { return game::Account::IsAccountInitialized(); }, "the account");
+    auto& progress = *game::Account::MyAccount().HomeBaseProgress;
+    using State = game::HomeBaseTile::TileState;
+    constexpr int size = game::HomeBaseProgress::GridSize;
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y) {
+            const int index = game::HomeBaseProgress::GetProgressionIndex(x, y);
+            if (index < 1 || index > upTo) continue;
+            auto tile = progress.GetTile(x, y);
+            if (!tile || tile->State >= State::LEVEL_1) continue;
+            tile->SetTileState(State::LEVEL_1);
+        }
+    // The base has come that far, also where the table skips an index.
+    progress.MaxBaseProgression = std::max(progress.MaxBaseProgression, upTo);
+    // The plots beside the opened ones whose turn has come go on sale, as after a purchase.
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y) {
+            if (game::HomeBaseProgress::GetProgressionIndex(x, y) < 1) continue;
+            auto tile = progress.GetTile(x, y);
+            if (tile && tile->State == State::UNDISCOVERED && progress.CanUpgrade(*tile))
+                tile->SetTileState(State::LOCKED);
+        }
     game::Account::SaveMyAccount();
 }
 

@@ -80,6 +80,9 @@ private:
     void GiveEquipmentPoints(const std::string& kind, const std::string& itemTag, int amount);
     /// Adds that much of a currency ("gem", "dukat") to the wallet.
     void GiveMoney(const std::string& key, int amount);
+    /// Opens every home-base plot up to a progression index as if bought, and puts those beside
+    /// them on sale.
+    void OpenBase(int upTo);
     void Expect(const Command& command);
     /// Starts a new game on an emptied data folder with this seed, as a new play of the script.
     void Restart(std::uint32_t seed);

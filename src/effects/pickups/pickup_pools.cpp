@@ -176,6 +176,15 @@ void ChestPickupPool::SpawnChest(glm::vec3 origin, const MetaChest& chest, glm::
         key->mainRenderer->material = ChestTypeMaterials[type];
 }
 
+void CropsPickupPool::Describe(engine::TypeInfo<CropsPickupPool>& type) {
+    DescribePool(type);
+}
+
+void CropsPickupPool::SpawnCrops(glm::vec3 origin, int32_t count, glm::vec3 direction) {
+    for (int32_t i = 0; i < count; ++i)
+        Place(origin, PickupType::Crops, 1, direction);
+}
+
 void ItemPickupPool::Describe(engine::TypeInfo<ItemPickupPool>& type) {
     DescribePool(type);
 }
@@ -251,6 +260,7 @@ ENGINE_REGISTER(DukatPickupPool, engine::Component);
 ENGINE_REGISTER(ZBDPickupPool, engine::Component);
 ENGINE_REGISTER(GemPickupPool, engine::Component);
 ENGINE_REGISTER(HealthPickupPool, engine::Component);
+ENGINE_REGISTER(CropsPickupPool, engine::Component);
 ENGINE_REGISTER(GiftPickupPool, engine::Component);
 ENGINE_REGISTER(ChestPickupPool, engine::Component);
 ENGINE_REGISTER(ItemPickupPool, engine::Component);

@@ -115,6 +115,13 @@ public:
     std::vector<std::shared_ptr<const engine::Material>> ChestTypeMaterials;
 };
 
+/// The home base's corn, one cob a pickup, springing out of a harvested plot.
+class CropsPickupPool : public PickupPool<PickupObject> {
+public:
+    static void Describe(engine::TypeInfo<CropsPickupPool>& type);
+    void SpawnCrops(glm::vec3 origin, int32_t count, glm::vec3 direction = glm::vec3(0));
+};
+
 class ItemPickupPool : public PickupPool<ItemPickup> {
 public:
     static void Describe(engine::TypeInfo<ItemPickupPool>& type);

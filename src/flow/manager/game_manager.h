@@ -1,5 +1,6 @@
 #pragma once
 #include "account/storage/storage_provider.h"
+#include "core/scene_util.h"
 #include "flow/manager/game_registry.h"
 #include "flow/manager/game_speed.h"
 #include "flow/manager/run_life.h"
@@ -42,6 +43,8 @@ class TypeInfo;
 namespace game {
 
 class WorldComponent;
+class DailyLootChest;
+class HomeBasePanel;
 class PlaySession;
 class WorldDescriptor;
 class SpecialWorldObject;
@@ -215,6 +218,25 @@ public:
     void EnableBeautyEnv();
     void DisableBeautyEnv();
     void SwitchPlayerCharacter(const std::string& newCharacter, bool isHq);
+
+    // The home base's popups: the rain over the crops, the daily chest, the marketplace and the
+    // barn, each a panel of the view found among the single instances by its class.
+    void OpenPopUpGrowCrops();
+    void ClosePopUpGrowCrops();
+    void OpenPopUpDailyChest(game::DailyLootChest& dailyChest);
+    void ClosePopUpDailyChest();
+    /// Opens the remembered daily chest: the first time at once, else for a watched advertisement.
+    void GetDailyReward(bool firstTime);
+    void OpenMarketplaceIndicatorPanel();
+    void CloseMarketplaceIndicatorPanel();
+    void OpenBarnIndicatorPanel();
+    void CloseBarnIndicatorPanel();
+    /// The camera's place for a popup: the farm's first popup keyframe, moved to the player.
+    PositionRotation GetCameraTargetPlayer() const;
+    /// The home base's daily chest while its popup is open.
+    engine::Ref<game::DailyLootChest> DailyLootChest;
+    /// Stops the player, flies the camera to the popup's place and shows the panel there.
+    void ShowPopupPanel(engine::Ref<HomeBasePanel> panel);
     void Cheat_SkipStage() { stage->Cheat_SkipStage(); }
     /// The application goes to the background (`paused`) or comes back: a run ends the player's
     /// application session and checks at once on return whether a new one starts.

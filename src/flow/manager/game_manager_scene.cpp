@@ -26,6 +26,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
 #include "flow/camera/camera_follower.h"
+#include "flow/level/farm/farm.h"
 #include "flow/manager/game_component.h"
 #include "flow/manager/world_component.h"
 #include "flow/session/play_session.h"
@@ -37,6 +38,7 @@
 #include "player/input/developer_keys.h"
 #include "player/input/touch_joystick.h"
 #include "player/player_controller.h"
+#include "services/ad_manager.h"
 
 #include <algorithm>
 
@@ -276,6 +278,121 @@ void GameManager::CheckFrameRate(float previousStageTime) {
     UserData::Save();
     engine::LogInfo("Auto-switching to low-GFX preset");
     ReloadSettings();
+}
+
+// The home base's popups.
+
+namespace {
+
+engine::Ref<HomeBasePanel> FindPanel(const GameManager& manager, const char* className) {
+    auto found = manager.GetGameComponentByName(className);
+    return found ? found.As<HomeBasePanel>() : engine::Ref<HomeBasePanel>{};
+}
+
+}  // namespace
+
+PositionRotation GameManager::GetCameraTargetPlayer() const {
+    PositionRotation target;
+    auto farm = FarmManager::Instance();
+    if (farm && !farm->entryKeyframesPopup.empty()) {
+        target = farm->entryKeyframesPopup.front();
+        if (auto player = PlayerCharacter()) target.Position += player->Owner().WorldPosition();
+    }
+    target.Duration = 0;
+    return target;
+}
+
+void GameManager::OpenPopUpGrowCrops() {
+    auto overlay = FindPanel(*this, "RainAdsOverlay");
+    if (!overlay) {
+        engine::LogError("Can't find RainAdsOverlay item type ");
+        return;
+    }
+    ShowPopupPanel(overlay);
+}
+
+void GameManager::ClosePopUpGrowCrops() {
+    if (auto overlay = FindPanel(*this, "RainAdsOverlay")) overlay->Show(false);
+}
+
+void GameManager::OpenPopUpDailyChest(game::DailyLootChest& dailyChest) {
+    DailyLootChest = engine::Ref<game::DailyLootChest>(&dailyChest);
+    auto overlay = FindPanel(*this, "DailyChestOverlay");
+    if (!overlay) {
+        engine::LogError("Can't find DailyChestOverlay item type ");
+        return;
+    }
+    ShowPopupPanel(overlay);
+}
+
+void GameManager::ClosePopUpDailyChest() {
+    if (auto overlay = FindPanel(*this, "DailyChestOverlay")) overlay->Show(false);
+    if (DailyLootChest) DailyLootChest->Close();
+}
+
+void GameManager::GetDailyReward(bool firstTime) {
+    if (!DailyLootChest) return;
+    if (firstTime) {
+        auto chest = DailyLootChest;
+        ClosePopUpDailyChest();
+        chest->Open();
+        return;
+    }
+    engine::Ref<GameManager> self(this);
+    AdManager::Instance().ShowRewardedAd(
+        [self](AdShowResult result) {
+            if (!self || result != AdShowResult::Completed || !self->DailyLootChest) return;
+            auto chest = self->DailyLootChest;
+            self->ClosePopUpDailyChest();
+            chest->Open();
+        },
+        "dailyreward");
+}
+
+void GameManager::OpenMarketplaceIndicatorPanel() {
+    auto panel = FindPanel(*this, "MarketPlaceUI");
+    if (!panel) {
+        engine::LogError("Can't find MarketPlaceUI item type ");
+        return;
+    }
+    panel->Show(true);
+    StartGameSpeedControl(*panel);
+}
+
+void GameManager::CloseMarketplaceIndicatorPanel() {
+    if (auto panel = FindPanel(*this, "MarketPlaceUI")) panel->Show(false);
+}
+
+void GameManager::OpenBarnIndicatorPanel() {
+    auto panel = FindPanel(*this, "BarnUI");
+    if (!panel) {
+        engine::LogError("Can't find BarnUI item type ");
+        return;
+    }
+    panel->Show(true);
+    StartGameSpeedControl(*panel);
+}
+
+void GameManager::CloseBarnIndicatorPanel() {
+    if (auto panel = FindPanel(*this, "BarnUI")) panel->Show(false);
+}
+
+void GameManager::ShowPopupPanel(engine::Ref<HomeBasePanel> panel) {
+    if (auto player = PlayerCharacter()) player->StopMoving();
+    engine::Ref<GameManager> self(this);
+    auto arrive = [self, panel] {
+        if (!self || !panel) return;
+        panel->Show(true);
+        self->StartGameSpeedControl(*panel);
+    };
+    auto camera = CameraController();
+    auto farm = FarmManager::Instance();
+    if (!camera || !farm || farm->entryKeyframesPopup.empty()) {
+        arrive();
+        return;
+    }
+    camera->Animate({GetCameraTargetPlayer()}, false, false, 0.5f, 0.5f, {},
+                    CameraAnimationMode::STOPABLE_CUTSCENE, arrive, true, 0);
 }
 
 }  // namespace game

@@ -48,6 +48,7 @@ void GameRegistry::Describe(engine::TypeInfo<GameRegistry>& type) {
     type.Field("ItemPool", &GameRegistry::ItemPool);
     type.Field("ShardsPool", &GameRegistry::ShardsPool);
     type.Field("QuestPickupPool", &GameRegistry::QuestPickupPool);
+    type.Field("CropsPickupPool", &GameRegistry::CropsPickupPool);
     type.Field("CardPool", &GameRegistry::CardPool);
     type.Field("PowerupPool", &GameRegistry::PowerupPool);
     type.Field("OOSIndicatorsPool", &GameRegistry::OOSIndicatorsPool);

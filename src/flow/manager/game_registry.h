@@ -36,6 +36,7 @@ class DukatPickupPool;
 class GemPickupPool;
 class GiftPickupPool;
 class HealthPickupPool;
+class CropsPickupPool;
 class ItemPickupPool;
 class ParticleEffectPool;
 class PowerupPickupPool;
@@ -150,6 +151,8 @@ public:
     engine::Ref<GemPickupPool> GemPool;
     engine::Ref<GiftPickupPool> GiftPool;
     engine::Ref<HealthPickupPool> HealthPool;
+    /// The home base's corn; none in a run.
+    engine::Ref<CropsPickupPool> CropsPickupPool;
     engine::Ref<ChestPickupPool> ChestPool;
     engine::Ref<ItemPickupPool> ItemPool;
     engine::Ref<ShardPickupPool> ShardsPool;
