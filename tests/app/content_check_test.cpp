@@ -188,4 +188,27 @@ TEST_F(ContentCheck, APowerWithoutTheTimeItNeedsIsNamedWithItsField) {
         EXPECT_NE(checked.err.find(fault), std::string::npos) << fault << "\n" << checked.err;
 }
 
+// Enemy moves whose defaults do nothing: each is refused at the field that holds the zero.
+TEST_F(ContentCheck, AnEnemyMoveThatWouldDoNothingIsNamedWithItsField) {
+    for (const char* kind : {"ProjectileWaveAction", "GolfFireBurst", "GolfFireSpin", "BullRush"})
+        Write(std::string("data/actions/test-") + kind + ".json",
+              std::string(R"({"type": ")") + kind + R"(", "Tag": "test-)" + kind + R"("})");
+    Write("data/actions/test-summon.json",
+          R"({"type": "SpawnZombieAction", "Tag": "test-summon", "DefaultDuration": 1, "countMax": 0})");
+    Write(
+        "data/actions/test-spew.json",
+        R"({"type": "ConeAttackAction", "Tag": "test-spew", "DefaultDuration": 1, "coneDirection": [0, 0, 0]})");
+    const auto checked = Check();
+    EXPECT_EQ(checked.status, 1);
+    for (const char* fault : {
+             "data/actions/test-ProjectileWaveAction.json: /DefaultDuration: needs a duration above 0",
+             "data/actions/test-GolfFireBurst.json: /DefaultDuration: needs a duration above 0",
+             "data/actions/test-GolfFireSpin.json: /DefaultDuration: needs a duration above 0",
+             "data/actions/test-BullRush.json: /DefaultDuration: needs a duration above 0",
+             "data/actions/test-summon.json: /countMax: must not be zero",
+             "data/actions/test-spew.json: /coneDirection: must not be zero",
+         })
+        EXPECT_NE(checked.err.find(fault), std::string::npos) << fault << "\n" << checked.err;
+}
+
 }  // namespace

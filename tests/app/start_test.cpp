@@ -83,7 +83,7 @@ TEST(Start, AnIndexThatARunReadsStopsItBeforeTheAccountIsRead) {
         std::string line;
     } cases[] = {
         {"data/actor-actions.json", true,
-         "data/actor-actions.json: /: holds a NUL byte at byte 107: it is cut short or is no text"},
+         "data/actor-actions.json: /: holds a NUL byte at byte 132: it is cut short or is no text"},
         {"data/powerups.json", true, "data/powerups.json: /: is not valid JSON (byte 201)"},
         {"data/actor-effects.json", false, "data/actor-effects.json: /: cannot be read"},
     };

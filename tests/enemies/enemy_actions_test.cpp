@@ -1,6 +1,7 @@
 // The enemies' own moves on a stage with its crowd and projectiles: charges and leaps, cones and
 // areas, shots of every pattern, zombies called from the ground and the bosses' moves.
 #include "actors/core/boss_power_converter_node.h"
+#include "effects/actor_effect.h"
 #include "enemies/actions/area_actions.h"
 #include "enemies/actions/boss_moves.h"
 #include "enemies/actions/charge_actions.h"
@@ -440,6 +441,41 @@ TEST_F(EnemyActions, AGolfBurstStrikesFiveTimesMarchingAwayFromTheBoss) {
     EXPECT_FALSE(striking->IsStriking());
     EXPECT_LT(struck->Health, 100);
     EXPECT_EQ(beyond->Health, 100) << "the last bolt falls at half the line's length";
+}
+
+TEST_F(EnemyActions, ASlamPutsItsEffectOnlyOnFoesThatAreNoBosses) {
+    auto boss = Body(at, Team::Bad, [](test::CrowdDummy& body) { body.type = game::ActorType::BossEnemy; });
+    auto foe = Body(at + glm::vec3(0.3f, 0, 1.5f), Team::Good);
+    auto ally = Body(at + glm::vec3(-0.6f, 0, 1.5f), Team::Bad);
+    auto foreignBoss = Body(at + glm::vec3(1, 0, 1.8f), Team::Good,
+                            [](test::CrowdDummy& body) { body.type = game::ActorType::BossEnemy; });
+    auto slam = std::make_shared<game::SlamAction>();
+    slam->DefaultDuration = 1;
+    slam->InflictedEffect = engine::Content::Load<game::ActorEffect>("data/effects/status-slow");
+    ASSERT_TRUE(slam->InflictedEffect);
+    auto slamming = Perform(*boss, foe.Get(), slam);
+    ASSERT_TRUE(slamming);
+    slamming->OnAnimationCusp();
+    EXPECT_EQ(foe->ActiveEffects().size(), 1u);
+    EXPECT_TRUE(ally->ActiveEffects().empty()) << "the boss's own side";
+    EXPECT_TRUE(foreignBoss->ActiveEffects().empty()) << "bosses are spared";
+    EXPECT_TRUE(boss->ActiveEffects().empty()) << "the boss itself";
+}
+
+TEST_F(EnemyActions, ATauntIsOnlyForShowAndWaitsForABossThatCanMove) {
+    auto boss = Body(at, Team::Bad);
+    auto foe = Body(at + glm::vec3(0, 0, 1), Team::Good);
+    auto taunt = std::make_shared<game::TauntAction>();
+    taunt->DefaultDuration = 0.5f;
+    boss->ExternalStunLock = true;
+    EXPECT_FALSE(Perform(*boss, foe.Get(), taunt)) << "a stunned boss cannot taunt";
+    boss->ExternalStunLock = false;
+    auto taunting = Perform(*boss, foe.Get(), taunt);
+    ASSERT_TRUE(taunting);
+    EXPECT_EQ(boss->CurrentAction.get(), taunting.get());
+    Run(0.7f);
+    EXPECT_FALSE(taunting->IsActive) << "it ends by its duration";
+    EXPECT_EQ(foe->Health, 100) << "and hurts nobody";
 }
 
 }  // namespace

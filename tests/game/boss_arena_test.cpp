@@ -77,18 +77,9 @@ protected:
 };
 
 TEST_F(RooftopArena, TheCentralTurretStaysStillButForAWhileAfterEachHealThatSpinsItUp) {
-    // A turret in the arena's middle, listed as the stage's central turret.
-    auto node = app->ActiveScene().CreateNode("central turret");
-    node->SetWorldPosition(rooftop->HubRoot()->Center);
-    auto turret = node->AddComponent<AutoTurret>();
-    turret->spinSpeed = 20;
-    auto listed = node->AddComponent<SpecialWorldObject>();
-    listed->IsGlobal = true;
-    listed->CustomName = "central-turret";
-    listed->Components = {engine::Ref<engine::Component>(turret.Get())};
-    manager->RegisterSpecialEntity(*listed);
-    rooftop->PrepareStage();
-    ASSERT_EQ(rooftop->CentralTurret().Get(), turret.Get());
+    // The turret beside the boss's spot, which the stage lists as its central turret.
+    auto turret = rooftop->CentralTurret();
+    ASSERT_TRUE(turret);
     EXPECT_FALSE(turret->firingEnabled);
     EXPECT_FALSE(turret->spinningEnabled);
 

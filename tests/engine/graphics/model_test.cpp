@@ -116,6 +116,11 @@ TEST(Models, ShippedModelsKeepToTheirBudgets) {
                  {"models/actors/zombie_brute", 440},
                  {"models/actors/zombie_spitter", 440},
                  {"models/actors/zombie_boss", 440},
+                 {"models/actors/zombie_bellringer", 440},
+                 {"models/actors/zombie_prospector", 440},
+                 {"models/actors/zombie_lumberjack", 440},
+                 {"models/actors/zombie_lineman", 440},
+                 {"models/actors/zombie_club_pro", 440},
                  // Held weapons, loot and the chest.
                  {"models/weapons/pistol", 120},
                  {"models/weapons/magnum", 150},
