@@ -22,6 +22,7 @@
 #include "engine/scene/node.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
+#include "frontend/main_panel.h"
 #include "player/player_controller.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/panels/tab_switcher.h"
@@ -165,6 +166,7 @@ void CharacterSwitchDialog::SetData(const std::string& title, const std::string&
                                     DialogCallback callback) {
     PopulateUI();
     UpdateButtonStates();
+    ShowBaseButtons(false);
     if (auto manager = GameManager::GetInstance())
         if (auto camera = manager->CameraController()) {
             viewing = true;
@@ -181,6 +183,23 @@ void CharacterSwitchDialog::SetData(const std::string& title, const std::string&
     }
     GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
                            std::move(callback));
+}
+
+void CharacterSwitchDialog::ShowBaseButtons(bool shown) {
+    if (!shown) {
+        auto panel = TabSwitcher::GetPanel<MainPanel>();
+        if (!panel || !panel->GetNode()->ActiveSelf()) return;
+        hiddenPanel = panel->GetNode();
+        hiddenPanel->SetActive(false);
+        return;
+    }
+    if (hiddenPanel) hiddenPanel->SetActive(true);
+    hiddenPanel = {};
+}
+
+void CharacterSwitchDialog::OnDestroy() {
+    ShowBaseButtons(true);
+    GenericDialog::OnDestroy();
 }
 
 void CharacterSwitchDialog::PopulateUI() {
@@ -235,7 +254,10 @@ void CharacterSwitchDialog::SetCharacterData() {
     CharacterLevel->text = LocMan::Format("WARP_RANK_ANNOUNCE", rank);
     CharacterShardsTxt->text = std::to_string(shards) + "/" + std::to_string(required);
     CharacterShardsSlider->fillAmount =
-        required > 0 ? std::clamp(static_cast<float>(shards) / required, 0.0f, 1.0f) : 1;
+        required > 0 ? std::clamp(static_cast<float>(shards) / required, 0.0f, 1.0f) : 0;
+    // A character whose next rank needs no shards (its last rank reached) shows no shard count.
+    CharacterShardsTxt->GetNode()->SetActive(required > 0);
+    if (auto bar = CharacterShardsSlider->GetNode()->Parent()) bar->SetActive(required > 0);
     if (auto weapon = DataManager::Instance().Equipment().Get(c->defaultWeapon)) {
         WeaponIcon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;
         WeaponName->text = weapon->Loc().Name();
@@ -347,6 +369,7 @@ void CharacterSwitchDialog::OnClose() {
     viewing = false;
     if (auto manager = GameManager::GetInstance())
         if (auto camera = manager->CameraController()) camera->DisableUICamera();
+    ShowBaseButtons(true);
     Close(true);
 }
 

@@ -173,7 +173,12 @@ public:
 
     CharacterItem* Shown() const;
 
+protected:
+    void OnDestroy() override;
+
 private:
+    /// The home base's buttons make way for the carousel while it is open.
+    void ShowBaseButtons(bool shown);
     void PopulateUI();
     void SetCharacterData();
     void UpdateButtonStates();
@@ -186,6 +191,7 @@ private:
     std::string modelTag;
     /// The camera is turned to the character while the carousel is open.
     bool viewing = false;
+    engine::Ref<engine::Node> hiddenPanel;
 };
 
 }  // namespace game
