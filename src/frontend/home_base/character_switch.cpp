@@ -3,6 +3,7 @@
 #include "account/account.h"
 #include "account/inventories/character_inventory.h"
 #include "account/user_account.h"
+#include "actors/abilities/player_ability.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
@@ -515,12 +516,24 @@ void CharacterLevelStatItem::Describe(engine::TypeInfo<CharacterLevelStatItem>& 
     type.Field("disabledColor", &CharacterLevelStatItem::disabledColor);
 }
 
+bool CharacterLevelStatItem::ShowAbility(const CharacterItem& character) {
+    const std::string path = "templates/" + character.visualTemplate;
+    if (character.visualTemplate.empty() || !engine::Content::Exists(path)) return false;
+    const auto look = engine::Content::LoadTemplate(path);
+    const auto controller = look && look->root ? look->root->GetComponent<PlayerController>() : nullptr;
+    const auto ability = controller ? controller->Ability() : nullptr;
+    if (!ability) return false;
+    icon->icon = ability->icon;
+    nameLabel->text = ability->Name;
+    return true;
+}
+
 bool CharacterLevelStatItem::SetData(CharacterItem& character, int level, int node, bool reached) {
     icon->icon.clear();
     nameLabel->text.clear();
     if (level == 0) {
-        // The start: the weapon the character's runs begin with.
-        if (node != 0) return false;
+        // The start: the weapon the character's runs begin with, then its ability.
+        if (node != 0) return ShowAbility(character);
         auto weapon = DataManager::Instance().Equipment().Get(character.defaultWeapon);
         if (!weapon) return false;
         icon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;

@@ -34,6 +34,10 @@ public:
     /// Fills the grant `node` of rank `level` (0: the character's start); false when the rank
     /// has no such grant.
     bool SetData(CharacterItem& character, int level, int node, bool reached);
+
+private:
+    /// The ability the character's look carries; false when it has none.
+    bool ShowAbility(const CharacterItem& character);
 };
 
 /// One rank of the character information: "Rank N" and what the rank grants, one child per grant;
