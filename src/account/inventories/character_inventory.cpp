@@ -2,11 +2,13 @@
 
 #include "account/account.h"
 #include "account/progress/counters.h"
+#include "account/wallet.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/json_read.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "services/analytics.h"
 
 #include <algorithm>
 
@@ -113,6 +115,48 @@ int CharacterInventory::GetProgressionIndexForLevel(const std::string& tag, int 
     const auto* choices = Entry(characterProgressions, tag);
     if (!choices || level < 0 || static_cast<std::size_t>(level) >= choices->size()) return -1;
     return (*choices)[static_cast<std::size_t>(level)];
+}
+
+bool CharacterInventory::IsMaxLevel(const CharacterItem& character) const {
+    const auto level = Level(character.uniqueTag);
+    return level && *level >= character.maxLevel;
+}
+
+bool CharacterInventory::CanUpgradeCharacter(const CharacterItem& character, const Wallet& wallet,
+                                             bool checkForMoney) const {
+    const auto level = Level(character.uniqueTag);
+    if (!level || IsMaxLevel(character)) return false;
+    if (character.shardsRequired) {
+        const auto shards = GetCharacterShards(character.uniqueTag);
+        if (!shards || *shards < character.GetShardsRequiredFor(*level + 1)) return false;
+    }
+    return !checkForMoney || wallet.HasAmount(character.GetMoneyRequiredFor(*level + 1));
+}
+
+bool CharacterInventory::UpgradeCharacter(const CharacterItem& character, int chosenNode, Wallet& wallet) {
+    if (!CanUpgradeCharacter(character, wallet, true)) return false;
+    const std::string& tag = character.uniqueTag;
+    int* level = Entry(ownedCharacters, tag);
+    const int next = *level + 1;
+    wallet.RemoveAmount(character.GetMoneyRequiredFor(next), "equipment_upgrade");
+    RemoveCharacterShards(character, character.GetShardsRequiredFor(next));
+    *level = next;
+    AnalyticsManager::Report(
+        "CharacterUpgrade",
+        {{"character", tag}, {"level", next}, {"shardsLeft", GetCharacterShards(tag).value_or(0)}});
+    if (counters) counters->IncrementIntCounter("meta.equipment.upgrade." + tag, 1);
+    try {
+        OnCharacterUpgraded(tag, next);
+    } catch (const std::exception& error) {
+        engine::LogError("Weapon level increase, invoke event error: {}", error.what());
+    }
+    auto* choices = Entry(characterProgressions, tag);
+    if (!choices) {
+        characterProgressions.emplace_back(tag, std::vector<int>{});
+        choices = &characterProgressions.back().second;
+    }
+    choices->push_back(chosenNode);
+    return true;
 }
 
 Json CharacterInventory::ToJson() const {

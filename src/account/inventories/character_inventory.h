@@ -1,6 +1,7 @@
 #pragma once
 #include "account/storage/storage_provider.h"
 #include "core/data/characters.h"
+#include "engine/base/event.h"
 
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 namespace game {
 
 class Counters;
+class Wallet;
 
 /// The playable characters the player owns with their levels, the shards collected to unlock
 /// them, the choices made at each upgrade and the active character.
@@ -35,6 +37,19 @@ public:
     void SetCharacter(const std::string& tag);
     /// The recorded upgrade choice of a level, or -1.
     int GetProgressionIndexForLevel(const std::string& tag, int level) const;
+    /// An owned character at its last level or beyond; false for one not owned.
+    bool IsMaxLevel(const CharacterItem& character) const;
+    /// An owned character below its last level whose shards (where it needs them) and, with
+    /// `checkForMoney`, the wallet's money reach the requirements of its next level.
+    bool CanUpgradeCharacter(const CharacterItem& character, const Wallet& wallet,
+                             bool checkForMoney = true) const;
+    /// Raises an owned character one level: the wallet pays the next level's money, its shards
+    /// are spent, the upgrade is counted and reported, and the choice made at this rank is
+    /// recorded. False, changing nothing, when it cannot be upgraded.
+    bool UpgradeCharacter(const CharacterItem& character, int chosenNode, Wallet& wallet);
+
+    /// Raised after a character was upgraded, with its tag and new level.
+    engine::Event<const std::string&, int> OnCharacterUpgraded;
 
     Json ToJson() const;
     static std::shared_ptr<CharacterInventory> FromJson(const Json& json);

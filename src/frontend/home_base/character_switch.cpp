@@ -3,6 +3,7 @@
 #include "account/account.h"
 #include "account/inventories/character_inventory.h"
 #include "account/user_account.h"
+#include "actors/abilities/player_ability.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/node.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
+#include "frontend/main_panel.h"
 #include "player/player_controller.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/panels/tab_switcher.h"
@@ -165,6 +167,7 @@ void CharacterSwitchDialog::SetData(const std::string& title, const std::string&
                                     DialogCallback callback) {
     PopulateUI();
     UpdateButtonStates();
+    ShowBaseButtons(false);
     if (auto manager = GameManager::GetInstance())
         if (auto camera = manager->CameraController()) {
             viewing = true;
@@ -181,6 +184,23 @@ void CharacterSwitchDialog::SetData(const std::string& title, const std::string&
     }
     GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
                            std::move(callback));
+}
+
+void CharacterSwitchDialog::ShowBaseButtons(bool shown) {
+    if (!shown) {
+        auto panel = TabSwitcher::GetPanel<MainPanel>();
+        if (!panel || !panel->GetNode()->ActiveSelf()) return;
+        hiddenPanel = panel->GetNode();
+        hiddenPanel->SetActive(false);
+        return;
+    }
+    if (hiddenPanel) hiddenPanel->SetActive(true);
+    hiddenPanel = {};
+}
+
+void CharacterSwitchDialog::OnDestroy() {
+    ShowBaseButtons(true);
+    GenericDialog::OnDestroy();
 }
 
 void CharacterSwitchDialog::PopulateUI() {
@@ -235,7 +255,10 @@ void CharacterSwitchDialog::SetCharacterData() {
     CharacterLevel->text = LocMan::Format("WARP_RANK_ANNOUNCE", rank);
     CharacterShardsTxt->text = std::to_string(shards) + "/" + std::to_string(required);
     CharacterShardsSlider->fillAmount =
-        required > 0 ? std::clamp(static_cast<float>(shards) / required, 0.0f, 1.0f) : 1;
+        required > 0 ? std::clamp(static_cast<float>(shards) / required, 0.0f, 1.0f) : 0;
+    // A character whose next rank needs no shards (its last rank reached) shows no shard count.
+    CharacterShardsTxt->GetNode()->SetActive(required > 0);
+    if (auto bar = CharacterShardsSlider->GetNode()->Parent()) bar->SetActive(required > 0);
     if (auto weapon = DataManager::Instance().Equipment().Get(c->defaultWeapon)) {
         WeaponIcon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;
         WeaponName->text = weapon->Loc().Name();
@@ -347,6 +370,7 @@ void CharacterSwitchDialog::OnClose() {
     viewing = false;
     if (auto manager = GameManager::GetInstance())
         if (auto camera = manager->CameraController()) camera->DisableUICamera();
+    ShowBaseButtons(true);
     Close(true);
 }
 
@@ -495,12 +519,24 @@ void CharacterLevelStatItem::Describe(engine::TypeInfo<CharacterLevelStatItem>& 
     type.Field("disabledColor", &CharacterLevelStatItem::disabledColor);
 }
 
+bool CharacterLevelStatItem::ShowAbility(const CharacterItem& character) {
+    const std::string path = "templates/" + character.visualTemplate;
+    if (character.visualTemplate.empty() || !engine::Content::Exists(path)) return false;
+    const auto look = engine::Content::LoadTemplate(path);
+    const auto controller = look && look->root ? look->root->GetComponent<PlayerController>() : nullptr;
+    const auto ability = controller ? controller->Ability() : nullptr;
+    if (!ability) return false;
+    icon->icon = ability->icon;
+    nameLabel->text = ability->Name;
+    return true;
+}
+
 bool CharacterLevelStatItem::SetData(CharacterItem& character, int level, int node, bool reached) {
     icon->icon.clear();
     nameLabel->text.clear();
     if (level == 0) {
-        // The start: the weapon the character's runs begin with.
-        if (node != 0) return false;
+        // The start: the weapon the character's runs begin with, then its ability.
+        if (node != 0) return ShowAbility(character);
         auto weapon = DataManager::Instance().Equipment().Get(character.defaultWeapon);
         if (!weapon) return false;
         icon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;

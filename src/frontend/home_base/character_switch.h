@@ -34,6 +34,10 @@ public:
     /// Fills the grant `node` of rank `level` (0: the character's start); false when the rank
     /// has no such grant.
     bool SetData(CharacterItem& character, int level, int node, bool reached);
+
+private:
+    /// The ability the character's look carries; false when it has none.
+    bool ShowAbility(const CharacterItem& character);
 };
 
 /// One rank of the character information: "Rank N" and what the rank grants, one child per grant;
@@ -173,7 +177,12 @@ public:
 
     CharacterItem* Shown() const;
 
+protected:
+    void OnDestroy() override;
+
 private:
+    /// The home base's buttons make way for the carousel while it is open.
+    void ShowBaseButtons(bool shown);
     void PopulateUI();
     void SetCharacterData();
     void UpdateButtonStates();
@@ -186,6 +195,7 @@ private:
     std::string modelTag;
     /// The camera is turned to the character while the carousel is open.
     bool viewing = false;
+    engine::Ref<engine::Node> hiddenPanel;
 };
 
 }  // namespace game

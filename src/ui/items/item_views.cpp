@@ -39,10 +39,7 @@ ENGINE_REGISTER(ItemsGrid, engine::Component);
 ENGINE_REGISTER(GameItemView, engine::Component);
 ENGINE_REGISTER(BeltPage, APanel);
 
-namespace {
-
-/// The theme's plate of a rarity; the unique items share the legendary plate.
-std::string PlateRole(ItemRarity rarity) {
+std::string ItemPlateRole(ItemRarity rarity) {
     switch (rarity) {
         case ItemRarity::Common:
             return "plate.common";
@@ -54,6 +51,8 @@ std::string PlateRole(ItemRarity rarity) {
             return "plate.legendary";
     }
 }
+
+namespace {
 
 const ItemIndex::Item& EmptyItem() {
     return DataManager::Instance().Items().Empty();
@@ -176,7 +175,7 @@ void ItemView::SetInfo(ItemIndex::Item item, ItemViewType type, Callback newCall
         return;
     }
     SetIcon(image, Item->icon, glm::vec4(1), Item->iconScale);
-    if (plate) engine::ApplyThemeRole(plate->Owner(), PlateRole(Item->rarity), engine::Theme::Current());
+    if (plate) engine::ApplyThemeRole(plate->Owner(), ItemPlateRole(Item->rarity), engine::Theme::Current());
     const bool belt = type == ItemViewType::EquipedMax || type == ItemViewType::EquipedMin;
     SetLabel(labelAmount,
              belt ? fmt::format("{}/{}", Amount, Item->maxEquipedAmount) : std::to_string(Amount));

@@ -37,6 +37,9 @@ BOOST_DESCRIBE_ENUM(ItemViewType, EquipedMax, EquipedMin)
 /// whose slot has no size keeps all its units in one slot.
 int BeltCellAmount(int equiped, int slotSize, ItemViewType type);
 
+/// The theme's plate of a rarity; the unique items share the legendary plate.
+std::string ItemPlateRole(ItemRarity rarity);
+
 /// The account's item inventory, or none before the account is there.
 ItemInventory* AccountItems();
 

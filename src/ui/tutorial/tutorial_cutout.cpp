@@ -208,7 +208,6 @@ void TutorialCutout::OnPointerClick(engine::PointerEventData& data) {
 }
 
 void TutorialCutout::OnClickInside() {
-    myIndicator->HideTooltip();
     Finish(true, true);
 }
 
@@ -229,6 +228,8 @@ void TutorialCutout::OnClickOutside() {
 void TutorialCutout::Finish(bool inside, bool passTap) {
     clickedInside = inside;
     stepPending = false;
+    // However the step ends, its tooltip goes with it and never shows over the next step.
+    myIndicator->HideTooltip();
     myFader->Hide();
     // Taken out first: the button or the callback may show the next step.
     auto button = passTap ? clickthrough : engine::Ref<engine::Button>();

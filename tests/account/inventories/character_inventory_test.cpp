@@ -1,7 +1,14 @@
 #include "account/inventories/character_inventory.h"
 #include "account/account_fixture.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/currency.h"
 #include "core/data/characters.h"
 #include "core/data/gift_item.h"
+#include "support/log_guard.h"
+
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -91,3 +98,66 @@ TEST_F(Characters, CharacterGiftsUnlockOnceAndCountShards) {
 }
 
 }  // namespace
+
+TEST_F(Characters, AnUpgradePaysTheNextRankAndRecordsItsChoice) {
+    auto& account = game::Account::MyAccount();
+    auto& inventory = *account.CharacterInventory;
+    auto& wallet = *account.Wallet;
+    const auto rosa = game::DataManager::Instance().Characters().Get("rosa");
+    EXPECT_FALSE(inventory.CanUpgradeCharacter(*rosa, wallet));
+    inventory.AddCharacterShards("rosa", 10, false);
+    ASSERT_TRUE(inventory.AddCharacter("rosa", 0, false));
+    const int shards = rosa->GetShardsRequiredFor(1);
+    const game::MoneyAmount price = rosa->GetMoneyRequiredFor(1);
+    ASSERT_GT(shards, 0);
+    ASSERT_GT(price.Amount(), 0);
+    wallet.RemoveAmount(price.GetCurrency(), wallet[price.GetCurrency()]);
+
+    // Shards short, then money short: nothing changes.
+    inventory.AddCharacterShards("rosa", shards - 1, false);
+    wallet.AddAmount(price);
+    EXPECT_FALSE(inventory.UpgradeCharacter(*rosa, 1, wallet));
+    inventory.AddCharacterShards("rosa", 1, false);
+    wallet.RemoveAmount(price.GetCurrency(), 1);
+    EXPECT_TRUE(inventory.CanUpgradeCharacter(*rosa, wallet, false));
+    EXPECT_FALSE(inventory.UpgradeCharacter(*rosa, 1, wallet));
+    EXPECT_EQ(inventory.Level("rosa"), 0);
+    EXPECT_EQ(inventory.GetCharacterShards("rosa"), shards);
+
+    // A subscriber that fails is logged and the upgrade goes on.
+    std::vector<int> told;
+    auto watch = inventory.OnCharacterUpgraded.Subscribe([&](const std::string& tag, int level) {
+        told.push_back(level);
+        if (tag == "rosa") throw std::runtime_error("the view is gone");
+    });
+    wallet.AddAmount(price.GetCurrency(), 1);
+    {
+        test::ExpectLoggedError error("Weapon level increase, invoke event error: the view is gone");
+        EXPECT_TRUE(inventory.UpgradeCharacter(*rosa, 1, wallet));
+    }
+    EXPECT_EQ(told, std::vector<int>{1});
+    EXPECT_EQ(inventory.Level("rosa"), 1);
+    EXPECT_EQ(inventory.GetCharacterShards("rosa"), 0);
+    EXPECT_EQ(wallet[price.GetCurrency()], 0);
+    EXPECT_EQ(inventory.GetProgressionIndexForLevel("rosa", 0), 1);
+    EXPECT_EQ(inventory.GetProgressionIndexForLevel("rosa", 1), -1);
+    auto counter = account.Counters().GetCounter("meta.equipment.upgrade.rosa");
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(counter->IntValue(), 1);
+}
+
+TEST_F(Characters, NoUpgradePassesTheLastRank) {
+    auto& inventory = *game::Account::MyAccount().CharacterInventory;
+    auto& wallet = *game::Account::MyAccount().Wallet;
+    const auto freeGuy = game::DataManager::Instance().Characters().Get("free_guy");
+    inventory.AddCharacterShards("free_guy", 0, false);
+    ASSERT_TRUE(inventory.AddCharacter("free_guy", 0, false));
+    wallet.AddAmount(game::Currency::Dukat(), 10'000'000);
+    for (int rank = 0; rank < freeGuy->maxLevel; ++rank)
+        ASSERT_TRUE(inventory.UpgradeCharacter(*freeGuy, 0, wallet)) << rank;
+    EXPECT_TRUE(inventory.IsMaxLevel(*freeGuy));
+    const int dukats = wallet[game::Currency::Dukat()];
+    EXPECT_FALSE(inventory.UpgradeCharacter(*freeGuy, 0, wallet));
+    EXPECT_EQ(inventory.Level("free_guy"), freeGuy->maxLevel);
+    EXPECT_EQ(wallet[game::Currency::Dukat()], dukats);
+}
