@@ -9,9 +9,12 @@
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
+#include "levelgen/tile_waking.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
+
+#include <optional>
 
 namespace game {
 namespace {
@@ -197,6 +200,7 @@ bool PathFiller::FillTile(RoomGenerator& gen, FastRandom& rnd, int x, int y, boo
     }
 
     const float size = kit.tileSize;
+    std::optional<TileWakingHold> waking(std::in_place);
     auto node = engine::Instantiate(*choice->Object, gen.RoomRoot);
     node->SetLocalPosition({size * static_cast<float>(x - gen.MapWidth / 2), 0,
                             size * static_cast<float>(y - gen.MapHeight / 2)});
@@ -213,6 +217,7 @@ bool PathFiller::FillTile(RoomGenerator& gen, FastRandom& rnd, int x, int y, boo
     tile.Center = node->WorldPosition();
     tile.InPoint = TowardSide(tile.Center, tile.InflowDirection, size);
     tile.OutPoint = TowardSide(tile.Center, tile.OutflowDirection, size);
+    waking.reset();
     if (tile.InflowDirection >= 0)
         node->name +=
             fmt::format("_IN_{}", SGUtil::DirectionNames[static_cast<size_t>(tile.InflowDirection)]);

@@ -8,11 +8,13 @@
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
+#include "levelgen/tile_waking.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <map>
+#include <optional>
 
 namespace game {
 namespace {
@@ -72,6 +74,7 @@ bool VoidFiller::PutVoidTile(RoomGenerator& gen, int x, int y, std::shared_ptr<e
     if (!tile) return false;
     LevelTile& mapTile = gen.Map(x, y);
     const float size = kit.tileSize;
+    const TileWakingHold waking;  // until the cell below knows the tile, at the end
     auto node = engine::Instantiate(*tile, gen.RoomRoot);
     node->SetLocalPosition({size * static_cast<float>(x - gen.MapWidth / 2), 0,
                             size * static_cast<float>(y - gen.MapHeight / 2)});
@@ -156,6 +159,7 @@ bool BaseFiller::FillTile(RoomGenerator& gen, FastRandom&, int x, int y, bool pa
     LevelTile& tile = gen.Map(x, y);
     if (tile.TileFilled || !tile.ReservedTile || !tile.ReservedTile->Object) return false;
     const float size = gen.TileSize();
+    std::optional<TileWakingHold> waking(std::in_place);
     auto node = engine::Instantiate(*tile.ReservedTile->Object, gen.RoomRoot);
     node->SetLocalPosition({size * static_cast<float>(x - gen.MapWidth / 2), 0,
                             size * static_cast<float>(y - gen.MapHeight / 2)});
@@ -167,6 +171,7 @@ bool BaseFiller::FillTile(RoomGenerator& gen, FastRandom&, int x, int y, bool pa
     tile.Center = node->WorldPosition();
     tile.InPoint = TowardSide(tile.Center, tile.InflowDirection, size);
     tile.OutPoint = TowardSide(tile.Center, tile.OutflowDirection, size);
+    waking.reset();
     if (tile.InflowDirection >= 0 && tile.InflowDirection < 4)
         node->name +=
             fmt::format("_IN_{}", SGUtil::DirectionNames[static_cast<size_t>(tile.InflowDirection)]);

@@ -247,7 +247,8 @@ void PlayerController::UpdateAbility() {
     _canUseAbility = stick->IsDragging();
     _countAbility += engine::Time::Delta() * (Session() && Session()->IsTooYoungToDie ? 1.8f : 1.0f);
     ShowAbilityCharge(available, _countAbility >= ability->cooldown);
-    if (charged && available && ShouldTeachAbility()) {
+    // The tip waits for the next charge once the ability has gone off in this frame.
+    if (_countAbility >= ability->cooldown && available && ShouldTeachAbility()) {
         // The first stage of the first world says, a few times, how the charged ability goes off.
         if (stick->topAnchor) Feedback::Of(GMgr).ShowAbilityTip(*stick->topAnchor, AbilityTipText());
         tutoAbilityisShown = true;

@@ -93,7 +93,7 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
     const auto met = tool.Play(run +
                                "expect stage == 1\nexpect level >= 1\nexpect kills == 0\n"
                                "expect wallet.dukat >= 0\nexpect counter.world.NORMAL.regular.started >= 1\n"
-                               "perk stun_rounds_1\nperk stun_rounds_2\n");
+                               "perk stun_rounds_1\nperk stun_rounds_2\nset hit-chance 1\n");
     EXPECT_EQ(met.status, 0) << met.err;
     EXPECT_NE(met.out.find("\"stage\": 1, \"kills\": 0"), std::string::npos) << met.out;
 
@@ -108,6 +108,9 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         {"perk stun_rounds_9", "there is no perk \"stun_rounds_9\""},
         // The second level of a chain is no pick before the first.
         {"perk stun_rounds_2", "the run would not take the perk stun_rounds_2"},
+        // A sure hit needs an effect that hits inflict, and a chance is at most a whole one.
+        {"set hit-chance 1", "the player carries no effect that its hits inflict"},
+        {"set hit-chance 2", "'2' is not a chance from 0 to 1"},
     };
     for (const auto& [line, message] : unmet) {
         const auto ended = tool.Play(run + line + "\n");

@@ -3,6 +3,7 @@
 #include "core/core_hooks.h"
 #include "core/data/worlds.h"
 #include "engine/content/content.h"
+#include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/light.h"
@@ -14,12 +15,15 @@
 #include "levelgen/stage_fixture.h"
 #include "platform/picture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -30,6 +34,40 @@ void Shoot(engine::Application& app, platform::Picture& picture, const std::file
         picture.Draw(app);
     }
     ASSERT_TRUE(picture.ReadFrame().SavePng(file.string()));
+}
+
+/// A stage of the kit built in the application's scene, lit by a sun, with the ground beyond it
+/// and the hills of the showcase shots: null when it could not be built.
+engine::Ref<game::RoomGenerator> BuildStage(engine::Application& app, const std::string& kit, int32_t seed) {
+    app.SetHasPicture(true);
+    game::InstallCoreHooks();
+    engine::Scene& scene = app.ActiveScene();
+    auto sun = scene.CreateNode("Sun")->AddComponent<engine::Light>();
+    sun->kind = engine::LightKind::Sun;
+    auto gen = scene.CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
+    gen->sun = sun;
+    auto exterior = scene.CreateNode("Exterior");
+    exterior->SetActive(false);
+    auto plane = exterior->AddComponent<engine::Model>();
+    plane->model = "models/environment/exterior_plane";
+    gen->exteriorPlane = plane;
+    gen->hills = engine::Instantiate(*engine::Content::LoadTemplate("templates/presentation/hills"));
+    game::StageInputs inputs;
+    inputs.SessionSeed = seed;
+    inputs.RootWorld = test::GraveyardWorld("templates/kits/" + kit);
+    inputs.StageGraphOverrides = {{"stage_length", 8}, {"stage_width", 3}};
+    if (!gen->Generate(inputs)) return {};
+    // The ground light, as a playing scene bakes it once its stage stands.
+    gen->BakeLighting();
+    return gen;
+}
+
+/// Looks at the point as the game's camera looks at the player: from behind and 55 degrees down.
+void LookAt(engine::Node& camera, glm::vec3 focus, float distance) {
+    constexpr float kPitch = 55.0f;
+    const glm::vec3 offset(0, distance * std::sin(glm::radians(kPitch)),
+                           -distance * std::cos(glm::radians(kPitch)));
+    camera.SetLocalPose(focus + offset, glm::quatLookAtLH(glm::normalize(-offset), glm::vec3(0, 1, 0)));
 }
 
 TEST(StagePicture, DrawsGeneratedStagesFromAboveAndFromTheGameCamera) {
@@ -44,28 +82,9 @@ TEST(StagePicture, DrawsGeneratedStagesFromAboveAndFromTheGameCamera) {
             auto picture = platform::Picture::Open(540, 960, true, error);
             ASSERT_TRUE(picture) << error;
             engine::Application app;
-            app.SetHasPicture(true);
-            game::InstallCoreHooks();
+            auto gen = BuildStage(app, kit, seed);
+            ASSERT_TRUE(gen);
             engine::Scene& scene = app.ActiveScene();
-            auto sunNode = scene.CreateNode("Sun");
-            auto sun = sunNode->AddComponent<engine::Light>();
-            sun->kind = engine::LightKind::Sun;
-            auto gen = scene.CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
-            gen->sun = sun;
-            // The gameplay scene's ground beyond the level and its hills for showcase shots.
-            auto exterior = scene.CreateNode("Exterior");
-            exterior->SetActive(false);
-            auto plane = exterior->AddComponent<engine::Model>();
-            plane->model = "models/environment/exterior_plane";
-            gen->exteriorPlane = plane;
-            gen->hills = engine::Instantiate(*engine::Content::LoadTemplate("templates/presentation/hills"));
-            game::StageInputs inputs;
-            inputs.SessionSeed = seed;
-            inputs.RootWorld = test::GraveyardWorld(std::string("templates/kits/") + kit);
-            inputs.StageGraphOverrides = {{"stage_length", 8}, {"stage_width", 3}};
-            ASSERT_TRUE(gen->Generate(inputs));
-            // The ground light, as a playing scene bakes it once its stage stands.
-            gen->BakeLighting();
             const std::string name = std::string(kit) + "_" + std::to_string(seed);
 
             auto camera = scene.CreateNode("Main Camera");
@@ -90,16 +109,9 @@ TEST(StagePicture, DrawsGeneratedStagesFromAboveAndFromTheGameCamera) {
             engine::SceneEnvironment().fog = fog;
 
             // From behind the player at the start, looking north and 55 degrees down.
-            const glm::vec3 focus = gen->StartTile->Center + glm::vec3(0, 0, 3);
-            constexpr float kDistance = 24.0f, kPitch = 55.0f;
-            const glm::vec3 offset(0, kDistance * std::sin(glm::radians(kPitch)),
-                                   -kDistance * std::cos(glm::radians(kPitch)));
-            camera->SetLocalPose(focus + offset,
-                                 glm::quatLookAtLH(glm::normalize(-offset), glm::vec3(0, 1, 0)));
+            LookAt(*camera, gen->StartTile->Center + glm::vec3(0, 0, 3), 24);
             Shoot(app, *picture, std::filesystem::path(folder) / ("stage_" + name + "_start.png"));
-            const glm::vec3 exit = gen->EndTile->Center + glm::vec3(0, 0, -3);
-            camera->SetLocalPose(exit + offset,
-                                 glm::quatLookAtLH(glm::normalize(-offset), glm::vec3(0, 1, 0)));
+            LookAt(*camera, gen->EndTile->Center + glm::vec3(0, 0, -3), 24);
             Shoot(app, *picture, std::filesystem::path(folder) / ("stage_" + name + "_exit.png"));
 
             // A showcase shot: from low behind the start, looking north over the level to the
@@ -111,6 +123,52 @@ TEST(StagePicture, DrawsGeneratedStagesFromAboveAndFromTheGameCamera) {
                 glm::quatLookAtLH(glm::normalize(glm::vec3(0, -0.12f, 1)), glm::vec3(0, 1, 0)));
             Shoot(app, *picture, std::filesystem::path(folder) / ("stage_" + name + "_beauty.png"));
             gen->DisableBeautyMode();
+        }
+}
+
+// Each trap drawn where its kit lays it in a stage, as close as the game's camera follows the
+// player, at both picture sizes: DEADACRE_TRAP_PICTURES names the folder.
+TEST(StagePicture, DrawsEachTrapInAStageOfItsKit) {
+    const char* folder = std::getenv("DEADACRE_TRAP_PICTURES");
+    if (!folder) GTEST_SKIP() << "set DEADACRE_TRAP_PICTURES to a folder to draw the traps";
+    struct Trap {
+        const char* kit;
+        const char* kind;
+    };
+    for (const Trap& trap : {Trap{"camp", "BuzzsawController"}, Trap{"rooftops", "BuzzsawController"},
+                             Trap{"rooftops", "ElectrocutionHazard"}, Trap{"desert", "ElectrocutionHazard"},
+                             Trap{"desert", "Landmine"}, Trap{"graveyard", "SpikeStripController"},
+                             Trap{"graveyard", "GroundTrap"}, Trap{"camp", "PressurePlateController"}})
+        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            SCOPED_TRACE(std::string(trap.kit) + " " + trap.kind);
+            std::string error;
+            auto picture = platform::Picture::Open(width, height, true, error);
+            ASSERT_TRUE(picture) << error;
+            const engine::TypeRecord* kind = engine::Types::Find(trap.kind);
+            ASSERT_TRUE(kind);
+            // The first stage of a few seeds that lays one.
+            bool shot = false;
+            for (int32_t seed = 1; seed < 40 && !shot; ++seed) {
+                engine::Application app;
+                auto gen = BuildStage(app, trap.kit, seed);
+                ASSERT_TRUE(gen);
+                engine::Ref<engine::Node> found;
+                for (const auto& component : gen->RoomRoot->GetComponentsInChildren<engine::Component>())
+                    if (const auto* own = engine::Types::Of(*component); own && own->IsA(*kind)) {
+                        found = component->GetNode();
+                        break;
+                    }
+                if (!found) continue;
+                auto camera = app.ActiveScene().CreateNode("Main Camera");
+                camera->tag = "MainCamera";
+                camera->AddComponent<engine::Camera>();
+                LookAt(*camera, found->WorldPosition(), 12);
+                Shoot(app, *picture,
+                      std::filesystem::path(folder) /
+                          fmt::format("trap_{}_{}_{}x{}.png", trap.kit, trap.kind, width, height));
+                shot = true;
+            }
+            EXPECT_TRUE(shot) << "no stage of the kit lays one";
         }
 }
 

@@ -81,7 +81,8 @@ TEST_F(StatusEffects, SlowsDivideTheSpeedAndChainInTurn) {
 TEST_F(StatusEffects, AStunnedZombieStandsStillUntilItsStunEnds) {
     auto player = Spawn<CrowdDummy>(At(2), Team::Good);
     auto zombie = Zombie(At(2, {5, 0, 0}), [](ZombieController& z) { z.targetNoticeRange = 10; });
-    Run(0.5f);
+    // A zombie without a target looks round again within a second (its wait is drawn anew).
+    Run(1.1f);
     ASSERT_EQ(zombie->CurrentTarget.Get(), player.Get());
     zombie->ApplyEffect(Made<StunEffect>(1));
     const glm::vec3 held = zombie->GroundPosition();

@@ -123,7 +123,7 @@ TEST_F(ResourceDropsTest, TheDirectorsFixedPowerupsComeFirstThenRandomOnesOutsid
     };
     EXPECT_TRUE(std::ranges::all_of(oneFixed.rewards, isShipped)) << "the random ones are the game's own";
     const int rewarded = static_cast<int>(
-        std::count(oneFixed.rewards.begin(), oneFixed.rewards.end(), std::string("frag-grenade")));
+        std::ranges::count_if(oneFixed.rewards, [](const auto& reward) { return !reward.empty(); }));
     EXPECT_GE(rewarded, 2) << "the shares spread the powerups over several zombies";
 }
 

@@ -8,11 +8,14 @@
 #include "core/data/equipment.h"
 #include "core/data/items.h"
 #include "engine/base/numeric.h"
+#include "engine/content/content.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/time.h"
 #include "flow/session/play_session.h"
+#include "levelgen/level_tile.h"
 #include "player/props/gun_drone_prop.h"
 #include "player/props/gun_turret_prop.h"
+#include "player/props/landmine.h"
 #include "player/props/layable_landmine.h"
 #include "player/props/tesla_turret_prop.h"
 
@@ -332,6 +335,62 @@ TEST_F(DeployableProps, AMineWaitsForAFootThenBlinksAndBlowsUpEveryoneNear) {
     EXPECT_LT(martin.Health, martinBefore) << "who laid it stood too close";
 }
 
+// The mine buried in a tile: anyone not of its own side arms it while its tile is in play, and its
+// blast spares only that side.
+TEST_F(DeployableProps, ABuriedMineIsArmedByAnyoneButItsOwnSideAndOnlyOnATileInPlay) {
+    auto& martin = Martin();
+    const glm::vec3 at = start + glm::vec3(3, 0, 0);
+    const auto bury = [&](Team team) -> Landmine& {
+        auto node = engine::Instantiate(*engine::Content::LoadTemplate("templates/traps/landmine"), at,
+                                        glm::quat(1, 0, 0, 0));
+        auto mine = node->GetComponent<Landmine>();
+        EXPECT_TRUE(mine);
+        mine->damageTeam = team;
+        return *mine;
+    };
+    const auto blowsUp = [&](Landmine& mine) {
+        engine::Ref<engine::Node> node(&mine.Owner());
+        for (int frame = 0; frame < 240 && node; ++frame)
+            Step();
+        return !node;
+    };
+
+    // A zombie's own mine lets zombies walk over it; the player sets it off and takes the blast,
+    // which spares the zombie beside it.
+    auto& zombies = bury(Team::Bad);
+    auto& walker = SpawnZombie(glm::vec3(3, 0, 0.3f), 1000);
+    Run(0.5f);
+    EXPECT_FALSE(zombies.Triggered());
+    martin.TeleportTo(at + glm::vec3(-0.3f, 0, 0));
+    for (int frame = 0; frame < 10 && !zombies.Triggered(); ++frame)
+        Step();
+    ASSERT_TRUE(zombies.Triggered());
+    const int32_t martinBefore = martin.Health;
+    EXPECT_TRUE(blowsUp(zombies));
+    EXPECT_LT(martin.Health, martinBefore);
+    EXPECT_EQ(walker.Health, 1000);
+
+    // A neutral mine on a tile out of play waits; once the tile is in play, a zombie arms it.
+    martin.TeleportTo(start);
+    walker.TeleportTo(at + glm::vec3(1.5f, 0, 0));  // off the plate, within the blast
+    auto& neutral = bury(Team::Neutral);
+    ASSERT_TRUE(neutral.CurrentTile());
+    neutral.CurrentTile()->Active = false;
+    auto& first = SpawnZombie(glm::vec3(3, 0, -0.3f), 1000);
+    Run(0.5f);
+    EXPECT_FALSE(neutral.Triggered()) << "a tile out of play arms nothing";
+    engine::Destroy(first.GetNode());
+    Step();
+    neutral.CurrentTile()->Active = true;
+    SpawnZombie(glm::vec3(3, 0, 0.3f), 1000);
+    for (int frame = 0; frame < 10 && !neutral.Triggered(); ++frame)
+        Step();
+    ASSERT_TRUE(neutral.Triggered());
+    const int32_t walkerBefore = walker.Health;
+    EXPECT_TRUE(blowsUp(neutral));
+    EXPECT_LT(walker.Health, walkerBefore) << "a neutral blast spares nobody";
+}
+
 TEST_F(DeployableProps, TheMinesBlinkQuickensInItsLastSecond) {
     struct Case {
         float left;
@@ -340,7 +399,7 @@ TEST_F(DeployableProps, TheMinesBlinkQuickensInItsLastSecond) {
     for (const Case& c : {Case{2.0f, false}, Case{1.97f, true}, Case{1.9f, false}, Case{1.47f, true},
                           Case{0.98f, true}, Case{0.9f, false}, Case{0.72f, true}, Case{0.1f, false}}) {
         SCOPED_TRACE(c.left);
-        EXPECT_EQ(LayableLandmine::BlinkOn(c.left), c.on);
+        EXPECT_EQ(MineBlinkOn(c.left), c.on);
     }
 }
 

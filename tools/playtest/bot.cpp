@@ -1,5 +1,6 @@
 #include "bot.h"
 
+#include "actors/abilities/cone_attacks.h"
 #include "actors/abilities/dashes.h"
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
@@ -10,6 +11,7 @@
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_system.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/input.h"
@@ -40,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace playtest {
@@ -57,11 +60,13 @@ constexpr float kBodyRadius = 0.35f;   ///< the character's width, for what bloc
 constexpr float kZombieBlock = 0.9f;   ///< a zombie this near a way out stands in it
 constexpr int kStuckFrames = 45;       ///< wanting to move without moving for this long is stuck
 constexpr int kDetourFrames = 40;
-constexpr int kTapEvery = 30;       ///< frames between two taps on a dialog
-constexpr float kDashRoom = 3.5f;   ///< the room ahead that a dash needs
-constexpr int kLiftEvery = 200;     ///< frames between two lifts of the finger for the ability
-constexpr int kArrowMemory = 180;   ///< frames an arrow seen on the ground is kept in mind
-constexpr int kGiveUpFrames = 900;  ///< frames of trying to reach a place before leaving it be
+constexpr int kTapEvery = 30;         ///< frames between two taps on a dialog
+constexpr float kDashRoom = 3.5f;     ///< the room ahead that a dash needs
+constexpr float kVolleyReach = 2.5f;  ///< how near a back dash's volley must find a zombie
+constexpr float kChargeReach = 6.0f;  ///< how far a charge carries the character into a zombie
+constexpr int kLiftEvery = 200;       ///< frames between two lifts of the finger for the ability
+constexpr int kArrowMemory = 180;     ///< frames an arrow seen on the ground is kept in mind
+constexpr int kGiveUpFrames = 900;    ///< frames of trying to reach a place before leaving it be
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -73,6 +78,11 @@ glm::vec3 Flat(glm::vec3 v) {
     v.y = 0;
     const float length = glm::length(v);
     return length > 1e-4f ? v / length : glm::vec3(0);
+}
+
+/// A point put down on the ground's plane.
+glm::vec3 Grounded(glm::vec3 v) {
+    return {v.x, 0, v.z};
 }
 
 float FlatDistance(glm::vec3 a, glm::vec3 b) {
@@ -95,6 +105,46 @@ bool Opened(const engine::Component& loot) {
 bool IsKind(const engine::Object& object, const engine::TypeRecord* wanted) {
     const engine::TypeRecord* own = engine::Types::Of(object);
     return wanted && own && own->IsA(*wanted);
+}
+
+/// What hurts whoever steps on it: pools of harm and buzzsaws, live gaps, spikes, snap traps and
+/// mines, the player's own among them.
+bool IsTrap(const engine::Object& object) {
+    static const std::array<const engine::TypeRecord*, 6> kinds{engine::Types::Find("GroundHazardController"),
+                                                                engine::Types::Find("ElectrocutionHazard"),
+                                                                engine::Types::Find("SpikeStripController"),
+                                                                engine::Types::Find("GroundTrap"),
+                                                                engine::Types::Find("Landmine"),
+                                                                engine::Types::Find("LayableLandmine")};
+    return std::any_of(kinds.begin(), kinds.end(), [&](const auto* kind) { return IsKind(object, kind); });
+}
+
+/// The ground a trap's trigger covers: a rectangle turned with the trap, flat.
+struct TrapPatch {
+    glm::vec3 at{0}, right{1, 0, 0}, forward{0, 0, 1};
+    glm::vec2 half{0.5f};
+
+    /// Whether a body of that radius standing there would touch it.
+    bool Touches(glm::vec3 point, float radius) const {
+        const glm::vec3 offset = Grounded(point) - at;
+        return std::abs(glm::dot(offset, right)) < half.x + radius &&
+               std::abs(glm::dot(offset, forward)) < half.y + radius;
+    }
+};
+
+TrapPatch PatchOf(const engine::Node& node) {
+    TrapPatch patch;
+    patch.at = Grounded(node.WorldPosition());
+    const glm::vec3 scale = node.LossyScale();
+    if (auto box = node.GetComponent<engine::BoxCollider>()) {
+        const glm::quat turn = node.WorldRotation();
+        patch.right = Flat(turn * glm::vec3(1, 0, 0));
+        patch.forward = Flat(turn * glm::vec3(0, 0, 1));
+        patch.half = 0.5f * glm::vec2(box->Size().x * scale.x, box->Size().z * scale.z);
+    } else if (auto ball = node.GetComponent<engine::SphereCollider>()) {
+        patch.half = glm::vec2(ball->Radius() * std::max(scale.x, scale.z));
+    }
+    return patch;
 }
 
 /// Words on the controls that a player taps to go on, and those that end the run or cost money,
@@ -135,6 +185,8 @@ struct Bot::Sight {
     std::vector<glm::vec3> zombies;  ///< in view, nearest first
     std::vector<glm::vec3> loot;     ///< in view, nearest first
     std::vector<glm::vec3> exits;    ///< in view
+    /// Traps and hazards in view, each as the patch of ground it hurts on.
+    std::vector<TrapPatch> traps;
     /// The way the arrow on the ground under the character points, flat, and whether it is the
     /// one back toward zombies left behind.
     std::optional<glm::vec3> arrow;
@@ -142,6 +194,10 @@ struct Bot::Sight {
     /// Which way of moving the charged ability wants at the lift: +1 toward the nearest zombie (a
     /// charge through the crowd), -1 away from it (a hop that fires back), 0 any while backing away.
     int abilityWay = 0;
+    bool abilityCharged = false;  ///< the ring at the character's feet is full
+    /// How near the ability must find a zombie to hit it (a kick, a back dash's volley), or 0
+    /// for one that reaches as far as the crowd.
+    float abilityReach = 0;
     engine::Ref<game::RoomGenerator> map;
     engine::Ref<engine::Node> body;
     /// The middle of the tile a running stage event holds the player to: one whose objective
@@ -224,6 +280,8 @@ void Bot::Gather() {
                 scene.stick = component;
             } else if (auto aura = component.As<game::DirectionsAura>()) {
                 scene.arrows = aura;
+            } else if (IsTrap(*component)) {
+                scene.traps.push_back(component);
             }
         }
     }
@@ -249,6 +307,11 @@ Bot::Sight Bot::Look() {
         const auto ability = character->Ability();
         if (dynamic_cast<const game::OffensiveDash*>(ability.get())) sight.abilityWay = 1;
         if (dynamic_cast<const game::BackDash*>(ability.get())) sight.abilityWay = -1;
+        sight.abilityCharged = ability && character->AbilityCharge() >= ability->cooldown;
+        if (sight.abilityWay < 0) sight.abilityReach = kVolleyReach;
+        if (sight.abilityWay > 0) sight.abilityReach = kChargeReach;
+        if (const auto* kick = dynamic_cast<const game::Kick*>(ability.get()))
+            sight.abilityReach = 0.8f * kick->range;
     }
     sight.playing = manager->IsStageActive() && !manager->CutscenePlaying();
 
@@ -295,6 +358,7 @@ Bot::Sight Bot::Look() {
     for (const auto& light : scene.lights)
         if (light && light->ActiveInHierarchy() && sight.InView(light->WorldPosition()))
             sight.exits.push_back(light->WorldPosition());
+    LookForTraps(sight);
     // The arrows on the ground: the one back toward zombies left behind first, then the way on.
     if (const auto& arrows = scene.arrows; arrows && arrows->IsActiveAndEnabled())
         for (const int which : {game::DirectionsAura::BEHIND, game::DirectionsAura::NEXT})
@@ -352,14 +416,17 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         int crowd = 0;
         for (const glm::vec3& other : sight.zombies)
             crowd += FlatDistance(other, sight.me) < closeIn ? 1 : 0;
-        const float tooClose = std::min(
-            std::min(kTooClose, 0.45f * sight.range) + 0.4f * std::max(0, crowd - 1), closeIn - 0.5f);
+        const float tooClose = ReachWait(
+            sight, std::min(std::min(kTooClose, 0.45f * sight.range) + 0.4f * std::max(0, crowd - 1),
+                            closeIn - 0.5f));
         if (reckless) {
             doing = fmt::format("walking into a zombie {:.1f} m away", distance);
             return zombie;
         }
-        if (distance > closeIn) {
-            doing = fmt::format("closing in on a zombie {:.1f} m away", distance);
+        if (distance > closeIn || ChargesAt(sight)) {
+            doing = distance > closeIn
+                        ? fmt::format("closing in on a zombie {:.1f} m away", distance)
+                        : fmt::format("running at a zombie {:.1f} m away to charge it", distance);
             return zombie;
         }
         if (distance < tooClose) {
@@ -396,8 +463,10 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
                 float open = kEscapeLength;
                 for (const float farther : {2 * kEscapeLength, 3 * kEscapeLength})
                     if (Free(sight.me, way, farther)) open = farther;
-                const float score =
-                    std::min(room, closeIn) + glm::dot(way, away) + 0.4f * open - (blocked ? 10.0f : 0.0f);
+                // A way over a trap is taken only when nothing better is left.
+                const float trapped = ClearOfTraps(sight, way, kEscapeLength, end) ? 0.0f : 3.0f;
+                const float score = std::min(room, closeIn) + glm::dot(way, away) + 0.4f * open -
+                                    (blocked ? 10.0f : 0.0f) - trapped;
                 if (score > bestScore) {
                     bestScore = score;
                     best = end;
@@ -530,6 +599,23 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
     return wanderGoal;
 }
 
+float Bot::ReachWait(const Sight& sight, float tooClose) {
+    // A charged ability of short reach lets the nearest zombie come within it before the
+    // character backs off: lifted from farther, the kick or the volley falls short.
+    return sight.abilityReach > 0 && sight.abilityCharged ? std::min(tooClose, sight.abilityReach - 0.3f)
+                                                          : tooClose;
+}
+
+bool Bot::ChargesAt(const Sight& sight) {
+    // A charged charge runs at the nearest zombie rather than round it, to go off on the way.
+    return sight.abilityWay > 0 && InReach(sight);
+}
+
+bool Bot::InReach(const Sight& sight) {
+    return sight.abilityReach > 0 && sight.abilityCharged && !sight.zombies.empty() &&
+           FlatDistance(sight.zombies.front(), sight.me) < sight.abilityReach;
+}
+
 bool Bot::Free(glm::vec3 me, glm::vec3 direction, float length) const {
     const auto& masks = game::RuntimeConstants::Layers();
     const glm::vec3 from = me + glm::vec3(0, 0.6f, 0);
@@ -544,6 +630,22 @@ bool Bot::Free(glm::vec3 me, glm::vec3 direction, float length) const {
         for (auto at = node; at && !actor; at = at->Parent())
             actor = static_cast<bool>(at->GetComponent<game::Actor>());
         if (!actor) return false;
+    }
+    return true;
+}
+
+void Bot::LookForTraps(Sight& sight) const {
+    for (const auto& trap : scene.traps)
+        if (trap && trap->IsActiveAndEnabled() && sight.InView(trap->GetNode()->WorldPosition()))
+            sight.traps.push_back(PatchOf(*trap->GetNode()));
+}
+
+bool Bot::ClearOfTraps(const Sight& sight, glm::vec3 direction, float length, glm::vec3 goal) {
+    for (const TrapPatch& trap : sight.traps) {
+        // One under the goal is walked onto; one the character stands on already, walked off.
+        if (trap.Touches(goal, 0) || trap.Touches(sight.me, kBodyRadius)) continue;
+        for (float along = 0.25f; along <= length + 1e-3f; along += 0.25f)
+            if (trap.Touches(sight.me + direction * along, kBodyRadius)) return false;
     }
     return true;
 }
@@ -611,12 +713,19 @@ glm::vec3 Bot::Steer(const Sight& sight, glm::vec3 goal) {
     if (wanted == glm::vec3(0)) return wanted;
     // Round walls and props: the free direction nearest to the wanted one, keeping the last one
     // while it stays free and near enough, so that the character does not wobble.
-    const auto free = [&](glm::vec3 direction) { return Free(sight.me, direction, kStepLength); };
-    if (free(wanted)) return heading = wanted;
-    if (heading != glm::vec3(0) && glm::dot(heading, wanted) > 0.2f && free(heading)) return heading;
-    for (float angle : {25.f, -25.f, 50.f, -50.f, 75.f, -75.f, 100.f, -100.f, 130.f, -130.f, 180.f}) {
-        const glm::vec3 direction = Turn(wanted, angle);
-        if (free(direction)) return heading = direction;
+    // Round the traps in view too, while a way round them is free; else over them.
+    const auto walkable = [&](glm::vec3 direction) { return Free(sight.me, direction, kStepLength); };
+    const auto safe = [&](glm::vec3 direction) {
+        return walkable(direction) && ClearOfTraps(sight, direction, kStepLength, aim);
+    };
+    for (const auto& free :
+         {std::function<bool(glm::vec3)>(safe), std::function<bool(glm::vec3)>(walkable)}) {
+        if (free(wanted)) return heading = wanted;
+        if (heading != glm::vec3(0) && glm::dot(heading, wanted) > 0.2f && free(heading)) return heading;
+        for (float angle : {25.f, -25.f, 50.f, -50.f, 75.f, -75.f, 100.f, -100.f, 130.f, -130.f, 180.f}) {
+            const glm::vec3 direction = Turn(wanted, angle);
+            if (free(direction)) return heading = direction;
+        }
     }
     return heading = wanted;
 }
@@ -770,7 +879,8 @@ void Bot::Act() {
     const bool cornered = !sight.zombies.empty() && FlatDistance(sight.zombies.front(), sight.me) < 2;
     // A charge goes off while running at the nearest zombie, a hop that fires back while running
     // from it; the rest while backing away.
-    const bool ready = (close >= 2 || cornered) && liftCooldown == 0 && fingerDown && sight.stickUnderFinger;
+    const bool ready = (close >= 2 || cornered || InReach(sight)) && liftCooldown == 0 && fingerDown &&
+                       sight.stickUnderFinger;
     bool wayFits = doing.starts_with("backing away");
     if (sight.abilityWay != 0 && !sight.zombies.empty()) {
         const glm::vec3 toward = Flat(sight.zombies.front() - sight.me);

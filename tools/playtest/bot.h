@@ -62,6 +62,18 @@ private:
     glm::vec3 Steer(const Sight& sight, glm::vec3 goal);
     /// Whether the character could walk that far that way without meeting a wall or a prop.
     bool Free(glm::vec3 me, glm::vec3 direction, float length) const;
+    /// How near the nearest zombie may come before it is backed away from, as the charged ability
+    /// wants it: a kick or a back dash's volley reaches only a few steps, a charge some more.
+    static float ReachWait(const Sight& sight, float tooClose);
+    /// The charged ability of short reach would find the nearest zombie now.
+    static bool InReach(const Sight& sight);
+    /// A charged charge would carry the character into the nearest zombie from here.
+    static bool ChargesAt(const Sight& sight);
+    /// The traps and hazards in view, each as the patch of ground it hurts on.
+    void LookForTraps(Sight& sight) const;
+    /// Whether walking that far that way keeps the character off every trap in view but those
+    /// under the goal itself (loot on a plate is still fetched).
+    static bool ClearOfTraps(const Sight& sight, glm::vec3 direction, float length, glm::vec3 goal);
     /// A goal on the way in that direction: the next place through an open side.
     glm::vec3 Through(const Sight& sight, glm::vec3 way) const;
     void Stick(glm::vec3 worldDirection, const Sight& sight);
@@ -78,6 +90,7 @@ private:
         std::vector<engine::Ref<game::Actor>> actors;
         std::vector<engine::Ref<engine::Component>> loot, exits;
         std::vector<engine::Ref<engine::Node>> lights;
+        std::vector<engine::Ref<engine::Component>> traps;
         engine::Ref<engine::Component> stick;
         engine::Ref<game::RoomGenerator> map;
         engine::Ref<game::DirectionsAura> arrows;

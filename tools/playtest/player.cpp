@@ -19,6 +19,7 @@
 #include "core/data/perks.h"
 #include "core/data/worlds.h"
 #include "data_folder.h"
+#include "effects/hits/hit_effects.h"
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
 #include "engine/gui/events.h"
@@ -314,13 +315,17 @@ void Player::Set(const Command& command) {
         });
         return;
     }
+    if (key == "hit-chance") {
+        SetHitChance(Number(command, 2), value);
+        return;
+    }
     if (key.starts_with("cheat.")) {
         // A developer switch of the stored settings, read by everyone who listens for settings.
         game::UserData::SetBool(key, value == "true" || value == "1");
         if (auto manager = game::GameManager::GetInstance()) manager->ReloadSettings();
         return;
     }
-    throw Unmet("no setting '" + key + "' (known: time-scale, days-ahead, cheat.*)");
+    throw Unmet("no setting '" + key + "' (known: time-scale, days-ahead, hit-chance, cheat.*)");
 }
 
 void Player::Execute(const Command& command) {
@@ -579,6 +584,20 @@ void Player::GivePerk(const std::string& perkTag) {
     // As a level-up pick: the run claims the perk and its player reads it at once.
     if (!game::GameManager::Session()->AddPerk(*perk, ReadyManager().Get(), true, true))
         throw Unmet("the run would not take the perk " + perkTag);
+}
+
+void Player::SetHitChance(double chance, const std::string& value) {
+    // Every effect that the running player's hits may put on their target lands with that chance
+    // from here: a picture of a short, rare status catches it at once.
+    if (chance < 0 || chance > 1) throw Unmet(fmt::format("'{}' is not a chance from 0 to 1", value));
+    WaitUntil([] { return ReadyManager() && ReadyManager()->PlayerCharacter<game::Actor>(); }, "a player");
+    int changed = 0;
+    for (const auto& effect : ReadyManager()->PlayerCharacter<game::Actor>()->ActiveEffects())
+        if (auto* onHit = dynamic_cast<game::InflictEffectOnHit*>(effect.get())) {
+            onHit->inflictChance = static_cast<float>(chance);
+            ++changed;
+        }
+    if (changed == 0) throw Unmet("the player carries no effect that its hits inflict");
 }
 
 void Player::PickCharacter(const std::string& characterTag) {

@@ -60,6 +60,7 @@ private:
     void Start();
     void Execute(const Command& command);
     void Frames(int count);
+    void SetHitChance(double chance, const std::string& value);
     void WaitUntil(const std::function<bool()>& met, const std::string& what);
     void Tap(const std::string& target);
     void Drag(glm::vec2 from, glm::vec2 to, double seconds);

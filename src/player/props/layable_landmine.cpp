@@ -1,15 +1,14 @@
 #include "player/props/layable_landmine.h"
-#include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
-#include "core/random/util_random.h"
-#include "enemies/crowd_control.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/type_info.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
-#include "flow/feedback/pooled_particle_effect.h"
+#include "flow/feedback/feedback.h"
 #include "flow/manager/game_registry.h"
+#include "player/props/landmine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,13 +44,6 @@ void LayableLandmine::OnTriggerEnter(engine::Collider& other) {
     }
 }
 
-bool LayableLandmine::BlinkOn(float countdownLeft) {
-    const float period = countdownLeft > 1 ? 0.5f : 0.25f;
-    const float threshold = countdownLeft > 1 ? 0.45f : 0.2f;
-    const float phase = std::clamp(countdownLeft - std::floor(countdownLeft / period) * period, 0.0f, period);
-    return phase > threshold;
-}
-
 void LayableLandmine::InternalUpdate() {
     ActorProp::InternalUpdate();
     if (!triggered || countdown <= 0) return;
@@ -60,7 +52,7 @@ void LayableLandmine::InternalUpdate() {
         preCountdown -= dt;
         return;
     }
-    if (const bool on = BlinkOn(countdown); on != flashOn) {
+    if (const bool on = MineBlinkOn(countdown); on != flashOn) {
         for (const auto& ticker : Tickers)
             if (ticker) ticker->SetActive(on);
         if (on && BeeperSource) BeeperSource->Play();
@@ -71,19 +63,10 @@ void LayableLandmine::InternalUpdate() {
 }
 
 void LayableLandmine::Explode() {
-    const glm::vec3 at = Owner().WorldPosition();
-    if (GMgr) {
-        if (auto crowd = GMgr->Crowd<CrowdControl>())
-            crowd->Explosion(at, Radius, Damage, DamageOrigin::Environment, DamageTag, PushForce, Falloff,
-                             Team::Neutral, nullptr, nullptr, true, false, cameraShakeDefinition);
-        if (ParticleEffectPool* pool = GMgr->MineExplosionPool.Get())
-            if (auto effect = pool->Spawn(at, false))
-                effect->Owner().SetLocalScale(glm::vec3(1.5f));  // a pooled burst is reused: no growing
-        Feedback& view = GMgr->View();
-        if (!ExplosionSound.clips.empty()) view.Play(&ExplosionSound, at, 1);
-        view.Scorch(at, 2);
-        view.Chunks(at, 0.1f, Util::EngineRange(5, 10));
-    }
+    // It hurts both sides, the one who laid it included.
+    MineBlast{Damage,        DamageTag, Radius, Falloff, PushForce, Team::Neutral, cameraShakeDefinition,
+              ExplosionSound}
+        .At(GMgr.Get(), Owner().WorldPosition());
     engine::Destroy(engine::Ref<engine::Object>(&Owner()));
 }
 

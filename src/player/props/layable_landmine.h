@@ -22,9 +22,6 @@ public:
     static void Describe(engine::TypeInfo<LayableLandmine>& type);
 
     void OnTriggerEnter(engine::Collider& other) override;
-    /// The lights are on in this moment of the countdown: the first 0.05 s of every half second,
-    /// and of every quarter second in the last second.
-    static bool BlinkOn(float countdownLeft);
 
     bool Triggered() const { return triggered; }
     float CountdownLeft() const { return countdown; }

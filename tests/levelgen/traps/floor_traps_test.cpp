@@ -4,8 +4,15 @@
 #include "engine/physics/character_controller.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/stage_fixture.h"
+#include "levelgen/tile_descriptor.h"
 
 #include "enemies/crowd_fixture.h"
+
+#include <map>
+#include <string>
 
 namespace test {
 namespace {
@@ -224,6 +231,43 @@ TEST_F(FloorTraps, ASnapTrapBitesTheFirstToTouchItEvenAZombieFollowsItAndGoes) {
     Run(1);
     EXPECT_FALSE(trap);  // held half a second, then shrank away
     EXPECT_EQ(zombie->Health, 975);
+}
+
+// A trap that a tile brings wakes where the tile is laid, on the tile's own cell and under its
+// node, in every kit that lays traps: not at the room's middle, where the tile's copy is made.
+// Woken there, they were filed on the middle tile, or on none while it was not laid yet.
+TEST_F(FloorTraps, EveryTrapOfAStageWakesOnTheTileThatBroughtIt) {
+    int traps = 0;
+    for (const char* kit : {"graveyard", "camp", "desert", "rooftops"})
+        for (const int32_t seed : {3, 7, 11}) {
+            SCOPED_TRACE(std::string(kit) + " seed " + std::to_string(seed));
+            game::StageInputs inputs;
+            inputs.SessionSeed = seed;
+            inputs.RootWorld = GraveyardWorld(std::string("templates/kits/") + kit);
+            inputs.StageGraphOverrides["stage_length"] = 8;
+            inputs.StageGraphOverrides["stage_width"] = 4;
+            ASSERT_TRUE(generator->Generate(inputs));
+            Step();
+            // No tile lays more than three traps: more on one cell were gathered there.
+            std::map<const game::LevelTile*, int> onTile;
+            for (const auto& trap :
+                 generator->RoomRoot->GetComponentsInChildren<game::WorldComponent>(true)) {
+                if (!trap || !dynamic_cast<engine::TriggerListener*>(trap.Get()) || trap.As<game::Actor>())
+                    continue;
+                ++traps;
+                const game::LevelTile* tile = trap->CurrentTile();
+                ASSERT_TRUE(tile && tile->TileObject) << trap->Owner().name;
+                EXPECT_LE(++onTile[tile], 3) << "on tile " << tile->TileX() << ", " << tile->TileY();
+                const glm::vec3 offset = trap->Owner().WorldPosition() - tile->Center;
+                EXPECT_LT(std::max(std::abs(offset.x), std::abs(offset.z)), tile->Size * 0.5f)
+                    << trap->Owner().name;
+                bool under = false;
+                for (auto at = trap->Owner().Parent(); at && !under; at = at->Parent())
+                    under = at.Get() == &tile->TileObject->Owner();
+                EXPECT_TRUE(under) << trap->Owner().name << " is not under its tile";
+            }
+        }
+    EXPECT_GT(traps, 5);
 }
 
 }  // namespace
