@@ -73,7 +73,13 @@ void UniqueBossEvent::FillInData(SpecialEventInstance& instance) const {
             engine::LogWarning("The special event '{}' names the unknown world '{}'", Tag, tag);
             continue;
         }
-        const int32_t n = world->StageCount();
+        int32_t n = 0;
+        try {
+            n = world->StageCount();
+        } catch (const engine::Error& error) {
+            engine::LogWarning("The special event '{}' skips the world '{}': {}", Tag, tag, error.what());
+            continue;
+        }
         const int32_t low = n / 2;
         const int32_t stage = Util::EngineRange(low, std::max(n, low + 1));
         instance.IntegerData[StageKey(tag)] = stage;
