@@ -1,6 +1,8 @@
 // One game frame of a fight, without drawing: a crowd of awake zombies chases and claws the
 // player while the player's shots keep hitting them; in `Frame/Powers` the player also burns
-// them with an aura, bursts the dead and has a gun drone and two sentry turrets out.
+// them with an aura, bursts the dead and has a gun drone and two sentry turrets out; in
+// `Frame/Mixed300` the crowd is of every kind, the spitters and lobbers spitting and the bosses
+// among it.
 #include "alloc_counter.h"
 
 #include "account/storage/user_data.h"
@@ -50,9 +52,9 @@ public:
 };
 
 /// A playing scene with a generated stage, its manager and crowd, a player that cannot die and
-/// `count` walkers around it.
+/// `count` walkers around it, or zombies of every kind in turn when `mixed`.
 struct Fight {
-    explicit Fight(int count, bool powers = false) {
+    explicit Fight(int count, bool powers = false, bool mixed = false) {
         game::InstallCoreHooks();
         game::UserData::Start(std::make_unique<engine::MemorySettingsStore>());
         app.AddScene(game::GameManager::GameplayScene, [](engine::Scene&) {});
@@ -98,7 +100,12 @@ struct Fight {
         player->baseStats.maxHealth = 1 << 30;
         player->baseStats.painChance = 0;
         app.ReleaseCreation();
-        const auto walker = engine::Content::LoadTemplate("templates/actors/zombie_walker");
+        std::vector<std::shared_ptr<engine::Template>> kinds;
+        for (const char* kind :
+             mixed ? std::vector<const char*>{"walker", "runner", "brute", "spitter", "charger", "leaper",
+                                              "caller", "lobber", "bloater", "digger", "boss", "gravekeeper"}
+                   : std::vector<const char*>{"walker"})
+            kinds.push_back(engine::Content::LoadTemplate(std::string("templates/actors/zombie_") + kind));
         engine::Random random(7);
         // Apart, as a stage's spawner puts them: zombies begun inside each other stay pressed into
         // each other for the whole fight, each of their moves a push out of the rest. A crowd too
@@ -121,7 +128,7 @@ struct Fight {
             }
             taken.emplace_back(at.x, at.z);
             app.HoldCreation();
-            auto node = engine::Instantiate(*walker);
+            auto node = engine::Instantiate(*kinds[static_cast<size_t>(i) % kinds.size()]);
             node->SetWorldPosition(at);
             auto zombie = node->GetComponent<game::ZombieController>();
             zombie->baseStats.maxHealth = 1 << 30;
@@ -197,11 +204,11 @@ void GivePowers(Fight& fight) {
 
 /// One frame with `count` zombies fighting, with the powers when asked; counts the heap
 /// allocations a frame makes.
-void RunFight(benchmark::State& state, int count, bool powers) {
+void RunFight(benchmark::State& state, int count, bool powers, bool mixed = false) {
     engine::SetContentRoot(DEADACRE_SOURCE_CONTENT);
     engine::Log::SetThreshold(engine::LogLevel::Error);
     {
-        Fight fight(count, powers);
+        Fight fight(count, powers, mixed);
         if (powers) GivePowers(fight);
         // Two seconds for the crowd to close in and start clawing.
         for (int i = 0; i < 120; ++i)
@@ -241,5 +248,11 @@ void FramePowers(benchmark::State& state) {
     RunFight(state, 100, true);
 }
 BENCHMARK(FramePowers)->Name("Frame/Powers")->Unit(benchmark::kMillisecond);
+
+/// Frame/300 with a crowd of every kind of zombie, bosses among them, spitting and lobbing.
+void FrameMixed(benchmark::State& state) {
+    RunFight(state, 300, false, true);
+}
+BENCHMARK(FrameMixed)->Name("Frame/Mixed300")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -312,9 +312,12 @@ void BossController::SetEffects(const std::vector<std::shared_ptr<BossEffect>>& 
 void BossController::HandleDeath() {
     if (BoundEvent) {
         engine::LogInfo("Closing user event!");
+        // The boss holds a copy of the occurrence; the account's own one is the one to close.
         PlaySession* session = RunSession();
-        if (auto eventTemplate = BoundEvent->EventTemplate(); eventTemplate && session && session->Account)
-            eventTemplate->CloseEvent(*BoundEvent, session->Account->UserEvents);
+        SpecialEventInstance* live =
+            session && session->Account ? session->Account->UserEvents[BoundEvent->EventTag] : nullptr;
+        if (auto eventTemplate = BoundEvent->EventTemplate(); eventTemplate && live && !live->IsCompleted)
+            eventTemplate->CloseEvent(*live, session->Account->UserEvents);
         BoundEvent.reset();
     }
     if (dashedMarker) dashedMarker->SetActive(false);

@@ -68,7 +68,6 @@ void RoomGenerator::PrepareTasks() {
         PushTask(std::make_unique<MetaChestGenerator>());
     }
     // The ongoing special events of the run's world add tasks of their own.
-    // TODO(UniqueBossEvent): the event's BossGeneratorTask.
     PlaySession* session = CurrentRun::Get();
     if (!session || !session->Account || !rootWorld) return;
     for (SpecialEventInstance* instance : session->Account->UserEvents.GetEventsForWorld(rootWorld->Tag))

@@ -101,7 +101,7 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         {"expect stage > 1", "expected stage > 1, but it is 1"},
         {"expect kills >= 15", "expected kills >= 15, but it is 0"},
         {"expect wallet.pebbles > 0", "no currency 'pebbles' (known: dukat,"},
-        {"expect health > 0", "expect reads stage, level, kills, memory, wallet.KEY or counter.TAG, not 'health'"},
+        {"expect health > 0", "expect reads stage, level, kills, memory, wallet.KEY, counter.TAG or event.TAG, not 'health'"},
         {"expect stage ~ 1", "expect compares with >=, >, <=, <, == or !=, not '~'"},
         {"start-run atlantis", "there is no world \"atlantis\""},
         {"start-run graveyard 0 Easy", "no difficulty 'Easy' (known: NORMAL,"},

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         "  wait SECONDS | wait-for scene NAME | wait-for text \"TEXT\" | tap \"TEXT or NODE\"\n"
         "  drag X Y X Y SECONDS | key NAME SECONDS | monkey N | shot NAME | allow-error \"TEXT\"\n"
         "  autoplay stages N | autoplay world | autoplay death | autoplay seconds N\n"
-        "  expect [gained] stage|level|kills|wallet.KEY|counter.TAG OP NUMBER | remember WHAT\n"
+        "  expect [gained] stage|level|kills|wallet.KEY|counter.TAG|event.TAG OP NUMBER | remember WHAT\n"
         "  remember-hash NAME | expect hash ==|!= NAME | restart [SEED] | relaunch\n"
         "  set time-scale VALUE | set days-ahead DAYS | start-run WORLD [STAGE [DIFFICULTY]] | immortal");
     std::uint32_t seed = 1;

@@ -6,6 +6,7 @@
 #include "account/inventories/equipment_inventory.h"
 #include "account/inventories/item_inventory.h"
 #include "account/progress/counters.h"
+#include "account/progress/user_events.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
@@ -665,7 +666,11 @@ double Player::Measure(const std::string& what) const {
         return (*account.Wallet)[*currency];
     }
     if (what.rfind("counter.", 0) == 0) return account.Counters().EvaluateSum(what.substr(8));
-    throw Unmet("expect reads stage, level, kills, memory, wallet.KEY or counter.TAG, not '" + what + "'");
+    if (what.rfind("event.", 0) == 0) {
+        const game::SpecialEventInstance* instance = account.UserEvents[what.substr(6)];
+        return instance ? instance->CompletionsCount : 0;
+    }
+    throw Unmet("expect reads stage, level, kills, memory, wallet.KEY, counter.TAG or event.TAG, not '" + what + "'");
 }
 
 void Player::Expect(const Command& command) {

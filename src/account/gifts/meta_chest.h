@@ -49,6 +49,7 @@ private:
 class MetaChest {
 public:
     enum class ChestType { Common = 0, Rare = 1, Epic = 2, Legendary = 3 };
+    BOOST_DESCRIBE_NESTED_ENUM(ChestType, Common, Rare, Epic, Legendary)
 
     ChestType Type = ChestType::Common;
     std::vector<GiftItem> Items;

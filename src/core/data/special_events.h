@@ -2,6 +2,7 @@
 #include "core/hash_list.h"
 #include "core/json.h"
 #include "engine/base/date_time.h"
+#include "engine/content/asset.h"
 
 #include <map>
 #include <memory>
@@ -11,7 +12,9 @@
 
 namespace engine {
 class Random;
-}
+template <typename T>
+class TypeInfo;
+}  // namespace engine
 
 namespace game {
 
@@ -55,9 +58,11 @@ public:
 };
 
 /// How a special event is scheduled: how far apart and how long its occurrences run, in which
-/// worlds, whether it repeats and within which dates. Kinds of event override the hooks.
-class SpecialEventTemplate : public IUniqueTag {
+/// worlds, whether it repeats and within which dates. Kinds of event override the hooks. The
+/// templates are the files that data/events lists.
+class SpecialEventTemplate : public engine::Asset, public IUniqueTag {
 public:
+    static void Describe(engine::TypeInfo<SpecialEventTemplate>& type);
     std::string UniqueTag() const override { return Tag; }
 
     /// The next occurrence after the last one, or none while the last one runs or is still to come.

@@ -3,12 +3,15 @@
 #include "core/random/util_random.h"
 #include "enemies/actions/action_kit.h"
 #include "enemies/zombie_controller.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "engine/scene/routine.h"
 #include "engine/scene/time.h"
+#include "flow/level/position_slider.h"
 #include "flow/manager/game_manager.h"
 #include "levelgen/level_tile.h"
 
@@ -25,7 +28,27 @@ void EnemySpawner::Describe(engine::TypeInfo<EnemySpawner>& type) {
     type.Field("uprightMarker", &EnemySpawner::uprightMarker);
     type.Field("rewardResources", &EnemySpawner::rewardResources);
     type.Field("rewardXP", &EnemySpawner::rewardXP);
+    type.Field("bursts", &EnemySpawner::bursts);
+    type.Field("door", &EnemySpawner::door);
+    type.Field("audioSource", &EnemySpawner::audioSource);
     type.Field("spawnSounds", &EnemySpawner::spawnSounds);
+}
+
+namespace {
+constexpr float kDoorSwing = 0.25f;
+constexpr float kDoorOpenFor = 1.5f;
+}  // namespace
+
+void EnemySpawner::OpenDoor() {
+    // A release while the door stands open keeps it open for the whole wait again.
+    StopAllRoutines();
+    door->TransitionTo("Open", kDoorSwing);
+    StartRoutine(CloseDoorLater());
+}
+
+engine::Routine EnemySpawner::CloseDoorLater() {
+    co_await engine::Seconds(kDoorOpenFor);
+    if (door) door->TransitionTo("Closed", kDoorSwing);
 }
 
 void EnemySpawner::InternalAwake() {
@@ -59,6 +82,7 @@ void EnemySpawner::InternalUpdate() {
 ZombieController* EnemySpawner::SpawnOne() {
     const auto& prefab = Util::PickAtRandom(templates);
     if (!prefab) return nullptr;
+    if (door) OpenDoor();
     const engine::Node& at = marker ? *marker : Owner();
     const engine::Node& upright = uprightMarker ? *uprightMarker : at;
     auto node = engine::Instantiate(*prefab, at.WorldPosition(), at.WorldRotation());
@@ -77,7 +101,13 @@ ZombieController* EnemySpawner::SpawnOne() {
         zombie->gemsFixedReward = 0;
     }
     if (!rewardXP) zombie->xpReward = 0;
-    if (auto manager = Manager()) action_kit::Play(manager, spawnSounds, at.WorldPosition(), 1);
+    for (const ParticleBurst& burst : bursts)
+        burst.Burst();
+    if (audioSource) {
+        if (auto clip = spawnSounds.GetRandom()) audioSource->PlayOneShot(clip);
+    } else if (auto manager = Manager()) {
+        action_kit::Play(manager, spawnSounds, Owner().WorldPosition(), 1);
+    }
     return zombie.Get();
 }
 

@@ -218,16 +218,6 @@ void CriticalFlashEffect::Hit(glm::vec3 point) {
     if (auto sfx = SFX(*this)) sfx->Play(sounds, point, volume);
 }
 
-void ParticleBurst::Describe(engine::TypeInfo<ParticleBurst>& type) {
-    type.Field("particleSystem", &ParticleBurst::particleSystem);
-    type.Field("countMin", &ParticleBurst::countMin);
-    type.Field("countMax", &ParticleBurst::countMax);
-}
-
-void ParticleBurst::Burst() const {
-    if (particleSystem) particleSystem->Emit(Count(countMin, countMax));
-}
-
 ENGINE_REGISTER(DustEffect, GameComponent);
 ENGINE_REGISTER(GroundChunkEffect, GameComponent);
 ENGINE_REGISTER(GroundMarkEffect, GameComponent);

@@ -154,16 +154,6 @@ public:
     EmissionParams flashParams;
 };
 
-/// A burst that a spawner throws when an enemy comes out.
-struct ParticleBurst {
-    static void Describe(engine::TypeInfo<ParticleBurst>& type);
-    void Burst() const;
-
-    engine::Ref<engine::ParticleSystem> particleSystem;
-    int countMin = 1;
-    int countMax = 2;
-};
-
 /// Emission colours are 8-bit channels: each rounded to the nearest step, halves to even.
 glm::vec4 EmissionColor(glm::vec4 color);
 
