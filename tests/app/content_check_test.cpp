@@ -211,4 +211,32 @@ TEST_F(ContentCheck, AnEnemyMoveThatWouldDoNothingIsNamedWithItsField) {
         EXPECT_NE(checked.err.find(fault), std::string::npos) << fault << "\n" << checked.err;
 }
 
+// A chest whose loot would never drop, one that cannot be used again where the player comes back,
+// and one without the curves of its opening: each is refused at its field.
+TEST_F(ContentCheck, AChestThatCouldNotOpenAsItShouldIsNamedWithItsField) {
+    Replace("templates/chests/loot_chest.json", "\"dropTimeout\": 0.6", "\"dropTimeout\": 0");
+    Replace("templates/chests/powerup_chest.json", "\"dropTimeout\": 0.6", "\"dropTimeout\": 1.5");
+    Replace("templates/chests/weapon_chest.json", "\"reusable\": true", "\"reusable\": false");
+    Replace("templates/chests/ammo_chest.json", "\"reusable\": true,", "");
+    Replace("templates/chests/ammo_chest.json", "\"glowScale\": [[0, 0.1], [0.5, 1.4], [1, 0.6]],", "");
+    // A tile that changes a chest it takes from a template is held to the same rules.
+    Replace("templates/tiles/graveyard/graveyard_crypt.json",
+            "\"template\": \"templates/chests/loot_chest\",",
+            "\"template\": \"templates/chests/loot_chest\", \"LootChest\": {\"dropTimeout\": -1},");
+    const auto checked = Check();
+    EXPECT_EQ(checked.status, 1);
+    for (const char* fault : {
+             "templates/chests/loot_chest.json: /LootChest/dropTimeout: 0 never drops the loot",
+             "templates/chests/powerup_chest.json: /PowerUpChest/dropTimeout: 1.5 comes after the opening's "
+             "end",
+             "templates/chests/weapon_chest.json: /WeaponChest/reusable: ",
+             "templates/chests/ammo_chest.json: /AmmoChest/reusable: ",
+             "templates/chests/ammo_chest.json: /AmmoChest/glowScale: is required",
+             "templates/tiles/graveyard/graveyard_crypt.json: "
+             "/children/content/children/static/children/loot_chest/"
+             "LootChest/dropTimeout: -1 never drops the loot",
+         })
+        EXPECT_NE(checked.err.find(fault), std::string::npos) << fault << "\n" << checked.err;
+}
+
 }  // namespace

@@ -95,10 +95,15 @@ glm::vec3 Turn(glm::vec3 direction, float degrees) {
             direction.x * std::sin(r) + direction.z * std::cos(r)};
 }
 
-/// A chest that was opened already (pickups are never opened).
+/// A chest that was opened already, or one that has nothing for the player (pickups are never
+/// opened): a crate whose weapon was offered, or ammunition the weapon cannot take now, which the
+/// player hears when standing at it.
 bool Opened(const engine::Component& loot) {
     const auto* chest = dynamic_cast<const game::LootChest*>(&loot);
-    return chest && !chest->CanBeUsed();
+    if (!chest) return false;
+    if (!chest->CanBeUsed() || chest->IsUsed()) return true;
+    const auto* ammo = dynamic_cast<const game::AmmoChest*>(chest);
+    return ammo && !ammo->WouldRefill();
 }
 
 /// Whether the object's class is, or derives from, the registered class of that name.

@@ -1,8 +1,11 @@
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/items.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/run_screens.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/level_triggers.h"
 #include "flow/level/interactables/loot_chest.h"
@@ -10,6 +13,8 @@
 #include "flow/level/position_slider.h"
 #include "flow/session/play_session.h"
 #include "player/player_fixture.h"
+#include "services/ad_manager.h"
+#include "services/outside_services.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +288,110 @@ TEST_F(Interactables, AnAmmoChestRefillsTheRunsWeaponAndRefusesAFullOne) {
     EXPECT_EQ(refilled->TotalAmmoCount, 54);
     EXPECT_TRUE(chest.IsUsed());
     GameManager::SetSession(nullptr, false);
+}
+
+/// The run's screens with a weapon picker that counts what it is asked to offer.
+class CountingScreens : public RunScreens {
+public:
+    static inline int offers = 0;
+    OpenScreen OfferWeaponSwap(const EquipmentItem*, const EquipmentItem*,
+                               std::optional<SessionWeapon>) override {
+        ++offers;
+        return {};
+    }
+};
+
+/// A run in the scene, advertisements that answer as the test says, and pickers that count.
+class ChestRun : public Interactables {
+protected:
+    void SetUp() override {
+        // Before the scene, which makes its screens with the first that asks.
+        CountingScreens::offers = 0;
+        RunScreens::SetMaker([](GameRegistry*) { return std::make_unique<CountingScreens>(); });
+        Interactables::SetUp();
+        run = std::make_shared<PlaySession>("graveyard", DifficultyScaling::Normal(), 100, false, 1234,
+                                            Account::MyAccount(), nullptr, false, "frag-grenade");
+        GameManager::SetSession(run, false);
+        OutsideServices::Reset();
+        AdManager::Reset();
+        ads = std::make_shared<ScriptedRewardedAds>();
+        OutsideServices::Current().rewarded = ads;
+    }
+    void TearDown() override {
+        RunScreens::SetMaker(nullptr);
+        OutsideServices::Reset();
+        AdManager::Reset();
+        GameManager::SetSession(nullptr, false);
+        Interactables::TearDown();
+    }
+    /// A chest out of the player's reach, with a body of its own that its opening switches.
+    template <typename T>
+    T& Chest(const char* name) {
+        auto& chest = Place<T>(name);
+        chest.Owner().SetWorldPosition(start + glm::vec3(0, 0, 6));
+        body = chest.Owner().template AddComponent<engine::BoxCollider>();
+        return chest;
+    }
+
+    std::shared_ptr<PlaySession> run;
+    std::shared_ptr<ScriptedRewardedAds> ads;
+    engine::Ref<engine::BoxCollider> body;
+};
+
+TEST_F(ChestRun, AChestWhoseAdvertisementIsRefusedClosesGivesNothingAndCanBeOpenedAgain) {
+    const std::string tag = "machineGun";
+    run->UpdatePickedWeapon(SessionWeapon{run->DefaultWeaponTag(), 6, 6, -1, -1});
+    run->UpdatePickedWeapon(SessionWeapon{tag, 6, 6, 60, 20});
+    for (const char* kind : {"ammo", "weapon"}) {
+        SCOPED_TRACE(kind);
+        ads->results = {AdResult::UserInterrrupted};
+        LootChest& chest = kind == std::string("ammo")
+                               ? static_cast<LootChest&>(Chest<AmmoChest>("ammo chest"))
+                               : static_cast<LootChest&>(Chest<WeaponChest>("weapon chest"));
+        chest.SetWatchAdToUse(true);
+        chest.HasBeenActivated = true;  // as a completed use leaves it
+        player->IsControlAllowed = true;
+        chest.InternalActivate(*player);
+        for (int i = 0; i < 20; ++i)
+            app->Step(1.0f / 10);
+        ASSERT_EQ(ads->shown.size(), 1u) << "the advertisement is asked for once, at the drop";
+        EXPECT_FALSE(chest.IsClosing()) << "the lid has fallen back";
+        EXPECT_FALSE(chest.HasBeenActivated) << "the chest counts as not opened";
+        EXPECT_TRUE(body->Enabled()) << "its body is back, so that the player can find it again";
+        EXPECT_FALSE(chest.IsUsed());
+        EXPECT_EQ(run->GetSessionWeapon(tag)->TotalAmmoCount, 20) << "nothing was refilled";
+        EXPECT_EQ(CountingScreens::offers, 0) << "nothing was offered";
+        EXPECT_TRUE(player->IsControlAllowed);
+        ads->shown.clear();
+        chest.Owner().SetActive(false);
+    }
+}
+
+TEST_F(ChestRun, AWeaponChestWithNothingToSwapShowsNoPickerAndGivesControlBack) {
+    // A first opening offers the crate's weapon for the run's own.
+    const auto machineGun = DataManager::Instance().Equipment().Get("machineGun");
+    ASSERT_TRUE(machineGun);
+    Account::MyAccount().EquipmentInventory->AddEquipment(*machineGun, false);
+    run->UpdatePickedWeapon(SessionWeapon{run->DefaultWeaponTag(), 6, 6, -1, -1});
+    run->UpdatePickedWeapon(SessionWeapon{"machineGun", 6, 6, 60, 54});
+    auto& chest = Chest<WeaponChest>("weapon chest");
+    chest.SetDrop(DataManager::Instance().Equipment().Get("assault-rifle"), std::nullopt);
+    chest.InternalActivate(*player);
+    for (int i = 0; i < 20; ++i)
+        app->Step(1.0f / 10);
+    ASSERT_EQ(CountingScreens::offers, 1);
+    ASSERT_TRUE(chest.IsUsed());
+    // Opened again in a run that holds only the default weapon, it has nothing to swap with.
+    auto next = std::make_shared<PlaySession>("graveyard", DifficultyScaling::Normal(), 100, false, 1234,
+                                              Account::MyAccount(), nullptr, false, "frag-grenade");
+    GameManager::SetSession(next, false);
+    chest.ResetInteractability(true);
+    player->IsControlAllowed = false;
+    chest.InternalActivate(*player);
+    for (int i = 0; i < 20; ++i)
+        app->Step(1.0f / 10);
+    EXPECT_EQ(CountingScreens::offers, 1) << "no picker without a weapon to hand over";
+    EXPECT_TRUE(player->IsControlAllowed);
 }
 
 }  // namespace

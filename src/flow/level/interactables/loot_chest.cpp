@@ -15,11 +15,14 @@
 #include "effects/powerups/powerup_pickup.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "engine/scene/tween.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
@@ -73,9 +76,9 @@ void LootChest::Describe(engine::TypeInfo<LootChest>& type) {
     type.Field("approachMinPosition", &T::approachMinPosition);
     type.Field("approachMaxPosition", &T::approachMaxPosition);
     type.Field("collidersToDisable", &T::collidersToDisable);
-    type.Field("lidAngle", &T::lidAngle);
-    type.Field("glowAlpha", &T::glowAlpha);
-    type.Field("glowScale", &T::glowScale);
+    type.Field("lidAngle", &T::lidAngle).Required();
+    type.Field("glowAlpha", &T::glowAlpha).Required();
+    type.Field("glowScale", &T::glowScale).Required();
     type.Field("lidOpenSound", &T::lidOpenSound);
     type.Field("itemSpawnSound", &T::itemSpawnSound);
     type.Field("itemSpawnOrigin", &T::itemSpawnOrigin);
@@ -90,8 +93,36 @@ void PowerUpChest::Describe(engine::TypeInfo<PowerUpChest>& type) {
     type.Field("forcedPowerup", &PowerUpChest::forcedPowerup);
 }
 
-void WeaponChest::Describe(engine::TypeInfo<WeaponChest>&) {}
-void AmmoChest::Describe(engine::TypeInfo<AmmoChest>&) {}
+namespace {
+/// The fields of a chest's look, listed flat in the chest's content.
+template <typename T>
+void DescribeLook(engine::TypeInfo<T>& type) {
+    type.Field("chestMesh", &T::look, &ChestLook::chestMesh);
+    type.Field("chestLidMesh", &T::look, &ChestLook::chestLidMesh);
+    type.Field("defaultMaterial", &T::look, &ChestLook::defaultMaterial);
+    type.Field("adMaterial", &T::look, &ChestLook::adMaterial);
+}
+}  // namespace
+
+void WeaponChest::Describe(engine::TypeInfo<WeaponChest>& type) {
+    DescribeLook(type);
+    type.Field("BobAnimationZPos", &WeaponChest::BobAnimationZPos);
+    type.Field("BobAnimationTime", &WeaponChest::BobAnimationTime);
+}
+
+void AmmoChest::Describe(engine::TypeInfo<AmmoChest>& type) {
+    DescribeLook(type);
+}
+
+void ChestLook::Show(bool advertisement) const {
+    if (!chestMesh || !chestLidMesh) return;
+    const auto& material = advertisement ? adMaterial : defaultMaterial;
+    for (const engine::Ref<engine::Model>& model : {chestMesh, chestLidMesh}) {
+        model->material = material;
+        for (const auto& renderer : model->Renderers())
+            if (renderer) renderer->material = material;
+    }
+}
 
 void LootChest::SetDrops(const std::vector<ItemIndex::Item>* items,
                          const std::vector<std::shared_ptr<QuestItem>>* questItems, int32_t dukats,
@@ -179,7 +210,7 @@ engine::Routine LootChest::AnimateOpen(engine::Ref<PlayerController> player) {
     engine::Ref<LootChest> self(this);
     if (!PrepareOpening(player.Get())) co_return;
     if (glowRenderer) {
-        glowRenderer->SetEnabled(true);
+        ShowGlow(true);
         glowRenderer->MaterialInstance().SetColor("color", glm::vec4(1));
     }
     if (glowObject) glowObject->SetLocalScale(glm::vec3(1));
@@ -197,7 +228,7 @@ engine::Routine LootChest::AnimateOpen(engine::Ref<PlayerController> player) {
     if (!self) co_return;
     // A long frame that jumped past the end still drops, once.
     if (last < dropTimeout && dropTimeout <= openingLength) DropAction();
-    if (glowRenderer) glowRenderer->SetEnabled(false);
+    ShowGlow(false);
     if (lidObject) PoseLid(openingLength);
     EndOpening();
 }
@@ -206,7 +237,7 @@ engine::Routine LootChest::CloseChest(float time) {
     engine::Ref<LootChest> self(this);
     closing = true;
     if (glowRenderer) {
-        glowRenderer->SetEnabled(false);
+        ShowGlow(false);
         glowRenderer->MaterialInstance().SetColor("color", glm::vec4(1));
     }
     if (glowObject) glowObject->SetLocalScale(glm::vec3(1));
@@ -222,7 +253,9 @@ engine::Routine LootChest::CloseChest(float time) {
     if (lidObject)
         lidObject->SetLocalRotation(glm::angleAxis(glm::radians(lidAngle.Evaluate(0)), glm::vec3(1, 0, 0)));
     co_await engine::NextFrame();
-    if (self) closing = false;
+    if (!self) co_return;
+    closing = false;
+    OnClosed();
 }
 
 void LootChest::OnWatchAd(const char* placement) {
@@ -241,6 +274,11 @@ void LootChest::OnWatchAd(const char* placement) {
         self->AdRefused();
     };
     AdManager::Instance().ShowRewardedAd(answered, placement);
+}
+
+void LootChest::ShowGlow(bool shown) {
+    // A model's bones draw on their own nodes, so the glow shows and hides with its node.
+    if (glowRenderer && glowRenderer->Owner().ActiveSelf() != shown) glowRenderer->Owner().SetActive(shown);
 }
 
 void LootChest::PlaySounds(const SoundGroup& sounds) const {
@@ -345,6 +383,7 @@ std::shared_ptr<EquipmentItem> WeaponChest::HeldWeapon(bool equippedFallback) co
 }
 
 bool WeaponChest::PrepareOpening(PlayerController* player) {
+    if (itemSpawnOrigin && OriginPos == NotRecorded()) OriginPos = itemSpawnOrigin->LocalPosition();
     SetOwnCollider(false);
     if (isUsed) {
         // A second use swaps again with what the chest holds now.
@@ -366,6 +405,44 @@ void WeaponChest::AdRefused() {
     if (auto player = Player()) player->IsControlAllowed = true;
 }
 
+void WeaponChest::SetWatchAdToUse(bool active) {
+    LootChest::SetWatchAdToUse(active);
+    look.Show(active);
+}
+
+void AmmoChest::SetWatchAdToUse(bool active) {
+    LootChest::SetWatchAdToUse(active);
+    look.Show(active);
+}
+
+void WeaponChest::ClearShownWeapon() {
+    if (!itemSpawnOrigin) return;
+    for (std::size_t i = itemSpawnOrigin->ChildCount(); i-- > 0;)
+        engine::Destroy(engine::Ref<engine::Object>(itemSpawnOrigin->Child(i).Get()));
+}
+
+void WeaponChest::ShowWeapon(const std::shared_ptr<EquipmentItem>& weapon) {
+    if (!itemSpawnOrigin || !std::dynamic_pointer_cast<WeaponEquipment>(weapon)) return;
+    const engine::Ref<WeaponController> controller = WeaponTemplateFor(weapon->uniqueTag);
+    if (!controller) return;
+    // Only the weapon's look: its models, posed as the weapon screens pose it.
+    auto shown = itemSpawnOrigin->AddChild("shown weapon");
+    shown->SetLocalPosition(controller->UIPosition);
+    shown->SetLocalRotation(glm::quat(glm::radians(controller->UIRotation)));
+    shown->SetLocalScale(controller->UIScale);
+    const engine::Node& original = controller->Owner();
+    for (std::size_t i = 0; i < original.ChildCount(); ++i)
+        if (const auto child = original.Child(i); child && child->GetComponent<engine::Model>())
+            engine::CopyNode(*child, shown);
+    engine::Tweens::KillTarget(engine::Ref<engine::Object>(itemSpawnOrigin.Get()));
+    if (OriginPos == NotRecorded()) OriginPos = itemSpawnOrigin->LocalPosition();
+    itemSpawnOrigin->SetLocalPosition(OriginPos);
+    engine::Tweens::LocalMove(itemSpawnOrigin, OriginPos + glm::vec3(0, 0, BobAnimationZPos),
+                              BobAnimationTime)
+        ->SetLoops(-1, engine::LoopType::Yoyo)
+        ->SetEase(engine::Ease::OutBack);
+}
+
 void WeaponChest::DropItems() {
     crateSessionWeapon.reset();
     PlaySounds(itemSpawnSound);
@@ -382,6 +459,7 @@ void WeaponChest::DropItems() {
         if (!offers.empty() && dynamic_cast<const WeaponEquipment*>(offers.front()))
             offered = DataManager::Instance().Equipment().Get(offers.front()->uniqueTag);
     }
+    ShowWeapon(offered);
     StartRoutine(WeaponSwitch(HeldWeapon(true), offered, false));
     CountChestOpened("meta.chest-open.weapons");
 }
@@ -391,6 +469,12 @@ engine::Routine WeaponChest::WeaponSwitch(std::shared_ptr<EquipmentItem> current
     engine::Ref<WeaponChest> self(this);
     if (shouldWait) co_await engine::RealSeconds(2);
     if (!self) co_return;
+    if (!choice || !currentWeapon) {
+        // Nothing to offer, or nothing but the default weapon to hand over: no picker, and the
+        // player goes on.
+        if (auto player = Player()) player->IsControlAllowed = true;
+        co_return;
+    }
     weaponChoice = choice;
     PlaySession* session = GameManager::Session();
     std::optional<SessionWeapon> kept;
@@ -409,6 +493,7 @@ engine::Routine WeaponChest::WeaponSwitch(std::shared_ptr<EquipmentItem> current
     }
     if (!self) co_return;
     const EquipmentItem* picked = picker && GMgr ? GMgr->Screens().PickedWeapon() : nullptr;
+    ClearShownWeapon();
     auto player = Player();
     const std::string defaultTag = session ? session->DefaultWeaponTag() : std::string();
     if (currentWeapon && currentWeapon->uniqueTag != defaultTag) {
@@ -417,6 +502,7 @@ engine::Routine WeaponChest::WeaponSwitch(std::shared_ptr<EquipmentItem> current
             crateSessionWeapon = kept;
         // The chest keeps whichever of the two the player left.
         weaponChoice = picked == weaponChoice.get() ? currentWeapon : weaponChoice;
+        ShowWeapon(weaponChoice);
         useVerb = "INTERACTION_SWAP";
         if (player) player->IsControlAllowed = true;
         co_await engine::RealSeconds(2);
@@ -430,13 +516,25 @@ engine::Routine WeaponChest::WeaponSwitch(std::shared_ptr<EquipmentItem> current
 
 // The ammunition chest.
 
+namespace {
+bool IsLegendary(const SessionWeapon& weapon) {
+    auto item = DataManager::Instance().Equipment().Get(weapon.WeaponTag);
+    return item && item->rarity == GeneralRarity::Legendary;
+}
+}  // namespace
+
+bool AmmoChest::WouldRefill() const {
+    const SessionWeapon* weapon = RunWeapon();
+    if (!weapon) return false;
+    const bool full = weapon->MaxAmmoCount == weapon->TotalAmmoCount + weapon->MagAmmoCount;
+    return !full && (!IsLegendary(*weapon) || watchAdToUse);
+}
+
 bool AmmoChest::CanUseAmmoChest() {
     SessionWeapon* weapon = RunWeapon();
     if (!weapon) return false;
-    auto item = DataManager::Instance().Equipment().Get(weapon->WeaponTag);
-    const bool legendary = item && item->rarity == GeneralRarity::Legendary;
-    const bool full = weapon->MaxAmmoCount == weapon->TotalAmmoCount + weapon->MagAmmoCount;
-    if (!full && (!legendary || watchAdToUse)) return true;
+    if (WouldRefill()) return true;
+    const bool legendary = IsLegendary(*weapon);
     // The player says why, now and then while standing at it.
     PlaySession* session = GameManager::Session();
     const float now = session ? session->RealPlaySessionTime() : 0;

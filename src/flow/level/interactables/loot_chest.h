@@ -13,7 +13,8 @@
 namespace engine {
 class Animator;
 class Collider;
-class MeshRenderer;
+class Material;
+class Model;
 class Node;
 }  // namespace engine
 
@@ -67,7 +68,7 @@ public:
     /// A lid turned about its own x axis by `lidAngle` (degrees over the phase).
     engine::Ref<engine::Node> lidObject;
     engine::Ref<engine::Node> glowObject;
-    engine::Ref<engine::MeshRenderer> glowRenderer;
+    engine::Ref<engine::Model> glowRenderer;
     float dropTimeout = 0.6f;
     float openingLength = 1;
     float openingSpeed = 1;
@@ -75,9 +76,8 @@ public:
     engine::Ref<engine::Node> indicator, approachPivot, approachOscillator;
     glm::vec3 approachMinPosition{0}, approachMaxPosition{0};
     std::vector<engine::Ref<engine::Collider>> collidersToDisable;
-    engine::Curve lidAngle = engine::Curve::Constant(0);
-    engine::Curve glowAlpha = engine::Curve::Constant(1);
-    engine::Curve glowScale = engine::Curve::Constant(1);
+    /// The opening's three curves over the phase; every chest's content gives them.
+    engine::Curve lidAngle = NoCurve(), glowAlpha = NoCurve(), glowScale = NoCurve();
     SoundGroup lidOpenSound, itemSpawnSound;
     engine::Ref<engine::Node> itemSpawnOrigin;
     /// Where the chest's own hints show.
@@ -96,10 +96,14 @@ protected:
     /// closes and can be used again.
     void OnWatchAd(const char* placement);
     virtual void AdRefused() {}
+    /// Once a lid that an advertisement's refusal let fall has closed.
+    virtual void OnClosed() {}
+    static engine::Curve NoCurve() { return engine::Curve(std::vector<engine::CurveKey>{}); }
 
     glm::vec3 SpawnOrigin() const;
     glm::vec3 ThrowDirection() const;
     void PoseLid(float phase);
+    void ShowGlow(bool shown);
     void PlaySounds(const SoundGroup& sounds) const;
     void SetOwnCollider(bool enabled);
     /// The run's state of the weapon that chests refill and swap: the default weapon, or with
@@ -112,6 +116,15 @@ protected:
     bool manualDrops = false;
     bool closing = false;
     bool isUsed = false;
+};
+
+/// The look of a chest that is paid for with an advertisement: its box and lid take `adMaterial`,
+/// a plain one `defaultMaterial`.
+struct ChestLook {
+    void Show(bool advertisement) const;
+
+    engine::Ref<engine::Model> chestMesh, chestLidMesh;
+    std::shared_ptr<const engine::Material> defaultMaterial, adMaterial;
 };
 
 /// Drops one powerup: the forced one, or a random one of the index.
@@ -135,20 +148,34 @@ public:
     /// Forces the weapon the chest offers, with its ammunition (none: full).
     void SetDrop(std::shared_ptr<EquipmentItem> weaponItem, std::optional<SessionWeapon> ammo);
     void DropItems() override;
+    void SetWatchAdToUse(bool active) override;
     const EquipmentItem* WeaponChoice() const { return weaponChoice.get(); }
+
+    ChestLook look;
+    /// How far up the offered weapon bobs, and how long one way takes.
+    float BobAnimationZPos = 0.5f;
+    float BobAnimationTime = 1;
 
 protected:
     bool PrepareOpening(PlayerController* player) override;
     void DropAction() override;
     void EndOpening() override { isUsed = true; }
     void AdRefused() override;
+    void OnClosed() override { SetOwnCollider(true); }
     engine::Routine WeaponSwitch(std::shared_ptr<EquipmentItem> currentWeapon,
                                  std::shared_ptr<EquipmentItem> choice, bool shouldWait);
     /// The weapon the player would hand over: the run's weapon that is not the default, else the
     /// equipped main weapon.
     std::shared_ptr<EquipmentItem> HeldWeapon(bool equippedFallback) const;
 
+    /// Shows the weapon's models over the open chest, bobbing.
+    void ShowWeapon(const std::shared_ptr<EquipmentItem>& weapon);
+    void ClearShownWeapon();
+    static glm::vec3 NotRecorded() { return glm::vec3(-9999); }
+
     std::shared_ptr<EquipmentItem> weaponChoice, forcedDrop;
+    /// Where `itemSpawnOrigin` stood before any bobbing.
+    glm::vec3 OriginPos = NotRecorded();
     std::optional<SessionWeapon> forcedSessionWeapon, crateSessionWeapon;
 };
 
@@ -159,11 +186,17 @@ public:
     static void Describe(engine::TypeInfo<AmmoChest>& type);
     bool CanCurrentlyBeUsed(PlayerController& player, bool attempted) override;
     bool CanUseAmmoChest();
+    /// Whether the run's weapon takes these rounds now, without a word from the player.
+    bool WouldRefill() const;
     void DropItems() override;
+    void SetWatchAdToUse(bool active) override;
+
+    ChestLook look;
 
 protected:
     bool PrepareOpening(PlayerController* player) override;
     void DropAction() override;
+    void OnClosed() override { SetOwnCollider(true); }
 
 private:
     float lastHint = -1000;
