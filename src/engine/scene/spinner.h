@@ -11,8 +11,9 @@ class Spinner : public Component {
 public:
     static void Describe(TypeInfo<Spinner>& type);
 
-    float degreesPerSecond = 360;
-    glm::vec3 axis{0, 1, 0};
+    /// Degrees a second.
+    float speed = 10;
+    glm::vec3 axis{0, 0, 1};
 
 protected:
     void OnUpdate() override;

@@ -16,7 +16,6 @@
 namespace game {
 
 ENGINE_REGISTER(Shaker, engine::Component);
-ENGINE_REGISTER(Spinner, engine::Component);
 ENGINE_REGISTER(RotationFixer, engine::Component);
 ENGINE_REGISTER(AutoDespawner, engine::Component);
 ENGINE_REGISTER(SpriteParticle, engine::Component);
@@ -83,15 +82,6 @@ void Shaker::OnUpdate() {
     SetPosition(prevPosition + (shakeDirection - prevPosition) * share);
     positonPhase += dt * positionSpeed;
     rotationPhase += dt * rotationSpeed;
-}
-
-void Spinner::Describe(engine::TypeInfo<Spinner>& type) {
-    type.Field("speed", &Spinner::speed);
-    type.Field("axis", &Spinner::axis);
-}
-
-void Spinner::OnUpdate() {
-    Turn(Owner(), axis, engine::Time::Delta() * speed);
 }
 
 void RotationFixer::Describe(engine::TypeInfo<RotationFixer>&) {}

@@ -49,18 +49,6 @@ private:
     engine::Random dice{0x5eedu};
 };
 
-/// Turns its object steadily about an axis of its own.
-class Spinner : public engine::Component {
-public:
-    static void Describe(engine::TypeInfo<Spinner>& type);
-    /// Degrees a second.
-    float speed = 10;
-    glm::vec3 axis{0, 0, 1};
-
-protected:
-    void OnUpdate() override;
-};
-
 /// Keeps its object unturned in the world, however its parent turns.
 class RotationFixer : public engine::Component {
 public:

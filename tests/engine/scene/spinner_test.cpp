@@ -25,7 +25,7 @@ TEST(Spinner, TurnsAboutItsOwnAxisAtItsRateAndHoldsStillWhilePaused) {
     // Tipped up on its side first, so that the turn must follow the node's own axis.
     blade->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     auto spinner = blade->AddComponent<Spinner>();
-    spinner->degreesPerSecond = 90;
+    spinner->speed = 90;
     spinner->axis = {0, 0, 2};  // any length
     for (int i = 0; i < 60; ++i)
         app.Step(kFrame);
@@ -45,7 +45,7 @@ TEST(Spinner, TurnsAboutItsOwnAxisAtItsRateAndHoldsStillWhilePaused) {
     spinner->axis = {0, 0, 0};
     app.Step(kFrame);
     spinner->axis = {0, 0, 1};
-    spinner->degreesPerSecond = std::numeric_limits<float>::quiet_NaN();
+    spinner->speed = std::numeric_limits<float>::quiet_NaN();
     app.Step(kFrame);
     EXPECT_NEAR(glm::distance(Pointing(*blade), after), 0, 1e-4f);
     EXPECT_FLOAT_EQ(glm::length(blade->LocalRotation()), 1);

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/gui/ui_fixture.h"
 #include "engine/physics/falling_body.h"
+#include "engine/scene/spinner.h"
 #include "engine/scene/time.h"
 #include "support/log_guard.h"
 #include "ui/dynamic_ui.h"
@@ -271,7 +272,7 @@ TEST(VisualHelpers, ShakerStaysWithinItsOffsetAndHoldsWhenStopped) {
 TEST(VisualHelpers, RotationFixerKeepsFacingUnderASpinningParent) {
     test::UiFixture ui;
     auto parent = ui.app.ActiveScene().CreateNode("parent");
-    auto spinner = parent->AddComponent<game::Spinner>();
+    auto spinner = parent->AddComponent<engine::Spinner>();
     spinner->speed = 90;
     auto child = parent->AddChild("child");
     child->AddComponent<game::RotationFixer>();
