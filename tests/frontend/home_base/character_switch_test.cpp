@@ -63,7 +63,9 @@ TEST_F(CharacterSwitch, ARankRowShowsOnlyTheGrantsItHas) {
         int level;
         bool first, second;
     };
-    for (const Case& c : {Case{0, true, false}, Case{1, true, false}, Case{2, true, false}}) {
+    // The first rank shows the weapon the character starts with and its ability; the later ones
+    // their grants, the second only where it exists.
+    for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{2, true, false}}) {
         auto row = Instantiate("ui/frontend/character_rank")->GetComponent<game::CharacterLevelInfoItem>();
         ASSERT_TRUE(row);
         ASSERT_EQ(row->stats.size(), 2u);
