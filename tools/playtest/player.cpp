@@ -670,7 +670,8 @@ double Player::Measure(const std::string& what) const {
         const game::SpecialEventInstance* instance = account.UserEvents[what.substr(6)];
         return instance ? instance->CompletionsCount : 0;
     }
-    throw Unmet("expect reads stage, level, kills, memory, wallet.KEY, counter.TAG or event.TAG, not '" + what + "'");
+    throw Unmet("expect reads stage, level, kills, memory, wallet.KEY, counter.TAG or event.TAG, not '" +
+                what + "'");
 }
 
 void Player::Expect(const Command& command) {
