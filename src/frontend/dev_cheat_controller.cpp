@@ -72,8 +72,7 @@ void DevCheatController::DEV_BASE_UNLOCK_CHEAT_CLICK() {
         load();
 }
 
-void DevCheatController::DEV_ResetAccount() {
-    if (!Special()) return;
+void AskToResetAccount() {
     DialogManager::ShowQuestion("", "Reset account data and quit the game?", true, {}, {},
                                 [](DialogResult result, const DialogValue&, const DialogValue&) {
                                     if (result != DialogResult::Yes) return;
@@ -84,6 +83,10 @@ void DevCheatController::DEV_ResetAccount() {
                                         "", "If you see this, kill the app immediately from task manager.");
                                     engine::Application::Current().RequestQuit();
                                 });
+}
+
+void DevCheatController::DEV_ResetAccount() {
+    if (Special()) AskToResetAccount();
 }
 
 ENGINE_REGISTER(DevCheatController, engine::Component);

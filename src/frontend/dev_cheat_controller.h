@@ -3,6 +3,9 @@
 
 namespace game {
 
+/// Asks whether to erase the account; a yes erases the stored account and quits.
+void AskToResetAccount();
+
 /// The developer's buttons on a device: dukats, a fresh home base, every home-base plot open, and
 /// an erased account. Every button does nothing unless the account is in special mode.
 class DevCheatController : public engine::Component {

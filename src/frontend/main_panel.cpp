@@ -2,6 +2,7 @@
 
 #include "account/gifts/meta_chest.h"
 #include "frontend/chests/chest_open_panel.h"
+#include "frontend/dev_cheat_controller.h"
 
 #include "account/account.h"
 #include "account/inventories/equipment_inventory.h"
@@ -436,17 +437,7 @@ void MainPanel::OpenChests(std::optional<std::vector<MetaChest>> chests) {
 }
 
 void MainPanel::DEV_ResetAccount() {
-    if (!Account::MyAccount().SpecialMode()) return;
-    DialogManager::ShowQuestion("", "Reset account data and quit the game?", true, {}, {},
-                                [](DialogResult result, const DialogValue&, const DialogValue&) {
-                                    if (result != DialogResult::Yes) return;
-                                    engine::LogInfo("[DEV_BUILD] GUI account reset");
-                                    UserData::ClearKey("userAccount");
-                                    UserData::Save();
-                                    DialogManager::ShowMessage(
-                                        "", "If you see this, kill the app immediately from task manager.");
-                                    engine::Application::Current().RequestQuit();
-                                });
+    if (Account::MyAccount().SpecialMode()) AskToResetAccount();
 }
 
 void MainPanel::DEV_AddGift() {

@@ -411,85 +411,7 @@ void Bot::NoteStage() {
 }
 
 std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
-    if (!sight.zombies.empty()) {
-        const glm::vec3 zombie = sight.zombies.front();
-        const float distance = FlatDistance(zombie, sight.me);
-        const glm::vec3 toward = Flat(zombie - sight.me);
-        // Nearer with a short weapon: a bat reaches a step, a pistol across a yard.
-        const float closeIn = std::min(kCloseIn, 0.7f * sight.range);
-        // A crowd is kept farther off than one zombie: it closes the gaps between them.
-        int crowd = 0;
-        for (const glm::vec3& other : sight.zombies)
-            crowd += FlatDistance(other, sight.me) < closeIn ? 1 : 0;
-        const float tooClose = ReachWait(
-            sight, std::min(std::min(kTooClose, 0.45f * sight.range) + 0.4f * std::max(0, crowd - 1),
-                            closeIn - 0.5f));
-        if (reckless) {
-            doing = fmt::format("walking into a zombie {:.1f} m away", distance);
-            return zombie;
-        }
-        if (distance > closeIn || ChargesAt(sight)) {
-            doing = distance > closeIn
-                        ? fmt::format("closing in on a zombie {:.1f} m away", distance)
-                        : fmt::format("running at a zombie {:.1f} m away to charge it", distance);
-            return zombie;
-        }
-        if (distance < tooClose) {
-            // Away from all those near, not only the nearest: backing from one into another is
-            // how a crowd corners a player.
-            glm::vec3 away(0);
-            for (const glm::vec3& other : sight.zombies) {
-                const float near = FlatDistance(other, sight.me);
-                if (near < closeIn) away -= Flat(other - sight.me) / std::max(near, 0.5f);
-            }
-            away = Flat(away);
-            if (away == glm::vec3(0)) away = -toward;
-            doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
-            // Through the widest gap: of the ways free of walls and props, the one that ends
-            // farthest from every zombie near, leaning away from them and into the open. A crowd
-            // corners a player who backs straight off.
-            std::optional<glm::vec3> best;
-            float bestScore = -1e9f;
-            for (int i = 0; i < 16; ++i) {
-                const glm::vec3 way = Turn(away, 22.5f * static_cast<float>(i));
-                if (!Free(sight.me, way, kEscapeLength)) continue;
-                const glm::vec3 end = sight.me + way * kEscapeLength;
-                float room = 1e9f;
-                // A way that runs into a zombie ahead is no way out: its body stops the character.
-                bool blocked = false;
-                for (const glm::vec3& other : sight.zombies) {
-                    room = std::min(room, FlatDistance(other, end));
-                    const float along = glm::dot(Flat(other - sight.me), way) * FlatDistance(other, sight.me);
-                    if (along > 0 && along < kEscapeLength + 0.5f &&
-                        FlatDistance(other, sight.me + way * along) < kZombieBlock)
-                        blocked = true;
-                }
-                // And a way that stays open farther leads into the open, not into a corner.
-                float open = kEscapeLength;
-                for (const float farther : {2 * kEscapeLength, 3 * kEscapeLength})
-                    if (Free(sight.me, way, farther)) open = farther;
-                // A way over a trap is taken only when nothing better is left.
-                const float trapped = ClearOfTraps(sight, way, kEscapeLength, end) ? 0.0f : 3.0f;
-                const float score = std::min(room, closeIn) + glm::dot(way, away) + 0.4f * open -
-                                    (blocked ? 10.0f : 0.0f) - trapped;
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = end;
-                }
-            }
-            return best ? *best : sight.me + away * 3.0f;
-        }
-        // A zombie behind a fence or a wall is not shot from here: the shots hit what stands
-        // between. Go round to it instead of circling on this side.
-        if (distance > 0.5f && !Free(sight.me, toward / glm::length(toward), distance - 0.5f)) {
-            doing = fmt::format("going round to a zombie {:.1f} m away behind a wall", distance);
-            return zombie;
-        }
-        // At shooting distance: circle round it, changing the way every few seconds.
-        const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
-        doing = fmt::format("shooting at a zombie {:.1f} m away", distance);
-        return sight.me + Turn(toward, 90 * side) * 2.0f;
-    }
+    if (!sight.zombies.empty()) return Fight(sight);
     for (const glm::vec3& item : sight.loot)
         if (FlatDistance(item, sight.me) < kLootReach) {
             doing = "picking up loot";
@@ -523,70 +445,164 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
         return Through(sight, arrowSeen->first);
     }
-    if (sight.map) {
-        // The nearest place it has not stood on among those in view or seen before, and those the
-        // open sides of seen places lead to, by the way there.
-        const glm::ivec2 start = sight.Cell(sight.me);
-        std::map<std::pair<int, int>, glm::ivec2> cameFrom;
-        std::deque<glm::ivec2> open{start};
-        cameFrom[{start.x, start.y}] = start;
-        while (!open.empty()) {
-            const glm::ivec2 cell = open.front();
-            open.pop_front();
-            if (!visitedCells.count({cell.x, cell.y}) && !givenUp.count({cell.x, cell.y}) && cell != start) {
-                doing = sight.cleared ? "looking for the exit" : "looking for zombies";
-                if (exploring != cell) {
-                    exploring = cell;
-                    exploringSince = frame;
-                } else if (frame - exploringSince > kGiveUpFrames) {
-                    // Whatever keeps it from there, the place is left for others.
-                    givenUp.insert({cell.x, cell.y});
-                }
-                return sight.map->GetTile(cell).Center;
-            }
-            for (const auto& [side, step] : kSides) {
-                const glm::ivec2 next = cell + step;
-                const bool known = seenCells.count({next.x, next.y}) || seenCells.count({cell.x, cell.y});
-                if (cameFrom.count({next.x, next.y}) || !known || !sight.Open(next) ||
-                    sight.Walled(cell, side))
-                    continue;
-                cameFrom[{next.x, next.y}] = cell;
-                open.push_back(next);
-            }
-        }
-    }
-    // Nothing new in reach, and zombies may still be about (or the exit unseen): look again where
-    // the screen has not shown for longest, among the places it can walk to.
-    if (sight.map) {
-        const glm::ivec2 start = sight.Cell(sight.me);
-        std::set<std::pair<int, int>> reached{{start.x, start.y}};
-        std::deque<glm::ivec2> open{start};
-        std::optional<glm::ivec2> oldest;
-        int oldestFrame = frame;
-        while (!open.empty()) {
-            const glm::ivec2 cell = open.front();
-            open.pop_front();
-            const auto shown = inViewAt.find({cell.x, cell.y});
-            const int at = shown == inViewAt.end() ? -1 : shown->second;
-            if (at < oldestFrame) {
-                oldestFrame = at;
-                oldest = cell;
-            }
-            for (const auto& [side, step] : kSides) {
-                const glm::ivec2 next = cell + step;
-                if (reached.count({next.x, next.y}) || !seenCells.count({next.x, next.y}) ||
-                    !sight.Open(next) || sight.Walled(cell, side))
-                    continue;
-                reached.insert({next.x, next.y});
-                open.push_back(next);
-            }
-        }
-        if (oldest && oldestFrame < frame - kLookEvery) {
-            doing = fmt::format("looking again where it has not looked for {} s", (frame - oldestFrame) / 60);
-            return sight.map->GetTile(*oldest).Center;
-        }
-    }
+    if (auto place = Explore(sight)) return place;
+    if (auto place = LookAgain(sight)) return place;
     // Or else wander to somewhere in view.
+    return Wander(sight);
+}
+
+glm::vec3 Bot::Fight(const Sight& sight) {
+    const glm::vec3 zombie = sight.zombies.front();
+    const float distance = FlatDistance(zombie, sight.me);
+    const glm::vec3 toward = Flat(zombie - sight.me);
+    // Nearer with a short weapon: a bat reaches a step, a pistol across a yard.
+    const float closeIn = std::min(kCloseIn, 0.7f * sight.range);
+    // A crowd is kept farther off than one zombie: it closes the gaps between them.
+    int crowd = 0;
+    for (const glm::vec3& other : sight.zombies)
+        crowd += FlatDistance(other, sight.me) < closeIn ? 1 : 0;
+    const float tooClose = ReachWait(
+        sight,
+        std::min(std::min(kTooClose, 0.45f * sight.range) + 0.4f * std::max(0, crowd - 1), closeIn - 0.5f));
+    if (reckless) {
+        doing = fmt::format("walking into a zombie {:.1f} m away", distance);
+        return zombie;
+    }
+    if (distance > closeIn || ChargesAt(sight)) {
+        doing = distance > closeIn ? fmt::format("closing in on a zombie {:.1f} m away", distance)
+                                   : fmt::format("running at a zombie {:.1f} m away to charge it", distance);
+        return zombie;
+    }
+    if (distance < tooClose) {
+        // Away from all those near, not only the nearest: backing from one into another is
+        // how a crowd corners a player.
+        glm::vec3 away(0);
+        for (const glm::vec3& other : sight.zombies) {
+            const float near = FlatDistance(other, sight.me);
+            if (near < closeIn) away -= Flat(other - sight.me) / std::max(near, 0.5f);
+        }
+        away = Flat(away);
+        if (away == glm::vec3(0)) away = -toward;
+        doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
+        return Escape(sight, away, closeIn);
+    }
+    // A zombie behind a fence or a wall is not shot from here: the shots hit what stands
+    // between. Go round to it instead of circling on this side.
+    if (distance > 0.5f && !Free(sight.me, toward / glm::length(toward), distance - 0.5f)) {
+        doing = fmt::format("going round to a zombie {:.1f} m away behind a wall", distance);
+        return zombie;
+    }
+    // At shooting distance: circle round it, changing the way every few seconds.
+    const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
+    doing = fmt::format("shooting at a zombie {:.1f} m away", distance);
+    return sight.me + Turn(toward, 90 * side) * 2.0f;
+}
+
+glm::vec3 Bot::Escape(const Sight& sight, glm::vec3 away, float closeIn) const {
+    // Through the widest gap: of the ways free of walls and props, the one that ends
+    // farthest from every zombie near, leaning away from them and into the open. A crowd
+    // corners a player who backs straight off.
+    std::optional<glm::vec3> best;
+    float bestScore = -1e9f;
+    for (int i = 0; i < 16; ++i) {
+        const glm::vec3 way = Turn(away, 22.5f * static_cast<float>(i));
+        if (!Free(sight.me, way, kEscapeLength)) continue;
+        const glm::vec3 end = sight.me + way * kEscapeLength;
+        float room = 1e9f;
+        // A way that runs into a zombie ahead is no way out: its body stops the character.
+        bool blocked = false;
+        for (const glm::vec3& other : sight.zombies) {
+            room = std::min(room, FlatDistance(other, end));
+            const float along = glm::dot(Flat(other - sight.me), way) * FlatDistance(other, sight.me);
+            if (along > 0 && along < kEscapeLength + 0.5f &&
+                FlatDistance(other, sight.me + way * along) < kZombieBlock)
+                blocked = true;
+        }
+        // And a way that stays open farther leads into the open, not into a corner.
+        float open = kEscapeLength;
+        for (const float farther : {2 * kEscapeLength, 3 * kEscapeLength})
+            if (Free(sight.me, way, farther)) open = farther;
+        // A way over a trap is taken only when nothing better is left.
+        const float trapped = ClearOfTraps(sight, way, kEscapeLength, end) ? 0.0f : 3.0f;
+        const float score =
+            std::min(room, closeIn) + glm::dot(way, away) + 0.4f * open - (blocked ? 10.0f : 0.0f) - trapped;
+        if (score > bestScore) {
+            bestScore = score;
+            best = end;
+        }
+    }
+    return best ? *best : sight.me + away * 3.0f;
+}
+
+std::optional<glm::vec3> Bot::Explore(const Sight& sight) {
+    if (!sight.map) return std::nullopt;
+    // The nearest place it has not stood on among those in view or seen before, and those the
+    // open sides of seen places lead to, by the way there.
+    const glm::ivec2 start = sight.Cell(sight.me);
+    std::map<std::pair<int, int>, glm::ivec2> cameFrom;
+    std::deque<glm::ivec2> open{start};
+    cameFrom[{start.x, start.y}] = start;
+    while (!open.empty()) {
+        const glm::ivec2 cell = open.front();
+        open.pop_front();
+        if (!visitedCells.count({cell.x, cell.y}) && !givenUp.count({cell.x, cell.y}) && cell != start) {
+            doing = sight.cleared ? "looking for the exit" : "looking for zombies";
+            if (exploring != cell) {
+                exploring = cell;
+                exploringSince = frame;
+            } else if (frame - exploringSince > kGiveUpFrames) {
+                // Whatever keeps it from there, the place is left for others.
+                givenUp.insert({cell.x, cell.y});
+            }
+            return sight.map->GetTile(cell).Center;
+        }
+        for (const auto& [side, step] : kSides) {
+            const glm::ivec2 next = cell + step;
+            const bool known = seenCells.count({next.x, next.y}) || seenCells.count({cell.x, cell.y});
+            if (cameFrom.count({next.x, next.y}) || !known || !sight.Open(next) || sight.Walled(cell, side))
+                continue;
+            cameFrom[{next.x, next.y}] = cell;
+            open.push_back(next);
+        }
+    }
+    return std::nullopt;
+}
+
+// Nothing new in reach, and zombies may still be about (or the exit unseen): look again where
+// the screen has not shown for longest, among the places it can walk to.
+std::optional<glm::vec3> Bot::LookAgain(const Sight& sight) {
+    if (!sight.map) return std::nullopt;
+    const glm::ivec2 start = sight.Cell(sight.me);
+    std::set<std::pair<int, int>> reached{{start.x, start.y}};
+    std::deque<glm::ivec2> open{start};
+    std::optional<glm::ivec2> oldest;
+    int oldestFrame = frame;
+    while (!open.empty()) {
+        const glm::ivec2 cell = open.front();
+        open.pop_front();
+        const auto shown = inViewAt.find({cell.x, cell.y});
+        const int at = shown == inViewAt.end() ? -1 : shown->second;
+        if (at < oldestFrame) {
+            oldestFrame = at;
+            oldest = cell;
+        }
+        for (const auto& [side, step] : kSides) {
+            const glm::ivec2 next = cell + step;
+            if (reached.count({next.x, next.y}) || !seenCells.count({next.x, next.y}) || !sight.Open(next) ||
+                sight.Walled(cell, side))
+                continue;
+            reached.insert({next.x, next.y});
+            open.push_back(next);
+        }
+    }
+    if (oldest && oldestFrame < frame - kLookEvery) {
+        doing = fmt::format("looking again where it has not looked for {} s", (frame - oldestFrame) / 60);
+        return sight.map->GetTile(*oldest).Center;
+    }
+    return std::nullopt;
+}
+
+glm::vec3 Bot::Wander(const Sight& sight) {
     if (!wanderGoal || FlatDistance(*wanderGoal, sight.me) < 1.5f || frame % 600 == 0) {
         // The middle of some place seen before, or else a point on the ground in view.
         std::vector<glm::vec3> places;
@@ -601,7 +617,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         }
     }
     doing = "wandering";
-    return wanderGoal;
+    return *wanderGoal;
 }
 
 float Bot::ReachWait(const Sight& sight, float tooClose) {

@@ -58,6 +58,17 @@ private:
     Sight Look();
     /// Where to go now, and what for.
     std::optional<glm::vec3> ChooseGoal(const Sight& sight);
+    /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
+    glm::vec3 Fight(const Sight& sight);
+    /// Of the ways free of walls, props and traps, the end of the one that leads farthest from the
+    /// zombies near and into the open.
+    glm::vec3 Escape(const Sight& sight, glm::vec3 away, float closeIn) const;
+    /// The nearest place not stood on yet, by the way there.
+    std::optional<glm::vec3> Explore(const Sight& sight);
+    /// The walkable place the screen has not shown for longest.
+    std::optional<glm::vec3> LookAgain(const Sight& sight);
+    /// Somewhere seen before, or a point on the ground in view.
+    glm::vec3 Wander(const Sight& sight);
     /// The direction to walk in toward the goal, round what stands in the way.
     glm::vec3 Steer(const Sight& sight, glm::vec3 goal);
     /// Whether the character could walk that far that way without meeting a wall or a prop.

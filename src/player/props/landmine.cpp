@@ -38,6 +38,34 @@ bool MineBlinkOn(float countdownLeft) {
     return phase > threshold;
 }
 
+void MineFuse::Arm(float countdownTime, float preCountdownTime, float radius,
+                   const engine::Ref<engine::Node>& radiusMarker) {
+    triggered = true;
+    countdown = countdownTime;
+    preCountdown = preCountdownTime;
+    if (radiusMarker) {
+        radiusMarker->SetLocalScale(glm::vec3(radius));
+        radiusMarker->SetActive(true);
+    }
+}
+
+bool MineFuse::Burn(float dt, const std::vector<engine::Ref<engine::Node>>& tickers,
+                    const engine::Ref<engine::AudioSource>& beeper) {
+    if (!triggered || countdown <= 0) return false;
+    if (preCountdown > 0) {
+        preCountdown -= dt;
+        return false;
+    }
+    if (const bool on = MineBlinkOn(countdown); on != flashOn) {
+        for (const auto& ticker : tickers)
+            if (ticker) ticker->SetActive(on);
+        if (on && beeper) beeper->Play();
+        flashOn = on;
+    }
+    countdown -= dt;
+    return countdown <= 0;
+}
+
 void Landmine::Describe(engine::TypeInfo<Landmine>& type) {
     type.Field("DamageTag", &Landmine::DamageTag);
     type.Field("Damage", &Landmine::Damage);
@@ -55,36 +83,17 @@ void Landmine::Describe(engine::TypeInfo<Landmine>& type) {
 }
 
 void Landmine::OnTriggerEnter(engine::Collider& other) {
-    if (triggered || !IsTileActive()) return;
+    if (fuse.triggered || !IsTileActive()) return;
     const engine::Ref<Actor> actor = other.Owner().GetComponent<Actor>();
     if (!actor || actor->GetTeam() == damageTeam) return;
     const glm::vec3 at = Owner().WorldPosition();
     if (GMgr && !TriggerSound.clips.empty()) GMgr->View().Play(&TriggerSound, at, 1);
-    triggered = true;
-    countdown = Countdown;
-    preCountdown = PreCountdown;
-    if (RadiusMarker) {
-        RadiusMarker->SetLocalScale(glm::vec3(Radius));
-        RadiusMarker->SetActive(true);
-    }
+    fuse.Arm(Countdown, PreCountdown, Radius, RadiusMarker);
 }
 
 void Landmine::InternalUpdate() {
     WorldComponent::InternalUpdate();
-    if (!triggered || countdown <= 0) return;
-    const float dt = engine::Time::Delta();
-    if (preCountdown > 0) {
-        preCountdown -= dt;
-        return;
-    }
-    if (const bool on = MineBlinkOn(countdown); on != flashOn) {
-        for (const auto& ticker : Tickers)
-            if (ticker) ticker->SetActive(on);
-        if (on && BeeperSource) BeeperSource->Play();
-        flashOn = on;
-    }
-    countdown -= dt;
-    if (countdown <= 0) Explode();
+    if (fuse.Burn(engine::Time::Delta(), Tickers, BeeperSource)) Explode();
 }
 
 void Landmine::Explode() {

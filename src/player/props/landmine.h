@@ -38,6 +38,23 @@ struct MineBlast {
 /// half second, and of every quarter second in the last second.
 bool MineBlinkOn(float countdownLeft);
 
+/// A mine's fuse from the step that arms it to the blast: a silent wait, then the countdown, the
+/// lights blinking and the beeper beeping with it. The buried mine and the one laid from the belt
+/// burn the same fuse.
+struct MineFuse {
+    bool triggered = false;
+    float countdown = 1;
+    float preCountdown = 1;
+    bool flashOn = false;
+
+    /// Armed: the countdown starts after the silent wait, and the radius is shown.
+    void Arm(float countdownTime, float preCountdownTime, float radius,
+             const engine::Ref<engine::Node>& radiusMarker);
+    /// Burns the frame's time; true in the frame the countdown runs out.
+    bool Burn(float dt, const std::vector<engine::Ref<engine::Node>>& tickers,
+              const engine::Ref<engine::AudioSource>& beeper);
+};
+
 /// A mine buried in a tile of the level. Someone not of its own side who steps on it while its
 /// tile is in play arms it: it clicks, waits a silent moment, then blinks and beeps faster and
 /// faster and blows up, hurting everyone in its radius. It works once.
@@ -47,9 +64,9 @@ public:
     bool SingleInstance() const override { return false; }
     void OnTriggerEnter(engine::Collider& other) override;
 
-    bool Triggered() const { return triggered; }
-    float CountdownLeft() const { return countdown; }
-    bool FlashOn() const { return flashOn; }
+    bool Triggered() const { return fuse.triggered; }
+    float CountdownLeft() const { return fuse.countdown; }
+    bool FlashOn() const { return fuse.flashOn; }
 
     std::string DamageTag = "landmine";
     DamageBlock Damage;
@@ -73,10 +90,7 @@ protected:
 private:
     void Explode();
 
-    float countdown = 1;
-    float preCountdown = 1;
-    bool flashOn = false;
-    bool triggered = false;
+    MineFuse fuse;
 };
 
 }  // namespace game

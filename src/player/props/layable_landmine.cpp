@@ -31,35 +31,16 @@ void LayableLandmine::Describe(engine::TypeInfo<LayableLandmine>& type) {
 }
 
 void LayableLandmine::OnTriggerEnter(engine::Collider& other) {
-    if (triggered || !IsTileActive() || !IsRunning) return;
+    if (fuse.triggered || !IsTileActive() || !IsRunning) return;
     if (!other.Owner().GetComponent<Actor>()) return;
     const glm::vec3 at = Owner().WorldPosition();
     if (GMgr && !TriggerSound.clips.empty()) GMgr->View().Play(&TriggerSound, at, 1);
-    triggered = true;
-    countdown = Countdown;
-    preCountdown = PreCountdown;
-    if (RadiusMarker) {
-        RadiusMarker->SetLocalScale(glm::vec3(Radius));
-        RadiusMarker->SetActive(true);
-    }
+    fuse.Arm(Countdown, PreCountdown, Radius, RadiusMarker);
 }
 
 void LayableLandmine::InternalUpdate() {
     ActorProp::InternalUpdate();
-    if (!triggered || countdown <= 0) return;
-    const float dt = engine::Time::Delta();
-    if (preCountdown > 0) {
-        preCountdown -= dt;
-        return;
-    }
-    if (const bool on = MineBlinkOn(countdown); on != flashOn) {
-        for (const auto& ticker : Tickers)
-            if (ticker) ticker->SetActive(on);
-        if (on && BeeperSource) BeeperSource->Play();
-        flashOn = on;
-    }
-    countdown -= dt;
-    if (countdown <= 0) Explode();
+    if (fuse.Burn(engine::Time::Delta(), Tickers, BeeperSource)) Explode();
 }
 
 void LayableLandmine::Explode() {

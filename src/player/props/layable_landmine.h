@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "flow/feedback/sound_effect.h"
 #include "player/props/actor_prop.h"
+#include "player/props/landmine.h"
 
 #include <string>
 #include <vector>
@@ -23,10 +24,10 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
-    bool Triggered() const { return triggered; }
-    float CountdownLeft() const { return countdown; }
-    float PreCountdownLeft() const { return preCountdown; }
-    bool FlashOn() const { return flashOn; }
+    bool Triggered() const { return fuse.triggered; }
+    float CountdownLeft() const { return fuse.countdown; }
+    float PreCountdownLeft() const { return fuse.preCountdown; }
+    bool FlashOn() const { return fuse.flashOn; }
 
     std::string DamageTag = "landmine";
     float Countdown = 2;
@@ -48,10 +49,7 @@ protected:
 private:
     void Explode();
 
-    float countdown = 1;
-    bool flashOn = false;
-    float preCountdown = 1;
-    bool triggered = false;
+    MineFuse fuse;
 };
 
 }  // namespace game
