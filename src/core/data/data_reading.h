@@ -8,12 +8,26 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 // What the data indices share to read their files of content/data.
 
 namespace game::DataReading {
+
+/// The JSON of the context's file, or nothing when it cannot be read or parsed: the fault goes to
+/// `issues`, or is thrown without them.
+inline std::optional<nlohmann::ordered_json> ParseFile(const engine::ReadContext& context,
+                                                       std::vector<engine::ContentIssue>* issues) {
+    try {
+        return engine::Content::ParseJson(engine::ReadContentText(context.file), context.file);
+    } catch (const engine::ContentError& error) {
+        if (!issues) throw;
+        issues->push_back({error.file, error.path, error.message});
+        return std::nullopt;
+    }
+}
 
 /// Reads one file of content/data as its catalogue. Faults go to `issues`, or throw without it.
 template <typename Catalogue>
@@ -23,14 +37,9 @@ std::shared_ptr<Catalogue> ReadCatalogue(const std::string& path, std::vector<en
     engine::ReadContext context;
     context.file = path + ".json";
     context.issues = issues;
-    nlohmann::ordered_json json;
-    try {
-        json = engine::Content::ParseJson(engine::ReadContentText(context.file), context.file);
-    } catch (const engine::ContentError& error) {
-        if (!issues) throw;
-        issues->push_back({error.file, error.path, error.message});
-        return made;
-    }
+    const std::optional<nlohmann::ordered_json> parsed = ParseFile(context, issues);
+    if (!parsed) return made;
+    const nlohmann::ordered_json& json = *parsed;
     if (!json.is_object()) {
         context.Fail("expected an object");
         return made;

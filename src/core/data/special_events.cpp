@@ -51,16 +51,10 @@ std::shared_ptr<SpecialEventTemplate> ReadEvent(const std::string& name,
     engine::ReadContext context;
     context.file = "data/events/" + name + ".json";
     context.issues = issues;
-    nlohmann::ordered_json json;
-    try {
-        json = engine::Content::ParseJson(engine::ReadContentText(context.file), context.file);
-    } catch (const engine::ContentError& error) {
-        if (!issues) throw;
-        issues->push_back({error.file, error.path, error.message});
-        return nullptr;
-    }
+    const std::optional<nlohmann::ordered_json> json = DataReading::ParseFile(context, issues);
+    if (!json) return nullptr;
     auto event = std::dynamic_pointer_cast<SpecialEventTemplate>(
-        engine::ReadInlineAsset(json, &engine::Types::Of<SpecialEventTemplate>(), context));
+        engine::ReadInlineAsset(*json, &engine::Types::Of<SpecialEventTemplate>(), context));
     if (!event) return nullptr;
     event->contentPath = "data/events/" + name;
     const engine::TypeRecord* type = engine::Types::Of(*event);
