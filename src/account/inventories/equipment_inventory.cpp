@@ -9,6 +9,8 @@
 #include "engine/base/log.h"
 #include "services/analytics.h"
 
+#include <algorithm>
+
 namespace game {
 
 int* EquipmentInventory::Entry(std::vector<std::pair<std::string, int>>& list, const std::string& tag) {
@@ -45,6 +47,11 @@ int EquipmentInventory::GetEquipmentLevel(const std::string& tag) const {
 bool EquipmentInventory::IsMaxLevel(const std::string& tag) const {
     auto entry = (*this)[tag];
     return entry && entry->level >= entry->definition->maxLevel;
+}
+
+bool EquipmentInventory::HasUpgradedAnyEquipment() const {
+    return std::any_of(ownedEquipment.begin(), ownedEquipment.end(),
+                       [](const auto& owned) { return owned && owned->level > 0; });
 }
 
 int EquipmentInventory::GetEquipmentCards(const std::string& tag) const {

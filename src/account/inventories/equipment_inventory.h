@@ -34,6 +34,8 @@ public:
     bool IsOwned(const std::string& tag) const { return static_cast<bool>((*this)[tag]); }
     int GetEquipmentLevel(const std::string& tag) const;
     bool IsMaxLevel(const std::string& tag) const;
+    /// Whether any owned item has been raised above its first level.
+    bool HasUpgradedAnyEquipment() const;
     int GetEquipmentCards(const std::string& tag) const;
     int GetTotalEquipmentMastery(const std::string& tag) const;
     /// -1 when not owned, 0 without mastery points, else the level the points reach.

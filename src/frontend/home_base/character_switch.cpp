@@ -23,9 +23,11 @@
 #include "engine/scene/node.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
+#include "frontend/home_base/character_upgrade_panel.h"
 #include "frontend/main_panel.h"
 #include "player/player_controller.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/dynamic_ui.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/shop/shop_panel.h"
 #include "ui/tooltips/tooltips.h"
@@ -41,6 +43,7 @@ ENGINE_REGISTER(CharacterSkinItem, engine::Component);
 ENGINE_REGISTER(CharacterLevelStatItem, engine::Component);
 ENGINE_REGISTER(CharacterLevelInfoItem, engine::Component);
 ENGINE_REGISTER(CharacterInfoDialog, GenericDialog);
+ENGINE_REGISTER(CharacterLevelProgression, engine::Component);
 ENGINE_REGISTER(CharacterSkinSelectDialog, GenericDialog);
 
 namespace {
@@ -128,8 +131,10 @@ void CharacterSwitchDialog::Describe(engine::TypeInfo<CharacterSwitchDialog>& ty
     type.Field("WeaponPlate", &T::WeaponPlate);
     type.Field("WeaponName", &T::WeaponName).Required();
     type.Field("closeButton", &T::closeButton);
+    type.Field("equipmentButton", &T::equipmentButton);
     type.Field("skinDialog", &T::skinDialog).Required();
     type.Field("infoDialog", &T::infoDialog).Required();
+    type.Field("progressions", &T::progressions);
     type.Field("thumbnailStep", &T::thumbnailStep).NonZero();
     type.Handler("CycleLeft", &T::CycleLeft);
     type.Handler("CycleRight", &T::CycleRight);
@@ -138,6 +143,7 @@ void CharacterSwitchDialog::Describe(engine::TypeInfo<CharacterSwitchDialog>& ty
     type.Handler("OnClose", &T::OnClose);
     type.Handler("OnSkins", &T::OnSkins);
     type.Handler("OnInfo", &T::OnInfo);
+    type.Handler("OnEquipment", &T::OnEquipment);
 }
 
 bool CharacterSwitchDialog::HasFinishedFTUE() {
@@ -179,6 +185,7 @@ void CharacterSwitchDialog::SetData(const std::string& title, const std::string&
         for (const auto& button : SwitchButtons)
             SetShown(button, false);
         SetShown(closeButton, false);
+        SetShown(equipmentButton, false);
         for (const auto& thumbnail : thumbnails)
             if (auto button = thumbnail->Owner().GetComponent<engine::Button>()) button->interactable = false;
     }
@@ -259,6 +266,18 @@ void CharacterSwitchDialog::SetCharacterData() {
     // A character whose next rank needs no shards (its last rank reached) shows no shard count.
     CharacterShardsTxt->GetNode()->SetActive(required > 0);
     if (auto bar = CharacterShardsSlider->GetNode()->Parent()) bar->SetActive(required > 0);
+    // The ranks that offer a choice, up to the last but one; rows left over are hidden.
+    std::size_t next = 0;
+    const int last = std::min(c->maxLevel - 2, static_cast<int>(c->progression.size()) - 1);
+    for (int rank = 0; rank <= last && next < progressions.size(); ++rank) {
+        if (c->progression[static_cast<std::size_t>(rank)].choices.size() <= 1) continue;
+        if (const auto& row = progressions[next++]) {
+            row->SetUI(*c, rank);
+            SetShown(row->GetNode(), true);
+        }
+    }
+    for (; next < progressions.size(); ++next)
+        if (progressions[next]) SetShown(progressions[next]->GetNode(), false);
     if (auto weapon = DataManager::Instance().Equipment().Get(c->defaultWeapon)) {
         WeaponIcon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;
         WeaponName->text = weapon->Loc().Name();
@@ -348,6 +367,7 @@ void CharacterSwitchDialog::OnClickUnlock() {
     account.UserInfoData["CharFTUE2"] = "true";
     Account::SaveMyAccount();
     SetShown(closeButton, true);
+    SetShown(equipmentButton, true);
     for (const auto& each : thumbnails)
         if (auto button = each->Owner().GetComponent<engine::Button>()) button->interactable = true;
     auto& thumbnail = thumbnails[static_cast<std::size_t>(currentIndex)];
@@ -372,6 +392,12 @@ void CharacterSwitchDialog::OnClose() {
         if (auto camera = manager->CameraController()) camera->DisableUICamera();
     ShowBaseButtons(true);
     Close(true);
+}
+
+void CharacterSwitchDialog::OnEquipment() {
+    // The character screen covers the base: the carousel closes first, keeping its choice.
+    OnClose();
+    EquipmentPanel::Open();
 }
 
 void CharacterSwitchDialog::OnSkins() {
@@ -601,6 +627,94 @@ void CharacterLevelInfoItem::SetUI(CharacterItem& character, int level) {
     for (std::size_t i = 0; i < stats.size(); ++i)
         if (stats[i])
             SetShown(stats[i]->GetNode(), stats[i]->SetData(character, level, static_cast<int>(i), reached));
+}
+
+void CharacterLevelProgression::Describe(engine::TypeInfo<CharacterLevelProgression>& type) {
+    using T = CharacterLevelProgression;
+    type.Field("progressionRect", &T::progressionRect).Required();
+    type.Field("progressionBackground", &T::progressionBackground).Required();
+    type.Field("lockObj", &T::lockObj).Required();
+    type.Field("requirementTxt", &T::requirementTxt).Required();
+    type.Field("secondChoiceUI", &T::secondChoiceUI).Required();
+    type.Field("firstChoiceBackground", &T::firstChoiceBackground).Required();
+    type.Field("firstChoiceIcon", &T::firstChoiceIcon).Required();
+    type.Field("secondChoiceIcon", &T::secondChoiceIcon).Required();
+    type.Field("disableColor", &T::disableColor);
+    type.Field("sizeDiff", &T::sizeDiff);
+    type.Handler("OnClick", &T::OnClick);
+}
+
+bool CharacterLevelProgression::SetChoiceImage(engine::UiImage& image, int index) {
+    image.icon.clear();
+    const CharacterItem::CharacterProgressionNode* choice = nullptr;
+    if (character && level >= 0 && static_cast<std::size_t>(level) < character->progression.size()) {
+        const auto& choices = character->progression[static_cast<std::size_t>(level)].choices;
+        if (index >= 0 && static_cast<std::size_t>(index) < choices.size())
+            choice = &choices[static_cast<std::size_t>(index)];
+    }
+    if (choice) {
+        using Type = CharacterItem::ProgressType;
+        switch (choice->type) {
+            case Type::STARTING_PERK:
+            case Type::PERK:
+                if (auto perk = DataManager::Instance().Perks().GetPerk(choice->data))
+                    image.icon = perk->icon;
+                break;
+            case Type::STARTING_SECOND_WEAPON:
+                if (auto weapon = DataManager::Instance().Equipment().Get(choice->data))
+                    image.icon = weapon->icon;
+                break;
+            case Type::STARTING_POWERUP:
+                if (auto powerup = PowerupIndex::Instance().GetPowerup(choice->data))
+                    image.icon = powerup->icon;
+                break;
+            case Type::NONE:
+                break;
+        }
+    }
+    // A rank with fewer choices than the row has icons hides those left over.
+    SetShown(image.GetNode(), !image.icon.empty());
+    return !image.icon.empty();
+}
+
+void CharacterLevelProgression::SetUI(CharacterItem& shown, int rank) {
+    // The row is shown again for the next character: what the last one left is undone first.
+    if (open) OnClick();
+    if (locked) {
+        progressionBackground->color = glm::vec4(1);
+        firstChoiceBackground->color = glm::vec4(1);
+        firstChoiceIcon->color = glm::vec4(1);
+        locked = false;
+    }
+    SetShown(lockObj, false);
+    requirementTxt->text.clear();
+    character = &shown;
+    level = rank;
+    SetChoiceImage(*firstChoiceIcon, 0);
+    SetChoiceImage(*secondChoiceIcon, 1);
+    const auto owned = Account::MyAccount().CharacterInventory->Level(shown.uniqueTag);
+    if (owned.value_or(0) >= level) return;
+    progressionBackground->color = disableColor;
+    firstChoiceBackground->color = disableColor;
+    firstChoiceIcon->color = disableColor;
+    requirementTxt->text = LocMan::Format("PROGRESSION_CHOICE_LEVEL_REQUIREMENT", level + 1);
+    SetShown(lockObj, true);
+    locked = true;
+}
+
+void CharacterLevelProgression::OnClick() {
+    if (locked) return;
+    if (!open) {
+        // Nothing to open on a rank without a second choice.
+        if (!secondChoiceIcon->GetNode()->ActiveSelf()) return;
+        progressionRect->sizeDelta -= sizeDiff;
+        secondChoiceUI->Show();
+        open = true;
+    } else {
+        progressionRect->sizeDelta += sizeDiff;
+        secondChoiceUI->Hide();
+        open = false;
+    }
 }
 
 void CharacterInfoDialog::Describe(engine::TypeInfo<CharacterInfoDialog>& type) {

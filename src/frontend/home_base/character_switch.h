@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/dialogs/generic_dialog.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ class UiText;
 namespace game {
 
 class CharacterItem;
+class DynamicUI;
 class CharacterSkin;
 class CharacterSkinSelectDialog;
 class CharacterSwitchDialog;
@@ -52,6 +54,41 @@ public:
     std::vector<engine::Ref<CharacterLevelStatItem>> stats;
 
     void SetUI(CharacterItem& character, int level);
+};
+
+/// One rank of the carousel that offers a choice: the first choice's icon, and the second beside it
+/// once a tap opens the rank; a lock and the rank it takes while the character is below it. A
+/// rank with fewer choices hides the icons left over.
+class CharacterLevelProgression : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<CharacterLevelProgression>& type);
+
+    engine::Ref<engine::RectTransform> progressionRect;
+    engine::Ref<engine::UiImage> progressionBackground;
+    engine::Ref<engine::Node> lockObj;
+    engine::Ref<engine::UiText> requirementTxt;
+    engine::Ref<DynamicUI> secondChoiceUI;
+    engine::Ref<engine::UiImage> firstChoiceBackground, firstChoiceIcon, secondChoiceIcon;
+    glm::vec4 disableColor{0.45f, 0.45f, 0.5f, 1};
+    /// What opening the rank takes from its rectangle's size (negative: it grows).
+    glm::vec2 sizeDiff{-72, 0};
+
+    /// Shows rank `rank` (an index into the progression) of the character.
+    void SetUI(CharacterItem& shown, int rank);
+    /// The icon of choice `index` of the rank; false, with the image hidden, when the rank has no
+    /// such choice or the choice shows nothing.
+    bool SetChoiceImage(engine::UiImage& image, int index);
+    void OnClick();
+
+    bool Open() const { return open; }
+    bool Locked() const { return locked; }
+    int Level() const { return level; }
+
+private:
+    CharacterItem* character = nullptr;
+    int level = 0;
+    bool open = false;
+    bool locked = false;
 };
 
 /// The ranks of a character and what each grants, from its start to its last rank.
@@ -146,7 +183,11 @@ public:
     engine::Ref<engine::UiImage> WeaponIcon, WeaponPlate;
     engine::Ref<engine::UiText> WeaponName;
     engine::Ref<engine::Node> closeButton;
+    /// The way to the equipment screen; like the close button, hidden until a first-time unlock.
+    engine::Ref<engine::Node> equipmentButton;
     std::shared_ptr<engine::Template> skinDialog, infoDialog;
+    /// One entry per rank that offers a choice; those left over are hidden.
+    std::vector<engine::Ref<CharacterLevelProgression>> progressions;
     /// The strip's step: a thumbnail's width and the gap after it.
     float thumbnailStep = 150;
 
@@ -166,6 +207,8 @@ public:
     void OnClose();
     void OnSkins();
     void OnInfo();
+    /// Closes the carousel and opens the character's equipment screen.
+    void OnEquipment();
 
     /// The player has unlocked a character here ("CharFTUE"), or has also closed the carousel once
     /// ("CharFTUE2"). A flag read for the first time is stored as "false".

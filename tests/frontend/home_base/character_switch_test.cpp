@@ -6,6 +6,9 @@
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "frontend/home_base/character_switch.h"
 
@@ -73,6 +76,47 @@ TEST_F(CharacterSwitch, ARankRowShowsOnlyTheGrantsItHas) {
         EXPECT_EQ(row->stats[0]->Owner().ActiveSelf(), c.first) << c.level;
         EXPECT_EQ(row->stats[1]->Owner().ActiveSelf(), c.second) << c.level;
     }
+}
+
+// A rank of the carousel shows only the choices it has; a character not owned counts as at its
+// start, so that its first rank is open and a later one locked with the rank it takes.
+TEST_F(CharacterSwitch, ACarouselRankShowsItsChoicesAndOpensOnlyWhenReached) {
+    auto blade = game::DataManager::Instance().Characters().Get("blade");
+    ASSERT_TRUE(blade);
+    ASSERT_FALSE(game::Account::MyAccount().CharacterInventory->HasCharacter("blade"));
+    CharacterItem character = *blade;
+    const auto perk = blade->progression.at(0).choices.at(0);
+    character.progression = {{{perk}}, {{perk, perk}}};
+    auto row =
+        Instantiate("ui/frontend/character_progression")->GetComponent<game::CharacterLevelProgression>();
+    ASSERT_TRUE(row);
+    row->SetUI(character, 0);
+    EXPECT_FALSE(row->Locked());
+    EXPECT_TRUE(row->firstChoiceIcon->GetNode()->ActiveSelf());
+    EXPECT_FALSE(row->secondChoiceIcon->GetNode()->ActiveSelf());
+    // Nothing to open without a second choice.
+    row->OnClick();
+    EXPECT_FALSE(row->Open());
+
+    row->SetUI(character, 1);
+    EXPECT_TRUE(row->Locked());
+    EXPECT_TRUE(row->lockObj->ActiveSelf());
+    EXPECT_EQ(row->requirementTxt->text, "Rank 2");
+    row->OnClick();
+    EXPECT_FALSE(row->Open());
+
+    // Shown again for an owned character, the row is unlocked; two taps give back its size.
+    game::Account::MyAccount().CharacterInventory->AddCharacter("blade", 1, false);
+    row->SetUI(character, 1);
+    EXPECT_FALSE(row->Locked());
+    EXPECT_FALSE(row->lockObj->ActiveSelf());
+    const glm::vec2 size = row->progressionRect->sizeDelta;
+    row->OnClick();
+    EXPECT_TRUE(row->Open());
+    EXPECT_NE(row->progressionRect->sizeDelta, size);
+    row->OnClick();
+    EXPECT_FALSE(row->Open());
+    EXPECT_EQ(row->progressionRect->sizeDelta, size);
 }
 
 }  // namespace
