@@ -7,6 +7,7 @@
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "core/currency.h"
+#include "engine/content/content.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "frontend/front_end_fixture.h"
@@ -90,6 +91,23 @@ TEST_F(TalentUpgradeUITest, AnUpgradeRaisesTheStartingPerksFirstAndARerollMovesI
     EXPECT_FALSE(Node("front/reroll")->ActiveSelf());
     EXPECT_EQ(Node("front/keep/face/caption")->GetComponent<engine::UiText>()->text, "CONTINUE");
     EXPECT_EQ(screen->TalentViews().at("upgrade_startingPerks")->Level(), 0);
+}
+
+// The notice of rearranged talent levels keeps its own message unless it is handed one.
+TEST_F(TalentUpgradeUITest, TheRearrangedLevelsNoticeShowsTheTextItIsGiven) {
+    const auto notice = engine::Content::LoadTemplate("ui/talents/talent_levels_reordered");
+    auto shown = TalentLevelsReorderedDialog::Show(*notice).As<TalentLevelsReorderedDialog>();
+    ASSERT_TRUE(shown);
+    Frames(2);
+    EXPECT_FALSE(shown->excessLevelsLabel->text.empty());
+    EXPECT_FALSE(shown->dismissable);
+    shown->OnClose();
+    Frames(30);
+    shown = TalentLevelsReorderedDialog::Show(*notice, std::string("3 levels moved"))
+                .As<TalentLevelsReorderedDialog>();
+    ASSERT_TRUE(shown);
+    Frames(2);
+    EXPECT_EQ(shown->excessLevelsLabel->text, "3 levels moved");
 }
 
 }  // namespace

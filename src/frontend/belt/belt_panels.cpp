@@ -41,6 +41,7 @@ ENGINE_REGISTER(BeltButton, engine::Component);
 ENGINE_REGISTER(BuyItemDialog, GenericDialog);
 ENGINE_REGISTER(BuyTurretDialog, BuyItemDialog);
 ENGINE_REGISTER(BuySlotDialog, GenericDialog);
+ENGINE_REGISTER(BeltItemsInfoDialog, GenericDialog);
 
 namespace {
 
@@ -83,9 +84,11 @@ void UtilityBeltPanel::Describe(engine::TypeInfo<UtilityBeltPanel>& type) {
     type.Field("buySlotBtn", &UtilityBeltPanel::buySlotBtn).Required();
     type.Field("noGemsBtnObj", &UtilityBeltPanel::noGemsBtnObj);
     type.Field("notEnoughGemsDialog", &UtilityBeltPanel::notEnoughGemsDialog).Required();
+    type.Field("beltItemsInfoDialog", &UtilityBeltPanel::beltItemsInfoDialog);
     type.Field("equipmentOnboarding", &UtilityBeltPanel::equipmentOnboarding);
     type.Handler("OnItems", &UtilityBeltPanel::OnItems);
     type.Handler("OnItemsShop", &UtilityBeltPanel::OnItemsShop);
+    type.Handler("OnBeltItemsInfo", &UtilityBeltPanel::OnBeltItemsInfo);
     type.Handler("OnBuySlot", &UtilityBeltPanel::OnBuySlot);
     type.Handler("OnNotEnoughGems", &UtilityBeltPanel::OnNotEnoughGems);
     type.Handler("OnClose", &UtilityBeltPanel::OnClose);
@@ -190,6 +193,12 @@ void UtilityBeltPanel::BeforeDeactivation(const engine::Ref<APanel>&, PanelSwitc
 void UtilityBeltPanel::OnItems() {
     itemsGrid->Init(ItemView::ItemViewType::Unequiped, {});
     if (itemsContainer) itemsContainer->SetActive(true);
+}
+
+void UtilityBeltPanel::OnBeltItemsInfo() {
+    if (!beltItemsInfoDialog) return;
+    UISounds::PlayClick();
+    DialogManager::ShowDialog(*beltItemsInfoDialog, "", "", false, {}, {}, {}, true);
 }
 
 void UtilityBeltPanel::OnItemsShop() {
@@ -442,6 +451,21 @@ void BuySlotDialog::OnBuySlot() {
         ShowNotEnoughGems(notEnoughGemsDialog);
     }
     Close(true);
+}
+
+void BeltItemsInfoDialog::Describe(engine::TypeInfo<BeltItemsInfoDialog>& type) {
+    type.Field("itemList", &BeltItemsInfoDialog::itemList).Required();
+    type.Handler("OnClose", &BeltItemsInfoDialog::OnClose);
+}
+
+void BeltItemsInfoDialog::SetData(const std::string& title, const std::string& text, bool, DialogValue custom,
+                                  DialogValue forward, DialogCallback callback) {
+    std::vector<std::shared_ptr<GameItem>> items;
+    if (Account::IsAccountInitialized())
+        for (const auto& item : Account::MyAccount().ItemInventory->EquipedItems())
+            items.push_back(item);
+    itemList->Set(items);
+    GenericDialog::SetData(title, text, false, std::move(custom), std::move(forward), std::move(callback));
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@ class UiText;
 
 namespace game {
 
+class GameItemList;
 class ItemView;
 class ItemsGrid;
 class MoneyAmountView;
@@ -45,6 +46,8 @@ public:
     engine::Ref<engine::Button> buySlotBtn;
     engine::Ref<engine::Node> noGemsBtnObj;
     std::shared_ptr<engine::Template> notEnoughGemsDialog;
+    /// The list of what the belt holds.
+    std::shared_ptr<engine::Template> beltItemsInfoDialog;
     engine::Ref<engine::Component> equipmentOnboarding;
     engine::DateTime arrivalTime;
     engine::DateTime boughtSlots;
@@ -61,6 +64,7 @@ public:
 
     void OnItems();
     void OnItemsShop();
+    void OnBeltItemsInfo();
     void OnBuySlot();
     void OnNotEnoughGems();
     void OnClose();
@@ -161,6 +165,18 @@ public:
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
                  DialogValue forwardData, DialogCallback callback) override;
     void OnBuySlot();
+    void OnClose() { Close(true); }
+};
+
+/// The items in the belt, each with its icon, name and description.
+class BeltItemsInfoDialog : public GenericDialog {
+public:
+    static void Describe(engine::TypeInfo<BeltItemsInfoDialog>& type);
+
+    engine::Ref<GameItemList> itemList;
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
     void OnClose() { Close(true); }
 };
 

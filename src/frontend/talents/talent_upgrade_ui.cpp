@@ -8,6 +8,7 @@
 #include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/localization/loc_man.h"
+#include "core/localization/localized_text.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
@@ -312,5 +313,27 @@ void TalentUpgradeUI::InternalDestroy() {
 }
 
 ENGINE_REGISTER(TalentUpgradeUI, GameComponent);
+ENGINE_REGISTER(TalentLevelsReorderedDialog, GenericDialog);
+
+void TalentLevelsReorderedDialog::Describe(engine::TypeInfo<TalentLevelsReorderedDialog>& type) {
+    type.Field("excessLevelsLabel", &TalentLevelsReorderedDialog::excessLevelsLabel);
+    type.Handler("OnClose", &TalentLevelsReorderedDialog::OnClose);
+}
+
+engine::Ref<GenericDialog> TalentLevelsReorderedDialog::Show(const engine::Template& dialog,
+                                                             DialogValue text) {
+    return DialogManager::ShowDialog(dialog, "", "", false, std::move(text), {}, {}, true);
+}
+
+void TalentLevelsReorderedDialog::SetData(const std::string& title, const std::string& text, bool,
+                                          DialogValue custom, DialogValue forward, DialogCallback callback) {
+    if (const auto* message = DialogValueAs<std::string>(custom); message && excessLevelsLabel) {
+        // The given text stands in place of the label's own, which would come back with the language.
+        if (auto localized = excessLevelsLabel->Owner().GetComponent<LocalizedText>())
+            localized->LocalizationTag.clear();
+        excessLevelsLabel->text = *message;
+    }
+    GenericDialog::SetData(title, text, false, std::move(custom), std::move(forward), std::move(callback));
+}
 
 }  // namespace game

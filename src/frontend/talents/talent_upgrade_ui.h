@@ -2,6 +2,7 @@
 #include "engine/base/event.h"
 #include "engine/scene/routine.h"
 #include "levelgen/shops/world_shop.h"
+#include "ui/dialogs/generic_dialog.h"
 
 #include <map>
 #include <memory>
@@ -93,6 +94,22 @@ private:
     std::map<std::string, engine::Ref<TalentViewController>> talentViews;
     engine::Subscription upgrades, downgrades;
     engine::RoutineHandle animation, scaling;
+};
+
+/// Tells the player that talent levels above their talents' limits were given to other talents.
+/// The custom data, a text, replaces the message when the dialog has a label for it.
+class TalentLevelsReorderedDialog : public GenericDialog {
+public:
+    static void Describe(engine::TypeInfo<TalentLevelsReorderedDialog>& type);
+
+    engine::Ref<engine::UiText> excessLevelsLabel;
+
+    /// Shows the notice, to be waited on with `WaitForDialog`.
+    static engine::Ref<GenericDialog> Show(const engine::Template& dialog, DialogValue text = {});
+
+    void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
+                 DialogValue forwardData, DialogCallback callback) override;
+    void OnClose() { Close(true); }
 };
 
 }  // namespace game

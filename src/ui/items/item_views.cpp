@@ -37,6 +37,7 @@ ENGINE_REGISTER(EquipedItemView, engine::Component);
 ENGINE_REGISTER(UtilityBelt, engine::Component);
 ENGINE_REGISTER(ItemsGrid, engine::Component);
 ENGINE_REGISTER(GameItemView, engine::Component);
+ENGINE_REGISTER(GameItemList, engine::Component);
 ENGINE_REGISTER(BeltPage, APanel);
 
 std::string ItemPlateRole(ItemRarity rarity) {

@@ -3,6 +3,7 @@
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "ui/lists/scroll_list_container.h"
 #include "ui/lists/scroll_list_item.h"
 #include "ui/panels/panel_switcher.h"
 
@@ -251,6 +252,12 @@ public:
 
 protected:
     void pullData() override;
+};
+
+/// Items in a scrolling list, one `GameItemView` each.
+class GameItemList : public ScrollListContainer<std::shared_ptr<GameItem>> {
+public:
+    static void Describe(engine::TypeInfo<GameItemList>& type) { DescribeList(type); }
 };
 
 }  // namespace game

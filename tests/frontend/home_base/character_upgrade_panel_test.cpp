@@ -5,18 +5,23 @@
 
 #include "account/account.h"
 #include "account/inventories/equipment_inventory.h"
+#include "account/inventories/item_inventory.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
+#include "engine/content/content.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
+#include "frontend/belt/belt_panels.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
+#include "ui/items/item_views.h"
 #include "ui/panels/tab_switcher.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +208,22 @@ TEST_F(CharacterUpgradePanelTest, ACardOfSevenOfTenShowsItsCountAndAFillOfSevenT
     EXPECT_FALSE(card->LevelSlider->GetNode()->ActiveSelf());
     const auto front = card->GetNode()->Child(0);
     EXPECT_TRUE(front->Child(front->ChildCount() - 1)->ActiveSelf());
+}
+
+// The belt's list names what the belt holds, one row an item.
+TEST_F(CharacterUpgradePanelTest, TheBeltListShowsTheItemsInTheBelt) {
+    auto& items = *Account::MyAccount().ItemInventory;
+    items.UnequipAllItems();
+    const auto medkit = DataManager::Instance().Items().GetItem("medkit", false);
+    ASSERT_TRUE(medkit);
+    items.AddItem(*medkit, 1);
+    ASSERT_TRUE(items.EquipItem(*medkit, false));
+    const auto list = engine::Content::LoadTemplate("ui/dialogs/belt_items");
+    auto shown = DialogManager::ShowDialog(*list, "", "", false, {}, {}, {}, true).As<BeltItemsInfoDialog>();
+    ASSERT_TRUE(shown);
+    Frames(2);
+    ASSERT_EQ(shown->itemList->Count(), 1);
+    EXPECT_EQ(shown->itemList->Items()[0], medkit);
 }
 
 }  // namespace
