@@ -1,12 +1,13 @@
-// The weapon dealer's list with every weapon of the content owned and reached, scrolled a little
-// every frame, so that no frame can be drawn from the picture of the last one. Google Benchmark
-// reports the main thread's time (CPU) beside the wall time.
+// The weapon screen of the home base with every weapon of the content owned and reached, its grid
+// scrolled a little every frame, so that no frame can be drawn from the picture of the last one. Google
+// Benchmark reports the main thread's time (CPU) beside the wall time.
 #include "screen_bench.h"
 
 #include "account/account.h"
 #include "account/inventories/equipment_inventory.h"
 #include "account/progress/world_progress.h"
 #include "account/user_account.h"
+#include "core/core_hooks.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/worlds.h"
@@ -20,10 +21,7 @@
 #include "engine/scene/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "flow/session/difficulty_scaling.h"
-#include "flow/session/play_session.h"
-#include "flow/startup/game_constants.h"
-#include "frontend/weapons/weapon_upgrade_overlay.h"
+#include "frontend/weapons/weapon_panel.h"
 #include "platform/gui/interface.h"
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/window.h"
@@ -41,11 +39,12 @@ namespace {
 using bench::kFrame;
 
 struct WeaponsBench : bench::Screen {
-    std::shared_ptr<game::PlaySession> run;
-    engine::Ref<game::WeaponUpgradeOverlay> overlay;
+    engine::Ref<game::WeaponPanel> panel;
     engine::Ref<engine::ScrollRect> scroller;
 
     WeaponsBench() : Screen("weapons") {
+        // The weapons' templates name the game's physics layers.
+        game::InstallCoreHooks();
         auto& account = game::Account::MyAccount();
         for (const auto& world : game::DataManager::Instance().ProgressionWorlds())
             account.WorldProgress[0]->UpdateWorldProgress(world->Tag, account.StageCount(*world), false,
@@ -53,24 +52,21 @@ struct WeaponsBench : bench::Screen {
         for (const auto& item :
              game::DataManager::Instance().Equipment().GetItemsFor(game::EquipmentSlotType::MainWeapon))
             account.EquipmentInventory->AddEquipment(*item, false, 0);
-        run = std::make_shared<game::PlaySession>("realistic-warped", *game::DifficultyScaling::Levels()[0],
-                                                  100, false, 4242, account, nullptr, false,
-                                                  game::GameConstants::StartingPowerup);
         auto canvas = engine::MakeScreenCanvas(app->ActiveScene(), "weapons");
-        auto node = engine::Instantiate(*engine::Content::LoadTemplate("ui/weapons/weapon_upgrade"), canvas);
-        overlay = node->GetComponent<game::WeaponUpgradeOverlay>();
-        auto stall = app->ActiveScene().CreateNode("stall")->AddComponent<game::WeaponShop>();
-        overlay->Show(*run, *stall);
-        scroller = node->Find("safe/list/body/scroll")->GetComponent<engine::ScrollRect>();
+        auto node = engine::Instantiate(*engine::Content::LoadTemplate("ui/weapons/weapon_panel"), canvas);
+        panel = node->GetComponent<game::WeaponPanel>();
+        panel->Instantiate();
+        panel->BeforeActivation({}, game::PanelSwitchMode::ReturnAfterBoot);
+        panel->AfterActivation({}, game::PanelSwitchMode::ReturnAfterBoot);
+        scroller = node->Find("grid")->GetComponent<engine::ScrollRect>();
         for (int i = 0; i < 60; ++i)
             app->Step(kFrame);
     }
     ~WeaponsBench() {
-        overlay = {};
+        panel = {};
         scroller = {};
         ui.reset();
         app.reset();
-        run.reset();
     }
 };
 
@@ -84,7 +80,7 @@ void DrawWeapons(benchmark::State& state) {
         bench.app->Step(kFrame);
         bench.ui->DrawOffscreen(540, 960);
     }
-    state.counters["weapons"] = static_cast<double>(bench.overlay->WeaponsList().size());
+    state.counters["weapons"] = static_cast<double>(game::WeaponPanel::GridEntries().size() - 1);
 }
 BENCHMARK(DrawWeapons)->Name("DrawUI/Weapons")->Unit(benchmark::kMillisecond);
 
