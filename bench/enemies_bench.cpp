@@ -2,7 +2,7 @@
 // player while the player's shots keep hitting them; in `Frame/Powers` the player also burns
 // them with an aura, bursts the dead and has a gun drone and two sentry turrets out; in
 // `Frame/Mixed300` the crowd is of every kind, the spitters and lobbers spitting and the bosses
-// among it.
+// among it, while a cull runs on the player's tile.
 #include "alloc_counter.h"
 
 #include "account/storage/user_data.h"
@@ -11,6 +11,7 @@
 #include "core/data/worlds.h"
 #include "effects/actor_effect.h"
 #include "enemies/crowd_control.h"
+#include "enemies/events/event_kinds.h"
 #include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
 #include "engine/base/memory_settings_store.h"
@@ -140,17 +141,36 @@ struct Fight {
         const glm::ivec2 at = generator->WorldToTile(centre);
         manager->TileBoundAA = at - glm::ivec2(2);
         manager->TileBoundBB = at + glm::ivec2(2);
+        if (powers || mixed) AddSimulator();
         if (powers) AddPowers(centre);
+        if (mixed) AddCull(*generator->TilePath[generator->TilePath.size() / 2]);
         frame = app.AddSystem(engine::FramePhase::Update, [this] { Update(); });
     }
 
-    /// The projectile simulator, and a drone and two turrets of the player's around it.
-    void AddPowers(glm::vec3 centre) {
+    /// The projectile simulator, which flies the player's and the spitters' shots alike.
+    void AddSimulator() {
         app.HoldCreation();
         auto simulatorNode = engine::Instantiate(*engine::Content::LoadTemplate("templates/run/bullet_hell"));
         app.ReleaseCreation();
         simulator = simulatorNode->GetComponent<game::BulletHell>();
         manager->SetWellKnown("BulletHell", simulator);
+    }
+
+    /// A cull running on the player's tile for as long as the fight lasts: its spawner adds to the
+    /// crowd and its kill count is checked every frame.
+    void AddCull(game::LevelTile& tile) {
+        app.HoldCreation();
+        auto node = engine::Instantiate(*engine::Content::LoadTemplate("templates/events/cull"), tile.Center,
+                                        glm::quat(1, 0, 0, 0));
+        app.ReleaseCreation();
+        cull = node->GetComponent<game::SpawnerKillsEvent>();
+        cull->eventLength = 0;
+        cull->killsNeeded = 1 << 20;
+        cull->Launch(manager.Get(), &tile, player);
+    }
+
+    /// A drone and two turrets of the player's around it.
+    void AddPowers(glm::vec3 centre) {
         const glm::vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}};
         const char* names[] = {"sentry-turret", "sentry-turret", "gun-drone"};
         for (int i = 0; i < 3; ++i) {
@@ -187,6 +207,7 @@ struct Fight {
     engine::Ref<game::Actor> player;
     std::vector<engine::Ref<game::ZombieController>> zombies;
     engine::Ref<game::BulletHell> simulator;
+    engine::Ref<game::SpawnerKillsEvent> cull;
     std::vector<engine::Ref<game::GunTurretProp>> props;
     engine::Subscription frame;
     std::size_t next = 0;
@@ -232,7 +253,8 @@ void RunFight(benchmark::State& state, int count, bool powers, bool mixed = fals
         state.counters["chasing"] = static_cast<double>(clawing);
         state.counters["spread"] = fight.spread;
         state.counters["playerHurt"] = static_cast<double>((1 << 30) - fight.player->Health);
-        if (powers) state.counters["inFlight"] = static_cast<double>(fight.simulator->AliveCount());
+        if (fight.cull) state.counters["eventRunning"] = fight.cull->IsRunning() ? 1 : 0;
+        if (fight.simulator) state.counters["inFlight"] = static_cast<double>(fight.simulator->AliveCount());
     }
     engine::Log::SetThreshold(engine::LogLevel::Info);
 }
@@ -249,7 +271,8 @@ void FramePowers(benchmark::State& state) {
 }
 BENCHMARK(FramePowers)->Name("Frame/Powers")->Unit(benchmark::kMillisecond);
 
-/// Frame/300 with a crowd of every kind of zombie, bosses among them, spitting and lobbing.
+/// Frame/300 with a crowd of every kind of zombie, bosses among them, spitting and lobbing, and a
+/// cull running on the player's tile.
 void FrameMixed(benchmark::State& state) {
     RunFight(state, 300, false, true);
 }

@@ -251,7 +251,9 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 void Animator::Rebind() {
-    bindingDirty = true;
+    // An actor rebinds at every action it plays: most times its nodes are as they were, and the
+    // binding is kept instead of being built again.
+    bindingCheck = true;
     Reset();
 }
 

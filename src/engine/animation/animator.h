@@ -109,6 +109,9 @@ private:
     bool ikPass = false;          ///< some layer has its inverse-kinematics step
     bool animatesFields = false;  ///< some clip sets a component's number field
     bool bindingDirty = true;
+    /// A rebind was asked for: the bones are looked up again by their paths, and bound anew only
+    /// when one of them is no longer the node it was.
+    bool bindingCheck = false;
     std::shared_ptr<const AnimatorController> shared;
     std::uint32_t valueCount = 0;
     float inlineValues[kInlineValues] = {};
@@ -279,6 +282,9 @@ private:
     /// The bone's node while it stands in its scene and is not being destroyed, or null.
     Node* BoneNode(std::size_t bone) const;
     void Bind();
+    /// Whether every bone path, every animated field and every named bone still finds what the
+    /// binding holds, so that binding again would make the same binding.
+    bool BindingHolds();
     void EnsureBound();
     void EvaluatePose();
     void WritePose();

@@ -96,6 +96,7 @@ void Animator::Bind() {
     rig = nullptr;
     bones.clear();
     bindingDirty = false;
+    bindingCheck = false;
     animatesFields = false;
     if (!shared || !GetNode()) return;
     Node& root = Owner();
@@ -191,7 +192,31 @@ void Animator::Bind() {
     bound.rightHand = FindBelow(root, rightHandBone);
 }
 
+bool Animator::BindingHolds() {
+    if (!shared || !GetNode() || !rig) return false;
+    Node& root = Owner();
+    const Binding& bound = *binding;
+    if (rig->bonePaths.size() != bound.nodes.size()) return false;
+    for (std::size_t i = 0; i < rig->bonePaths.size(); ++i)
+        if (FindBelow(root, rig->bonePaths[i]) != bound.nodes[i]) return false;
+    for (const auto& property : bound.properties) {
+        const Ref<Node> node = FindBelow(root, property.path);
+        if ((node ? FindComponentNamed(*node, property.component) : Ref<Component>()) != property.target)
+            return false;
+    }
+    if (FindBelow(root, lookAtBone) != bound.lookAtBone || FindBelow(root, leftHandBone) != bound.leftHand ||
+        FindBelow(root, rightHandBone) != bound.rightHand)
+        return false;
+    // As a new binding would: the animated fields rest at the values they hold now.
+    for (auto& property : binding->properties)
+        if (Component* target = property.target.Get(); target && property.access)
+            property.rest = property.access.Get(*target);
+    return true;
+}
+
 void Animator::EnsureBound() {
+    if (bindingCheck && !bindingDirty) bindingDirty = !BindingHolds();
+    bindingCheck = false;
     if (bindingDirty) Bind();
 }
 

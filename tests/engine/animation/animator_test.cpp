@@ -304,6 +304,24 @@ TEST(Animators, BonesThatComeBackAreFoundAgainAndRebindStartsAfresh) {
     EXPECT_EQ(AnimTestBehaviour::seen, std::vector<std::string>{"enter Idle"});
 }
 
+TEST(Animators, ARebindTakesABoneReplacedUnderItsPathInTheNextFrame) {
+    Rig rig(kWalker);
+    Animator& animator = *rig.animator;
+    animator.Update(kFrame);
+    // The same nodes: the binding is kept, and the raised arm still follows its layer.
+    animator.Rebind();
+    animator.SetLayerWeight(1, 1);
+    animator.Update(kFrame);
+    ExpectNear(rig.arm->LocalRotation() * glm::vec3(0, -1, 0), {0, 0, 1});
+    // A new arm in the old one's place is posed in the first frame after the rebind.
+    Destroy(Ref<Object>(rig.arm.Get()));
+    auto newArm = rig.spine->AddChild("arm_r");
+    animator.Rebind();
+    animator.SetLayerWeight(1, 1);
+    animator.Update(kFrame);
+    ExpectNear(newArm->LocalRotation() * glm::vec3(0, -1, 0), {0, 0, 1});
+}
+
 TEST(Animators, ABoneFreedWhileTheAnimatorRestedIsLeftAloneAndItsSuccessorFound) {
     Rig rig(kWalker);
     Animator& animator = *rig.animator;
