@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <random>
@@ -114,6 +115,8 @@ private:
     std::unique_ptr<app::GameApp> game;
     double clock = 0;
     std::int64_t frames = 0;
+    /// The wall time of the last frames drawn (with --window), in milliseconds, oldest first.
+    std::deque<double> drawnFrameMs;
     std::map<std::string, std::uint64_t> hashes;  ///< remembered by `remember-hash`
     std::vector<std::string> allowed;
     std::map<std::string, double> remembered;  ///< by "remember", for "expect gained"
