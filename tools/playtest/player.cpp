@@ -655,6 +655,19 @@ void Player::NoteRun() {
     run = {session->Stage, session->Level, session->WorldKills};
 }
 
+double Player::AnalyticsCount(const std::string& event) const {
+    if (event.empty()) throw Unmet("analytics. wants the name of a report");
+    const std::string field = "\"event\":\"" + event + "\"";
+    double count = 0;
+    for (const char* file : {"analytics.1.log", "analytics.log"}) {
+        std::ifstream log(std::filesystem::path(options.dataDir) / file);
+        std::string line;
+        while (std::getline(log, line))
+            count += line.find(field) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
 double Player::Measure(const std::string& what) const {
     if (what == "stage") return run.stage;
     if (what == "level") return run.level;
@@ -669,6 +682,7 @@ double Player::Measure(const std::string& what) const {
         const double median = sorted[sorted.size() / 2];
         return what == "fps" ? 1000.0 / median : median;
     }
+    if (what.rfind("analytics.", 0) == 0) return AnalyticsCount(what.substr(10));
     if (!game::Account::IsAccountInitialized()) throw Unmet("there is no account to read " + what + " from");
     game::UserAccount& account = game::Account::MyAccount();
     if (what.rfind("wallet.", 0) == 0) {
@@ -688,8 +702,8 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, memory, frame-ms, fps, wallet.KEY, counter.TAG or event.TAG, not "
-        "'" +
+        "expect reads stage, level, kills, memory, frame-ms, fps, wallet.KEY, counter.TAG, event.TAG or "
+        "analytics.NAME, not '" +
         what + "'");
 }
 

@@ -95,6 +95,8 @@ private:
     void NoteRun();
     /// The number a script can expect: stage, level, kills, wallet.KEY, counter.TAG.
     double Measure(const std::string& what) const;
+    /// How many reports of that name the game has written into the data folder's analytics logs.
+    double AnalyticsCount(const std::string& event) const;
 
     /// The visible node that shows this text or has this name, or none.
     engine::Node* FindVisible(const std::string& target) const;
