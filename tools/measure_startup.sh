@@ -10,14 +10,24 @@
 #   peak@lit the process's peak resident memory at that moment;
 #   peak    its peak resident memory over the first SECONDS seconds (default 6) of the start-up.
 # Then the quickest run. With SHOT=FILE.png the lit frame of the last run is kept as a picture.
-# The game is build/release/deadacre (DEADACRE set to another overrides it).
+# Then it starts the game RUNS times more as a returning player: on a data folder whose account
+# has answered the consent question and started its first run (made once beforehand by
+# build/release/playtest), and reports the time from the start of the process until the panel in
+# front of the run is up (the game's log line "The pre-start panel is up"; the game runs with
+# --development for its log, which changes nothing of its start-up).
+# The game is build/release/deadacre (DEADACRE set to another overrides it; PLAYTEST the tool).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-3}"
 seconds="${2:-6}"
 game="${DEADACRE:-$root/build/release/deadacre}"
+tool="${PLAYTEST:-$root/build/release/playtest}"
 [[ -x "$game" ]] || {
     echo "measure_startup: no game at $game (make build first)" >&2
+    exit 1
+}
+[[ -x "$tool" ]] || {
+    echo "measure_startup: no play-test tool at $tool (make build first)" >&2
     exit 1
 }
 for command in Xvfb python3; do
@@ -44,6 +54,22 @@ for _ in $(seq 100); do
     [[ -e /tmp/.X11-unix/X$display ]] && break
     sleep 0.05
 done
+
+# A returning player's data folder: the consent answered, the first run started and left.
+cat >"$work/returning.play" <<'PLAY'
+wait-for text "Agree"
+wait 0.5
+tap "Agree"
+wait-for text "Ready?"
+wait 0.5
+tap "Play"
+wait 3
+PLAY
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$tool" --data-dir "$work/returning" --out "$work/out" \
+    "$work/returning.play" >"$work/returning.log" 2>&1 || {
+    tail -n 5 "$work/returning.log" >&2
+    exit 1
+}
 
 python3 - "$game" ":$display" "$runs" "$seconds" "$work" <<'EOF'
 import ctypes, os, signal, struct, subprocess, sys, time, zlib
@@ -213,4 +239,33 @@ for run in range(runs):
 best = min(results)
 print(f"quickest: lit {best[0]:.3f} s, peak@lit {best[1] / 1024:.0f} MiB; "
       f"highest peak {max(r[2] for r in results) / 1024:.0f} MiB")
+
+import shutil, threading
+shown = []
+for run in range(runs):
+    data = os.path.join(work, f"returning{run}")
+    shutil.copytree(os.path.join(work, "returning"), data)
+    start = time.monotonic()
+    process = subprocess.Popen([game, "--size", "540x960", "--data-dir", data, "--development"], env=environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    up = []
+
+    def watch():
+        for line in process.stderr:
+            if "The pre-start panel is up" in line and not up:
+                up.append(time.monotonic() - start)
+
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
+    while not up and time.monotonic() - start < seconds + 10 and process.poll() is None:
+        time.sleep(0.01)
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    shown.append(up[0] if up else float("inf"))
+    print(f"returning {run + 1}: pre-start panel " + (f"{up[0]:.3f} s" if up else "not up"))
+print(f"quickest returning: pre-start panel {min(shown):.3f} s")
 EOF

@@ -1,6 +1,9 @@
 // The analytics reports of the account, defined beside the account they read.
+#include "account/inventories/equipment_inventory.h"
 #include "account/progress/user_history.h"
 #include "account/user_account.h"
+#include "core/data/equipment.h"
+#include "core/json_dates.h"
 #include "services/analytics.h"
 
 namespace game {
@@ -23,6 +26,74 @@ void AnalyticsManager::EV_HomebaseLeft(const UserAccount* account, double timeIn
     if (account && account->UserHistory)
         fields["play_start"] = static_cast<int>(account->UserHistory->PlayStart);
     Report("homebase_left", std::move(fields));
+}
+
+void AnalyticsManager::EV_UserSessionStart(const UserHistory& history) {
+    const auto& start = history.SessionStartTime();
+    const bool first = history.LastSessionEndTime == engine::DateTime() || !start;
+    Report("user_session_start",
+           {{"sessions", history.SessionsCount()},
+            {"days_played", history.TotalDaysPlayed()},
+            {"time_out_seconds", first ? 0.0 : (*start - history.LastSessionEndTime).TotalSeconds()}});
+}
+
+void AnalyticsManager::EV_UserSessionEnd(const UserHistory& history) {
+    Report("user_session_end", {{"end", DateText(history.LastSessionEndTime)},
+                                {"equipment_shop_visited", history.EquipmentShopVisited},
+                                {"talent_shop_visited", history.TalentShopVisited},
+                                {"discord_pressed", history.DiscordPressed},
+                                {"facebook_pressed", history.FacebookPressed}});
+}
+
+void AnalyticsManager::EV_FTUEEvent(const UserHistory& history) {
+    Report("ftue_event", {{"welcome_gift_collected", history.WelcomeGiftCollected},
+                          {"choose_world_visited", history.ChooseWorldVisitedForTheFirstTime},
+                          {"equipment_onboarding_done", history.EquipmentOnboardingDone},
+                          {"items_onboarding_cleared", history.ItemsOnboardingCleared}});
+}
+
+void AnalyticsManager::EV_EquipmentShop(const UserHistory& history) {
+    Report("equipment_shop", {{"chests_bought", history.ChestsBoughtInShop},
+                              {"last_chest_type", history.LastBoughtChestType},
+                              {"gems", history.LastBoughtGems},
+                              {"dukats", history.LastBoughtDukats},
+                              {"skin", history.LastBoughtSkin},
+                              {"pass", history.LastBoughtPass},
+                              {"item", history.LastBoughtItem},
+                              {"daily_ad_gems", history.DailyAdGemsCollected},
+                              {"daily_ad_dukats", history.DailyAdDukatsCollected}});
+}
+
+void AnalyticsManager::EV_TalentShop(const UserHistory& history, const std::string& packId) {
+    Report("talent_shop", {{"upgraded_talent", history.UpgradedTalent},
+                           {"reroll_via_dukats", history.RerollTalentViaDukats},
+                           {"reroll_via_ad", history.RerollTalentViaAD},
+                           {"gems", packId}});
+}
+
+void AnalyticsManager::EV_EquipmentChange(const OwnedEquipment* previous, const OwnedEquipment& equipped) {
+    Report("equipment_change", {{"prev_equipment", previous ? previous->definition->uniqueTag : "none"},
+                                {"prev_equipment_level", previous ? previous->level : -1},
+                                {"new_equipment", equipped.definition->uniqueTag},
+                                {"new_equipment_level", equipped.level},
+                                {"equipment_slot", static_cast<int>(equipped.definition->targetSlot)}});
+}
+
+void AnalyticsManager::EV_EquipmentUpgrade(const OwnedEquipment& entry, int cardsLeft) {
+    Report("equipment_upgrade", {{"equipment", entry.definition->uniqueTag},
+                                 {"equipment_level", entry.level},
+                                 {"equipment_slot", static_cast<int>(entry.definition->targetSlot)},
+                                 {"leftover_equipment_cards", cardsLeft}});
+}
+
+void AnalyticsManager::EV_CharacterUpgrade(const std::string& characterTag, int level, int shardsLeft) {
+    Report(
+        "CharacterUpgrade",
+        {{"equipment", characterTag}, {"equipment_level", level}, {"leftover_equipment_cards", shardsLeft}});
+}
+
+void AnalyticsManager::EV_DailyRewardClaimed(const std::string& rewardKey, int amount) {
+    Report("daily_reward_claimed", {{"item", rewardKey}, {"amount", amount}});
 }
 
 }  // namespace game

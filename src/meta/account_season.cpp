@@ -174,11 +174,8 @@ DailyQuest* UserAccount::CheckOneDailyQuest(int kind) {
     if (!quest.IsMarkedCompleted) return nullptr;
     engine::LogInfo("[QUEST] COMPLETED: {}", quest.Title);
     dqState[static_cast<std::size_t>(q)] = true;
-    if (season->IsCompleted()) AnalyticsManager::Report("SeasonCompleted", {{"season", season->ID}});
-    AnalyticsManager::Report("GameplayQuestCompleted", {{"quest", quest.Title},
-                                                        {"season", quest.Signature.Season},
-                                                        {"day", quest.Signature.Day},
-                                                        {"points", quest.Points}});
+    if (season->IsCompleted()) AnalyticsManager::EV_SeasonCompleted(*season);
+    AnalyticsManager::EV_GameplayQuestCompleted(quest);
     return &quest;
 }
 
@@ -209,6 +206,17 @@ void UserAccount::CheckSeason() {
         RecheckSeasonNodes();
         engine::LogInfo("[PCHECK] Season points are stale, resetting");
     }
+}
+
+void AnalyticsManager::EV_SeasonCompleted(const BPSeason& season) {
+    Report("SeasonCompleted", {{"season", season.ID}});
+}
+
+void AnalyticsManager::EV_GameplayQuestCompleted(const DailyQuest& quest) {
+    Report("GameplayQuestCompleted", {{"quest", quest.Title},
+                                      {"season", quest.Signature.Season},
+                                      {"day", quest.Signature.Day},
+                                      {"points", quest.Points}});
 }
 
 }  // namespace game

@@ -8,11 +8,16 @@
 
 namespace game {
 
+class BPSeason;
 class Currency;
+class DailyQuest;
+class GameItem;
 class GameManager;
 class PlaySession;
 class SessionTracker;
 class UserAccount;
+class UserHistory;
+struct OwnedEquipment;
 
 /// How a dead character came back: for gems, with an injection it carried, or after an
 /// advertisement.
@@ -98,12 +103,30 @@ public:
     static void EV_WorldEndExchange(const GameManager* gmgr, const PlaySession& session, int dukats,
                                     int gems);
     static void EV_LevelUpNotification(const GameManager* gmgr, const PlaySession& session, bool shown);
+    /// A belt item used in a run.
+    static void EV_ItemUse(const GameItem& item, const PlaySession& session);
 
     // The account's reports.
     static void EV_EndScreen(const UserAccount& account, const std::string& arrivalTime,
                              const std::string& statsPressedTime, const std::string& leaderboardPressedTime);
     static void EV_HomebaseArrival(const UserAccount* account, bool activeCheckpoint);
     static void EV_HomebaseLeft(const UserAccount* account, double timeInBase);
+    /// The start of a play session, and the end of the last one, as the history counts them.
+    static void EV_UserSessionStart(const UserHistory& history);
+    static void EV_UserSessionEnd(const UserHistory& history);
+    /// What the home base's first visits have done, reported as the player leaves it.
+    static void EV_FTUEEvent(const UserHistory& history);
+    /// A visit to the shop or to the talent trainer, with what was bought in it.
+    static void EV_EquipmentShop(const UserHistory& history);
+    static void EV_TalentShop(const UserHistory& history, const std::string& packId);
+    /// A piece of equipment put on (`previous` is what the slot held, or none), or raised a level.
+    static void EV_EquipmentChange(const OwnedEquipment* previous, const OwnedEquipment& equipped);
+    static void EV_EquipmentUpgrade(const OwnedEquipment& entry, int cardsLeft);
+    static void EV_CharacterUpgrade(const std::string& characterTag, int level, int shardsLeft);
+    static void EV_DailyRewardClaimed(const std::string& rewardKey, int amount);
+    // The season's reports.
+    static void EV_SeasonCompleted(const BPSeason& season);
+    static void EV_GameplayQuestCompleted(const DailyQuest& quest);
 };
 
 }  // namespace game

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,7 @@ constexpr double kStep = 1.0 / 60;
 constexpr double kWaitLimit = 60;    ///< game seconds that wait-for waits before it fails
 constexpr double kStallLimit = 120;  ///< game seconds an autoplay may go without progress
 constexpr glm::vec2 kReference{720, 1280};
+constexpr std::size_t kTimedFrames = 600;  ///< the drawn frames that frame-ms and fps read: 10 s of play
 
 /// A finite number: "nan" and "inf" read as numbers but no command can use them.
 double Number(const Command& command, std::size_t index) {
@@ -151,7 +153,13 @@ void Player::Frames(int count) {
     for (int i = 0; i < count; ++i) {
         clock += kStep;
         KeepImmortal();
+        const auto start = std::chrono::steady_clock::now();
         game->Step(kStep, drawEveryFrame);
+        if (drawEveryFrame) {
+            drawnFrameMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (drawnFrameMs.size() > kTimedFrames) drawnFrameMs.pop_front();
+        }
         ++frames;
         NoteRun();
         if (game->QuitRequested()) throw Unmet("the game quit");
@@ -647,11 +655,34 @@ void Player::NoteRun() {
     run = {session->Stage, session->Level, session->WorldKills};
 }
 
+double Player::AnalyticsCount(const std::string& event) const {
+    if (event.empty()) throw Unmet("analytics. wants the name of a report");
+    const std::string field = "\"event\":\"" + event + "\"";
+    double count = 0;
+    for (const char* file : {"analytics.1.log", "analytics.log"}) {
+        std::ifstream log(std::filesystem::path(options.dataDir) / file);
+        std::string line;
+        while (std::getline(log, line))
+            count += line.find(field) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
 double Player::Measure(const std::string& what) const {
     if (what == "stage") return run.stage;
     if (what == "level") return run.level;
     if (what == "kills") return run.kills;
     if (what == "memory") return StatusMiB("VmRSS:");
+    if (what == "frame-ms" || what == "fps") {
+        if (drawnFrameMs.empty())
+            throw Unmet(what + " reads the frames drawn in a window: play with --window");
+        std::vector<double> sorted(drawnFrameMs.begin(), drawnFrameMs.end());
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
+                         sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        return what == "fps" ? 1000.0 / median : median;
+    }
+    if (what.rfind("analytics.", 0) == 0) return AnalyticsCount(what.substr(10));
     if (!game::Account::IsAccountInitialized()) throw Unmet("there is no account to read " + what + " from");
     game::UserAccount& account = game::Account::MyAccount();
     if (what.rfind("wallet.", 0) == 0) {
@@ -670,8 +701,10 @@ double Player::Measure(const std::string& what) const {
         const game::SpecialEventInstance* instance = account.UserEvents[what.substr(6)];
         return instance ? instance->CompletionsCount : 0;
     }
-    throw Unmet("expect reads stage, level, kills, memory, wallet.KEY, counter.TAG or event.TAG, not '" +
-                what + "'");
+    throw Unmet(
+        "expect reads stage, level, kills, memory, frame-ms, fps, wallet.KEY, counter.TAG, event.TAG or "
+        "analytics.NAME, not '" +
+        what + "'");
 }
 
 void Player::Expect(const Command& command) {

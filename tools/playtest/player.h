@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <random>
@@ -94,6 +95,8 @@ private:
     void NoteRun();
     /// The number a script can expect: stage, level, kills, wallet.KEY, counter.TAG.
     double Measure(const std::string& what) const;
+    /// How many reports of that name the game has written into the data folder's analytics logs.
+    double AnalyticsCount(const std::string& event) const;
 
     /// The visible node that shows this text or has this name, or none.
     engine::Node* FindVisible(const std::string& target) const;
@@ -114,6 +117,8 @@ private:
     std::unique_ptr<app::GameApp> game;
     double clock = 0;
     std::int64_t frames = 0;
+    /// The wall time of the last frames drawn (with --window), in milliseconds, oldest first.
+    std::deque<double> drawnFrameMs;
     std::map<std::string, std::uint64_t> hashes;  ///< remembered by `remember-hash`
     std::vector<std::string> allowed;
     std::map<std::string, double> remembered;  ///< by "remember", for "expect gained"

@@ -141,9 +141,7 @@ bool CharacterInventory::UpgradeCharacter(const CharacterItem& character, int ch
     wallet.RemoveAmount(character.GetMoneyRequiredFor(next), "equipment_upgrade");
     RemoveCharacterShards(character, character.GetShardsRequiredFor(next));
     *level = next;
-    AnalyticsManager::Report(
-        "CharacterUpgrade",
-        {{"character", tag}, {"level", next}, {"shardsLeft", GetCharacterShards(tag).value_or(0)}});
+    AnalyticsManager::EV_CharacterUpgrade(tag, next, GetCharacterShards(tag).value_or(0));
     if (counters) counters->IncrementIntCounter("meta.equipment.upgrade." + tag, 1);
     try {
         OnCharacterUpgraded(tag, next);

@@ -109,11 +109,7 @@ bool EquipmentInventory::AddEquipment(const EquipmentItem& definition, bool user
     ownedEquipment.push_back(entry);
     RemoveEquipmentCards(definition, definition.GetCardsRequiredFor(level));
     if (Entry(equipmentCards, definition.uniqueTag))
-        AnalyticsManager::Report("equipment_upgrade",
-                                 {{"equipment", definition.uniqueTag},
-                                  {"equipment_level", level},
-                                  {"equipment_slot", static_cast<int>(definition.targetSlot)},
-                                  {"leftover_equipment_cards", GetEquipmentCards(definition.uniqueTag)}});
+        AnalyticsManager::EV_EquipmentUpgrade(*entry, GetEquipmentCards(definition.uniqueTag));
     OnEquipmentAdded(entry);
     if (userInitiated) Count("unlock", definition, 1);
     return true;
@@ -236,12 +232,7 @@ bool EquipmentInventory::EquipItem(const EquipmentItem& definition, bool userIni
         item && !item->Equip(player, entry->level, firstTime))
         return false;
     equippedItems[slot] = entry;
-    AnalyticsManager::Report("equipment_change",
-                             {{"prev_equipment", old ? old->definition->uniqueTag : "none"},
-                              {"prev_equipment_level", old ? old->level : -1},
-                              {"new_equipment", entry->definition->uniqueTag},
-                              {"new_equipment_level", entry->level},
-                              {"equipment_slot", static_cast<int>(definition.targetSlot)}});
+    AnalyticsManager::EV_EquipmentChange(old.get(), *entry);
     OnSelectionChange(old, entry);
     if (userInitiated) Count("equip", definition, 1);
     return true;
@@ -272,11 +263,7 @@ void EquipmentInventory::IncreaseLevel(const EquipmentItem& definition) {
                                       "equipment_upgrade");
     RemoveEquipmentCards(definition, definition.GetCardsRequiredFor(next));
     entry->level = next;
-    AnalyticsManager::Report("equipment_upgrade",
-                             {{"equipment", definition.uniqueTag},
-                              {"equipment_level", next},
-                              {"equipment_slot", static_cast<int>(definition.targetSlot)},
-                              {"leftover_equipment_cards", GetEquipmentCards(definition.uniqueTag)}});
+    AnalyticsManager::EV_EquipmentUpgrade(*entry, GetEquipmentCards(definition.uniqueTag));
     if (account) {
         account->Counters().IncrementIntCounter(std::string("meta.equipment.upgrade.") +
                                                 SlotNames[static_cast<int>(definition.targetSlot)] + "." +

@@ -31,7 +31,7 @@ bool DailyRewardsAccount::ClaimDailyReward(UserAccount& account, int times) {
     account.Counters().IncrementIntCounter("meta.dailyRewards.claim");
     if (index >= 0 && static_cast<std::size_t>(index) < rewards.DailyRewards().size()) {
         const auto& row = rewards.DailyRewards()[static_cast<std::size_t>(index)];
-        AnalyticsManager::Report("daily_reward_claimed", {{"item", row.key}, {"amount", row.amount}});
+        AnalyticsManager::EV_DailyRewardClaimed(row.key, row.amount);
     }
     Account::SaveMyAccount();
     return true;

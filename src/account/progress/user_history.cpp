@@ -89,11 +89,7 @@ void UserHistory::CheckForSessionStart(bool purchasesReady) {
     if (!(now - LastSessionEndTime > SessionMinTimeout) || !purchasesReady) return;
     if (LastSessionEndTime != engine::DateTime() && sessionStartTime &&
         *sessionStartTime < LastSessionEndTime) {
-        AnalyticsManager::Report("user_session_end", {{"end", DateText(LastSessionEndTime)},
-                                                      {"equipment_shop_visited", EquipmentShopVisited},
-                                                      {"talent_shop_visited", TalentShopVisited},
-                                                      {"discord_pressed", DiscordPressed},
-                                                      {"facebook_pressed", FacebookPressed}});
+        AnalyticsManager::EV_UserSessionEnd(*this);
         EnergySpentInSession = 0;
         sessionStarted = false;
     }
@@ -111,12 +107,7 @@ void UserHistory::CheckForSessionStart(bool purchasesReady) {
             userAccount->Counters().IncrementIntCounter("sessions.day");
     }
     if (!WelcomeGiftShown) WelcomeGiftShown = WelcomeGiftCollected;
-    AnalyticsManager::Report(
-        "user_session_start",
-        {{"sessions", SessionsCount()},
-         {"days_played", TotalDaysPlayed()},
-         {"time_out_seconds",
-          LastSessionEndTime == engine::DateTime() ? 0.0 : (now - LastSessionEndTime).TotalSeconds()}});
+    AnalyticsManager::EV_UserSessionStart(*this);
     sessionStarted = true;
 }
 
@@ -143,10 +134,7 @@ void UserHistory::HomeBaseLeft() {
     const double seconds = (engine::DateTime::UtcNow() - HomeBaseArrivalTime).TotalSeconds();
     AnalyticsManager::EV_HomebaseLeft(userAccount, seconds);
     PlayStart = PlayStartType::NONE;
-    AnalyticsManager::Report("ftue_event", {{"welcome_gift_collected", WelcomeGiftCollected},
-                                            {"choose_world_visited", ChooseWorldVisitedForTheFirstTime},
-                                            {"equipment_onboarding_done", EquipmentOnboardingDone},
-                                            {"items_onboarding_cleared", ItemsOnboardingCleared}});
+    AnalyticsManager::EV_FTUEEvent(*this);
 }
 
 bool UserHistory::CanClaimDailyCinema() {
@@ -188,15 +176,7 @@ void UserHistory::EquipmentShopEntered() {
 
 void UserHistory::EquipmentShopLeft() {
     equipmentShopOccuiped = false;
-    AnalyticsManager::Report("equipment_shop", {{"chests_bought", ChestsBoughtInShop},
-                                                {"last_chest_type", LastBoughtChestType},
-                                                {"gems", LastBoughtGems},
-                                                {"dukats", LastBoughtDukats},
-                                                {"skin", LastBoughtSkin},
-                                                {"pass", LastBoughtPass},
-                                                {"item", LastBoughtItem},
-                                                {"daily_ad_gems", DailyAdGemsCollected},
-                                                {"daily_ad_dukats", DailyAdDukatsCollected}});
+    AnalyticsManager::EV_EquipmentShop(*this);
 }
 
 void UserHistory::TalentShopEntered() {
@@ -211,10 +191,7 @@ void UserHistory::TalentShopEntered() {
 
 void UserHistory::TalentShopLeft() {
     talentShopOccupied = false;
-    AnalyticsManager::Report("talent_shop", {{"upgraded_talent", UpgradedTalent},
-                                             {"reroll_via_dukats", RerollTalentViaDukats},
-                                             {"reroll_via_ad", RerollTalentViaAD},
-                                             {"gems", gemsBoughtWhileShopVisited ? LastBoughtGems : ""}});
+    AnalyticsManager::EV_TalentShop(*this, gemsBoughtWhileShopVisited ? LastBoughtGems : "");
 }
 
 void UserHistory::GemsBought(const std::string& packId) {

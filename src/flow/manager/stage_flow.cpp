@@ -302,6 +302,7 @@ engine::Routine StageFlow::FreshStartRoutine() {
     auto panel = manager.WellKnown("PreStartPanel");
     if (!panel) co_return;
     manager.Screens().ShowPreStart();
+    engine::LogInfo("The pre-start panel is up");
     co_await engine::RealSeconds(0.1);
     if (auto generator = manager.Generator()) generator->UpdateVisibility(false);
     co_await engine::Until([panel] {

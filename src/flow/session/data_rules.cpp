@@ -110,7 +110,7 @@ void GameItem::CountUseInRun() const {
     PlaySession* session = GameManager::Session();
     if (!session) return;
     if (session->Account) session->Account->Counters().IncrementIntCounter(session->CounterItemUse + id, 1);
-    AnalyticsManager::Report("ItemUse", {{"item", id}, {"signature", session->Signature()}});
+    AnalyticsManager::EV_ItemUse(*this, *session);
 }
 
 void PerkDescriptor::HealRunPlayer(PlaySession& session) const {

@@ -2,6 +2,7 @@
 #include "account/progress/counters.h"
 #include "account/user_account.h"
 #include "core/currency.h"
+#include "core/data/items.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/game_shop_tracker.h"
 #include "flow/session/play_session.h"
@@ -169,6 +170,10 @@ void AnalyticsManager::EV_LevelUpNotification(const GameManager* gmgr, const Pla
             count = counter->IntValue();
     AnyRunReport("LevelUpNotification", gmgr, session,
                  {{"level_up_notification_nb", count}, {"shown_or_opened", shown ? "shown" : "opened"}});
+}
+
+void AnalyticsManager::EV_ItemUse(const GameItem& item, const PlaySession& session) {
+    Report("ItemUse", {{"item", item.id}, {"signature", session.Signature()}});
 }
 
 }  // namespace game
