@@ -102,7 +102,10 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         {"expect kills >= 15", "expected kills >= 15, but it is 0"},
         {"expect wallet.pebbles > 0", "no currency 'pebbles' (known: dukat,"},
         {"expect health > 0",
-         "expect reads stage, level, kills, memory, wallet.KEY, counter.TAG or event.TAG, not 'health'"},
+         "expect reads stage, level, kills, memory, frame-ms, fps, wallet.KEY, counter.TAG, event.TAG or "
+         "analytics.NAME, not 'health'"},
+        // The frame times are those of frames drawn in a window.
+        {"expect fps > 0", "fps reads the frames drawn in a window: play with --window"},
         {"expect stage ~ 1", "expect compares with >=, >, <=, <, == or !=, not '~'"},
         {"start-run atlantis", "there is no world \"atlantis\""},
         {"start-run graveyard 0 Easy", "no difficulty 'Easy' (known: NORMAL,"},
