@@ -25,6 +25,7 @@
 #include "flow/session/play_session.h"
 #include "frontend/house_ad_card.h"
 #include "frontend/shops/run_shops.h"
+#include "frontend/shops/vending_machine_panel.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
@@ -872,6 +873,8 @@ engine::Ref<engine::Node> OpenShopExit() {
             if (open(picker)) return picker->GetNode()->FindDeep("leave");
         for (const auto& picker : root->GetComponentsInChildren<game::PowerupShopPicker>())
             if (open(picker)) return picker->GetNode()->FindDeep("leave");
+        for (const auto& panel : root->GetComponentsInChildren<game::VendingMachinePanel>())
+            if (open(panel)) return panel->GetNode()->FindDeep("leave");
     }
     return {};
 }
