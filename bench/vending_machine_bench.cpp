@@ -59,10 +59,10 @@ struct VendingMachineBench : bench::Screen {
     }
     ~VendingMachineBench() {
         panel = {};
-        ui.reset();
-        app.reset();
         game::CurrentRun::Clear();
         run.reset();
+        ui.reset();
+        app.reset();
     }
 };
 
