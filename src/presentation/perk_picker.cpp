@@ -326,11 +326,18 @@ void PerkDisplay::Describe(engine::TypeInfo<PerkDisplay>& type) {
 }
 
 void PerkDisplay::Set(const PerkDescriptor& shown) {
+    onPick = nullptr;
     SetPerk(shown);
 }
 
 void PerkDisplay::Set(const PerkDescriptor& shown, engine::Ref<PerkPicker> parent) {
-    perkPickerParent = std::move(parent);
+    Set(shown, [parent](const PerkDescriptor& picked) {
+        if (parent) parent->NotifyPick(picked);
+    });
+}
+
+void PerkDisplay::Set(const PerkDescriptor& shown, std::function<void(const PerkDescriptor&)> pick) {
+    onPick = std::move(pick);
     SetPerk(shown);
 }
 
@@ -408,7 +415,7 @@ void PerkDisplay::OnUpdate() {
 }
 
 void PerkDisplay::OnClick() {
-    if (perk && perkPickerParent) perkPickerParent->NotifyPick(*perk);
+    if (perk && onPick) onPick(*perk);
 }
 
 ENGINE_REGISTER(PerkDisplay, engine::Component);

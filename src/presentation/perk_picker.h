@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,8 @@ public:
 
     void Set(const PerkDescriptor& perk);
     void Set(const PerkDescriptor& perk, engine::Ref<PerkPicker> parent);
+    /// Binds the card to a picker of its own: a click on it picks the perk.
+    void Set(const PerkDescriptor& perk, std::function<void(const PerkDescriptor&)> pick);
     void OnClick();
     const PerkDescriptor* Perk() const { return perk; }
 
@@ -158,7 +161,7 @@ private:
     float animPhase = 0;
     glm::vec4 backFillColor{0, 1, 0, 1};
     float fillMax = 1, fillMin = 0;
-    engine::Ref<PerkPicker> perkPickerParent;
+    std::function<void(const PerkDescriptor&)> onPick;
     const PerkDescriptor* perk = nullptr;
 };
 

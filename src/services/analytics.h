@@ -86,6 +86,17 @@ public:
                          const std::vector<std::string>& purchasedItems,
                          const std::vector<std::string>& items, bool viaAd, bool viaDukats,
                          bool convertedGemsToDukats, float visited, bool viaGems);
+    static void EV_PerkShopBuy(const GameManager* gmgr, const PlaySession& session, const std::string& perk,
+                               int price, bool viaAd);
+    static void EV_PerkShopLeave(const GameManager* gmgr, const PlaySession& session, const std::string& perk,
+                                 int price);
+    static void EV_PowerupShopBuy(const GameManager* gmgr, const PlaySession& session,
+                                  const std::string& powerup, int price, bool viaAd);
+    static void EV_PowerupShopLeave(const GameManager* gmgr, const PlaySession& session,
+                                    const std::string& powerup, int price);
+    /// Gems exchanged for dukats beside a shop's offer.
+    static void EV_ShopSideExchange(const GameManager* gmgr, const PlaySession& session,
+                                    const std::string& shop, int gems, int dukats);
     /// The declined and rerolled lists are joined by commas; none is an empty list.
     static void EV_PerkPick(const GameManager* gmgr, const PlaySession& session, const std::string& chosen,
                             const std::vector<std::string>* declined,

@@ -24,6 +24,8 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "frontend/house_ad_card.h"
+#include "frontend/shops/run_shops.h"
+#include "frontend/shops/vending_machine_panel.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
@@ -854,6 +856,51 @@ bool Bot::AnswerDialog() {
     return true;
 }
 
+namespace {
+
+/// The way out of a run shop's overlay that is open and waits for an answer, or none.
+engine::Ref<engine::Node> OpenShopExit() {
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    const auto open = [](const auto& picker) {
+        return picker && !picker->IsPicked() && !picker->AdPending() && picker->IsControllingGameSpeed();
+    };
+    for (std::size_t i = 0; i < active.RootCount(); ++i) {
+        const auto root = active.Root(i);
+        if (!root) continue;
+        for (const auto& picker : root->GetComponentsInChildren<game::PerkShopPicker>())
+            if (open(picker)) return picker->GetNode()->FindDeep("leave");
+        for (const auto& picker : root->GetComponentsInChildren<game::PerkOrHealShopPicker>())
+            if (open(picker)) return picker->GetNode()->FindDeep("leave");
+        for (const auto& picker : root->GetComponentsInChildren<game::PowerupShopPicker>())
+            if (open(picker)) return picker->GetNode()->FindDeep("leave");
+        for (const auto& panel : root->GetComponentsInChildren<game::VendingMachinePanel>())
+            if (open(panel)) return panel->GetNode()->FindDeep("leave");
+    }
+    return {};
+}
+
+}  // namespace
+
+bool Bot::LeaveShop() {
+    // A shop the bot walked into is left as it stands: it buys nothing and takes no free pick.
+    const engine::Ref<engine::Node> exit = OpenShopExit();
+    if (!exit) return false;
+    auto& ui = engine::UiSystem::Get();
+    ui.LayOut();
+    for (const auto& entry : ui.Entries()) {
+        if (entry.world || !entry.raycast || !ui.IsVisible(entry)) continue;
+        if (engine::FindUiHandler(entry.rect->GetNode(), engine::kUiPointerClick) != exit) continue;
+        const glm::vec2 point = entry.screenBounds.Center();
+        if (engine::FindUiHandler(ui.Raycast(point), engine::kUiPointerClick) != exit) continue;
+        doing = "leaving the shop";
+        engine::Input::FeedPointer(0, engine::PointerPhase::Down, point);
+        tapUp = true;
+        fingerOrigin = point;
+        return true;
+    }
+    return false;
+}
+
 void Bot::Act() {
     ++frame;
     if (tapUp) {
@@ -870,7 +917,8 @@ void Bot::Act() {
     if (sight.paused || !sight.playing) {
         Release();
         doing = sight.paused ? "waiting for a dialog to answer" : "waiting for the stage to start";
-        if (sight.paused && tapCooldown <= 0 && AnswerDialog()) tapCooldown = kTapEvery / kLookEvery;
+        if (sight.paused && tapCooldown <= 0 && (LeaveShop() || AnswerDialog()))
+            tapCooldown = kTapEvery / kLookEvery;
         return;
     }
 

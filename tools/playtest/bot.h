@@ -91,6 +91,8 @@ private:
     void Keys(glm::vec2 screenDirection);
     /// Taps the control a player would choose in a dialog or picker; true when it tapped.
     bool AnswerDialog();
+    /// Taps the way out of a run shop that stands open; false when none is open.
+    bool LeaveShop();
     void NoteStage();
 
     std::mt19937& random;

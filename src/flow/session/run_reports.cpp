@@ -106,6 +106,31 @@ void AnalyticsManager::EV_Revive(const GameManager* gmgr, const PlaySession& ses
     if (gemPrice > 0) CUR_SpendCurrency(Currency::Gem(), gemPrice, FlowPoint::Gameplay, "REVIVE");
 }
 
+void AnalyticsManager::EV_PerkShopBuy(const GameManager* gmgr, const PlaySession& session,
+                                      const std::string& perk, int price, bool viaAd) {
+    RunReport("PerkShopBuy", gmgr, session, {{"perk", perk}, {"price", price}, {"via_ad", viaAd}});
+}
+
+void AnalyticsManager::EV_PerkShopLeave(const GameManager* gmgr, const PlaySession& session,
+                                        const std::string& perk, int price) {
+    RunReport("PerkShopLeave", gmgr, session, {{"perk", perk}, {"price", price}});
+}
+
+void AnalyticsManager::EV_PowerupShopBuy(const GameManager* gmgr, const PlaySession& session,
+                                         const std::string& powerup, int price, bool viaAd) {
+    RunReport("PowerupShopBuy", gmgr, session, {{"powerup", powerup}, {"price", price}, {"via_ad", viaAd}});
+}
+
+void AnalyticsManager::EV_PowerupShopLeave(const GameManager* gmgr, const PlaySession& session,
+                                           const std::string& powerup, int price) {
+    RunReport("PowerupShopLeave", gmgr, session, {{"powerup", powerup}, {"price", price}});
+}
+
+void AnalyticsManager::EV_ShopSideExchange(const GameManager* gmgr, const PlaySession& session,
+                                           const std::string& shop, int gems, int dukats) {
+    RunReport("ShopSideExchange", gmgr, session, {{"shop", shop}, {"gems", gems}, {"dukats", dukats}});
+}
+
 void AnalyticsManager::EV_Kiosk(const GameManager* gmgr, const PlaySession& session, const std::string& type,
                                 const std::vector<std::string>& purchasedItems,
                                 const std::vector<std::string>& items, bool viaAd, bool viaDukats,

@@ -7,6 +7,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/game_products.h"
+#include "core/data/items.h"
 #include "core/data/perks.h"
 #include "core/data/worlds.h"
 #include "effects/powerups/powerup.h"
@@ -55,6 +56,23 @@ bool PowerupShop::PrepareItem(PlaySession& session) {
     return true;
 }
 
+VendingMachineData::VendingMachineData(std::vector<std::shared_ptr<GameItem>> items)
+    : PreparedItems(std::move(items)) {
+    auto& random = engine::Application::Current().GetRandom();
+    OfferIndex = random.Range(0, 3);
+    AdOffer = random.Value() < adCostItemChance;
+}
+
+bool VendingMachineShop::PrepareItem(PlaySession& session) {
+    const ItemIndex& index = DataManager::Instance().Items();
+    std::vector<std::shared_ptr<GameItem>> items;
+    auto& random = engine::Application::Current().GetRandom();
+    for (const auto& stock : {index.FoodItems(true), index.PotionItems(true), index.TurretsAndDrones(true)})
+        if (!stock.empty()) items.push_back(stock[random.Range(0, static_cast<int32_t>(stock.size()))]);
+    Store(session, VendingMachineData(std::move(items)));
+    return true;
+}
+
 void TalentShop::OnActivate(PlaySession& session, engine::Ref<Actor>) {
     if (auto manager = Manager()) manager->NotifyShopEnter<Picker, WorldShop<Item>>(session, *this);
 }
@@ -84,6 +102,7 @@ template class WorldShop<PerkShop::Item>;
 template class WorldShop<PerkOrHealShop::Item>;
 template class WorldShop<PowerupShop::Item>;
 template class WorldShop<TalentShop::Item>;
+template class WorldShop<VendingMachineShop::Item>;
 template class WorldShop<WeaponShop::Item>;
 
 ENGINE_REGISTER(IAPShop, WorldService);
@@ -91,6 +110,7 @@ ENGINE_REGISTER(PerkShop, WorldService);
 ENGINE_REGISTER(PerkOrHealShop, WorldService);
 ENGINE_REGISTER(PowerupShop, WorldService);
 ENGINE_REGISTER(TalentShop, WorldService);
+ENGINE_REGISTER(VendingMachineShop, WorldService);
 ENGINE_REGISTER(WeaponShop, WorldService);
 
 }  // namespace game

@@ -13,6 +13,7 @@
 namespace game {
 
 class EquipmentItem;
+class GameItem;
 class GameProduct;
 class PerkDescriptor;
 class Powerup;
@@ -125,6 +126,31 @@ public:
 
 protected:
     std::string TrackerType() const override { return "powerup_shop"; }
+    bool PrepareItem(PlaySession& session) override;
+};
+
+/// A vending machine's offer for one run: a belt item of each kind it stocks, and which kind is
+/// on special offer (0 food, 1 potion, 2 turret or drone), perhaps for an advertisement.
+struct VendingMachineData {
+    static constexpr float adCostItemChance = 0.1f;
+    /// Keeps the items and draws the offer from the engine's random source.
+    explicit VendingMachineData(std::vector<std::shared_ptr<GameItem>> items);
+    VendingMachineData(std::vector<std::shared_ptr<GameItem>> items, int32_t offerIndex, bool adOffer)
+        : PreparedItems(std::move(items)), OfferIndex(offerIndex), AdOffer(adOffer) {}
+
+    std::vector<std::shared_ptr<GameItem>> PreparedItems;
+    int32_t OfferIndex = 0;
+    bool AdOffer = false;
+};
+
+/// Sells the run belt items: one food, one potion and one turret or drone, drawn at its first
+/// visit. It is never locked.
+class VendingMachineShop : public WorldShop<VendingMachineData> {
+public:
+    static void Describe(engine::TypeInfo<VendingMachineShop>&) {}
+
+protected:
+    std::string TrackerType() const override { return "vending_machine"; }
     bool PrepareItem(PlaySession& session) override;
 };
 
