@@ -62,13 +62,20 @@ constexpr float kBodyRadius = 0.35f;   ///< the character's width, for what bloc
 constexpr float kZombieBlock = 0.9f;   ///< a zombie this near a way out stands in it
 constexpr int kStuckFrames = 45;       ///< wanting to move without moving for this long is stuck
 constexpr int kDetourFrames = 40;
-constexpr int kTapEvery = 30;         ///< frames between two taps on a dialog
-constexpr float kDashRoom = 3.5f;     ///< the room ahead that a dash needs
-constexpr float kVolleyReach = 2.5f;  ///< how near a back dash's volley must find a zombie
-constexpr float kChargeReach = 6.0f;  ///< how far a charge carries the character into a zombie
-constexpr int kLiftEvery = 200;       ///< frames between two lifts of the finger for the ability
-constexpr int kArrowMemory = 180;     ///< frames an arrow seen on the ground is kept in mind
-constexpr int kGiveUpFrames = 900;    ///< frames of trying to reach a place before leaving it be
+constexpr int kTapEvery = 30;            ///< frames between two taps on a dialog
+constexpr float kDashRoom = 3.5f;        ///< the room ahead that a dash needs
+constexpr float kVolleyReach = 2.5f;     ///< how near a back dash's volley must find a zombie
+constexpr float kChargeReach = 6.0f;     ///< how far a charge carries the character into a zombie
+constexpr int kLiftEvery = 200;          ///< frames between two lifts of the finger for the ability
+constexpr int kArrowMemory = 180;        ///< frames an arrow seen on the ground is kept in mind
+constexpr int kGiveUpFrames = 900;       ///< frames of trying to reach a place before leaving it be
+constexpr float kGridStep = 0.5f;        ///< the steps of a way round what holds it
+constexpr int kGridReach = 14;           ///< steps of a way round each way from the character
+constexpr int kWayRoundFrames = 240;     ///< frames a way round is followed at most
+constexpr float kPressReach = 1.8f;      ///< how near a chest its last steps go straight at it
+constexpr int kFetchFrames = 720;        ///< frames of walking at the same loot before leaving it
+constexpr int kChaseFrames = 900;        ///< frames of closing in on a zombie without coming nearer
+constexpr int kOutOfReachFrames = 1800;  ///< frames a zombie it could not reach is left be
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -190,8 +197,10 @@ struct Bot::Sight {
     engine::View view;
     glm::vec2 screen{0};
     std::vector<glm::vec3> zombies;  ///< in view, nearest first
-    std::vector<glm::vec3> loot;     ///< in view, nearest first
-    std::vector<glm::vec3> exits;    ///< in view
+    engine::Ref<game::Actor> nearestZombie;
+    std::vector<glm::vec3> loot;                            ///< in view, nearest first
+    std::vector<engine::Ref<engine::Component>> lootItems;  ///< the same, each as its object
+    std::vector<glm::vec3> exits;                           ///< in view
     /// Traps and hazards in view, each as the patch of ground it hurts on.
     std::vector<TrapPatch> traps;
     /// The way the arrow on the ground under the character points, flat, and whether it is the
@@ -329,15 +338,21 @@ Bot::Sight Bot::Look() {
     sight.stick = static_cast<bool>(scene.stick) && scene.stick->IsActiveAndEnabled();
     if (auto* stick = dynamic_cast<game::TouchJoystick*>(scene.stick.Get()))
         sight.stickUnderFinger = sight.stick && stick->IsDragging();
+    std::erase_if(outOfReach, [this](const auto& left) { return !left.first || frame >= left.second; });
+    std::vector<std::pair<glm::vec3, engine::Ref<game::Actor>>> zombies;
     for (const auto& actor : scene.actors)
         if (actor && actor != player && actor->IsActiveAndEnabled() && actor->Alive() &&
             actor->GetTeam() == game::Team::Bad && sight.InView(actor->GroundPosition())) {
             // Where its body begins, on the way to the character: a big one reaches farther.
             glm::vec3 at = actor->GroundPosition();
             const float distance = FlatDistance(at, sight.me);
+            // One it could not reach is left be until it comes near by itself.
+            const bool leftBe = std::any_of(outOfReach.begin(), outOfReach.end(),
+                                            [&](const auto& left) { return left.first == actor; });
+            if (leftBe && distance > kCloseIn) continue;
             const float body = std::min(std::max(0.0f, actor->SphereRadius - 0.4f), distance * 0.5f);
             at += Flat(sight.me - at) * body;
-            sight.zombies.push_back(at);
+            zombies.emplace_back(at, actor);
         }
     // A player who carries a powerup (its button shows) leaves the next one lying: picking it up
     // would drop the carried one at their feet, to be swapped back again and again.
@@ -351,10 +366,14 @@ Bot::Sight Bot::Look() {
         if (carrying && pickup->valueType == game::PickupType::Powerup) return true;
         return controller && !controller->CanPickUp(*pickup);
     };
+    const auto leftBe = [this](const engine::Ref<engine::Component>& item) {
+        return std::find(lootLeft.begin(), lootLeft.end(), item) != lootLeft.end();
+    };
+    std::vector<std::pair<glm::vec3, engine::Ref<engine::Component>>> loot;
     for (const auto& item : scene.loot)
-        if (item && item->IsActiveAndEnabled() && !Opened(*item) && !unwanted(*item) &&
+        if (item && item->IsActiveAndEnabled() && !Opened(*item) && !unwanted(*item) && !leftBe(item) &&
             sight.InView(item->GetNode()->WorldPosition())) {
-            sight.loot.push_back(item->GetNode()->WorldPosition());
+            loot.emplace_back(item->GetNode()->WorldPosition(), item);
             if (dynamic_cast<const game::LootChest*>(item.Get()) &&
                 std::find(chestsSeen.begin(), chestsSeen.end(), item) == chestsSeen.end())
                 chestsSeen.push_back(item);
@@ -389,8 +408,17 @@ Bot::Sight Bot::Look() {
     const auto nearest = [&](const glm::vec3& a, const glm::vec3& b) {
         return FlatDistance(a, sight.me) < FlatDistance(b, sight.me);
     };
-    std::sort(sight.zombies.begin(), sight.zombies.end(), nearest);
-    std::sort(sight.loot.begin(), sight.loot.end(), nearest);
+    std::sort(zombies.begin(), zombies.end(),
+              [&](const auto& a, const auto& b) { return nearest(a.first, b.first); });
+    for (const auto& [at, actor] : zombies)
+        sight.zombies.push_back(at);
+    if (!zombies.empty()) sight.nearestZombie = zombies.front().second;
+    std::sort(loot.begin(), loot.end(),
+              [&](const auto& a, const auto& b) { return nearest(a.first, b.first); });
+    for (const auto& [at, item] : loot) {
+        sight.loot.push_back(at);
+        sight.lootItems.push_back(item);
+    }
     return sight;
 }
 
@@ -405,6 +433,7 @@ void Bot::NoteStage() {
     inViewAt.clear();
     exitSeen.reset();
     chestsSeen.clear();
+    lootLeft.clear();
     wanderGoal.reset();
     arrowSeen.reset();
     givenUp.clear();
@@ -414,10 +443,12 @@ void Bot::NoteStage() {
 
 std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
     if (!sight.zombies.empty()) return Fight(sight);
-    for (const glm::vec3& item : sight.loot)
-        if (FlatDistance(item, sight.me) < kLootReach) {
+    for (std::size_t i = 0; i < sight.loot.size(); ++i)
+        if (FlatDistance(sight.loot[i], sight.me) < kLootReach) {
             doing = "picking up loot";
-            return item;
+            NoteFetch(sight.lootItems[i]);
+            pressInto = dynamic_cast<const game::LootChest*>(sight.lootItems[i].Get()) != nullptr;
+            return sight.loot[i];
         }
     // A timed event is fought out where it began: the horde comes there, and so does the cull.
     if (sight.eventGround) {
@@ -427,9 +458,14 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
     }
     // A chest seen on the way is opened before the stage is left.
     if (sight.cleared) {
-        std::erase_if(chestsSeen, [](const auto& chest) { return !chest || Opened(*chest); });
+        std::erase_if(chestsSeen, [this](const auto& chest) {
+            return !chest || Opened(*chest) ||
+                   std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
+        });
         if (!chestsSeen.empty()) {
             doing = "walking to a chest";
+            NoteFetch(chestsSeen.front());
+            pressInto = true;
             return chestsSeen.front()->GetNode()->WorldPosition();
         }
     }
@@ -470,6 +506,7 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         doing = fmt::format("walking into a zombie {:.1f} m away", distance);
         return zombie;
     }
+    if (distance > closeIn) NoteChase(sight, distance);
     if (distance > closeIn || ChargesAt(sight)) {
         doing = distance > closeIn ? fmt::format("closing in on a zombie {:.1f} m away", distance)
                                    : fmt::format("running at a zombie {:.1f} m away to charge it", distance);
@@ -498,6 +535,43 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
     doing = fmt::format("shooting at a zombie {:.1f} m away", distance);
     return sight.me + Turn(toward, 90 * side) * 2.0f;
+}
+
+void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {
+    // A fetch broken off for a second (a zombie came) begins again.
+    if (item != fetching || frame - fetchingLast > 60) {
+        fetching = item;
+        fetchingSince = frame;
+    }
+    fetchingLast = frame;
+    // Loot it has walked at for long without taking it (out of reach behind a prop, or a chest
+    // that does not open for it) is left where it lies.
+    if (frame - fetchingSince > kFetchFrames) {
+        const engine::TypeRecord* kind = item ? engine::Types::Of(*item) : nullptr;
+        std::fprintf(stderr, "playtest: the bot leaves a %s it could not take\n",
+                     kind ? kind->name.c_str() : "piece of loot");
+        lootLeft.push_back(item);
+        fetching = {};
+    }
+}
+
+void Bot::NoteChase(const Sight& sight, float distance) {
+    // A chase broken off for a second (another zombie came near) begins again.
+    const bool fresh = sight.nearestZombie != chased || frame - chasedLast > 60;
+    chasedLast = frame;
+    if (fresh || distance < chasedNearest - 1.0f) {
+        if (fresh) chasedNearest = distance;
+        chased = sight.nearestZombie;
+        chasedSince = frame;
+        chasedNearest = std::min(chasedNearest, distance);
+        return;
+    }
+    // Fifteen seconds on its way to the same zombie without a metre gained: whatever stands
+    // between (a gap, a fence round it), it is left be, and the stage goes on elsewhere.
+    if (frame - chasedSince > kChaseFrames) {
+        outOfReach.emplace_back(chased, frame + kOutOfReachFrames);
+        chased = {};
+    }
 }
 
 glm::vec3 Bot::Escape(const Sight& sight, glm::vec3 away, float closeIn) const {
@@ -657,6 +731,83 @@ bool Bot::Free(glm::vec3 me, glm::vec3 direction, float length) const {
     return true;
 }
 
+bool Bot::Room(glm::vec3 at) const {
+    const auto& masks = game::RuntimeConstants::Layers();
+    std::array<engine::Ref<engine::Collider>, 16> found;
+    const std::size_t count = engine::Physics::OverlapSphere(Grounded(at) + glm::vec3(0, 0.6f, 0),
+                                                             kBodyRadius, found, masks.ActorMoveCheck);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto node = found[i] ? found[i]->GetNode() : engine::Ref<engine::Node>();
+        if (!node) continue;
+        bool actor = false;
+        for (auto up = node; up && !actor; up = up->Parent())
+            actor = static_cast<bool>(up->GetComponent<game::Actor>());
+        if (!actor) return false;
+    }
+    return true;
+}
+
+std::vector<glm::vec3> Bot::WayRound(const Sight& sight, glm::vec3 aim) const {
+    // Breadth first over a grid round the character, each step one the body fits along.
+    constexpr int size = 2 * kGridReach + 1;
+    const glm::vec3 origin = Grounded(sight.me);
+    const auto pointOf = [&](int at) {
+        return origin + glm::vec3(static_cast<float>(at / size - kGridReach) * kGridStep, 0,
+                                  static_cast<float>(at % size - kGridReach) * kGridStep);
+    };
+    const int start = kGridReach * size + kGridReach;
+    std::vector<int> cameFrom(size * size, -1);
+    cameFrom[static_cast<std::size_t>(start)] = start;
+    std::deque<int> open{start};
+    int best = start;
+    float bestLeft = FlatDistance(origin, aim);
+    static constexpr std::array<glm::ivec2, 8> kSteps{
+        {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+    while (!open.empty()) {
+        const int at = open.front();
+        open.pop_front();
+        const glm::vec3 here = pointOf(at);
+        const float left = FlatDistance(here, aim);
+        if (left < bestLeft - 1e-3f) {
+            best = at;
+            bestLeft = left;
+        }
+        if (left < kGridStep) break;
+        for (const glm::ivec2 step : kSteps) {
+            const int x = at / size + step.x, z = at % size + step.y;
+            if (x < 0 || z < 0 || x >= size || z >= size) continue;
+            const int next = x * size + z;
+            if (cameFrom[static_cast<std::size_t>(next)] >= 0) continue;
+            const glm::vec3 there = pointOf(next);
+            if (sight.map && !sight.Open(sight.Cell(there))) continue;
+            const glm::vec3 way = there - here;
+            // The body may stand pressed against what holds it: its first step only needs room.
+            if (!Room(there) || (at != start && !Free(here, glm::normalize(way), glm::length(way)))) continue;
+            cameFrom[static_cast<std::size_t>(next)] = at;
+            open.push_back(next);
+        }
+    }
+    std::vector<glm::vec3> steps;
+    for (int at = best; at != start; at = cameFrom[static_cast<std::size_t>(at)])
+        steps.push_back(pointOf(at));
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+std::optional<glm::vec3> Bot::FollowWayRound(const Sight& sight) {
+    if (wayRoundFrames <= 0 || wayRound.empty()) return std::nullopt;
+    // A zombie near is fought again.
+    if (!sight.zombies.empty() && FlatDistance(sight.zombies.front(), sight.me) < kTooClose) {
+        wayRound.clear();
+        return std::nullopt;
+    }
+    wayRoundFrames -= kLookEvery;
+    while (!wayRound.empty() && FlatDistance(wayRound.front(), sight.me) < 0.3f)
+        wayRound.erase(wayRound.begin());
+    if (wayRound.empty()) return std::nullopt;
+    return Flat(wayRound.front() - sight.me);
+}
+
 void Bot::LookForTraps(Sight& sight) const {
     for (const auto& trap : scene.traps)
         if (trap && trap->IsActiveAndEnabled() && sight.InView(trap->GetNode()->WorldPosition()))
@@ -731,6 +882,11 @@ glm::vec3 Bot::Steer(const Sight& sight, glm::vec3 goal) {
             }
         }
     }
+    aimed = aim;
+    // A chest is opened by standing at it, facing it: the last steps go straight at it, into its
+    // side, rather than round it.
+    pressing = pressInto && FlatDistance(goal, sight.me) < kPressReach;
+    if (pressing) return heading = Flat(goal - sight.me);
     if (FlatDistance(aim, sight.me) < 0.3f) return glm::vec3(0);  // there: the finger rests
     const glm::vec3 wanted = Flat(aim - sight.me);
     if (wanted == glm::vec3(0)) return wanted;
@@ -976,23 +1132,33 @@ void Bot::Act() {
         return;
     }
 
+    pressInto = pressing = false;
     const std::optional<glm::vec3> goal = ChooseGoal(sight);
     glm::vec3 direction = goal ? Steer(sight, *goal) : glm::vec3(0);
-    // Stuck against something the casts do not see (or sliding to and fro along it): a detour in a
-    // random direction.
-    if (direction == glm::vec3(0) || detourFrames > 0) {
+    // Stuck against something (or sliding to and fro along it): the way round it on a fine grid,
+    // or, with none, a detour in a random direction.
+    const std::optional<glm::vec3> round = FollowWayRound(sight);
+    // Held by the chest it opens is no stuck.
+    if (direction == glm::vec3(0) || detourFrames > 0 || round || pressing) {
         lastPosition = sight.me;
         stillFrames = 0;
     } else if ((stillFrames += kLookEvery) >= kStuckFrames) {
         if (FlatDistance(sight.me, lastPosition) < 0.5f) {
-            std::uniform_real_distribution<float> angle(-150, 150);
-            detour = Turn(direction, angle(random));
-            detourFrames = kDetourFrames;
+            wayRound = WayRound(sight, aimed);
+            wayRoundFrames = kWayRoundFrames;
+            if (wayRound.empty()) {
+                std::uniform_real_distribution<float> angle(-150, 150);
+                detour = Turn(direction, angle(random));
+                detourFrames = kDetourFrames;
+            }
         }
         lastPosition = sight.me;
         stillFrames = 0;
     }
-    if (detourFrames > 0) {
+    if (round) {
+        direction = *round;
+        doing += ", on its way round";
+    } else if (detourFrames > 0) {
         detourFrames -= kLookEvery;
         direction = detour;
         doing += ", on a detour";

@@ -71,11 +71,25 @@ private:
     glm::vec3 Wander(const Sight& sight);
     /// The direction to walk in toward the goal, round what stands in the way.
     glm::vec3 Steer(const Sight& sight, glm::vec3 goal);
+    /// Stuck on its way: the steps, half a metre each, that lead round what holds it to the point
+    /// nearest the aim within a few metres, as the body fits between walls and props; empty when
+    /// no step leads anywhere.
+    std::vector<glm::vec3> WayRound(const Sight& sight, glm::vec3 aim) const;
+    /// The direction along the way round, or none once it is walked or a zombie comes near.
+    std::optional<glm::vec3> FollowWayRound(const Sight& sight);
+    /// Whether the character's body fits standing there, clear of walls and props.
+    bool Room(glm::vec3 at) const;
     /// Whether the character could walk that far that way without meeting a wall or a prop.
     bool Free(glm::vec3 me, glm::vec3 direction, float length) const;
     /// How near the nearest zombie may come before it is backed away from, as the charged ability
     /// wants it: a kick or a back dash's volley reaches only a few steps, a charge some more.
     static float ReachWait(const Sight& sight, float tooClose);
+    /// Keeps count of how long it has closed in on the same zombie without coming nearer; one it
+    /// cannot reach is left out of its choice for a while (it still backs away from it once near).
+    void NoteChase(const Sight& sight, float distance);
+    /// Keeps count of how long it has walked at the same loot; loot it cannot take is left be for
+    /// the rest of the stage.
+    void NoteFetch(const engine::Ref<engine::Component>& item);
     /// The charged ability of short reach would find the nearest zombie now.
     static bool InReach(const Sight& sight);
     /// A charged charge would carry the character into the nearest zombie from here.
@@ -143,7 +157,22 @@ private:
     int detourFrames = 0;
     glm::vec3 detour{0};
     glm::vec3 heading{0};
+    glm::vec3 aimed{0};      ///< where the last steering aimed
+    bool pressInto = false;  ///< the goal is a chest, walked into to open it
+    bool pressing = false;   ///< its last steps go straight into the chest
+    std::vector<glm::vec3> wayRound;
+    int wayRoundFrames = 0;
     std::optional<glm::vec3> wanderGoal;
+    // The zombie it closes in on, since when it came no nearer, how near it came, and those it
+    // gave up reaching (until when).
+    engine::Ref<game::Actor> chased;
+    int chasedSince = 0, chasedLast = 0;
+    float chasedNearest = 0;
+    std::vector<std::pair<engine::Ref<game::Actor>, int>> outOfReach;
+    // The loot it walks at, since when, and that it left be on this stage.
+    engine::Ref<engine::Component> fetching;
+    int fetchingSince = 0, fetchingLast = 0;
+    std::vector<engine::Ref<engine::Component>> lootLeft;
 };
 
 }  // namespace playtest

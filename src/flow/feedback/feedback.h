@@ -172,6 +172,8 @@ public:
     virtual void FollowPlayerWeapons() {}
     /// The powerup's icon flies from `from` (a point of the screen) to the powerup button.
     virtual void FlyPowerupHome(const Powerup& powerup, glm::vec3 from) {}
+    /// A crate's rounds fly from where it stands in the world to the button of the weapon in hand.
+    virtual void FlyAmmoHome(glm::vec3 from) {}
     /// The belt's flash for a picked item, and its refusal when it is full.
     virtual void BeltPickup() {}
     virtual void BeltFull() {}

@@ -15,6 +15,8 @@
 #include "ui/tooltips/tooltips.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/graphics/camera.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
 
 namespace game {
@@ -202,6 +204,13 @@ public:
     }
     void FlyPowerupHome(const Powerup& powerup, glm::vec3 from) override {
         CoinLauncher::LaunchPowerup(powerup, from);
+    }
+    void FlyAmmoHome(glm::vec3 from) override {
+        auto switcher = manager ? manager->GetGameComponent<WeaponSwitcher>() : nullptr;
+        const auto button = switcher ? switcher->currentWeapon : nullptr;
+        if (!button || !button->rt || !manager->MainCamera) return;
+        CoinLauncher::LaunchAmmo(manager->MainCamera->WorldToScreenPoint(from),
+                                 glm::vec3(button->rt->WorldCenter(), 0));
     }
     void BeltPickup() override {
         if (auto belt = manager ? manager->GetGameComponent<ItemPanel>() : nullptr) belt->SignalPickup(false);

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/feedback.h"
 #include "flow/feedback/run_screens.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/level_triggers.h"
@@ -17,6 +18,8 @@
 #include "services/outside_services.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace game::player_test {
 namespace {
@@ -269,24 +272,51 @@ TEST_F(Interactables, HandSetLootReplacesOrAddsToWhatAChestHolds) {
     EXPECT_TRUE(chest.ManualDrops()) << "an emptied chest drops nothing rather than the default loot";
 }
 
-TEST_F(Interactables, AnAmmoChestRefillsTheRunsWeaponAndRefusesAFullOne) {
+/// A run's view that keeps where each crate's rounds flew from.
+class FlightFeedback : public Feedback {
+public:
+    static inline std::vector<glm::vec3> flights;
+    void FlyAmmoHome(glm::vec3 from) override { flights.push_back(from); }
+};
+
+class AmmoCrate : public Interactables {
+protected:
+    void SetUp() override {
+        // Before the scene, whose manager makes its view with the first that asks.
+        FlightFeedback::flights.clear();
+        Feedback::SetMaker([](GameRegistry*) { return std::make_unique<FlightFeedback>(); });
+        Interactables::SetUp();
+    }
+    void TearDown() override {
+        Interactables::TearDown();
+        Feedback::SetMaker(nullptr);
+    }
+};
+
+TEST_F(AmmoCrate, AnAmmoChestRefillsTheRunsWeaponAndRefusesAFullOne) {
     auto run = std::make_shared<PlaySession>("graveyard", DifficultyScaling::Normal(), 100, false, 1234,
                                              Account::MyAccount(), nullptr, false, "frag-grenade");
     GameManager::SetSession(run, false);
-    // With a second weapon beside the default one, that is the one refilled.
-    run->UpdatePickedWeapon(SessionWeapon{run->DefaultWeaponTag(), 6, 6, -1, -1});
-    const std::string tag = "machineGun";
-    run->UpdatePickedWeapon(SessionWeapon{tag, 6, 6, 60, 54});
+    // The default weapon's unlimited reserve needs nothing, even with rounds gone from its magazine.
+    run->UpdatePickedWeapon(SessionWeapon{run->DefaultWeaponTag(), 6, 2, -1, -1});
     auto& chest = Place<AmmoChest>("ammo");
     chest.shouldAnimate = false;
+    EXPECT_FALSE(chest.CanCurrentlyBeUsed(*player, true)) << "an unlimited weapon needs no ammunition";
+    // With a second weapon beside the default one, that is the one refilled.
+    const std::string tag = "machineGun";
+    run->UpdatePickedWeapon(SessionWeapon{tag, 6, 6, 60, 54});
     EXPECT_FALSE(chest.CanCurrentlyBeUsed(*player, true)) << "a full weapon needs no ammunition";
     run->GetSessionWeapon(tag)->UpdateAmmo(10, 2);
     ASSERT_TRUE(chest.CanCurrentlyBeUsed(*player, true));
+    EXPECT_TRUE(FlightFeedback::flights.empty());
     chest.InternalActivate(*player);
     const SessionWeapon* refilled = run->GetSessionWeapon(tag);
     EXPECT_EQ(refilled->MagAmmoCount, 6);
     EXPECT_EQ(refilled->TotalAmmoCount, 54);
     EXPECT_TRUE(chest.IsUsed());
+    // The rounds fly once, from the crate, to the weapon they fill.
+    ASSERT_EQ(FlightFeedback::flights.size(), 1u);
+    EXPECT_EQ(FlightFeedback::flights.front(), chest.Owner().WorldPosition());
     GameManager::SetSession(nullptr, false);
 }
 

@@ -526,7 +526,10 @@ bool IsLegendary(const SessionWeapon& weapon) {
 bool AmmoChest::WouldRefill() const {
     const SessionWeapon* weapon = RunWeapon();
     if (!weapon) return false;
-    const bool full = weapon->MaxAmmoCount == weapon->TotalAmmoCount + weapon->MagAmmoCount;
+    // An unlimited reserve never runs short: a crate has nothing to give it, however empty its
+    // magazine, and it would take a use again every two seconds.
+    const bool full =
+        weapon->IsUnlimited() || weapon->MaxAmmoCount == weapon->TotalAmmoCount + weapon->MagAmmoCount;
     return !full && (!IsLegendary(*weapon) || watchAdToUse);
 }
 
@@ -566,6 +569,8 @@ void AmmoChest::DropAction() {
 void AmmoChest::DropItems() {
     PlaySounds(itemSpawnSound);
     if (SessionWeapon* weapon = RunWeapon()) {
+        // The rounds fly from the crate to the button of the weapon they fill.
+        if (GMgr) GMgr->View().FlyAmmoHome(Owner().WorldPosition());
         weapon->RefreshAmmo();
         if (auto player = Player()) player->ReloadWeapon();
         Feedback::Of(GMgr).RefreshCarriedWeapons();
