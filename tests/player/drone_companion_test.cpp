@@ -161,16 +161,37 @@ TEST_F(DroneCompanion, ADroneChasesAndShellsTheNearestZombieAndNeverBacksOff) {
     engine::Ref<Actor> target(&far);
     int flashes = 0;
     float nearest = 100;
+    // Pressed against its target it may step aside to come unstuck, but it never backs away from
+    // a target it can still close in on.
+    float farthestBackoff = 0;
     for (int i = 0; i < 8 * 60; ++i) {
         Step();
         if (drone.MuzzleCooldown() > 0) ++flashes;
-        if (drone.CurrentTarget == target)
-            nearest = std::min(nearest, Ground(drone.Owner().WorldPosition(), far.Owner().WorldPosition()));
+        const float gap = Ground(drone.Owner().WorldPosition(), far.Owner().WorldPosition());
+        if (drone.CurrentTarget == target) nearest = std::min(nearest, gap);
+        if (drone.AI()->State == AIMoveState::Backoff) farthestBackoff = std::max(farthestBackoff, gap);
     }
     EXPECT_EQ(drone.CurrentTarget, target);
     EXPECT_LT(nearest, 2) << "it closed in";
     EXPECT_GT(flashes, 0) << "its shells flash its tube";
-    EXPECT_EQ(drone.AI()->State == AIMoveState::Backoff, false);
+    EXPECT_LT(far.Health, 400) << "and its shells hurt";
+    EXPECT_LT(farthestBackoff, 1.5f);
+}
+
+TEST_F(DroneCompanion, ItsShellsBurstAmongTheZombiesItShellsAtEveryRangeItShootsAt) {
+    Martin();
+    for (const float away : {3.0f, 5.0f, 7.5f}) {
+        SCOPED_TRACE(away);
+        // Standing still beside the player, so that only its shells can reach the zombie.
+        auto& drone = Drone({2.5f, 0, 0}, [](DroneController& d) { d.baseStats.speed = 0; });
+        auto& zombie = SpawnZombie({2.5f, 0, away}, 1000);
+        Run(4);
+        EXPECT_GT(zombie.hits, 0);
+        EXPECT_LT(zombie.Health, 1000);
+        engine::Destroy(drone.GetNode());
+        engine::Destroy(zombie.GetNode());
+        Step();
+    }
 }
 
 TEST_F(DroneCompanion, ThePerkBringsADroneAndTakesItAwayAgain) {
