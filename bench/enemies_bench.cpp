@@ -1,8 +1,8 @@
 // One game frame of a fight, without drawing: a crowd of awake zombies chases and claws the
 // player while the player's shots keep hitting them; in `Frame/Powers` the player also burns
-// them with an aura, bursts the dead and has a gun drone and two sentry turrets out; in
-// `Frame/Mixed300` the crowd is of every kind, the spitters and lobbers spitting and the bosses
-// among it, while a cull runs on the player's tile.
+// them with an aura, bursts the dead and has a gun drone, a saw drone and two sentry turrets
+// out; in `Frame/Mixed300` the crowd is of every kind, the spitters and lobbers spitting and the
+// bosses among it, while a cull runs on the player's tile.
 #include "alloc_counter.h"
 
 #include "account/storage/user_data.h"
@@ -11,6 +11,7 @@
 #include "core/data/worlds.h"
 #include "effects/actor_effect.h"
 #include "enemies/crowd_control.h"
+#include "enemies/drone_controller.h"
 #include "enemies/events/event_kinds.h"
 #include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
@@ -183,6 +184,13 @@ struct Fight {
             prop->AnimateSpawn(player.Get(), centre, sides[i], 0, false, false, true);
             props.push_back(prop);
         }
+        // The saw drone that circles the player, cutting and shelling the crowd.
+        manager->SetWellKnown("PlayerController", player);
+        app.HoldCreation();
+        auto drone = engine::Instantiate(*engine::Content::LoadTemplate("templates/actors/saw_drone"),
+                                         centre + glm::vec3(2.5f, 0, 0), glm::quat(1, 0, 0, 0));
+        app.ReleaseCreation();
+        drones.push_back(drone->GetComponent<game::DroneController>());
     }
 
     void Update() {
@@ -192,6 +200,8 @@ struct Fight {
             zombie->ForceUpdate();
         for (const auto& prop : props)
             prop->ForceUpdate();
+        for (const auto& drone : drones)
+            if (drone) drone->ForceUpdate();
         if (simulator) simulator->ForceUpdate();
         // The player's gun: a hit on the next zombie every frame.
         game::ZombieController& hit = *zombies[next++ % zombies.size()];
@@ -209,6 +219,7 @@ struct Fight {
     engine::Ref<game::BulletHell> simulator;
     engine::Ref<game::SpawnerKillsEvent> cull;
     std::vector<engine::Ref<game::GunTurretProp>> props;
+    std::vector<engine::Ref<game::DroneController>> drones;
     engine::Subscription frame;
     std::size_t next = 0;
     /// How far from the player the crowd was spread.

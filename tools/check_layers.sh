@@ -58,6 +58,7 @@ src/effects/status/status_effects.cpp player
 src/enemies/actions/projectile_actions.cpp player
 src/enemies/events/stage_objectives.cpp player
 src/enemies/stage_director.cpp player
+src/enemies/steered_actor.cpp player
 src/enemies/zombie_controller.cpp player
 src/enemies/zombie_death.cpp player
 src/enemies/zombie_kinds.cpp player

@@ -9,52 +9,66 @@
 
 namespace game {
 
+void ActionRule::Describe(engine::TypeInfo<ActionRule>& type) {
+    type.Field("UniqueTag", &ActionRule::UniqueTag);
+    type.Field("Action", &ActionRule::Action);
+    type.Field("AllowQueuing", &ActionRule::AllowQueuing);
+    type.Field("MaxRepeats", &ActionRule::MaxRepeats);
+    type.Field("frequency", &ActionRule::frequency);
+    type.Field("needsVisibility", &ActionRule::needsVisibility);
+    type.Field("NotifyStageDirector", &ActionRule::NotifyStageDirector);
+    type.Field("TimeoutMin", &ActionRule::TimeoutMin);
+    type.Field("RequiresMobility", &ActionRule::RequiresMobility);
+    type.Field("RequiresTarget", &ActionRule::RequiresTarget);
+    type.Field("RequiresTargetInRange", &ActionRule::RequiresTargetInRange);
+    type.Field("RequiredRangeMin", &ActionRule::RequiredRangeMin);
+    type.Field("RequiredRangeMax", &ActionRule::RequiredRangeMax);
+    type.Field("PreparedEffects", &ActionRule::PreparedEffects);
+}
+ENGINE_REGISTER(ActionRule, engine::Asset);
+
 void ZombieAction::Describe(engine::TypeInfo<ZombieAction>& type) {
-    type.Field("UniqueTag", &ZombieAction::UniqueTag);
-    type.Field("Action", &ZombieAction::Action);
-    type.Field("AllowQueuing", &ZombieAction::AllowQueuing);
-    type.Field("MaxRepeats", &ZombieAction::MaxRepeats);
-    type.Field("frequency", &ZombieAction::frequency);
-    type.Field("needsVisibility", &ZombieAction::needsVisibility);
-    type.Field("NotifyStageDirector", &ZombieAction::NotifyStageDirector);
-    type.Field("TimeoutMin", &ZombieAction::TimeoutMin);
-    type.Field("RequiresMobility", &ZombieAction::RequiresMobility);
-    type.Field("RequiresTarget", &ZombieAction::RequiresTarget);
-    type.Field("RequiresTargetInRange", &ZombieAction::RequiresTargetInRange);
-    type.Field("RequiredRangeMin", &ZombieAction::RequiredRangeMin);
-    type.Field("RequiredRangeMax", &ZombieAction::RequiredRangeMax);
     type.Field("RequiresHealthInRange", &ZombieAction::RequiresHealthInRange);
     type.Field("RequiredHealthPercentageMin", &ZombieAction::RequiredHealthPercentageMin);
     type.Field("RequiredHealthPercentageMax", &ZombieAction::RequiredHealthPercentageMax);
-    type.Field("PreparedEffects", &ZombieAction::PreparedEffects);
 }
-ENGINE_REGISTER(ZombieAction, engine::Asset);
+ENGINE_REGISTER(ZombieAction, ActionRule);
+ENGINE_REGISTER(DroneAction, ActionRule);
 
-bool ZombieAction::IsEligibleFor(const ZombieController& zombie) const {
-    if (RequiresMobility == RequirementMode::Yes && !zombie.IsMobile()) return false;
-    if (RequiresMobility == RequirementMode::No && zombie.IsMobile()) return false;
-    if (RequiresTarget == RequirementMode::No && zombie.HasTarget()) return false;
+bool ActionRule::IsEligibleFor(const SteeredActor& body) const {
+    if (RequiresMobility == RequirementMode::Yes && !body.IsMobile()) return false;
+    if (RequiresMobility == RequirementMode::No && body.IsMobile()) return false;
+    if (RequiresTarget == RequirementMode::No && body.HasTarget()) return false;
     if (RequiresTarget == RequirementMode::Yes) {
-        const Actor* target = zombie.CurrentTarget.Get();
+        const Actor* target = body.CurrentTarget.Get();
         if (!target) return false;
         if (RequiresTargetInRange) {
-            const float distance = glm::length(zombie.GroundPosition() - target->GroundPosition());
+            const float distance = glm::length(body.GroundPosition() - target->GroundPosition());
             if (distance < RequiredRangeMin || distance > RequiredRangeMax) return false;
         }
     }
-    if (RequiresHealthInRange) {
-        const float health = zombie.HealthFraction();
-        if (health < RequiredHealthPercentageMin || health > RequiredHealthPercentageMax) return false;
-    }
-    if (needsVisibility && !zombie.IsVisible()) return false;
-    return CustomCheck(zombie);
+    if (needsVisibility && !body.IsVisible()) return false;
+    return CustomCheck(body);
 }
 
-bool ZombieAction::PerformBy(ZombieController& zombie) const {
-    if (!zombie.PerformAction(Action, false, true, AllowQueuing, true, 1)) return false;
-    if (NotifyStageDirector && zombie.GMgr)
-        if (auto director = zombie.GMgr->Director())
-            director->ZombieAction(UniqueTag, engine::Ref<ZombieController>(&zombie));
+bool ActionRule::PerformBy(SteeredActor& body) const {
+    return body.PerformAction(Action, false, true, AllowQueuing, true, 1) != nullptr;
+}
+
+bool ZombieAction::IsEligibleFor(const SteeredActor& body) const {
+    if (RequiresHealthInRange) {
+        const float health = body.HealthFraction();
+        if (health < RequiredHealthPercentageMin || health > RequiredHealthPercentageMax) return false;
+    }
+    return ActionRule::IsEligibleFor(body);
+}
+
+bool ZombieAction::PerformBy(SteeredActor& body) const {
+    if (!ActionRule::PerformBy(body)) return false;
+    auto* zombie = dynamic_cast<ZombieController*>(&body);
+    if (NotifyStageDirector && zombie && zombie->GMgr)
+        if (auto director = zombie->GMgr->Director())
+            director->ZombieAction(UniqueTag, engine::Ref<ZombieController>(zombie));
     return true;
 }
 

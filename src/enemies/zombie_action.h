@@ -18,24 +18,24 @@ class TypeInfo;
 namespace game {
 
 class ActorAction;
-class ZombieController;
+class SteeredActor;
 
-/// Whether a zombie's special action asks for something: yes, no, or either way.
+/// Whether a special action asks for something: yes, no, or either way.
 enum class RequirementMode : int32_t { Yes = 0, No = 1, Optional = 2 };
 BOOST_DESCRIBE_ENUM(RequirementMode, Yes, No, Optional)
 
-/// A special action that a zombie's AI may choose: the actor action it performs and the
-/// conditions under which it may (mobility, target and range, health, being on screen). Shared by
-/// every zombie that lists it; the AI keeps the timestamps and repeat counts.
-class ZombieAction : public engine::Asset, public IFrequency {
+/// A special action that an AI may choose for its body: the actor action it performs and the
+/// conditions under which it may (mobility, target and range, being on screen). Shared by every
+/// body that lists it; the AI keeps the timestamps and repeat counts. A drone's rules are these.
+class ActionRule : public engine::Asset, public IFrequency {
 public:
-    static void Describe(engine::TypeInfo<ZombieAction>& type);
+    static void Describe(engine::TypeInfo<ActionRule>& type);
 
-    virtual bool IsEligibleFor(const ZombieController& zombie) const;
+    virtual bool IsEligibleFor(const SteeredActor& body) const;
     /// An extra test of derived rules; none here.
-    virtual bool CustomCheck(const ZombieController& zombie) const { return true; }
+    virtual bool CustomCheck(const SteeredActor& body) const { return true; }
     /// Whether the action was started (or queued).
-    virtual bool PerformBy(ZombieController& zombie) const;
+    virtual bool PerformBy(SteeredActor& body) const;
     float Frequency() const override { return frequency; }
 
     std::string UniqueTag;
@@ -44,6 +44,7 @@ public:
     int32_t MaxRepeats = 0;
     float frequency = 1;
     bool needsVisibility = true;
+    /// Read by a zombie's rules only: a drone's actions never tell the stage director.
     bool NotifyStageDirector = false;
     float TimeoutMin = 4;
     RequirementMode RequiresMobility = RequirementMode::Optional;
@@ -51,11 +52,25 @@ public:
     bool RequiresTargetInRange = false;
     float RequiredRangeMin = 0;
     float RequiredRangeMax = 5;
+    /// Particle effects whose pools are prepared when a body with this action wakes.
+    std::vector<std::shared_ptr<engine::Template>> PreparedEffects;
+};
+
+/// A zombie's special action: a rule that may also ask for the zombie's health to lie in a range,
+/// and that may tell the stage director when it is performed.
+class ZombieAction : public ActionRule {
+public:
+    static void Describe(engine::TypeInfo<ZombieAction>& type);
+
+    bool IsEligibleFor(const SteeredActor& body) const override;
+    bool PerformBy(SteeredActor& body) const override;
+
     bool RequiresHealthInRange = false;
     float RequiredHealthPercentageMin = 0;
     float RequiredHealthPercentageMax = 1;
-    /// Particle effects whose pools are prepared when a zombie with this action wakes.
-    std::vector<std::shared_ptr<engine::Template>> PreparedEffects;
 };
+
+/// A drone's special action: the shared rule, with no health range.
+class DroneAction : public ActionRule {};
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include "core/physics_layers.h"
 #include "core/random/util_random.h"
 #include "enemies/crowd_control.h"
+#include "enemies/steered_actor.h"
 #include "enemies/zombie_action.h"
-#include "enemies/zombie_controller.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
@@ -92,16 +92,16 @@ const char* AIMoveStateUtil::Name(AIMoveState state) {
     return "?";
 }
 
-ZombieAI::ZombieAI(ZombieController& owner, engine::Ref<GameManager> gameManager)
-    : GMgr(std::move(gameManager)), owner(owner), actionRepeats(owner.availableActions.size(), 0) {
+ZombieAI::ZombieAI(SteeredActor& owner, engine::Ref<GameManager> gameManager)
+    : GMgr(std::move(gameManager)), owner(owner), actionRepeats(owner.ActionCount(), 0) {
     if (RoomGenerator* generator = Generator()) {
         const float quarter = generator->TileSize() * 0.25f;
         quarterTileSq = quarter * quarter;
     }
     specialActionCooldown = owner.actionTimeoutMax;
     targetScanCooldown = Util::EngineRange(1, 60);
-    eligibleActions.reserve(owner.availableActions.size());
-    eligibleIndices.reserve(owner.availableActions.size());
+    eligibleActions.reserve(owner.ActionCount());
+    eligibleIndices.reserve(owner.ActionCount());
 }
 
 RoomGenerator* ZombieAI::Generator() const {
@@ -277,9 +277,8 @@ void ZombieAI::UpdateSpecialActions() {
     if (owner.CanPerformAction()) {
         eligibleActions.clear();
         eligibleIndices.clear();
-        const auto& actions = owner.availableActions;
-        for (std::size_t i = 0; i < actions.size(); ++i) {
-            const ZombieAction* action = actions[i].get();
+        for (std::size_t i = 0; i < owner.ActionCount(); ++i) {
+            const ActionRule* action = owner.ActionAt(i);
             if (!action) continue;
             if (action->MaxRepeats != 0 && action->MaxRepeats <= actionRepeats[i]) continue;
             if (!action->IsEligibleFor(owner)) continue;

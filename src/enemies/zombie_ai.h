@@ -19,8 +19,8 @@ namespace game {
 class Actor;
 class GameManager;
 class RoomGenerator;
-class ZombieAction;
-class ZombieController;
+class ActionRule;
+class SteeredActor;
 
 /// The orders a zombie's AI gives its body.
 enum class AIMoveState : int32_t {
@@ -50,7 +50,7 @@ struct AIMoveStateUtil {
 /// run's seeded ones.
 class ZombieAI {
 public:
-    ZombieAI(ZombieController& owner, engine::Ref<GameManager> gameManager);
+    ZombieAI(SteeredActor& owner, engine::Ref<GameManager> gameManager);
     virtual ~ZombieAI() = default;
 
     virtual void Think();
@@ -105,7 +105,7 @@ protected:
     float moveTimeLimit = 0;
     glm::vec3 moveWaypointTarget{0};
     ByteCoord moveWaypointTile{-1, -1};
-    ZombieController& owner;
+    SteeredActor& owner;
     float quarterTileSq = 0;
     float rallyMoveDistance = 0;
     float rallyTeleportDistance = 0;
@@ -115,8 +115,8 @@ protected:
     bool usingWaypoint = false;
     float warningCooldown = 0;
     std::vector<int32_t> actionRepeats;
-    std::unordered_map<const ZombieAction*, float> specialActionTimestamps;
-    std::vector<const ZombieAction*> eligibleActions;
+    std::unordered_map<const ActionRule*, float> specialActionTimestamps;
+    std::vector<const ActionRule*> eligibleActions;
     std::vector<int32_t> eligibleIndices;
     std::array<engine::Ref<Actor>, 32> scanCache;
 };

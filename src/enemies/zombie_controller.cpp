@@ -35,21 +35,12 @@
 namespace game {
 namespace {
 
-glm::vec3 NormalizedOrZero(glm::vec3 v) {
-    const float length = glm::length(v);
-    return length < 0.00001f ? glm::vec3(0) : v / length;
-}
-
 float SmoothStep01(float p) {
     p = std::clamp(p, 0.0f, 1.0f);
     return 3 * p * p - 2 * p * p * p;
 }
 
 }  // namespace
-
-const std::array<glm::vec3, 5> ZombieController::RayLocalAngles = {
-    glm::vec3(0, 0, 1), glm::vec3(-0.5f, 0, 0.866f), glm::vec3(0.5f, 0, 0.866f), glm::vec3(0.866f, 0, 0.5f),
-    glm::vec3(-0.866f, 0, 0.5f)};
 
 namespace {
 /// When the crowd last growled and last made a powerup: they start again with the application, so
@@ -76,20 +67,12 @@ double& ZombieController::dbg_lastGeneratedPowerup() {
 void ZombieController::Describe(engine::TypeInfo<ZombieController>& type) {
     type.Field("speedStagger", &ZombieController::speedStagger);
     type.Field("customPierceEffect", &ZombieController::customPierceEffect);
-    type.Field("nonViolent", &ZombieController::nonViolent);
-    type.Field("wantsToExit", &ZombieController::wantsToExit);
-    type.Field("targetNoticeRange", &ZombieController::targetNoticeRange);
-    type.Field("targetLoseRange", &ZombieController::targetLoseRange);
     type.Field("runAwayRange", &ZombieController::runAwayRange);
-    type.Field("activeTargetSearching", &ZombieController::activeTargetSearching);
     type.Field("availableActions", &ZombieController::availableActions);
-    type.Field("actionTimeoutMin", &ZombieController::actionTimeoutMin);
-    type.Field("actionTimeoutMax", &ZombieController::actionTimeoutMax);
     type.Field("statFuzzing", &ZombieController::statFuzzing);
     type.Field("growlSounds", &ZombieController::growlSounds);
     type.Field("startingEffects", &ZombieController::startingEffects);
     type.Field("startingEffectChance", &ZombieController::startingEffectChance);
-    type.Field("suicideOnContact", &ZombieController::suicideOnContact);
     type.Field("needsSpawningVisibility", &ZombieController::needsSpawningVisibility);
     type.Field("xpReward", &ZombieController::xpReward);
     type.Field("weaponXPReward", &ZombieController::weaponXPReward);
@@ -106,24 +89,13 @@ void ZombieController::Describe(engine::TypeInfo<ZombieController>& type) {
     type.Field("characterShardsFixedReward", &ZombieController::characterShardsFixedReward);
     type.Field("cardFixedReward", &ZombieController::cardFixedReward);
     type.Field("powerupsReward", &ZombieController::powerupsReward);
-    type.Field("deathExplosionType", &ZombieController::deathExplosionType);
-    type.Field("deathExplosionMin", &ZombieController::deathExplosionMin);
-    type.Field("deathExplosionMax", &ZombieController::deathExplosionMax);
-    type.Field("deathExplosionRadius", &ZombieController::deathExplosionRadius);
-    type.Field("deathExplosionDelay", &ZombieController::deathExplosionDelay);
-    type.Field("deathExplosionForce", &ZombieController::deathExplosionForce);
-    type.Field("explodeEffect", &ZombieController::explodeEffect);
-    type.Field("explosionSpill", &ZombieController::explosionSpill);
-    type.Field("dashedMarker", &ZombieController::dashedMarker);
     type.Field("variationRenderer", &ZombieController::variationRenderer);
     type.Field("textureVariations", &ZombieController::textureVariations);
     type.Field("variationAtlas", &ZombieController::variationAtlas);
 }
-ENGINE_REGISTER(ZombieController, Actor);
+ENGINE_REGISTER(ZombieController, SteeredActor);
 
-ZombieController::ZombieController() {
-    navRayLengths.fill(ProbeLength);
-}
+ZombieController::ZombieController() = default;
 
 ZombieController::~ZombieController() = default;
 
@@ -167,14 +139,7 @@ void ZombieController::ResetAI() {
 void ZombieController::InternalUpdate() {
     Actor::InternalUpdate();
     const float dt = engine::Time::Delta();
-    if (explosionCountdown > 0) {
-        if (dashedMarker) dashedMarker->SetActive((engine::Time::Frame() / 4) % 2 == 0);
-        explosionCountdown -= dt;
-        if (explosionCountdown <= 0) {
-            Explode();
-            return;
-        }
-    }
+    if (UpdateExplosionCountdown(dt)) return;
     targetMovementDelta = glm::vec3(0);
     if (ai) {
         if (AlwaysUpdate) UpdateNavigation();
@@ -190,13 +155,7 @@ void ZombieController::InternalUpdate() {
             if (outsideTime > 10) Suicide();
         }
     }
-    if (IsControlAllowed) {
-        moveDelta = engine::SmoothDamp(moveDelta, targetMovementDelta, movementVelocity, 0.4f, dt);
-        if (glm::dot(moveDelta, moveDelta) < 0.01f && targetMovementDelta == glm::vec3(0)) {
-            moveDelta = glm::vec3(0);
-            movementVelocity = glm::vec3(0);
-        }
-    }
+    if (IsControlAllowed) SmoothMovement(0.4f, dt);
     const bool regularAI = !GMgr || GMgr->RegularAI();
     // The stagger wears off for every mobile zombie; the growl is its own matter.
     if (IsMobile() && regularAI) {
@@ -237,91 +196,8 @@ void ZombieController::UpdateGroundContact(float dt) {
     }
 }
 
-// Steering.
-
-void ZombieController::SetCurrentMoveTarget(glm::vec3 target, float reachRange) {
-    moveTarget = target;
-    moveTargetRange = reachRange;
-    hasMoveTarget = true;
-}
-
-void ZombieController::ClearMoveTarget() {
-    moveTarget = worldSpaceGroundPosition;
-    moveTargetRange = 0;
-    hasMoveTarget = false;
-    currentMovementCourse = glm::vec3(0);
-    if (!IsPerformingAction()) moveDelta = glm::vec3(0);
-}
-
-void ZombieController::UpdateNavigation() {
-    UpdateTargetClearance();
-    if (!hasMoveTarget) {
-        currentMovementCourse = glm::vec3(0);
-        return;
-    }
-    const glm::vec3 toTarget = moveTarget - worldSpaceGroundPosition;
-    if (glm::dot(toTarget, toTarget) < moveTargetRange * moveTargetRange) {
-        hasMoveTarget = false;
-        currentMovementCourse = glm::vec3(0);
-        return;
-    }
-    UpdateNavRays(moveTarget);
-    const glm::vec3 dir = NormalizedOrZero(glm::vec3(toTarget.x, 0, toTarget.z));
-    int best = -1;
-    float bestScore = 0;
-    for (int i = 0; i < ProbeCount; ++i) {
-        const float score = glm::dot(dir, worldRayDirections[static_cast<std::size_t>(i)]) *
-                            navRayLengths[static_cast<std::size_t>(i)];
-        if (score > bestScore) {
-            bestScore = score;
-            best = i;
-        }
-    }
-    currentMovementCourse = best >= 0 ? worldRayDirections[static_cast<std::size_t>(best)] : dir;
-}
-
-void ZombieController::UpdateNavRays(glm::vec3 target) {
-    const int i = navRobin;
-    navRobin = (i + 1) % ProbeCount;
-    engine::Node& node = Owner();
-    glm::vec3 start = worldSpaceGroundPosition;
-    start.y = 0.1f;
-    glm::vec3 direction;
-    if (i == 0)
-        direction = NormalizedOrZero(target - node.WorldPosition());
-    else
-        direction = node.WorldRotation() * RayLocalAngles[static_cast<std::size_t>(i - 1)];
-    worldRayDirections[static_cast<std::size_t>(i)] = direction;
-    const float radius =
-        (characterController ? characterController->Radius() : SphereRadius) * node.LossyScale().x;
-    if (direction == glm::vec3(0)) {
-        navRayLengths[static_cast<std::size_t>(i)] = ProbeLength;
-        return;
-    }
-    auto hit =
-        engine::Physics::SphereCast(start, radius, direction, ProbeLength,
-                                    RuntimeConstants::Layers().ActorMoveCheck, engine::QueryTriggers::Ignore);
-    navRayLengths[static_cast<std::size_t>(i)] = hit ? hit->distance : ProbeLength;
-}
-
-void ZombieController::UpdateTargetClearance() {
-    const WeaponController* held = weapon.Get();
-    const bool shootingWeapon = held && (held->throwable || held->ConventionalWeapon());
-    if (!hasNativeRangedAttack && !shootingWeapon) return;
-    auto clearTowards = [this](const Actor& other) {
-        glm::vec3 from = TargetingCenter, to = other.TargetingCenter;
-        from.y = std::max(from.y, 1.1f);
-        to.y = std::max(to.y, 1.1f);
-        const glm::vec3 span = to - from;
-        const float length = glm::length(span);
-        if (length <= 0) return true;
-        return !engine::Physics::SphereCast(from, 1, span / length, length,
-                                            RuntimeConstants::Layers().ClearShotCheck,
-                                            engine::QueryTriggers::Ignore);
-    };
-    if (Actor* target = CurrentTarget.Get()) hasClearShot = clearTowards(*target);
-    if (Actor* secondary = SecondaryTarget.Get(); secondary && shootingWeapon)
-        hasSecondaryClearShot = clearTowards(*secondary);
+const ActionRule* ZombieController::ActionAt(std::size_t index) const {
+    return availableActions[index].get();
 }
 
 // Hits, attacks and animation.
@@ -353,16 +229,6 @@ void ZombieController::HandleHit(glm::vec3 position, glm::vec3 direction, Actor*
             session->DamageDealt(damage, shooter->Weapon()->uniqueTag);
     }
     if (ai) ai->NotifyHit(position, shooter, damage);
-}
-
-bool ZombieController::SpecialPriorityAttack(bool userInitiated, bool considerClearShot,
-                                             bool& clearShotIssue) {
-    clearShotIssue = false;
-    if (Alive() && suicideOnContact && TargetSpacing < 1) {
-        Suicide();
-        return true;
-    }
-    return Actor::SpecialPriorityAttack(userInitiated, considerClearShot, clearShotIssue);
 }
 
 void ZombieController::UpdateAnimatorStats() {

@@ -1,6 +1,6 @@
 #pragma once
 #include "account/gifts/meta_chest.h"
-#include "actors/core/actor.h"
+#include "enemies/steered_actor.h"
 #include "engine/scene/routine.h"
 
 #include <glm/glm.hpp>
@@ -29,33 +29,20 @@ class ZombieAction;
 ///
 /// Crowd control gives it its navigation updates (a few per visible tile and frame) and its
 /// catch-up; everything else runs in its own update.
-class ZombieController : public Actor {
+class ZombieController : public SteeredActor {
 public:
     static void Describe(engine::TypeInfo<ZombieController>& type);
     ZombieController();
     ~ZombieController() override;
 
-    /// Local directions of probes 1 to 5: ahead, 30 degrees left and right, 60 right and left.
-    static const std::array<glm::vec3, 5> RayLocalAngles;
-    static constexpr int32_t ProbeCount = 6;
-    static constexpr float ProbeLength = 10;
     /// No zombie starts a growl before this game time; shared by all.
     static float& LastGrowl();
 
     // For the AI.
-    void SetCurrentMoveTarget(glm::vec3 target, float reachRange);
-    void ClearMoveTarget();
-    int32_t MovementFailureCount() const { return movementFailureCount; }
-    void ResetMovementFailure() { movementFailureCount = 0; }
-    bool HasSpecialActions() const { return !availableActions.empty(); }
-    float RunAwayDistance() const { return runAwayOverridden ? runAwayOverride : runAwayRange; }
+    float RunAwayDistance() const override { return runAwayOverridden ? runAwayOverride : runAwayRange; }
     ZombieAI* AI() const { return ai.get(); }
     /// Replaces the AI (a boss does once its effects are set).
     void ResetAI();
-    bool HasMoveTarget() const { return hasMoveTarget; }
-    glm::vec3 MoveTarget() const { return moveTarget; }
-    glm::vec3 MovementCourse() const { return currentMovementCourse; }
-    float SpeedMultiplier() const { return speedMultiplier; }
 
     // For effects and events.
     void SetRunAwayDistanceOverride(float distance);
@@ -66,27 +53,18 @@ public:
     void RiseFromGrave(glm::vec3 targetPosition, glm::quat targetRotation, bool jumpOut);
 
     // For crowd control.
-    /// The steering step: the clear-shot test and the choice of course along the probes.
-    void UpdateNavigation();
     bool ShouldCatchUp() const;
     void CatchUpToTarget();
 
     bool IsTargetAhead(const Actor& target) const;
-    void SetCurrentMovementCourse(glm::vec3 course) { currentMovementCourse = course; }
 
     /// The death explosion; the barrel zombie has its own.
-    virtual void Explode();
-    float ExplosionCountdown() const { return explosionCountdown; }
-    const std::array<float, ProbeCount>& ProbeLengths() const { return navRayLengths; }
+    void Explode() override;
+    std::size_t ActionCount() const override { return availableActions.size(); }
+    const ActionRule* ActionAt(std::size_t index) const override;
 
     // What the frame update reads comes first, right after the actor's own fields (see Actor).
-    float targetNoticeRange = 5;
-    float targetLoseRange = 10;
     float runAwayRange = 0;
-    bool nonViolent = false;
-    bool wantsToExit = false;
-    bool activeTargetSearching = false;
-    bool suicideOnContact = false;
     std::vector<std::shared_ptr<ZombieAction>> availableActions;
     SoundGroup growlSounds;
 
@@ -94,26 +72,15 @@ protected:
     std::unique_ptr<ZombieAI> ai;
 
 private:
-    glm::vec3 moveTarget{0};
-    glm::vec3 currentMovementCourse{0};
-    glm::vec3 targetMovementDelta{0};
-    glm::vec3 movementVelocity{0};
-    glm::vec3 lastPosition{0};
-    float moveTargetRange = 0;
-    float speedMultiplier = 1;
     float growlCooldown = 5;
     float outsideTime = 0;
-    float explosionCountdown = 0;
     float runAwayOverride = 0;
-    bool hasMoveTarget = false;
     bool runAwayOverridden = false;
 
 public:
     // Tuning of the template.
     float speedStagger = 0;
     std::shared_ptr<engine::Template> customPierceEffect;
-    float actionTimeoutMin = 3;
-    float actionTimeoutMax = 5;
     float statFuzzing = 0.1f;
     std::vector<std::shared_ptr<ActorEffect>> startingEffects;
     float startingEffectChance = 0;
@@ -137,16 +104,6 @@ public:
     std::vector<MetaChest> chestFixedReward;
     std::vector<std::string> cardFixedReward;
     std::string powerupsReward;
-    DamageType deathExplosionType = DamageType::Acid;
-    int32_t deathExplosionMin = 0;
-    int32_t deathExplosionMax = 0;
-    float deathExplosionRadius = 0;
-    float deathExplosionDelay = 0.75f;
-    float deathExplosionForce = 2;
-    std::shared_ptr<engine::Template> explodeEffect;
-    std::shared_ptr<engine::Template> explosionSpill;
-    /// The ring on the ground that blinks before the death explosion.
-    engine::Ref<engine::Node> dashedMarker;
     /// The kind's look atlas: `textureVariations` columns by rows of cells, row by row in
     /// `variationAtlas`, each a tint over the model's own colours. Every body wears one cell,
     /// chosen at random when it wakes, on every renderer below `variationRenderer`.
@@ -165,27 +122,20 @@ protected:
     bool CanBeInterrupted() const override;
     bool InternalTargetable() const override;
     void UpdateAnimatorStats() override;
-    bool SpecialPriorityAttack(bool userInitiated, bool considerClearShot, bool& clearShotIssue) override;
     void HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target, int32_t damage,
                    DamageType type, DamageSource source, DamageOrigin origin) override;
     void HandleDeath() override;
 
     /// The explosion at a point with this body's death-explosion numbers.
-    void ExplodeAt(glm::vec3 epicenter);
-    void SpillAt(glm::vec3 epicenter, const std::shared_ptr<engine::Template>& spill);
+    void ExplodeAt(glm::vec3 epicenter) { SteeredActor::ExplodeAt(epicenter, Team::Neutral); }
 
 private:
     void ApplyTextureVariation();
-    void UpdateNavRays(glm::vec3 target);
-    void UpdateTargetClearance();
     void UpdateGroundContact(float dt);
     void DropLoot();
     engine::Routine RiseRoutine(glm::vec3 targetPosition, glm::quat targetRotation, bool jumpOut);
 
     // What the frame update seldom reads.
-    int32_t navRobin = 0;
-    std::array<float, ProbeCount> navRayLengths{};
-    std::array<glm::vec3, ProbeCount> worldRayDirections{};
     int32_t apAttack = -1;
     int32_t variationCell = -1;
 };

@@ -46,17 +46,7 @@ void ZombieController::HandleDeath() {
             session->IncrementSpecialKillCounter();
     }
     DropLoot();
-    if (deathExplosionMax > 0) {
-        explosionCountdown = deathExplosionDelay;
-        if (dashedMarker) {
-            const float scale = Owner().LocalScale().x;
-            dashedMarker->SetLocalScale(
-                glm::vec3(scale != 0 ? deathExplosionRadius / scale : deathExplosionRadius));
-        }
-        hasExploded = true;
-        if (team == Team::Bad && Crowd)
-            Crowd->WarnAISphere(this, worldSpaceGroundPosition, deathExplosionRadius + 2, Team::Good);
-    }
+    ArmDeathExplosion();
     if (!animHasDead) {
         PlayDeathAnimation();
         if (Crowd) Crowd->StartDecay(*this);
@@ -188,33 +178,7 @@ void ZombieController::DropLoot() {
 }
 
 void ZombieController::Explode() {
-    ExplodeAt(TargetingCenter);
-    SpillAt(TargetingCenter, explosionSpill);
-    if (explodeEffect && GMgr)
-        if (auto effects = GMgr->GetGameComponent<EffectsContainer>())
-            effects->Spawn(explodeEffect, TargetingCenter, false);
-    engine::Destroy(GetNode());
-}
-
-void ZombieController::ExplodeAt(glm::vec3 epicenter) {
-    explosionCountdown = 0;
-    if (Crowd && deathExplosionMax > 0 && deathExplosionRadius > 0) {
-        const float scale = CurrentStats ? DamageScale() : 1;
-        Crowd->Explosion(epicenter, deathExplosionRadius, deathExplosionType,
-                         Util::RoundToInt(static_cast<double>(deathExplosionMin) * scale),
-                         Util::RoundToInt(static_cast<double>(deathExplosionMax) * scale),
-                         DamageOrigin::DeathExplosion, BaseTag, deathExplosionForce, 0.5f, Team::Neutral,
-                         nullptr, nullptr, true, false, cameraShakeDefinition);
-    }
-    if (dashedMarker) dashedMarker->SetActive(false);
-}
-
-void ZombieController::SpillAt(glm::vec3 epicenter, const std::shared_ptr<engine::Template>& spill) {
-    if (!spill) return;
-    engine::Ref<engine::Node> pool =
-        engine::Instantiate(*spill, glm::vec3(epicenter.x, 0.02f, epicenter.z), glm::quat(1, 0, 0, 0));
-    // The pool grows in over half a second.
-    if (auto hazard = pool->GetComponent<GroundHazardController>()) hazard->ScaleUp(0.5f);
+    ExplodeHere(Team::Neutral);
 }
 
 }  // namespace game

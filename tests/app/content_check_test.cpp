@@ -239,4 +239,29 @@ TEST_F(ContentCheck, AChestThatCouldNotOpenAsItShouldIsNamedWithItsField) {
         EXPECT_NE(checked.err.find(fault), std::string::npos) << fault << "\n" << checked.err;
 }
 
+// A drone that circles nowhere, a blade that could never cut, an action with nothing to do, and a
+// perk and a scrap that would make no drone: each is refused at its field.
+TEST_F(ContentCheck, ADroneThatCouldNotFightIsNamedWithItsField) {
+    Replace("templates/actors/saw_drone.json", "\"orbitRadius\": 2.5", "\"orbitRadius\": 0");
+    Replace("templates/actors/saw_drone.json", "\"SphereCollider\": {\"radius\": 0.4, \"isTrigger\": true},",
+            "");
+    Replace("templates/actors/saw_drone.json", "\"Action\": \"data/actions/drone-mortar\",", "");
+    Replace("data/effects/perk-saw-drone.json", "templates/actors/saw_drone", "templates/props/landmine");
+    Replace("templates/props/drone_scrap.json", "templates/actors/saw_drone", "templates/props/landmine");
+    const auto checked = Check();
+    EXPECT_EQ(checked.status, 1);
+    for (const char* fault : {
+             "templates/actors/saw_drone.json: /DroneController/orbitRadius: an orbiting drone needs a "
+             "radius",
+             "templates/actors/saw_drone.json: /DroneController/droneWeapons/0: the weapon's part has no "
+             "trigger",
+             "templates/actors/saw_drone.json: /DroneController/availableActions/0/Action: ",
+             "data/effects/perk-saw-drone.json: /mortarDroneTemplate: names a template without a "
+             "DroneController",
+             "templates/props/drone_scrap.json: /DroneScrap/droneTemplate: names a template without a "
+             "DroneController",
+         })
+        EXPECT_NE(checked.err.find(fault), std::string::npos) << fault << "\n" << checked.err;
+}
+
 }  // namespace

@@ -46,6 +46,27 @@ glm::quat YawOnly(glm::quat rotation) {
     return YawToward(forward);
 }
 
+/// Visits each entry that a list held when the visit began, though entries leave or join the list
+/// on the way. The entries wait on a stack that every list of every actor shares, so that a frame
+/// copies them without allocating; a visit that walks another list meanwhile stacks that list's
+/// entries above them and takes them off again before this visit goes on.
+template <typename Entry, typename Visit>
+void ForEachHeld(const std::vector<Entry>& list, Visit&& visit) {
+    thread_local std::vector<Entry> held;
+    struct Unstack {
+        std::vector<Entry>& stack;
+        std::size_t base;
+        ~Unstack() { stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end()); }
+    } unstack{held, held.size()};
+    held.insert(held.end(), list.begin(), list.end());
+    const std::size_t end = held.size();
+    for (std::size_t i = unstack.base; i < end; ++i) {
+        // A copy: a nested visit may move the stack.
+        const Entry entry = held[i];
+        visit(entry);
+    }
+}
+
 }  // namespace
 
 void Actor::InternalUpdate() {
@@ -191,14 +212,13 @@ void Actor::UpdateMetabolism() {
 
 void Actor::UpdatePerFrameEffects() {
     // Effects leave the list while it is walked; each one that is still listed is visited once.
-    const auto snapshot = perFrameEffects;
-    for (const auto& effect : snapshot) {
-        if (std::ranges::find(perFrameEffects, effect) == perFrameEffects.end()) continue;
+    ForEachHeld(perFrameEffects, [this](const std::shared_ptr<ActorEffect>& effect) {
+        if (std::ranges::find(perFrameEffects, effect) == perFrameEffects.end()) return;
         if (Health > 0)
             effect->Update();
         else if (effect->StopOnDeath)
             effect->CancelEffect();
-    }
+    });
 }
 
 void Actor::UpdateEffectGates() {
@@ -207,18 +227,16 @@ void Actor::UpdateEffectGates() {
     bool allowVulnerability = true;
     bool allowMovement = !IsPerformingMovementBlockingAction();
     bool controlAllowed = !IsControlBlocked;
-    const auto movement = movementControlEffects;
-    for (const auto& effect : movement) {
+    ForEachHeld(movementControlEffects, [&](const std::shared_ptr<ActorEffect>& effect) {
         auto* control = dynamic_cast<IAE_MovementControl*>(effect.get());
-        if (!control) continue;
+        if (!control) return;
         allowMovement = allowMovement && control->CanMove();
         allowAnimation = allowAnimation && control->CanAnimate();
         allowActions = allowActions && control->CanPerformActions();
         controlAllowed = controlAllowed && !control->IsMovementOverridden();
-    }
-    const auto vulnerability = vulnerabilityControl;
-    for (const auto& entry : vulnerability)
-        allowVulnerability = allowVulnerability && entry->IsVulnerable();
+    });
+    ForEachHeld(vulnerabilityControl,
+                [&](const auto& entry) { allowVulnerability = allowVulnerability && entry->IsVulnerable(); });
     effectsAllowActions = allowActions;
     effectsAllowAnimation = allowAnimation;
     effectsAllowMovement = allowMovement;

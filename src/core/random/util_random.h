@@ -72,6 +72,12 @@ T PickAtRandom(const std::vector<T>& list) {
     return list[static_cast<size_t>(EngineRange(0, static_cast<int32_t>(list.size())))];
 }
 
+/// A clip at an engine-random position of a list that the caller knows is not empty.
+template <typename Clip>
+const Clip& PickClip(const std::vector<Clip>& clips) {
+    return clips[static_cast<size_t>(EngineRange(0, static_cast<int32_t>(clips.size())))];
+}
+
 /// Weighted pick over the first maxCount elements (all when negative). Returns the position of
 /// the chosen element, or nothing. A draw of exactly 0 picks a first element of weight 0.
 template <typename List>

@@ -3,6 +3,7 @@
 #include "core/random/util_random.h"
 #include "enemies/actions/action_kit.h"
 #include "enemies/crowd_control.h"
+#include "enemies/drone_controller.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
@@ -188,6 +189,7 @@ void MortarAttackAction::FireGrenade() {
     if (Ballistics::LateralArc(from, projectileSpeed, aim, 0.5f * glm::length(aim - from) * maxArcScale, arc,
                                arcGravity))
         direction = arc;
+    if (auto* drone = dynamic_cast<DroneController*>(performer)) drone->ActivateMuzzleFlash();
     FirePlain(GMgr, *performer, damageOrigin, "mortar_drone", projectilePrefab.get(), scaledDamage, from,
               action_kit::NormalizedOrZero(direction) * projectileSpeed, gravity, 0, bounce);
 }

@@ -19,6 +19,8 @@ public:
     void CustomSpawn() override;
     void CustomActivate() override;
     void CustomDeactivate() override;
+    /// The drone keeps the spawner's multiplier as its own `externalScale`.
+    void ScaleToMultiplier(float multiplier) override { externalScale = multiplier; }
 
     float preferedAltitude = 5;
     float speed = 5;
@@ -30,11 +32,13 @@ public:
     bool enableCollisions = false;
     float shootingRadius = 5;
     glm::vec3 projectileGravity{0};
+    float externalScale = 1;
 
 protected:
     void InternalAwake() override;
     void InternalUpdate() override;
     glm::vec3 ScanCentre() const override;
+    float StrengthMultiplier() const override { return externalScale; }
 
 private:
     void Fly();

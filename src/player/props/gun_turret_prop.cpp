@@ -1,4 +1,6 @@
 #include "player/props/gun_turret_prop.h"
+
+#include "core/object_copier.h"
 #include "flow/feedback/feedback.h"
 
 #include "actors/core/actor.h"
@@ -52,8 +54,8 @@ glm::vec3 GunTurretProp::Unit(glm::vec3 vector) {
 }
 
 WeaponStats GunTurretProp::StatsAt(int32_t atLevel) const {
-    WeaponStats stats;
-    baseStats.CopyTo(stats);
+    WeaponStats stats = ObjectCopier::Clone(baseStats);
+    stats.Damages().EnsureCompleteness();
     statsLevelIncrement.Modify(stats, std::clamp(atLevel, 0, maxLevel));
     return stats;
 }
@@ -67,7 +69,7 @@ void GunTurretProp::RecalculateStats() {
     if (Actor* owner = PropOwner.Get()) {
         stats.Damages().Scale(owner->DamageScale());
         stats.fireRate *= owner->AttackSpeedScale();
-        stats.Damages().Scale(internalScale);
+        stats.Damages().Scale(StrengthMultiplier());
     }
     currentStats = std::move(stats);
 }
@@ -113,14 +115,24 @@ Actor* GunTurretProp::FindTarget(int32_t /*queries*/, float range) {
     const int32_t count = crowd->ActorScan(ScanCentre(), range, targetsCache, 1);
     const glm::vec3 from = Owner().WorldPosition();
     const Team ownTeam = owner ? owner->GetTeam() : Team::Good;
-    Actor* best = nullptr;
-    float bestDistance = 0, bestScore = 0;
+    std::size_t candidates = 0;
     for (int32_t i = 0; i < count; ++i) {
         Actor* candidate = targetsCache[static_cast<std::size_t>(i)].Get();
+        targetsCache[static_cast<std::size_t>(i)] = {};
         if (!candidate || candidate->GetTeam() == ownTeam || !candidate->Alive() || !candidate->IsVisible() ||
             !candidate->IsValidTarget)
             continue;
-        const float distance = glm::distance(from, candidate->GroundPosition());
+        targetCandidates[candidates] = engine::Ref<Actor>(candidate);
+        targetPositions[candidates] = candidate->GroundPosition();
+        ++candidates;
+    }
+    Actor* best = nullptr;
+    float bestDistance = 0, bestScore = 0;
+    for (std::size_t i = 0; i < candidates; ++i) {
+        Actor* candidate = targetCandidates[i].Get();
+        targetCandidates[i] = {};
+        if (!candidate || (best && (!candidate->Alive() || !candidate->IsVisible()))) continue;
+        const float distance = glm::distance(from, targetPositions[i]);
         const float score = distance / candidate->targetImportance;
         if (!best || score < bestScore) {
             best = candidate;
@@ -128,8 +140,6 @@ Actor* GunTurretProp::FindTarget(int32_t /*queries*/, float range) {
             bestScore = score;
         }
     }
-    for (auto& entry : targetsCache)
-        entry = {};
     if (best && bestDistance < range && best->Alive() && best->IsVisible() && best->IsValidTarget)
         return best;
     return nullptr;
@@ -222,7 +232,7 @@ void GunTurretProp::FireVolley(Actor* shooter, glm::vec3 muzzle, glm::vec3 aim, 
 }
 
 void GunTurretProp::AfterShot(glm::vec3 muzzle) {
-    if (!shotSounds.clips.empty() && GMgr) GMgr->View().Play(&shotSounds, muzzle, 1);
+    if (!shotSounds.clips.empty() && GMgr) GMgr->View().Play(Util::PickClip(shotSounds.clips), muzzle, 1);
     cooldown = Util::EngineRange(CooldownMin(), CooldownMax());
     recoilPhase = 1;
     if (muzzleFlash) {

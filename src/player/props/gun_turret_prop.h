@@ -98,8 +98,13 @@ protected:
     /// Where the scan is centred; the drone scans at its ground point.
     virtual glm::vec3 ScanCentre() const;
 
+    /// The spawner's strength multiplier that the damage is scaled by.
+    virtual float StrengthMultiplier() const { return internalScale; }
+
 private:
     std::array<engine::Ref<Actor>, 16> targetsCache;
+    std::array<engine::Ref<Actor>, 16> targetCandidates;
+    std::array<glm::vec3, 16> targetPositions{};
 };
 
 }  // namespace game

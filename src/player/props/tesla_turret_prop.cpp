@@ -124,7 +124,7 @@ void TeslaTurretProp::Shoot(Actor* shooter, glm::vec3 targetPoint, Actor* target
         if (auto* capability = dynamic_cast<IAE_HitCallback*>(callback.get()))
             capability->OnActorHitCallback(*targetActor, center, Normalized(center - p));
     if (GMgr) {
-        if (!shotSounds.clips.empty()) GMgr->View().Play(&shotSounds, p, 1);
+        if (!shotSounds.clips.empty()) GMgr->View().Play(Util::PickClip(shotSounds.clips), p, 1);
         if (!arcingSounds.clips.empty()) {
             if (arcingSource)
                 arcingSource->PlayOneShot(arcingSounds.GetRandom());
