@@ -69,6 +69,7 @@ int CropsTile::RipeCount() const {
 void CropsTile::ShowPlots() {
     HomeBaseTile* tile = Record();
     if (!tile) return;
+    FarmManager::UpdateBarnIncome(Account::MyAccount(), *tile);
     const std::int32_t now = NowMinute(), grow = GrowMinutes();
     const auto plots = FarmPlots::Settle(*tile, static_cast<int>(crops.size()), now);
     for (std::size_t i = 0; i < crops.size() && i < plots.size(); ++i) {
