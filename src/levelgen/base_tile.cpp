@@ -29,6 +29,7 @@ void BaseTileDescriptor::Describe(engine::TypeInfo<BaseTileDescriptor>& type) {
     type.Field("level3State", &BaseTileDescriptor::level3State);
     type.Field("tileXPosition", &BaseTileDescriptor::tileXPosition);
     type.Field("tileYPosition", &BaseTileDescriptor::tileYPosition);
+    type.Field("onboardingGlow", &BaseTileDescriptor::onboardingGlow);
 }
 
 void BaseTileDescriptor::SetState(std::shared_ptr<HomeBaseTile> tile, bool animate) {

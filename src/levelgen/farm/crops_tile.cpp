@@ -117,10 +117,6 @@ void CropsTile::OnTriggerEnter(engine::Collider& other) {
     if (HarvestRipe(other.Owner().WorldPosition()) == 0) manager->OpenPopUpGrowCrops();
 }
 
-void MarketPlaceShop::Describe(engine::TypeInfo<MarketPlaceShop>& type) {
-    type.Field("onboardingGlow", &MarketPlaceShop::onboardingGlow);
-}
-
 void MarketPlaceShop::OnActivate(PlaySession&, engine::Ref<Actor>) {
     if (auto manager = Manager()) manager->OpenMarketplaceIndicatorPanel();
 }
