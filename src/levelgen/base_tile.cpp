@@ -29,6 +29,7 @@ void BaseTileDescriptor::Describe(engine::TypeInfo<BaseTileDescriptor>& type) {
     type.Field("level3State", &BaseTileDescriptor::level3State);
     type.Field("tileXPosition", &BaseTileDescriptor::tileXPosition);
     type.Field("tileYPosition", &BaseTileDescriptor::tileYPosition);
+    type.Field("onboardingGlow", &BaseTileDescriptor::onboardingGlow);
 }
 
 void BaseTileDescriptor::SetState(std::shared_ptr<HomeBaseTile> tile, bool animate) {
@@ -40,6 +41,11 @@ void BaseTileDescriptor::SetState(std::shared_ptr<HomeBaseTile> tile, bool anima
     const engine::Ref<engine::Node> states[] = {lockedState, level1State, level2State, level3State};
     for (int i = 0; i < 4; ++i)
         if (states[i]) states[i]->SetActive(i == std::max(state, 0));
+    // The stage files the price sign on the tile itself, out of the locked look: it goes with the
+    // locked look by hand, or the sign of a plot bought during the visit would stay in the way of
+    // the plot beside it, which has just come up for sale.
+    for (const auto& sign : Owner().GetComponentsInChildren<HomeBaseTileUpgrade>(true))
+        if (sign->tile.Get() == this) sign->GetNode()->SetActive(state <= 0);
     // A tile the player just opened raises what it built with a puff of dust.
     if (animate && TileState > previous)
         Feedback::Of(GameRegistry::GetInstance())

@@ -32,6 +32,8 @@ public:
     HomeBaseTile::TileState TileState = HomeBaseTile::TileState::UNDISCOVERED;
     int32_t tileXPosition = 0;
     int32_t tileYPosition = 0;
+    /// Lit while the home base's guide points at the tile.
+    engine::Ref<engine::Node> onboardingGlow;
 
 private:
     std::shared_ptr<HomeBaseTile> homeTile;

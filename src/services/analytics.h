@@ -69,6 +69,8 @@ public:
                              const std::string& wheelShownTime);
     static void EV_EnhancedButtonClick(const std::string& buttonTag);
     static void EV_UserPrompt(const std::string& promptType);
+    /// A step of a tutorial, with the stage and the world it was taken in.
+    static void EV_InGameTutorial(const std::string& step, int stage, const std::string& world);
 
     // The run's reports: nothing for a cheating run.
     /// Nothing without a tracker.

@@ -44,6 +44,31 @@ TEST_F(ShippedData, AFreshAccountSurvivesARelaunchUnchanged) {
     EXPECT_EQ(loaded, saved);
 }
 
+TEST_F(ShippedData, EveryPlotOfTheBaseComesUpForSaleInTurn) {
+    // Buying always the cheapest plot for sale opens the whole base, one plot after the other.
+    auto& progress = *game::Account::MyAccount().HomeBaseProgress;
+    using State = game::HomeBaseTile::TileState;
+    std::vector<std::shared_ptr<game::HomeBaseTile>> plots;
+    for (int x = 0; x < game::HomeBaseProgress::GridSize; ++x)
+        for (int y = 0; y < game::HomeBaseProgress::GridSize; ++y)
+            if (game::HomeBaseProgress::GetProgressionIndex(x, y) > 0)
+                plots.push_back(progress.GetTile(x, y));
+    ASSERT_FALSE(plots.empty());
+    for (;;) {
+        std::shared_ptr<game::HomeBaseTile> next;
+        for (const auto& plot : plots)
+            if (plot->State < State::LEVEL_1 && progress.CanUpgrade(*plot) &&
+                (!next || plot->ProgressIndex < next->ProgressIndex))
+                next = plot;
+        if (!next) break;
+        progress.UpdateTileState(next->X, next->Y, State::LOCKED);
+        progress.UpgradeTile(next->X, next->Y);
+    }
+    for (const auto& plot : plots)
+        EXPECT_GE(plot->State, State::LEVEL_1)
+            << "plot " << plot->UniqueTag() << ", step " << plot->ProgressIndex;
+}
+
 TEST_F(ShippedData, TheDailyRewardTrackMovesOncePerUtcDay) {
     auto& account = game::Account::MyAccount();
     auto& rewards = account.DailyRewardsAccount;

@@ -126,6 +126,10 @@ TEST_F(ResultsPicture, DrawsAWonRunAndItsWheelLikeTheStoredPictures) {
 }
 
 TEST_F(ResultsPicture, DrawsTheHomeBaseWithItsPlayButtonCaptionedAtTitleSize) {
+    // The button shows once the character tutorials are behind the player.
+    auto& info = game::Account::MyAccount().UserInfoData;
+    info["CharFTUE"] = "true";
+    info["CharFTUE2"] = "true";
     ASSERT_TRUE(Open()) << why;
     Seconds(1);
     auto play = engine::Application::Current().ActiveScene().FindDeep("play");

@@ -73,6 +73,29 @@ TEST_F(TutorialCutoutTest, APressInsideTheHolePassesAndOneOutsideIsHeld) {
     EXPECT_EQ(pressed, 2) << "with the overlay gone the button takes taps itself";
 }
 
+TEST_F(TutorialCutoutTest, AHoleNearTheBottomTakesTheTapWhereTheButtonShowsAndNotItsMirrorImage) {
+    // Low on the screen, where a hole turned upside down would sit far from the button.
+    target->GetComponent<engine::RectTransform>()->Place({0.5f, 0.1f}, {0, 0}, {200, 100});
+    Frames();
+    TutorialCutout::ShowFor(*button, {});
+    Seconds(0.5);
+    const glm::vec2 at = Center();
+    const glm::vec2 mirrored(at.x, static_cast<float>(engine::Input::ScreenSize().y) - at.y);
+    ASSERT_GT(glm::distance(at, mirrored), 200.0f);
+    EXPECT_TRUE(overlay->myIndicator->UnscaledInnerRect().Contains(at));
+    EXPECT_TRUE(overlay->PassesTapTo(*target, at));
+    EXPECT_FALSE(overlay->PassesTapTo(*target, mirrored));
+    EXPECT_FALSE(overlay->PassesTapTo(*overlay->GetNode(), at)) << "only the step's button is reached";
+
+    TapAt(mirrored);
+    Seconds(0.3);
+    EXPECT_EQ(pressed, 0) << "the mirror image of the hole is shade";
+    TapAt(at);
+    Seconds(0.5);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(overlay->PassesTapTo(*target, at)) << "nothing waits once the step is over";
+}
+
 TEST_F(TutorialCutoutTest, TheMarginsCountAsInsideAndTheClosingModesEndOnATapOutside) {
     const float scale = Scale();
     // Grown by 10 pixels in height only: 20 pixels taller than the button, and as wide.

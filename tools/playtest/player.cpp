@@ -39,6 +39,7 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "flow/state_hash.h"
+#include "ui/tutorial/tutorial_cutout.h"
 
 #include <algorithm>
 #include <charconv>
@@ -228,7 +229,11 @@ void Player::Tap(const std::string& target) {
         const engine::Ref<engine::Node> hit = ui.Raycast(point);
         if (control) {
             const auto reached = engine::FindUiHandler(hit, engine::kUiPointerClick);
-            if (reached != control && engine::FindUiHandler(hit, engine::kUiPointerDown) != control) {
+            // A tutorial's cut-out covers the screen but lets a tap inside its hole through.
+            const game::TutorialCutout* overlay = game::TutorialCutout::Instance();
+            const bool throughHole = overlay && overlay->PassesTapTo(*control, point);
+            if (!throughHole && reached != control &&
+                engine::FindUiHandler(hit, engine::kUiPointerDown) != control) {
                 if (covered.empty())
                     covered =
                         "\"" + target + "\" is covered by " + (hit ? hit->Path() : std::string("nothing"));

@@ -9,6 +9,8 @@
 #include "engine/base/log.h"
 #include "services/analytics.h"
 
+#include <algorithm>
+
 namespace game {
 
 UserHistory::UserHistory() : FirstStartTime(engine::DateTime::Now()) {}
@@ -120,8 +122,18 @@ void UserHistory::SessionEnd() {
                                     static_cast<float>((now - *sessionStartTime).TotalSeconds()));
 }
 
+void UserHistory::MarkHomebaseEvent(const std::string& eventName) {
+    if (!EventMarked(eventName)) homebaseEventMarkups.push_back(eventName);
+}
+
+bool UserHistory::EventMarked(const std::string& eventName) const {
+    return std::find(homebaseEventMarkups.begin(), homebaseEventMarkups.end(), eventName) !=
+           homebaseEventMarkups.end();
+}
+
 void UserHistory::HomeBaseEntered() {
     HomeBaseArrivalTime = engine::DateTime::UtcNow();
+    homebaseEventMarkups.clear();
     if (userAccount) userAccount->BrandNew = false;
     bool activeCheckpoint = false;
     if (UserData::HasKey(SavedGame::DefaultKey))

@@ -38,6 +38,9 @@ public:
     /// the way the next run starts is forgotten.
     void HomeBaseLeft();
     bool CanClaimDailyCinema();
+    /// Records a home-base event of this visit, each name once.
+    void MarkHomebaseEvent(const std::string& eventName);
+    bool EventMarked(const std::string& eventName) const;
     void DailyCinemaClaimed();
 
     /// The shop opens: the marks of its last visit are cleared.
@@ -93,6 +96,8 @@ public:
     int ChestsBoughtInShop = 0;
     std::string LastBoughtChestType;
     engine::DateTime LastShownBuySlotPopup;
+    /// The home-base events marked during this visit.
+    std::vector<std::string> homebaseEventMarkups;
 
 private:
     bool equipmentShopOccuiped = false;

@@ -26,6 +26,7 @@
 #include "flow/manager/game_component.h"
 #include "flow/manager/run_life.h"
 #include "flow/manager/stage_flow.h"
+#include "flow/manager/stage_tutorials.h"
 #include "flow/manager/world_component.h"
 #include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
@@ -319,7 +320,7 @@ void GameManager::PostVitalInit() {
     if (auto camera = CameraController()) camera->CatchUp();
     UpdateVisibilityBounds();
     if (auto generator = Generator()) generator->UpdateVisibility(true);
-    // TODO(TutorialManager): the stage script's "tutorials".
+    if (auto generator = Generator()) StageTutorials::Start(*this, generator->StageScript());
     if (PlaySession* session = Session()) engine::LogInfo("session.Stage : {}", session->Stage);
     stage->Begin();
 }

@@ -24,7 +24,12 @@
 #include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
 #include "frontend/home_base/character_upgrade_panel.h"
+#include "frontend/home_base/home_base_exit.h"
 #include "frontend/main_panel.h"
+#include "levelgen/base_tile.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/shops/world_shop.h"
 #include "player/player_controller.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
@@ -373,10 +378,25 @@ void CharacterSwitchDialog::OnClickUnlock() {
     auto& thumbnail = thumbnails[static_cast<std::size_t>(currentIndex)];
     thumbnail->SetState(true, currentIndex == currentSelectedCharacterIndex);
     thumbnail->HighlightSwitch(currentIndex);
+    EnablePlayButtonAfterFTUE();
     SetShown(UnlockButton->GetNode(), false);
     SetShown(SelectButton->GetNode(), true);
     UpdateButtonStates();
     SetCharacterData();
+}
+
+void CharacterSwitchDialog::EnablePlayButtonAfterFTUE() {
+    auto manager = GameManager::GetInstance();
+    auto generator = manager ? manager->Generator() : engine::Ref<RoomGenerator>{};
+    if (!generator || !generator->OnMap(49, 52)) return;
+    const LevelTile& cell = generator->Map(49, 52);
+    const bool dealer =
+        std::any_of(cell.Components.begin(), cell.Components.end(),
+                    [](const auto& component) { return component && component.template As<WeaponShop>(); });
+    auto tile =
+        cell.TileObject ? cell.TileObject.As<BaseTileDescriptor>() : engine::Ref<BaseTileDescriptor>{};
+    if (!dealer || !tile || tile->TileState <= HomeBaseTile::TileState::LOCKED) return;
+    if (auto button = manager->GetGameComponent<PlayButton>()) button->GetNode()->SetActive(true);
 }
 
 void CharacterSwitchDialog::OnClose() {

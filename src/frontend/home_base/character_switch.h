@@ -214,6 +214,8 @@ public:
     /// ("CharFTUE2"). A flag read for the first time is stored as "false".
     static bool HasFinishedFTUE();
     static bool HasFinishedFTUE2();
+    /// Shows the base's play button once the weapon dealer's plot is open.
+    static void EnablePlayButtonAfterFTUE();
     /// The tooltip of a character that cannot be unlocked yet; empty when its world is none of the
     /// progression worlds.
     static std::string UnlockHint(const CharacterItem& character);

@@ -1,10 +1,13 @@
 #include "frontend/home_base/home_base_exit.h"
 
 #include "account/account.h"
+#include "account/inventories/character_inventory.h"
 #include "account/progress/user_history.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "core/data/characters.h"
+#include "core/data/data_manager.h"
 #include "engine/audio/haptics.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
@@ -15,6 +18,7 @@
 #include "flow/level/level_ender.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "frontend/home_base/character_switch.h"
 #include "frontend/home_base/home_base_ui.h"
 #include "frontend/world_choice/world_picker_dialog.h"
 #include "player/player_controller.h"
@@ -97,11 +101,29 @@ engine::Routine HomeBaseExit::LiftOff(const WorldDescriptor* world, std::optiona
 void PlayButton::Describe(engine::TypeInfo<PlayButton>& type) {
     type.Field("worldPickerDialog", &PlayButton::worldPickerDialog).Required();
     type.Field("wiggle", &PlayButton::wiggle);
+    type.Field("pointerObj", &PlayButton::pointerObj);
     type.Handler("OnPlay", &PlayButton::OnPlay);
+}
+
+bool PlayButton::ShowsForNewcomer(const UserAccount& account) {
+    bool freeCharacter = false;
+    for (const auto& character : DataManager::Instance().Characters().ItemList)
+        if (character && !account.CharacterInventory->HasCharacter(character->uniqueTag) &&
+            character->price.Amount() <= 0 && character->IsAvailable(account)) {
+            freeCharacter = true;
+            break;
+        }
+    if (freeCharacter)
+        return CharacterSwitchDialog::HasFinishedFTUE() && CharacterSwitchDialog::HasFinishedFTUE2();
+    return CharacterSwitchDialog::HasFinishedFTUE2();
 }
 
 void PlayButton::InternalAwake() {
     phase = 0;
+    if (!ShowsForNewcomer(Account::MyAccount())) {
+        engine::LogInfo("DISABLED PLAY BUTTON");
+        Owner().SetActive(false);
+    }
     // A resumable run can always be played from here.
     if (UserData::HasKey(SavedGame::DefaultKey) && !UserData::GetBool("account.currentlyDead", false))
         if (auto saved = SavedGame::Load(UserData::GetJSON(SavedGame::DefaultKey))) {

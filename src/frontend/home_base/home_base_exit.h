@@ -15,6 +15,7 @@ class Template;
 namespace game {
 
 class DynamicUI;
+class UserAccount;
 class WorldDescriptor;
 class WorldPickerDialog;
 class WayOut;
@@ -64,10 +65,15 @@ public:
     /// Fades the base to the loading curtain's night over the lift-off.
     engine::Ref<DynamicUI> departure;
     engine::Ref<engine::Component> wiggle;
+    /// Points at the button when the player should go and play.
+    engine::Ref<engine::Node> pointerObj;
     float phase = 0;
 
     void OnPlay();
     void StartWiggle();
+    /// Whether the button shows on the base: with a free character still to be had, once both
+    /// character tutorials are done; otherwise once the second is.
+    static bool ShowsForNewcomer(const UserAccount& account);
 
 protected:
     void InternalAwake() override;

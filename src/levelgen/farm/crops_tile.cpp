@@ -69,6 +69,7 @@ int CropsTile::RipeCount() const {
 void CropsTile::ShowPlots() {
     HomeBaseTile* tile = Record();
     if (!tile) return;
+    FarmManager::UpdateBarnIncome(Account::MyAccount(), *tile);
     const std::int32_t now = NowMinute(), grow = GrowMinutes();
     const auto plots = FarmPlots::Settle(*tile, static_cast<int>(crops.size()), now);
     for (std::size_t i = 0; i < crops.size() && i < plots.size(); ++i) {
@@ -114,10 +115,6 @@ void CropsTile::OnTriggerEnter(engine::Collider& other) {
     HomeBaseTile* tile = Record();
     if (!tile || tile->State < HomeBaseTile::TileState::LEVEL_1) return;
     if (HarvestRipe(other.Owner().WorldPosition()) == 0) manager->OpenPopUpGrowCrops();
-}
-
-void MarketPlaceShop::Describe(engine::TypeInfo<MarketPlaceShop>& type) {
-    type.Field("onboardingGlow", &MarketPlaceShop::onboardingGlow);
 }
 
 void MarketPlaceShop::OnActivate(PlaySession&, engine::Ref<Actor>) {

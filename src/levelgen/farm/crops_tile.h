@@ -52,10 +52,8 @@ private:
 /// The home base's marketplace: walking in opens its panel, where the farm's corn sells.
 class MarketPlaceShop : public WorldService {
 public:
-    static void Describe(engine::TypeInfo<MarketPlaceShop>& type);
+    static void Describe(engine::TypeInfo<MarketPlaceShop>&) {}
     bool SingleInstance() const override { return true; }
-    /// Lit while the home base's guide points at the marketplace.
-    engine::Ref<engine::Node> onboardingGlow;
 
 protected:
     void OnActivate(PlaySession& session, engine::Ref<Actor> player) override;

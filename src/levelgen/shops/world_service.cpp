@@ -34,6 +34,8 @@ void WorldService::Describe(engine::TypeInfo<WorldService>& type) {
     type.Field("indicatorColor", &WorldService::indicatorColor);
     type.Field("shouldAnimateEntry", &WorldService::shouldAnimateEntry);
     type.Field("entryKeyframes", &WorldService::entryKeyframes);
+    type.Field("onboardingGlow", &WorldService::onboardingGlow);
+    type.Field("onboardingLeaveKeyframes", &WorldService::onboardingLeaveKeyframes);
 }
 
 void WorldService::InternalAwake() {

@@ -47,6 +47,10 @@ public:
     glm::vec4 indicatorColor{0, 0, 1, 1};
     bool shouldAnimateEntry = false;
     std::vector<PositionRotation> entryKeyframes;
+    /// Lit while the home base's guide points at the booth.
+    engine::Ref<engine::Node> onboardingGlow;
+    /// The camera's flight as the guide leaves the booth.
+    std::vector<PositionRotation> onboardingLeaveKeyframes;
 
     /// The record of the booth's visits and sales, for the booths that sell.
     std::shared_ptr<GameShopTracker> ShopTracker;

@@ -207,6 +207,11 @@ void TutorialCutout::OnPointerClick(engine::PointerEventData& data) {
         OnClickOutside();
 }
 
+bool TutorialCutout::PassesTapTo(const engine::Node& node, glm::vec2 screen) const {
+    if (!stepPending || !clickthrough || clickthrough->GetNode().Get() != &node) return false;
+    return mode == Mode::AnywhereIsInside || myIndicator->Contains(screen);
+}
+
 void TutorialCutout::OnClickInside() {
     Finish(true, true);
 }

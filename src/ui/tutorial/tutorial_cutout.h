@@ -11,6 +11,7 @@
 
 namespace engine {
 class Button;
+class Node;
 class RectTransform;
 }  // namespace engine
 
@@ -103,6 +104,9 @@ public:
     static bool WasClickedInside();
     /// Whether a step waits for its tap.
     bool StepPending() const { return stepPending; }
+    /// Whether a tap at a screen point reaches the node: the button of the step that waits, tapped
+    /// inside the hole, or anywhere where the step takes any tap as inside.
+    bool PassesTapTo(const engine::Node& node, glm::vec2 screen) const;
 
     std::uint32_t HandledEvents() const override;
     void OnPointerClick(engine::PointerEventData& data) override;

@@ -99,4 +99,32 @@ TEST_F(Farm, TheMarketBuysAllTheCornAndTheBarnBringsInItsStocks) {
     EXPECT_EQ(game::FarmManager::EmptyBarn(account), 0);
 }
 
+TEST_F(Farm, TheBarnStocksCornOnTheClockOnlyWhileItAndTheFieldAreOpen) {
+    auto& account = game::Account::MyAccount();
+    auto& wallet = *account.Wallet;
+    const auto& stock = game::Currency::CropsStockCorn();
+    auto barn = account.HomeBaseProgress->GetTile(game::HomeBaseProgress::BARN_TILE_X,
+                                                  game::HomeBaseProgress::BARN_TILE_Y);
+    ASSERT_TRUE(barn);
+    // The field alone stocks nothing.
+    game::FarmManager::UpdateBarnIncome(account, *tile);
+    Advance(engine::TimeSpan::FromMinutes(10));
+    account.CheckForUpdates();
+    EXPECT_EQ(wallet[stock], 0);
+
+    // With the barn open, each five minutes of the clock bring in one step of corn, kept across a
+    // relaunch.
+    barn->SetTileState(game::HomeBaseTile::TileState::LEVEL_1);
+    game::FarmManager::UpdateBarnIncome(account, *tile);
+    EXPECT_EQ(account.IncomeCorn, 1);
+    Relaunch();
+    auto& again = game::Account::MyAccount();
+    EXPECT_EQ(again.IncomeCorn, 1);
+    again.CheckForUpdates();
+    const int before = (*again.Wallet)[stock];
+    Advance(engine::TimeSpan::FromMinutes(5));
+    again.CheckForUpdates();
+    EXPECT_GT((*again.Wallet)[stock], before);
+}
+
 }  // namespace

@@ -116,6 +116,18 @@ int FarmManager::EmptyBarn(UserAccount& account) {
     return moved;
 }
 
+void FarmManager::UpdateBarnIncome(UserAccount& account, const HomeBaseTile& cornField) {
+    if (!account.HomeBaseProgress) return;
+    auto barn =
+        account.HomeBaseProgress->GetTile(HomeBaseProgress::BARN_TILE_X, HomeBaseProgress::BARN_TILE_Y);
+    const bool stocking = barn && barn->State >= HomeBaseTile::TileState::LEVEL_1 &&
+                          cornField.State >= HomeBaseTile::TileState::LEVEL_1;
+    const int income = stocking ? 1 : 0;
+    if (account.IncomeCorn == income) return;
+    account.IncomeCorn = income;
+    Account::SaveMyAccount();
+}
+
 bool DailyLootChest::FirstOfDay(const UserAccount& account) {
     return account.DailyChestAvailableCount >= ChestsPerDay;
 }

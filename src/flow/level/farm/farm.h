@@ -77,6 +77,9 @@ public:
     int SellCorn(UserAccount& account) const;
     /// Moves the barn's crop stocks into the wallet's crops; returns how many moved.
     static int EmptyBarn(UserAccount& account);
+    /// The barn stocks corn on the account's clock while it and the corn field are both open: one
+    /// step of income for the field. Saved when it changes.
+    static void UpdateBarnIncome(UserAccount& account, const HomeBaseTile& cornField);
 };
 
 /// The home base's daily chest: the player who stands at it is asked whether to open it. The

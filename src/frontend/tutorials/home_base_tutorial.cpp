@@ -1,0 +1,387 @@
+#include "frontend/tutorials/home_base_tutorial.h"
+
+#include "account/account.h"
+#include "account/inventories/equipment_inventory.h"
+#include "account/progress/counters.h"
+#include "account/progress/home_base_progress.h"
+#include "account/progress/user_history.h"
+#include "account/progress/world_progress.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
+#include "core/data/characters.h"
+#include "core/data/data_manager.h"
+#include "core/scene_util.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/selectable.h"
+#include "engine/scene/node.h"
+#include "flow/camera/camera_follower.h"
+#include "flow/level/farm/farm.h"
+#include "flow/manager/game_manager.h"
+#include "flow/session/difficulty_scaling.h"
+#include "flow/session/play_session.h"
+#include "frontend/home_base/character_switch.h"
+#include "frontend/home_base/farm_panels.h"
+#include "frontend/home_base/home_base_exit.h"
+#include "frontend/talents/talent_upgrade_ui.h"
+#include "frontend/weapons/weapon_upgrade_overlay.h"
+#include "levelgen/base_tile.h"
+#include "levelgen/farm/crops_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/shops/world_shop.h"
+#include "player/player_controller.h"
+#include "services/analytics.h"
+#include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
+#include "ui/tutorial/tutorial_cutout.h"
+#include "ui/weapons/weapon_views.h"
+#include "ui/widgets/enhanced_button.h"
+
+#include <string>
+
+namespace game {
+
+namespace home_base_guide {
+
+void TopUp(Wallet& wallet, int dukats) {
+    const Currency& dukat = Currency::Dukat();
+    if (wallet.HasAmount(dukat, dukats)) return;
+    wallet.AddAmount(dukat, dukats - wallet[dukat], "base_onboarding");
+}
+
+MoneyAmount UnlockPrice(const HomeBaseTile* record, int failsafe) {
+    if (record && record->Price) return *record->Price;
+    return MoneyAmount::For(failsafe, Currency::Dukat());
+}
+
+bool ShouldPointAtPlay(const Wallet& wallet, const HomeBaseTile* record, int failsafe, bool carouselSeen) {
+    return !wallet.HasAmount(UnlockPrice(record, failsafe)) && carouselSeen;
+}
+
+}  // namespace home_base_guide
+
+namespace {
+
+using State = HomeBaseTile::TileState;
+
+// The cells of the base's map that the guide leads to, column then row.
+constexpr int TalentX = 51, TalentY = 52;
+constexpr int WeaponX = 49, WeaponY = 52;
+constexpr int ShopX = 51, ShopY = 51;
+// The first plot of the road that comes up for sale.
+constexpr int PathX = 54, PathY = 51;
+constexpr int CropX = 54, CropY = 52;
+constexpr int MarketX = 56, MarketY = 52;
+
+constexpr int MerchantTopUp = 250;
+constexpr int WeaponUpgradeTopUp = 200;
+constexpr int PathFailsafe = 20;
+constexpr int CropFailsafe = 150;
+constexpr int FirstCorn = 10;
+
+engine::Ref<BaseTileDescriptor> TileAt(RoomGenerator& generator, int x, int y) {
+    if (!generator.OnMap(x, y)) return {};
+    const auto& object = generator.Map(x, y).TileObject;
+    return object ? object.As<BaseTileDescriptor>() : engine::Ref<BaseTileDescriptor>{};
+}
+
+template <typename T>
+engine::Ref<T> FindUnder(const engine::Ref<BaseTileDescriptor>& tile) {
+    if (!tile) return {};
+    return tile->GetNode()->GetComponentInChildren<T>(true);
+}
+
+void SetGlow(const engine::Ref<engine::Node>& glow, bool on) {
+    if (glow) glow->SetActive(on);
+}
+
+bool Unlocked(const engine::Ref<BaseTileDescriptor>& tile) {
+    return tile && tile->TileState >= State::LEVEL_1;
+}
+
+/// What the guide holds for one visit.
+struct Visit {
+    engine::Ref<GameManager> manager;
+    engine::Ref<PlayButton> playButton;
+    engine::Ref<DailyLootChest> dailyChest;
+    engine::Ref<BaseTileDescriptor> talentTile, weaponTile, pathTile, cropTile, marketTile;
+    engine::Ref<TalentShop> talentShop;
+    engine::Ref<WeaponShop> weaponShop;
+    engine::Ref<MarketPlaceShop> marketShop;
+    engine::Ref<IAPShop> productShop;
+    engine::Ref<engine::Node> weaponArrowPointers;
+    engine::Ref<CustomTooltip> tooltip;
+
+    void Report(const std::string& step) const {
+        const PlaySession* session = GameManager::Session();
+        AnalyticsManager::EV_InGameTutorial(step, session ? session->Stage : 0,
+                                            session ? session->WorldTag : "");
+    }
+
+    void Target(const engine::Ref<engine::Node>& node) const {
+        if (!manager || !node) return;
+        if (auto player = manager->PlayerCharacter()) player->TutorialTarget = node->WorldPosition();
+    }
+
+    void Mark(const std::string& event) const {
+        if (auto& history = Account::MyAccount().UserHistory) history->MarkHomebaseEvent(event);
+    }
+
+    void ComeSeeMe(const engine::Ref<BaseTileDescriptor>& tile) {
+        if (!tile) return;
+        auto merchant = Util::FindInDescendants(tile->GetNode(), "merchant");
+        tooltip =
+            TooltipManager::ShowIngameTooltip(merchant ? *merchant : *tile->GetNode(), {0, 2, 0},
+                                              "Come see me!", PointyPanel::Orientation::Top, false, false);
+    }
+
+    void HideTooltip() {
+        if (tooltip) tooltip->Hide();
+        tooltip = {};
+    }
+
+    /// The pointer rule: while the plot waits for its buyer, the play button points the way to the
+    /// dukats the player lacks for it.
+    void PointAtPlayIfShort(const engine::Ref<BaseTileDescriptor>& tile, int failsafe) const {
+        if (!playButton || !playButton->pointerObj || playButton->pointerObj->ActiveSelf()) return;
+        auto& account = Account::MyAccount();
+        if (!account.Wallet) return;
+        const HomeBaseTile* record = tile ? tile->HomeTile().get() : nullptr;
+        if (home_base_guide::ShouldPointAtPlay(*account.Wallet, record, failsafe,
+                                               CharacterSwitchDialog::HasFinishedFTUE2()))
+            playButton->pointerObj->SetActive(true);
+    }
+
+    /// A merchant's plot: the player is given its price, led to it and greeted until it is bought.
+    engine::Routine UnlockMerchant(engine::Ref<BaseTileDescriptor> tile, const char* report,
+                                   const char* mark) {
+        if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, MerchantTopUp);
+        SetGlow(tile->onboardingGlow, true);
+        Target(tile->GetNode());
+        Report(report);
+        co_await engine::Seconds(0.15);
+        ComeSeeMe(tile);
+        co_await engine::Until([tile] { return !tile || Unlocked(tile); });
+        HideTooltip();
+        if (tile) SetGlow(tile->onboardingGlow, false);
+        Mark(mark);
+        co_await engine::Seconds(0.33);
+    }
+};
+
+engine::Routine Cutout(engine::Ref<engine::Button> button) {
+    if (!button) co_return;
+    co_await TutorialCutout::ShowAndWait(button);
+}
+
+engine::Routine Guide(engine::Ref<GameManager> manager) {
+    if (!manager) co_return;
+    if (const PlaySession* session = GameManager::Session(); session && session->IsRerun) co_return;
+    co_await engine::Seconds(0.1);
+    co_await engine::While([manager] {
+        auto generator = manager ? manager->Generator() : engine::Ref<RoomGenerator>{};
+        return manager && manager->CutscenePlaying() && !(generator && generator->IsRoomGenerated());
+    });
+    if (!manager) co_return;
+    auto generator = manager->Generator();
+    if (!generator) co_return;
+    auto& account = Account::MyAccount();
+
+    // Opening: what the guide watches, and what it holds back until its time comes.
+    Visit visit;
+    visit.manager = manager;
+    visit.playButton = manager->GetGameComponent<PlayButton>();
+    visit.dailyChest = manager->GetGameComponent<DailyLootChest>();
+    visit.talentTile = TileAt(*generator, TalentX, TalentY);
+    visit.weaponTile = TileAt(*generator, WeaponX, WeaponY);
+    visit.pathTile = TileAt(*generator, PathX, PathY);
+    visit.cropTile = TileAt(*generator, CropX, CropY);
+    visit.marketTile = TileAt(*generator, MarketX, MarketY);
+    visit.talentShop = FindUnder<TalentShop>(visit.talentTile);
+    visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTile);
+    visit.marketShop = FindUnder<MarketPlaceShop>(visit.marketTile);
+    visit.productShop = FindUnder<IAPShop>(TileAt(*generator, ShopX, ShopY));
+    if (visit.weaponTile)
+        visit.weaponArrowPointers = Util::FindInDescendants(visit.weaponTile->GetNode(), "ArrowPointers");
+    if (visit.playButton) visit.playButton->GetNode()->SetActive(false);
+    if (visit.dailyChest) visit.dailyChest->GetNode()->SetActive(false);
+    if (visit.weaponArrowPointers) visit.weaponArrowPointers->SetActive(false);
+    if (visit.productShop) visit.productShop->Lock();
+    if (visit.weaponShop) visit.weaponShop->Lock();
+
+    // The talent trainer: his plot, then a first talent.
+    if (visit.talentTile && visit.talentTile->TileState == State::LOCKED) {
+        co_await visit.UnlockMerchant(visit.talentTile, "talent_shop_unlock", "talent_shop_unlocked");
+        if (!visit.talentShop) visit.talentShop = FindUnder<TalentShop>(visit.talentTile);
+    }
+    if (visit.talentShop && visit.talentTile && visit.talentTile->TileState > State::LOCKED &&
+        account.PlayerUpgradeLevel() == 0) {
+        SetGlow(visit.talentShop->onboardingGlow, true);
+        visit.Target(visit.talentShop->onboardingGlow ? visit.talentShop->onboardingGlow
+                                                      : visit.talentShop->GetNode());
+        visit.Report("talent_shop_enter");
+        auto overlay = manager->GetGameComponent<TalentUpgradeUI>();
+        co_await engine::While(
+            [overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
+        if (visit.talentShop) SetGlow(visit.talentShop->onboardingGlow, false);
+        co_await engine::Until(
+            [overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });
+        co_await engine::RealSeconds(0.15);
+        if (overlay && overlay->upgradeButton && overlay->upgradeButton->enhancedButton) {
+            co_await Cutout(overlay->upgradeButton->enhancedButton.As<engine::Button>());
+            visit.Report("talent_upgrade");
+        }
+    }
+
+    // Play: the first world waits.
+    if (visit.productShop) visit.productShop->Unlock();
+    if (visit.playButton) {
+        visit.playButton->GetNode()->SetActive(true);
+        visit.playButton->StartWiggle();
+    }
+    co_await engine::Seconds(0.33);
+    const std::string started = DifficultyScaling::Normal().StartCounter("realistic-warped");
+    co_await engine::Until([&account, started] {
+        const StatCounter* counter = account.Counters().GetCounter(started);
+        return counter && counter->IntValue() > 0;
+    });
+
+    // The weapon dealer: his plot, then a first level of the character's weapon.
+    if (visit.weaponShop) visit.weaponShop->Unlock();
+    if (visit.weaponArrowPointers) visit.weaponArrowPointers->SetActive(true);
+    if (visit.weaponTile && visit.weaponTile->TileState == State::LOCKED) {
+        co_await visit.UnlockMerchant(visit.weaponTile, "weapon_shop_unlock", "weapon_shop_unlocked");
+        if (!visit.weaponShop) visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTile);
+    }
+    const auto martin = DataManager::Instance().Characters().Get("player_martin");
+    const std::string weapon = martin ? martin->defaultWeapon : std::string();
+    if (visit.weaponShop && account.EquipmentInventory &&
+        account.EquipmentInventory->GetEquipmentLevel(weapon) == 0) {
+        if (account.Wallet) home_base_guide::TopUp(*account.Wallet, WeaponUpgradeTopUp);
+        SetGlow(visit.weaponShop->onboardingGlow, true);
+        visit.Target(visit.weaponShop->onboardingGlow ? visit.weaponShop->onboardingGlow
+                                                      : visit.weaponShop->GetNode());
+        visit.Report("talent_shop_enter");
+        auto overlay = manager->GetGameComponent<WeaponUpgradeOverlay>();
+        co_await engine::While(
+            [overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
+        visit.Mark("weapon_shop");
+        if (visit.weaponShop) SetGlow(visit.weaponShop->onboardingGlow, false);
+        co_await engine::Until(
+            [overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });
+        co_await engine::RealSeconds(0.15);
+        if (overlay) {
+            engine::Ref<engine::Button> shotgunDesc;
+            const auto& list = overlay->WeaponsList();
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (list[i] && list[i]->uniqueTag == weapon) {
+                    if (overlay->WeaponUpgradeContainer &&
+                        i < overlay->WeaponUpgradeContainer->GetNode()->ChildCount())
+                        shotgunDesc = overlay->WeaponUpgradeContainer->GetNode()
+                                          ->Child(i)
+                                          ->GetComponent<engine::Button>();
+                    break;
+                }
+            co_await engine::RealSeconds(0.1);
+            co_await Cutout(shotgunDesc);
+            co_await engine::RealSeconds(0.3);
+            if (overlay) co_await Cutout(overlay->UpgradeButton);
+            co_await engine::RealSeconds(0.3);
+            if (overlay) co_await Cutout(overlay->closeDescButton);
+            co_await engine::RealSeconds(0.2);
+            if (overlay) co_await Cutout(overlay->closeButton);
+            co_await engine::RealSeconds(0.2);
+            if (visit.pathTile) {
+                SetGlow(visit.pathTile->onboardingGlow, true);
+                visit.Target(visit.pathTile->GetNode());
+            }
+            co_await engine::RealSeconds(1.2);
+            if (auto camera = manager->CameraController();
+                camera && visit.weaponShop && !visit.weaponShop->onboardingLeaveKeyframes.empty())
+                camera->Animate(visit.weaponShop->onboardingLeaveKeyframes, false, true, 1.5f, 0.75f, {},
+                                CameraAnimationMode::CUTSCENE, {}, true);
+            if (auto player = manager->PlayerCharacter()) player->StopMoving();
+            co_await engine::RealSeconds(3);
+            visit.Report("weapon_upgrade");
+        }
+    }
+
+    // The first plot of the road, paid from the runs' dukats.
+    if (visit.pathTile) {
+        SetGlow(visit.pathTile->onboardingGlow, true);
+        visit.Target(visit.pathTile->GetNode());
+        auto tile = visit.pathTile;
+        co_await engine::Until([tile, &visit] {
+            if (Unlocked(tile)) return true;
+            visit.PointAtPlayIfShort(tile, PathFailsafe);
+            return false;
+        });
+        if (tile) SetGlow(tile->onboardingGlow, false);
+        co_await engine::Seconds(0.33);
+    }
+
+    // The farm: the daily chest, the crop field and its first corn.
+    if (visit.dailyChest) visit.dailyChest->GetNode()->SetActive(true);
+    account.UserInfoData["BaseFTUE"] = "true";
+    if (visit.cropTile && visit.cropTile->TileState == State::LOCKED) {
+        auto tile = visit.cropTile;
+        SetGlow(tile->onboardingGlow, true);
+        visit.Target(tile->GetNode());
+        visit.Report("farm_marked");
+        if (auto crops = FindUnder<CropsTile>(tile)) crops->OnboardingActive = true;
+        co_await engine::Until([tile, &visit] {
+            if (Unlocked(tile)) return true;
+            visit.PointAtPlayIfShort(tile, CropFailsafe);
+            return false;
+        });
+        visit.Mark("first_crop_tile_unlocked");
+        if (tile) SetGlow(tile->onboardingGlow, false);
+        co_await engine::Seconds(0.75);
+    }
+    // Without a marketplace the farm has nowhere to sell, and the guide ends here.
+    if (visit.marketTile) {
+        if (visit.cropTile) visit.Report("farm_crops");
+        co_await engine::Until([&account] {
+            return account.Wallet && account.Wallet->HasAmount(Currency::CropsCorn(), FirstCorn);
+        });
+        visit.Mark("first_10_corn");
+        if (auto crops = FindUnder<CropsTile>(visit.cropTile)) crops->OnboardingActive = false;
+        co_await engine::Seconds(0.33);
+
+        // The marketplace, where the corn sells.
+        if (visit.marketTile && visit.marketTile->TileState <= State::LOCKED) {
+            auto tile = visit.marketTile;
+            SetGlow(tile->onboardingGlow, true);
+            visit.Target(tile->GetNode());
+            visit.Report("unlock_market");
+            co_await engine::Until([tile] { return !tile || Unlocked(tile); });
+            if (!visit.marketShop) visit.marketShop = FindUnder<MarketPlaceShop>(tile);
+            if (tile) SetGlow(tile->onboardingGlow, false);
+            co_await engine::Seconds(0.33);
+        }
+        if (visit.marketShop) {
+            SetGlow(visit.marketShop->onboardingGlow, true);
+            auto marketUI = manager->GetGameComponent<MarketPlaceUI>();
+            visit.Target(visit.marketShop->onboardingGlow ? visit.marketShop->onboardingGlow
+                                                          : visit.marketShop->GetNode());
+            visit.Report("sell_crops");
+            co_await engine::Until(
+                [marketUI] { return !marketUI || !marketUI->MainUI || marketUI->MainUI->IsShown(); });
+            if (visit.marketShop) SetGlow(visit.marketShop->onboardingGlow, false);
+            visit.Mark("first_corn_sold");
+        }
+    }
+
+    if (manager)
+        if (auto player = manager->PlayerCharacter()) player->TutorialTarget = glm::vec3(0);
+    if (!account.WorldProgress.empty())
+        account.WorldProgress.front()->UpdateWorldProgress("home_base", 1, false, true);
+    Account::SaveMyAccount();
+}
+
+}  // namespace
+
+engine::Routine HomeBaseTutorial(GameManager& manager) {
+    return Guide(engine::Ref<GameManager>(&manager));
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+#include "core/currency.h"
+#include "engine/scene/routine.h"
+
+namespace game {
+
+class GameManager;
+class HomeBaseTile;
+class Wallet;
+
+/// The guide of a newcomer's first visits to the home base: the talent trainer, a first talent,
+/// the first run, the weapon dealer and a first weapon level, the first plot of the road, the
+/// crop field and its first ten corn, and the marketplace that buys them. Every visit starts it
+/// again and passes over what the base already shows done.
+engine::Routine HomeBaseTutorial(GameManager& manager);
+
+namespace home_base_guide {
+
+/// Adds what the wallet lacks of `dukats`, so that it can pay them; nothing when it can.
+void TopUp(Wallet& wallet, int dukats);
+/// What unlocking a plot costs: the price of its record, or `failsafe` dukats without one.
+MoneyAmount UnlockPrice(const HomeBaseTile* record, int failsafe);
+/// Whether the play button's pointer should come on: the wallet cannot pay the plot and the
+/// character carousel has been seen.
+bool ShouldPointAtPlay(const Wallet& wallet, const HomeBaseTile* record, int failsafe, bool carouselSeen);
+
+}  // namespace home_base_guide
+
+}  // namespace game
