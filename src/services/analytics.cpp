@@ -185,4 +185,8 @@ void AnalyticsManager::EV_UserPrompt(const std::string& promptType) {
     Report("UserPrompt", {{"prompt", promptType}});
 }
 
+void AnalyticsManager::EV_InGameTutorial(const std::string& step, int stage, int worldId) {
+    Report("InGameTutorial", {{"step", step}, {"stage", stage}, {"world", worldId}});
+}
+
 }  // namespace game

@@ -98,14 +98,19 @@ bool PreStartOver(const Manager& GMgr) {
 
 void Report(const std::string& step) {
     const PlaySession* run = Run();
-    AnalyticsManager::Report(
-        "InGameTutorial",
-        {{"step", step}, {"stage", run ? run->Stage : 0}, {"world", run ? run->WorldID : -1}});
+    AnalyticsManager::EV_InGameTutorial(step, run ? run->Stage : 0, run ? run->WorldID : -1);
 }
 
-/// Takes the powerup panel off the HUD, for the lesson to bring back.
+/// Takes the powerup panel and the ability's animation off the HUD, for the lesson to bring back.
 void HudStartState(const Manager& GMgr) {
     if (auto panel = GMgr->GetGameComponent<PowerupPanel>()) panel->Owner().SetActive(false);
+    if (auto player = Player(GMgr))
+        if (player->abilityAnim) player->abilityAnim->SetActive(false);
+}
+
+void ActivateAbilityAnim(const Manager& GMgr) {
+    if (auto player = Player(GMgr))
+        if (player->abilityAnim) player->abilityAnim->SetActive(true);
 }
 
 void ActivatePowerupPanel(const Manager& GMgr) {
@@ -257,6 +262,7 @@ Routine FirstStageTutorial(Manager GMgr) {
             spawner = tile->Owner().GetComponentInChildren<TriggeredBasicSpawner>(true);
     // A stage that names this lesson lays the spawner's tile; without it the lesson goes no further.
     co_await WaitUntil{[spawner] { return spawner && spawner->IsRunning(); }};
+    ActivateAbilityAnim(GMgr);
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
         return (player && player->HasPowerup()) || GMgr->IsStageCleared();
@@ -407,6 +413,7 @@ Routine Stage3(Manager GMgr) {
         ray->SetActive(false);
     StopPlayer(GMgr);
     if (auto player = Player(GMgr)) player->IsControlBlocked = true;
+    ActivateAbilityAnim(GMgr);
     co_await engine::Seconds(0.2);
     auto joystick = GMgr->GetGameComponent<TouchJoystick>();
     auto tip = AbilityTip(GMgr, joystick);
