@@ -51,6 +51,7 @@ void PlayerController::Describe(engine::TypeInfo<PlayerController>& type) {
     type.Field("autoShoot", &PlayerController::autoShoot);
     type.Field("ability", &PlayerController::ability);
     type.Field("cooldownMeter", &PlayerController::cooldownMeter);
+    type.Field("abilityAnim", &PlayerController::abilityAnim);
     type.Field("cooldownColor", &PlayerController::cooldownColor);
     type.Field("cooldownChargedColor", &PlayerController::cooldownChargedColor);
     type.Field("directionsAuraObj", &PlayerController::directionsAuraObj);

@@ -128,6 +128,8 @@ public:
     /// The ring round the character's feet that fills as the ability charges; shown while the
     /// ability may be used.
     engine::Ref<engine::GroundShape> cooldownMeter;
+    /// The object of the ability's on-screen animation, which the first lessons switch on.
+    engine::Ref<engine::Node> abilityAnim;
     /// The mark on the ground that points where the charged ability will go.
     engine::Ref<engine::Node> directionsAuraObj;
     /// A second weapon shown with the ability: on the back, and in the hand while the ability runs.

@@ -185,8 +185,8 @@ void AnalyticsManager::EV_UserPrompt(const std::string& promptType) {
     Report("UserPrompt", {{"prompt", promptType}});
 }
 
-void AnalyticsManager::EV_InGameTutorial(const std::string& step, int stage, const std::string& world) {
-    Report("InGameTutorial", {{"step", step}, {"stage", stage}, {"world", world}});
+void AnalyticsManager::EV_InGameTutorial(const std::string& step, int stage, int worldId) {
+    Report("InGameTutorial", {{"step", step}, {"stage", stage}, {"world", worldId}});
 }
 
 }  // namespace game

@@ -26,7 +26,7 @@
 #include "flow/manager/game_component.h"
 #include "flow/manager/run_life.h"
 #include "flow/manager/stage_flow.h"
-#include "flow/manager/stage_tutorials.h"
+#include "flow/manager/tutorial_library.h"
 #include "flow/manager/world_component.h"
 #include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
@@ -320,9 +320,31 @@ void GameManager::PostVitalInit() {
     if (auto camera = CameraController()) camera->CatchUp();
     UpdateVisibilityBounds();
     if (auto generator = Generator()) generator->UpdateVisibility(true);
-    if (auto generator = Generator()) StageTutorials::Start(*this, generator->StageScript());
+    StartStageTutorials(*this);
     if (PlaySession* session = Session()) engine::LogInfo("session.Stage : {}", session->Stage);
     stage->Begin();
+}
+
+void StartStageTutorials(GameManager& manager) {
+    auto generator = manager.Generator();
+    if (!generator) return;
+    const auto& script = generator->StageScript();
+    const auto list = script.find("tutorials");
+    if (list == script.end() || !list->is_array()) return;
+    try {
+        for (const auto& entry : *list) {
+            const std::string name = entry.is_string() ? entry.get<std::string>() : entry.dump();
+            std::optional<engine::Routine> routine = TutorialLibrary::Find(manager, name);
+            if (!routine) {
+                Util::Panic("Tutorial '" + name + "' doesn't exist!");
+                continue;
+            }
+            engine::LogInfo("Tutorial '{}' starting", name);
+            manager.StartRoutine(std::move(*routine));
+        }
+    } catch (const std::exception& error) {
+        engine::LogError("Error starting tutorials: {}", error.what());
+    }
 }
 
 void GameManager::LoadSettings() {

@@ -1,4 +1,4 @@
-#include "frontend/tutorials/home_base_tutorial.h"
+#include "frontend/onboarding/home_base_tutorial.h"
 #include "account/account_fixture.h"
 #include "account/progress/home_base_progress.h"
 #include "account/wallet.h"

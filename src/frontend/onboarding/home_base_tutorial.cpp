@@ -1,4 +1,4 @@
-#include "frontend/tutorials/home_base_tutorial.h"
+#include "frontend/onboarding/home_base_tutorial.h"
 
 #include "account/account.h"
 #include "account/inventories/equipment_inventory.h"
@@ -114,7 +114,7 @@ struct Visit {
     void Report(const std::string& step) const {
         const PlaySession* session = GameManager::Session();
         AnalyticsManager::EV_InGameTutorial(step, session ? session->Stage : 0,
-                                            session ? session->WorldTag : "");
+                                            session ? session->WorldID : -1);
     }
 
     void Target(const engine::Ref<engine::Node>& node) const {

@@ -1,0 +1,810 @@
+#include "frontend/onboarding/ingame_tutorials.h"
+
+#include "account/account.h"
+#include "account/inventories/item_inventory.h"
+#include "account/user_account.h"
+#include "actors/core/actor.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/items.h"
+#include "core/data/worlds.h"
+#include "core/localization/loc_man.h"
+#include "core/random/util_random.h"
+#include "core/scene_util.h"
+#include "effects/pickups/pickup_object.h"
+#include "effects/pickups/pickup_pools.h"
+#include "effects/powerups/powerup.h"
+#include "effects/powerups/powerup_pickup.h"
+#include "enemies/crowd_control.h"
+#include "enemies/spawning/triggered_spawner.h"
+#include "enemies/zombie_controller.h"
+#include "engine/base/errors.h"
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/selectable.h"
+#include "engine/gui/text.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/node.h"
+#include "flow/feedback/run_screens.h"
+#include "flow/level/interactables/interactable_object.h"
+#include "flow/level/interactables/loot_chest.h"
+#include "flow/manager/game_manager.h"
+#include "flow/manager/tutorial_library.h"
+#include "flow/session/play_session.h"
+#include "frontend/onboarding/home_base_tutorial.h"
+#include "levelgen/level_tile.h"
+#include "levelgen/room_generator.h"
+#include "levelgen/shops/world_shop.h"
+#include "levelgen/tile_descriptor.h"
+#include "player/input/touch_joystick.h"
+#include "player/player_controller.h"
+#include "player/weapons/weapon_controller.h"
+#include "presentation/hud/health_bar.h"
+#include "presentation/hud/powerup_panel.h"
+#include "presentation/weapon_picker.h"
+#include "services/analytics.h"
+#include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
+#include "ui/tutorial/tutorial_cutout.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+using engine::Ref;
+using engine::Routine;
+using Manager = Ref<GameManager>;
+using Orientation = PointyPanel::Orientation;
+
+// Waits.
+
+/// Until the condition holds: asked at once, then once a frame.
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> handle) {
+        engine::Until(condition).await_suspend(handle);
+    }
+    void await_resume() const noexcept {}
+};
+
+// The run, the player and the HUD.
+
+PlaySession* Run() {
+    return GameManager::Session();
+}
+
+bool IsRerun() {
+    const PlaySession* run = Run();
+    return run && run->IsRerun;
+}
+
+Ref<PlayerController> Player(const Manager& GMgr) {
+    return GMgr ? GMgr->PlayerCharacter() : Ref<PlayerController>();
+}
+
+bool PreStartOver(const Manager& GMgr) {
+    return !GMgr || !GMgr->IsInPreStartPhase();
+}
+
+void Report(const std::string& step) {
+    const PlaySession* run = Run();
+    AnalyticsManager::EV_InGameTutorial(step, run ? run->Stage : 0, run ? run->WorldID : -1);
+}
+
+/// Takes the powerup panel and the ability's animation off the HUD, for the lesson to bring back.
+void HudStartState(const Manager& GMgr) {
+    if (auto panel = GMgr->GetGameComponent<PowerupPanel>()) panel->Owner().SetActive(false);
+    if (auto player = Player(GMgr))
+        if (player->abilityAnim) player->abilityAnim->SetActive(false);
+}
+
+void ActivateAbilityAnim(const Manager& GMgr) {
+    if (auto player = Player(GMgr))
+        if (player->abilityAnim) player->abilityAnim->SetActive(true);
+}
+
+void ActivatePowerupPanel(const Manager& GMgr) {
+    if (auto panel = GMgr->GetGameComponent<PowerupPanel>()) panel->Owner().SetActive(true);
+}
+
+bool NoEnemyLeft(const Manager& GMgr) {
+    auto crowd = GMgr->Crowd();
+    return !crowd || crowd->GetTeamList(Team::Bad).empty();
+}
+
+Ref<engine::RectTransform> RectOf(const engine::Component* component) {
+    return component ? component->Owner().GetComponent<engine::RectTransform>()
+                     : Ref<engine::RectTransform>();
+}
+
+/// The slot of the HUD's weapon switcher at that place.
+Ref<engine::RectTransform> SwitcherSlot(const Ref<WeaponSwitcher>& switcher, std::size_t index) {
+    if (!switcher || !switcher->Container) return {};
+    const engine::Node& container = switcher->Container->Owner();
+    if (index >= container.ChildCount()) return {};
+    return container.Child(index)->GetComponent<engine::RectTransform>();
+}
+
+Ref<HealthBar> PlayerHealthBar(const Manager& GMgr) {
+    auto player = Player(GMgr);
+    return player ? player->AttachedHealthBar.As<HealthBar>() : Ref<HealthBar>();
+}
+
+// Tooltips.
+
+/// A bubble one unit over a thing of the world with the text of the key; it lets taps through.
+Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool autoDismiss) {
+    if (!over || !TooltipManager::Find()) return {};
+    auto tip = TooltipManager::ShowIngameTooltip(over->Owner(), glm::vec3(0, 1, 0), LocMan::Get(key),
+                                                 Orientation::Top, false, autoDismiss);
+    if (tip) tip->MarkAsHint();
+    return tip;
+}
+
+Ref<CustomTooltip> WorldTip(const Ref<engine::Node>& over, const char* key, bool autoDismiss) {
+    if (!over || !TooltipManager::Find()) return {};
+    auto tip = TooltipManager::ShowIngameTooltip(*over, glm::vec3(0, 1, 0), LocMan::Get(key),
+                                                 Orientation::Top, false, autoDismiss);
+    if (tip) tip->MarkAsHint();
+    return tip;
+}
+
+/// A bubble on a piece of the HUD. With the speed hold the game stands still while it shows.
+Ref<CustomTooltip> UiTip(const Manager& GMgr, const Ref<engine::RectTransform>& on, const char* key,
+                         bool autoDismiss, bool speedHold) {
+    if (!on || !TooltipManager::Find()) return {};
+    auto tip = TooltipManager::ShowIngameTooltip(*on, LocMan::Get(key), Orientation::Top, false, autoDismiss);
+    if (tip && speedHold && tip->UI) GMgr->StartGameSpeedControl(*tip->UI);
+    return tip;
+}
+
+void Hide(const Ref<CustomTooltip>& tip) {
+    if (tip) tip->Hide();
+}
+
+CutoutStep Cutout(CutoutMode mode, float heightExpand, float blackoutAlpha) {
+    CutoutStep step;
+    step.mode = mode;
+    step.heightExpand = heightExpand;
+    step.blackoutAlpha = blackoutAlpha;
+    return step;
+}
+
+// The level.
+
+LevelTile* FirstTileOfStep(const Manager& GMgr, int step) {
+    auto generator = GMgr->Generator();
+    if (!generator) return nullptr;
+    const std::vector<LevelTile*>* tiles = generator->GetTilesForProgressionStep(step);
+    return tiles && !tiles->empty() ? tiles->front() : nullptr;
+}
+
+Ref<GenTileDescriptor> TileObject(const LevelTile* tile) {
+    return tile ? tile->GenTileObject() : Ref<GenTileDescriptor>();
+}
+
+template <typename T>
+Ref<T> First(const std::vector<Ref<T>>& list) {
+    return list.empty() ? Ref<T>() : list.front();
+}
+
+Ref<engine::Node> DynamicDescendant(const Ref<GenTileDescriptor>& tile, std::string_view name) {
+    return tile && tile->dynamicContent ? Util::FindInDescendants(tile->dynamicContent, name)
+                                        : Ref<engine::Node>();
+}
+
+/// The box that closes the tile's gate: while it is off the player walks through.
+Ref<engine::BoxCollider> Gate(const Ref<GenTileDescriptor>& tile) {
+    auto gate = DynamicDescendant(tile, "GateDynamic");
+    return gate ? gate->GetComponent<engine::BoxCollider>() : Ref<engine::BoxCollider>();
+}
+
+void SetGate(const Ref<engine::BoxCollider>& gate, bool closed) {
+    if (gate) gate->SetEnabled(closed);
+}
+
+/// The shop of exactly that class on the first tile that has one.
+template <typename Shop>
+Ref<Shop> FindShop(const Manager& GMgr) {
+    auto generator = GMgr->Generator();
+    if (!generator) return {};
+    for (const LevelTile* tile : generator->AllTiles) {
+        if (!tile) continue;
+        for (const auto& component : tile->Components)
+            if (const WorldComponent* found = component.Get(); found && typeid(*found) == typeid(Shop))
+                return component.template As<Shop>();
+    }
+    return {};
+}
+
+/// The in-level shop's picker, found by its class's name: the one lookup of the shop pickers.
+bool ShopPickerShown(const Manager& GMgr, const std::string& pickerClass) {
+    auto picker = GMgr->GetGameComponentByName(pickerClass);
+    const IUIElement* ui = picker ? picker->UI() : nullptr;
+    return ui && ui->IsShowingOrShown();
+}
+
+// The lessons.
+
+Routine FirstStageTutorial(Manager GMgr) {
+    if (IsRerun()) co_return;
+    HudStartState(GMgr);
+    co_await engine::Seconds(0.2);
+    co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
+    auto joystick = GMgr->GetGameComponent<TouchJoystick>();
+    if (joystick) joystick->TurnOnOnboardingHints();
+    co_await WaitUntil{[GMgr] {
+        auto player = Player(GMgr);
+        return player && player->HasTarget();
+    }};
+    if (joystick) joystick->TurnOffOnboardingHints();
+    Ref<CustomTooltip> tip;
+    if (auto player = Player(GMgr)) tip = WorldTip(player->CurrentTarget.Get(), "TUT_STAGE1_SHOOT", false);
+    co_await WaitUntil{[GMgr] {
+        auto player = Player(GMgr);
+        return !player || !player->HasTarget();
+    }};
+    co_await engine::Seconds(1);
+    Hide(tip);
+    Ref<TriggeredBasicSpawner> spawner;
+    if (auto generator = GMgr->Generator())
+        if (auto tile = TileObject(&generator->GetTile(ByteCoord(50, 48))))
+            spawner = tile->Owner().GetComponentInChildren<TriggeredBasicSpawner>(true);
+    // A stage that names this lesson lays the spawner's tile; without it the lesson goes no further.
+    co_await WaitUntil{[spawner] { return spawner && spawner->IsRunning(); }};
+    ActivateAbilityAnim(GMgr);
+    co_await WaitUntil{[GMgr] {
+        auto player = Player(GMgr);
+        return (player && player->HasPowerup()) || GMgr->IsStageCleared();
+    }};
+    if (auto player = Player(GMgr); player && player->HasPowerup()) {
+        ActivatePowerupPanel(GMgr);
+        auto panel = GMgr->GetGameComponent<PowerupPanel>();
+        if (panel) panel->ShowPointer();
+        co_await WaitUntil{[GMgr] {
+            auto player = Player(GMgr);
+            return !player || player->HasUsedPowerup;
+        }};
+        if (panel) panel->HidePointer();
+    }
+    co_await WaitUntil{[GMgr] { return GMgr->IsStageCleared(); }};
+    co_await engine::Seconds(3);
+    if (auto generator = GMgr->Generator())
+        if (auto end = TileObject(generator->EndTile)) WorldTip(end->endingLight, "TUT_STAGE1_EXIT", false);
+}
+
+Routine Stage1(Manager GMgr) {
+    HudStartState(GMgr);
+    co_await engine::Seconds(0.1);
+    co_await WaitUntil{[GMgr] { return !GMgr->CutscenePlaying(); }};
+    co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
+    co_await engine::Seconds(0.4);
+    if (auto joystick = GMgr->GetGameComponent<TouchJoystick>()) joystick->TurnOnOnboardingHints();
+    Report("joystick");
+    GMgr->NotifyStageCleared(true, false, false);
+}
+
+Routine SecondStageTutorial(Manager GMgr) {
+    if (IsRerun()) co_return;
+    auto weaponCount = [] {
+        const PlaySession* run = Run();
+        return run ? run->SessionWeapons().size() : 0;
+    };
+    co_await WaitUntil{[weaponCount] { return weaponCount() >= 2; }};
+    co_await engine::Seconds(0.2);
+    bool emptyWeapon = true, healingCabinet = true;
+    while (emptyWeapon || healingCabinet) {
+        if (emptyWeapon && weaponCount() < 2) {
+            auto tip = UiTip(GMgr, SwitcherSlot(GMgr->GetGameComponent<WeaponSwitcher>(), 0),
+                             "TUT_EMPTY_WEAPON", false, false);
+            co_await engine::Seconds(3);
+            Hide(tip);
+            emptyWeapon = false;
+        }
+        if (healingCabinet && NoEnemyLeft(GMgr)) {
+            Ref<HealingTerminal> cabinet;
+            if (auto generator = GMgr->Generator())
+                if (auto end = TileObject(generator->EndTile)) cabinet = First(end->medCabinets);
+            auto tip = WorldTip(cabinet.Get(), "TUT_HEALING_CABINET", false);
+            co_await WaitUntil{[cabinet] { return cabinet && cabinet->IsBeingUsed(); }};
+            Hide(tip);
+            healingCabinet = false;
+        }
+        if (emptyWeapon || healingCabinet) co_await engine::NextFrame();
+    }
+}
+
+Routine Stage2(Manager GMgr) {
+    GMgr->BlockRegularStageClear();
+    HudStartState(GMgr);
+    auto switcher = GMgr->GetGameComponent<WeaponSwitcher>();
+    if (switcher) switcher->ForceBlockSwitching = true;
+    auto tile = TileObject(FirstTileOfStep(GMgr, 1));
+    auto chest = tile ? First(tile->weaponChests) : Ref<WeaponChest>();
+    if (chest) {
+        std::optional<SessionWeapon> record;
+        if (auto stats = WeaponStatsFor("shotgun", 0)) record = SessionWeapon::Of("shotgun", *stats, 2, 1);
+        chest->SetDrop(DataManager::Instance().Equipment().GetWeaponForTag("shotgun"), record);
+    }
+    auto gate = Gate(tile);
+    SetGate(gate, false);
+    co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
+    auto tip = WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true);
+    co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
+    Hide(tip);
+    co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
+    SetGate(gate, true);
+    co_await WaitUntil{[GMgr] {
+        auto player = Player(GMgr);
+        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
+        return weapon && weapon->IsReloading();
+    }};
+    co_await engine::Seconds(0.25);
+    auto bar = PlayerHealthBar(GMgr);
+    auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
+    tip = UiTip(GMgr, reload, "TUT_STAGE2_RELOAD", true, true);
+    co_await engine::RealSeconds(0.15);
+    if (reload) co_await TutorialCutout::ShowAndWait(reload, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
+    co_await WaitUntil{[] {
+        PlaySession* run = Run();
+        const SessionWeapon* shotgun = run ? run->GetSessionWeapon("shotgun") : nullptr;
+        return shotgun && shotgun->TotalAmmoCount == 0 && shotgun->MagAmmoCount == 0;
+    }};
+    co_await engine::Seconds(0.2);
+    auto ammoTile = TileObject(FirstTileOfStep(GMgr, 3));
+    auto ammo = ammoTile ? First(ammoTile->ammoChests) : Ref<AmmoChest>();
+    auto firstSlot = SwitcherSlot(switcher, 0);
+    tip = UiTip(GMgr, firstSlot, "TUT_STAGE2_EMPTY_WEAPON", true, false);
+    if (firstSlot)
+        co_await TutorialCutout::ShowAndWait(firstSlot, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
+    Hide(tip);
+    co_await engine::Seconds(0.15);
+    tip = WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true);
+    co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
+    Hide(tip);
+    if (switcher) switcher->ForceBlockSwitching = false;
+    co_await engine::Seconds(0.2);
+    auto secondSlot = SwitcherSlot(switcher, 1);
+    tip = UiTip(GMgr, secondSlot, "TUT_STAGE2_SWITCH", true, false);
+    auto slotButton =
+        secondSlot ? secondSlot->Owner().GetComponentInChildren<engine::Button>() : Ref<engine::Button>();
+    if (slotButton)
+        co_await TutorialCutout::ShowAndWait(slotButton, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
+    Hide(tip);
+    co_await WaitUntil{[GMgr] {
+        auto player = Player(GMgr);
+        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
+        return player && weapon && weapon->UniqueTag() != player->DefaultWeapon;
+    }};
+    co_await engine::Seconds(0.1);
+    GMgr->UnblockStageClear();
+    co_await engine::NextFrame();
+}
+
+/// The tip on the ability over the joystick; the game stands still while it shows.
+Ref<CustomTooltip> AbilityTip(const Manager& GMgr, const Ref<TouchJoystick>& joystick) {
+    if (!joystick || !joystick->topAnchor || !TooltipManager::Find()) return {};
+    auto tip = TooltipManager::ShowAbilityTooltip(
+        *joystick->topAnchor, "Drag and release the joystick to smash", true, Orientation::Top, false, true);
+    if (tip && tip->UI) GMgr->StartGameSpeedControl(*tip->UI);
+    return tip;
+}
+
+void StopPlayer(const Manager& GMgr) {
+    if (auto player = Player(GMgr)) player->SetMovementInput(glm::vec3(0));
+}
+
+Routine Stage3(Manager GMgr) {
+    GMgr->BlockRegularStageClear();
+    HudStartState(GMgr);
+    co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
+    co_await WaitUntil{[GMgr] { return !NoEnemyLeft(GMgr); }};
+    if (auto ray = DynamicDescendant(TileObject(FirstTileOfStep(GMgr, 1)), "Point_Of_Interest_Ray"))
+        ray->SetActive(false);
+    StopPlayer(GMgr);
+    if (auto player = Player(GMgr)) player->IsControlBlocked = true;
+    ActivateAbilityAnim(GMgr);
+    co_await engine::Seconds(0.2);
+    auto joystick = GMgr->GetGameComponent<TouchJoystick>();
+    auto tip = AbilityTip(GMgr, joystick);
+    StopPlayer(GMgr);
+    co_await WaitUntil{[GMgr] {
+        auto player = Player(GMgr);
+        return !player || !player->CanUseAbility();
+    }};
+    co_await engine::Seconds(0.1);
+    Hide(tip);
+    co_await engine::Seconds(0.45);
+    co_await WaitUntil{[GMgr] {
+        auto player = Player(GMgr);
+        return !player || player->CanUseAbility();
+    }};
+    co_await engine::Seconds(0.1);
+    tip = AbilityTip(GMgr, joystick);
+    co_await engine::Seconds(0.1);
+    co_await WaitUntil{[GMgr] { return NoEnemyLeft(GMgr); }};
+    Hide(tip);
+    if (auto player = Player(GMgr)) player->IsControlBlocked = false;
+    GMgr->UnblockStageClear();
+}
+
+Routine Stage4(Manager GMgr) {
+    GMgr->BlockRegularStageClear();
+    HudStartState(GMgr);
+    auto tile = TileObject(FirstTileOfStep(GMgr, 1));
+    auto chest = tile ? First(tile->powerUpChests) : Ref<PowerUpChest>();
+    auto gate = Gate(tile);
+    SetGate(gate, false);
+    co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
+    auto tip = WorldTip(chest.Get(), "TUT_STAGE4_POWERUP", true);
+    co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
+    Hide(tip);
+    ActivatePowerupPanel(GMgr);
+    co_await engine::Seconds(0.2);
+    co_await WaitUntil{[GMgr] {
+        auto player = Player(GMgr);
+        return player && player->HasPowerup();
+    }};
+    SetGate(gate, true);
+    co_await engine::Seconds(0.75);
+    co_await WaitUntil{[GMgr] {
+        auto player = Player(GMgr);
+        return player && player->HasTarget();
+    }};
+    co_await engine::Seconds(0.25);
+    auto panel = GMgr->GetGameComponent<PowerupPanel>();
+    auto button = panel && panel->iconPanel
+                      ? panel->iconPanel->Owner().GetComponentInChildren<engine::Button>()
+                      : Ref<engine::Button>();
+    if (button) co_await TutorialCutout::ShowAndWait(button, Cutout(CutoutMode::AcceptOnlyInside, 0, 0.6f));
+    co_await WaitUntil{[GMgr] { return NoEnemyLeft(GMgr); }};
+    co_await engine::Seconds(0.25);
+    if (PlaySession* run = Run()) run->AwardXP(100, false);
+    co_await engine::Seconds(0.33);
+    OpenScreen picker;
+    if (PlaySession* run = Run()) picker = GMgr->Screens().ShowPerkPicker(*run, false);
+    if (picker) {
+        if (auto* control = dynamic_cast<IGameSpeedControl*>(picker.screen->UI()))
+            GMgr->StartGameSpeedControl(*control);
+        GMgr->IsInPerkPicker = true;
+        co_await WaitUntil{[done = picker.done] { return done(); }};
+    }
+    GMgr->IsInPerkPicker = false;
+    GMgr->UnblockStageClear();
+}
+
+Routine Stage5(Manager GMgr) {
+    GMgr->BlockRegularStageClear();
+    auto landmine = DynamicDescendant(TileObject(FirstTileOfStep(GMgr, 2)), "Landmine");
+    if (!landmine)
+        if (auto tile = TileObject(FirstTileOfStep(GMgr, 2)))
+            landmine = Util::FindInDescendants(tile->GetNode(), "Landmine");
+    co_await WaitUntil{[landmine] { return !landmine; }};
+    co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
+    co_await engine::Seconds(0.5);
+    auto cabinetTile = TileObject(FirstTileOfStep(GMgr, 3));
+    auto cabinet = cabinetTile ? First(cabinetTile->medCabinets) : Ref<HealingTerminal>();
+    auto bar = RectOf(PlayerHealthBar(GMgr).Get());
+    auto tip = UiTip(GMgr, bar, "TUT_STAGE5_HEALTH", true, true);
+    co_await engine::RealSeconds(0.15);
+    if (bar) co_await TutorialCutout::ShowAndWait(bar, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
+    Hide(tip);
+    co_await engine::Seconds(0.15);
+    tip = WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true);
+    co_await WaitUntil{[cabinet] { return cabinet && cabinet->IsBeingUsed(); }};
+    Hide(tip);
+    co_await WaitUntil{[cabinet] { return cabinet && cabinet->HasBeenActivated; }};
+    GMgr->UnblockStageClear();
+}
+
+Routine Stage6(Manager GMgr) {
+    auto tile = TileObject(FirstTileOfStep(GMgr, 1));
+    auto gate = Gate(tile);
+    auto chest = tile ? First(tile->weaponChests) : Ref<WeaponChest>();
+    if (chest) {
+        // Only a weapon can come out of a weapon chest: the draw keeps to the legendary weapons.
+        const auto& legendary = DataManager::Instance().Equipment().GetItemsFor(EquipmentSlotType::MainWeapon,
+                                                                                GeneralRarity::Legendary);
+        std::vector<std::shared_ptr<EquipmentItem>> weapons;
+        for (int32_t i = 0; i < legendary.Count(); ++i)
+            weapons.push_back(legendary[i]);
+        chest->SetDrop(Util::PickAtRandom(weapons), std::nullopt);
+    }
+    auto start = TileObject(FirstTileOfStep(GMgr, 0));
+    if (start) start->safeTile = true;
+    SetGate(gate, false);
+    co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
+    co_await engine::Seconds(0.3);
+    auto tip = WorldTip(chest.Get(), "TUT_STAGE6_LEGENDARY", true);
+    co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
+    Hide(tip);
+    co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
+    if (auto first = TileObject(FirstTileOfStep(GMgr, 0))) first->safeTile = false;
+    Account::MyAccount().BrandNew = false;
+    SetGate(gate, true);
+}
+
+Routine PowerupTutorial(Manager GMgr) {
+    if (IsRerun()) co_return;
+    auto pool = GMgr->PowerupPool;
+    co_await WaitUntil{[pool] { return pool && pool->GetActiveCount() > 0; }};
+    auto pickup = pool->GetFirstActive();
+    auto tip = WorldTip(pickup.Get(), "TUT_STAGE4_POWERUP_PICKUP", false);
+    Report("powerup_pickup");
+    co_await WaitUntil{[GMgr, pickup] {
+        auto player = Player(GMgr);
+        return (player && player->HasPowerup()) || !pickup || pickup->IsLocked();
+    }};
+    Hide(tip);
+    auto player = Player(GMgr);
+    auto panel = GMgr->GetGameComponent<PowerupPanel>();
+    if (!player || !player->CurrentPowerup || !panel) co_return;
+    tip = WorldTip(panel->nameLabel.Get(), "TUT_STAGE4_POWERUP_ACTIVATION", false);
+    Report("use_powerup");
+    const int32_t uses = player->CurrentPowerup->UsesRemaining();
+    co_await WaitUntil{[player, uses] {
+        return !player || !player->CurrentPowerup || player->CurrentPowerup->UsesRemaining() != uses;
+    }};
+    Hide(tip);
+}
+
+// The hints.
+
+bool AnyChestDropped(const Manager& GMgr) {
+    return GMgr->ChestPool && GMgr->ChestPool->GetActiveCount() > 0;
+}
+
+Routine FirstChestDrop(Manager GMgr) {
+    if (IsRerun()) co_return;
+    GMgr->BlockRegularStageClear();
+    co_await WaitUntil{[GMgr] { return AnyChestDropped(GMgr); }};
+    auto hasTarget = [GMgr] {
+        auto player = Player(GMgr);
+        return player && player->HasTarget();
+    };
+    while (true) {
+        co_await WaitUntil{[hasTarget] { return !hasTarget(); }};
+        co_await engine::Seconds(0.5);
+        if (!hasTarget()) break;
+    }
+    co_await engine::Seconds(1);
+    if (auto chest = GMgr->ChestPool ? GMgr->ChestPool->GetFirstActive() : Ref<PickupObject>()) {
+        auto tip = WorldTip(chest.Get(), "TUT_STAGE5_CHEST", false);
+        Report("first_chest");
+        co_await WaitUntil{[chest] { return !chest || !chest->Active() || chest->IsLocked(); }};
+        Hide(tip);
+        co_await engine::RealSeconds(1);
+    }
+    co_await WaitUntil{[GMgr] { return !AnyChestDropped(GMgr); }};
+    GMgr->UnblockStageClear();
+}
+
+Routine GenericWaitForChestPickup(Manager GMgr) {
+    if (IsRerun()) co_return;
+    GMgr->BlockRegularStageClear();
+    co_await WaitUntil{[GMgr] { return AnyChestDropped(GMgr); }};
+    co_await WaitUntil{[GMgr] { return !AnyChestDropped(GMgr); }};
+    GMgr->UnblockStageClear();
+}
+
+bool IsLivingZombie(const Actor* actor) {
+    return actor && actor->Alive() && dynamic_cast<const ZombieController*>(actor);
+}
+
+/// The zombie that carries the lesson's item: the first of team `Bad` when it is a living zombie,
+/// else one drawn among the living zombies; none while there is none.
+Ref<ZombieController> ChooseCarrier(const Manager& GMgr) {
+    auto crowd = GMgr->Crowd();
+    if (!crowd) return {};
+    const auto bad = crowd->GetTeamList(Team::Bad);
+    if (bad.empty()) return {};
+    if (IsLivingZombie(bad.front().Get())) return bad.front().As<ZombieController>();
+    std::vector<Ref<ZombieController>> living;
+    for (const auto& actor : bad)
+        if (IsLivingZombie(actor.Get())) living.push_back(actor.As<ZombieController>());
+    return Util::PickAtRandom(living);
+}
+
+bool BeltHoldsItems() {
+    const UserAccount& account = Account::MyAccount();
+    return account.ItemInventory && !account.ItemInventory->EquipedItems().empty();
+}
+
+Routine ItemTutorial(Manager GMgr) {
+    if (IsRerun()) co_return;
+    co_await engine::Seconds(0.1);
+    co_await WaitUntil{[GMgr] { return !GMgr->CutscenePlaying(); }};
+    Ref<ZombieController> carrier = ChooseCarrier(GMgr);
+    while (!carrier) {
+        co_await engine::NextFrame();
+        carrier = ChooseCarrier(GMgr);
+    }
+    carrier->itemFixedReward = {"jalapeno"};
+    auto pool = GMgr->ItemPool;
+    co_await WaitUntil{[pool] { return pool && pool->GetActiveCount() > 0; }};
+    if (BeltHoldsItems()) co_return;
+    auto pickup = pool->GetFirstActive();
+    if (!pickup) co_return;
+    auto tip = WorldTip(pickup.Get(), "TUT_W0_STAGE1_ITEM_PICKUP", false);
+    Report("first_item");
+    co_await WaitUntil{[pickup] { return BeltHoldsItems() || !pickup || pickup->IsLocked(); }};
+    Hide(tip);
+}
+
+/// Waits for the level, then points at its first shop of that class once `near` lets it, and ends
+/// when the shop's picker shows.
+template <typename Shop>
+Routine ShopHint(Manager GMgr, const char* key, const char* step, std::string pickerClass,
+                 std::function<bool(const Shop&)> near, bool onboarding) {
+    if (IsRerun()) co_return;
+    co_await engine::Seconds(0.1);
+    co_await WaitUntil{[GMgr] {
+        auto generator = GMgr->Generator();
+        return !(GMgr->CutscenePlaying() && !(generator && generator->IsRoomGenerated()));
+    }};
+    Ref<CustomTooltip> tip;
+    if (Ref<Shop> shop = FindShop<Shop>(GMgr)) {
+        co_await WaitUntil{[shop, near] { return !shop || (shop->IsTileActive() && near(*shop)); }};
+        if (shop) {
+            if (onboarding)
+                if (PlaySession* run = Run())
+                    if constexpr (requires(Shop& s, PlaySession& p) { s.SetOnboarding(p); })
+                        shop->SetOnboarding(*run);
+            tip = WorldTip(shop.Get(), key, false);
+            Report(step);
+        }
+    }
+    co_await WaitUntil{[GMgr, pickerClass] { return ShopPickerShown(GMgr, pickerClass); }};
+    Hide(tip);
+}
+
+Routine PerkShopTutorial(Manager GMgr) {
+    return ShopHint<PerkShop>(
+        GMgr, "TUT_PERK_SHOP", "perk_shop", "PerkShopPicker", [](const PerkShop&) { return true; }, true);
+}
+
+Routine PerkOrHealShopTutorial(Manager GMgr) {
+    return ShopHint<PerkOrHealShop>(
+        GMgr, "TUT_PERK_OR_HEAL_SHOP", "perk_or_heal_shop", "PerkOrHealShopPicker",
+        [GMgr](const PerkOrHealShop& shop) {
+            auto player = Player(GMgr);
+            const LevelTile* shopTile = shop.CurrentTile();
+            const LevelTile* playerTile = player ? player->CurrentTile() : nullptr;
+            return shopTile && playerTile && shopTile->PathStepID - playerTile->PathStepID <= 2;
+        },
+        false);
+}
+
+using Maker = Routine (*)(GameManager&);
+
+const std::unordered_map<std::string, Maker>& NameTable() {
+    static const std::unordered_map<std::string, Maker> table = {
+        {"intro", &IngameTutorials::FirstStageTutorial},
+        {"move", &IngameTutorials::Stage1},
+        {"weapon_intro", &IngameTutorials::SecondStageTutorial},
+        {"weapon", &IngameTutorials::Stage2},
+        {"ability", &IngameTutorials::Stage3},
+        {"powerups", &IngameTutorials::Stage4},
+        {"medkit", &IngameTutorials::Stage5},
+        {"legendary", &IngameTutorials::Stage6},
+        {"chest-open", &IngameTutorials::FirstChestDrop},
+        {"generic-chest-open", &IngameTutorials::GenericWaitForChestPickup},
+        {"items", &IngameTutorials::ItemTutorial},
+        {"perk-shop", &IngameTutorials::PerkShopTutorial},
+        {"perk-or-heal-shop", &IngameTutorials::PerkOrHealShopTutorial},
+        {"home-base", &HomeBaseTutorial},
+    };
+    return table;
+}
+
+/// A stage script's "tutorials" must name routines of the table: a name without one is only
+/// reported when the stage begins.
+void CheckStageTutorials(engine::ContentReport& report) {
+    std::unique_ptr<DataManager> data;
+    try {
+        data = DataManager::LoadFromContent();
+    } catch (const engine::Error&) {
+        return;  // The data check reports why the worlds cannot be read.
+    }
+    std::set<std::string> checked;
+    for (const auto& world : data->Worlds().worlds)
+        for (const std::string& file : world->StageDirections) {
+            if (file.empty() || !checked.insert(file).second || !engine::ContentFileExists(file)) continue;
+            nlohmann::ordered_json script;
+            try {
+                script = engine::Content::ParseJson(engine::ReadContentText(file), file);
+            } catch (const engine::ContentError&) {
+                continue;  // The kits' check reports a stage script it cannot read.
+            }
+            if (!script.is_object()) continue;
+            for (const auto& [stage, members] : script.items()) {
+                if (!members.is_object() || !members.contains("tutorials")) continue;
+                const auto& names = members["tutorials"];
+                const std::string path = "/" + stage + "/tutorials";
+                if (!names.is_array()) {
+                    report.Error(file, path, "expected a list of tutorial names");
+                    continue;
+                }
+                for (std::size_t i = 0; i < names.size(); ++i)
+                    if (!names[i].is_string() || !IngameTutorials::Knows(names[i].get<std::string>()))
+                        report.Error(file, path + "/" + std::to_string(i),
+                                     "no tutorial is called " + names[i].dump());
+            }
+        }
+}
+const engine::ContentCheck tutorialsCheck("stage tutorials", CheckStageTutorials);
+
+// Every game manager made from here on finds its stage's tutorials here.
+[[maybe_unused]] const bool installed = [] {
+    TutorialLibrary::Install(
+        [](GameManager& GMgr, const std::string& name) { return IngameTutorials::GetByName(GMgr, name); });
+    return true;
+}();
+
+}  // namespace
+
+bool IngameTutorials::Knows(const std::string& name) {
+    return NameTable().contains(name);
+}
+
+std::optional<Routine> IngameTutorials::GetByName(GameManager& GMgr, const std::string& name) {
+    const auto& table = NameTable();
+    const auto found = table.find(name);
+    if (found == table.end()) return std::nullopt;
+    return found->second(GMgr);
+}
+
+Routine IngameTutorials::FirstStageTutorial(GameManager& GMgr) {
+    return game::FirstStageTutorial(Manager(&GMgr));
+}
+Routine IngameTutorials::Stage1(GameManager& GMgr) {
+    return game::Stage1(Manager(&GMgr));
+}
+Routine IngameTutorials::SecondStageTutorial(GameManager& GMgr) {
+    return game::SecondStageTutorial(Manager(&GMgr));
+}
+Routine IngameTutorials::Stage2(GameManager& GMgr) {
+    return game::Stage2(Manager(&GMgr));
+}
+Routine IngameTutorials::Stage3(GameManager& GMgr) {
+    return game::Stage3(Manager(&GMgr));
+}
+Routine IngameTutorials::Stage4(GameManager& GMgr) {
+    return game::Stage4(Manager(&GMgr));
+}
+Routine IngameTutorials::Stage5(GameManager& GMgr) {
+    return game::Stage5(Manager(&GMgr));
+}
+Routine IngameTutorials::Stage6(GameManager& GMgr) {
+    return game::Stage6(Manager(&GMgr));
+}
+Routine IngameTutorials::PowerupTutorial(GameManager& GMgr) {
+    return game::PowerupTutorial(Manager(&GMgr));
+}
+Routine IngameTutorials::FirstChestDrop(GameManager& GMgr) {
+    return game::FirstChestDrop(Manager(&GMgr));
+}
+Routine IngameTutorials::GenericWaitForChestPickup(GameManager& GMgr) {
+    return game::GenericWaitForChestPickup(Manager(&GMgr));
+}
+Routine IngameTutorials::ItemTutorial(GameManager& GMgr) {
+    return game::ItemTutorial(Manager(&GMgr));
+}
+Routine IngameTutorials::PerkShopTutorial(GameManager& GMgr) {
+    return game::PerkShopTutorial(Manager(&GMgr));
+}
+Routine IngameTutorials::PerkOrHealShopTutorial(GameManager& GMgr) {
+    return game::PerkOrHealShopTutorial(Manager(&GMgr));
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/scene/routine.h"
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+class GameManager;
+
+/// The lessons and hints that stage scripts start by name: each a routine on the game manager that
+/// watches the level and the player, points at things with tooltips and the cut-out overlay, may
+/// hold the stage's regular clear until it is done, and reports its steps to analytics. The
+/// routines keep their working values for their own lifetime; nothing of them is saved, so a stage
+/// played again runs them again from their first step.
+class IngameTutorials {
+public:
+    /// The routine of that name bound to the manager, in its first step; none for any other name,
+    /// an empty one included.
+    static std::optional<engine::Routine> GetByName(GameManager& GMgr, const std::string& name);
+    /// Whether `GetByName` gives a routine for the name.
+    static bool Knows(const std::string& name);
+
+    // The stage lessons.
+    /// "intro": the first stage's shooting, ability, powerup and exit pointers.
+    static engine::Routine FirstStageTutorial(GameManager& GMgr);
+    /// "move": the joystick's hints; the stage clears once its other objectives are met.
+    static engine::Routine Stage1(GameManager& GMgr);
+    /// "weapon_intro": the empty weapon and the healing cabinet.
+    static engine::Routine SecondStageTutorial(GameManager& GMgr);
+    /// "weapon": a shotgun from the chest, reloading, ammunition and switching weapons.
+    static engine::Routine Stage2(GameManager& GMgr);
+    /// "ability": the player stands still and smashes the first zombies with the ability.
+    static engine::Routine Stage3(GameManager& GMgr);
+    /// "powerups": the powerup chest, using the powerup and a first perk.
+    static engine::Routine Stage4(GameManager& GMgr);
+    /// "medkit": the health bar and the medical cabinet after the landmine.
+    static engine::Routine Stage5(GameManager& GMgr);
+    /// "legendary": a legendary weapon from the first chest.
+    static engine::Routine Stage6(GameManager& GMgr);
+    /// The powerup pickup and its use; no name selects it.
+    static engine::Routine PowerupTutorial(GameManager& GMgr);
+
+    // The hints.
+    /// "chest-open": the first dropped chest, which holds the stage until it is picked up.
+    static engine::Routine FirstChestDrop(GameManager& GMgr);
+    /// "generic-chest-open": holds the stage until every dropped chest is picked up.
+    static engine::Routine GenericWaitForChestPickup(GameManager& GMgr);
+    /// "items": a zombie carries a jalapeno; its pickup is pointed at until the belt holds an item.
+    static engine::Routine ItemTutorial(GameManager& GMgr);
+    /// "perk-shop": the level's first perk shop, offering one perk.
+    static engine::Routine PerkShopTutorial(GameManager& GMgr);
+    /// "perk-or-heal-shop": the level's first perk-or-heal shop, once the player is near.
+    static engine::Routine PerkOrHealShopTutorial(GameManager& GMgr);
+};
+
+}  // namespace game

@@ -1,0 +1,114 @@
+// The in-run tutorials: found by their names, started from the stage script in its order, and
+// their common rules (the rerun skip, the hold of the stage clear, the analytics steps).
+#include "frontend/onboarding/ingame_tutorials.h"
+
+#include "presentation/hud_fixture.h"
+#include "support/log_guard.h"
+
+#include "engine/base/log.h"
+#include "flow/manager/game_manager.h"
+#include "flow/manager/tutorial_library.h"
+#include "flow/session/play_session.h"
+#include "levelgen/room_generator.h"
+#include "services/analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::AnalyticsManager;
+using game::IngameTutorials;
+
+class IngameTutorialsTest : public test::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        AnalyticsManager::SetFolder({});
+        AnalyticsManager::SetConsent(true);
+        AnalyticsManager::Clear();
+    }
+
+    /// The steps reported so far, in order.
+    static std::vector<std::string> Steps() {
+        std::vector<std::string> steps;
+        for (const auto& report : AnalyticsManager::RecentReports())
+            if (report.value("event", "") == "InGameTutorial")
+                steps.push_back(report["step"].get<std::string>());
+        return steps;
+    }
+
+    engine::RoutineHandle Start(const std::string& name) {
+        auto routine = IngameTutorials::GetByName(*manager, name);
+        EXPECT_TRUE(routine) << name;
+        return routine ? manager->StartRoutine(std::move(*routine)) : engine::RoutineHandle();
+    }
+
+    std::vector<std::string> infos;
+    engine::Log::Listening listening =
+        engine::Log::Listen([this](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Info) infos.emplace_back(line);
+        });
+};
+
+TEST_F(IngameTutorialsTest, EveryNameOfTheTableGivesARoutineAndNoOtherNameDoes) {
+    for (const char* name :
+         {"intro", "move", "weapon_intro", "weapon", "ability", "powerups", "medkit", "legendary",
+          "chest-open", "generic-chest-open", "items", "perk-shop", "perk-or-heal-shop", "home-base"})
+        EXPECT_TRUE(IngameTutorials::GetByName(*manager, name)) << name;
+    for (const char* name : {"", "Intro", "intro ", "powerup", "tutorial", "PowerupTutorial"})
+        EXPECT_FALSE(IngameTutorials::GetByName(*manager, name)) << "'" << name << "'";
+}
+
+TEST_F(IngameTutorialsTest, TheStageScriptsTutorialsStartInOrderAndAnUnknownNameIsReported) {
+    Run();
+    auto generator = app->ActiveScene().CreateNode("Generator")->AddComponent<game::RoomGenerator>();
+    manager->SetWellKnown("RoomGenerator", generator);
+    generator->SetStageScriptValue("tutorials", {"generic-chest-open", "nothing-such", "perk-shop"});
+    engine::Log::SetThreshold(engine::LogLevel::Info);
+    {
+        test::ExpectLoggedError error("Tutorial 'nothing-such' doesn't exist!");
+        game::StartStageTutorials(*manager);
+    }
+    engine::Log::SetThreshold(engine::LogLevel::Warning);
+    std::vector<std::string> started;
+    for (const auto& line : infos)
+        if (line.starts_with("Tutorial '")) started.push_back(line);
+    EXPECT_EQ(started, (std::vector<std::string>{"Tutorial 'generic-chest-open' starting",
+                                                 "Tutorial 'perk-shop' starting"}));
+    // The chest hint holds the clear from its first step.
+    EXPECT_TRUE(manager->regularStageClearBlocked);
+}
+
+TEST_F(IngameTutorialsTest, TheRoutinesThatSkipReplaysEndAtOnceOnARerun) {
+    Run().IsRerun = true;
+    for (const char* name : {"intro", "weapon_intro", "chest-open", "generic-chest-open", "items",
+                             "perk-shop", "perk-or-heal-shop"}) {
+        auto handle = Start(name);
+        Step();
+        EXPECT_FALSE(handle.IsRunning()) << name;
+    }
+    EXPECT_FALSE(manager->regularStageClearBlocked);
+    // The lessons of the later stages run on replays too.
+    auto move = Start("move");
+    Step();
+    EXPECT_TRUE(move.IsRunning());
+}
+
+TEST_F(IngameTutorialsTest, MoveShowsTheJoystickAndClearsTheStageWithoutHoldingIt) {
+    Run(/*world*/ "realistic-warped", 1);
+    auto handle = Start("move");
+    EXPECT_FALSE(manager->regularStageClearBlocked);
+    Step(28);  // 0.1 s, then 0.4 s after the pre-start: not yet
+    EXPECT_TRUE(Steps().empty());
+    Step(6);
+    EXPECT_EQ(Steps(), std::vector<std::string>{"joystick"});
+    const auto reports = AnalyticsManager::RecentReports();
+    EXPECT_EQ(reports.back()["stage"], 1);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_FALSE(manager->regularStageClearBlocked);
+}
+
+}  // namespace
