@@ -376,9 +376,8 @@ void AchievementsDialog::OnClose() {
     Result = DialogResult::Yes;
     Close(false);
     Account::SaveMyAccount();
-    AnalyticsManager::Report("achievement_dialog", {{"claimed", claimedAchievements},
-                                                    {"opened", openedTime.ToString()},
-                                                    {"first", firstClaimedAchievement}});
+    AnalyticsManager::EV_AchievementDialog(Account::MyAccount(), claimedAchievements, openedTime.ToString(),
+                                           firstClaimedAchievement);
 }
 
 }  // namespace game
