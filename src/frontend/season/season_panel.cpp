@@ -80,6 +80,9 @@ void NodeItemView::Describe(engine::TypeInfo<NodeItemView>& type) {
     type.Handler("OnClaimPremium", &T::OnClaimPremium);
     type.Handler("OnPurchaseNode", &T::OnPurchaseNode);
     type.Handler("OnNumberClick", &T::OnNumberClick);
+    type.Handler("OnLockClick", &T::OnLockClick);
+    type.Handler("OnBasicCheckClick", &T::OnBasicCheckClick);
+    type.Handler("OnPremiumCheckClick", &T::OnPremiumCheckClick);
 }
 
 bool NodeItemView::OffersPurchase() const {
@@ -114,7 +117,7 @@ void NodeItemView::pullData() {
 void NodeItemView::OnClaimBasic() {
     BPNode* node = MyItem();
     if (node && node->BasicRewardState() == BPNode::RewardState::Claimed) {
-        ShowTooltip(basicCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
+        OnBasicCheckClick();
         return;
     }
     // Only a reward that waits is claimed; a second tap finds it taken.
@@ -130,11 +133,11 @@ void NodeItemView::OnClaimBasic() {
 void NodeItemView::OnClaimPremium() {
     BPNode* node = MyItem();
     if (node && node->PremiumRewardState() == BPNode::RewardState::Claimed) {
-        ShowTooltip(premiumCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
+        OnPremiumCheckClick();
         return;
     }
     if (node && node->PremiumRewardState() == BPNode::RewardState::Paywalled) {
-        ShowTooltip(premiumLock, "BATTLEPASS_EXCLUSIVE_REWARD", "BATTLEPASS_REWARD_LOCKED");
+        OnLockClick();
         return;
     }
     if (!node || node->PremiumRewardState() != BPNode::RewardState::AvailableToClaim ||
@@ -144,6 +147,18 @@ void NodeItemView::OnClaimPremium() {
     }
     UISounds::PlaySpentMoney();
     pullData();
+}
+
+void NodeItemView::OnLockClick() {
+    ShowTooltip(premiumLock, "BATTLEPASS_EXCLUSIVE_REWARD", "BATTLEPASS_REWARD_LOCKED");
+}
+
+void NodeItemView::OnBasicCheckClick() {
+    ShowTooltip(basicCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
+}
+
+void NodeItemView::OnPremiumCheckClick() {
+    ShowTooltip(premiumCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
 }
 
 std::pair<std::string, std::string> NodeItemView::NumberTooltip(int id, int count, bool unlocked,

@@ -45,6 +45,11 @@ public:
     void OnClaimPremium();
     void OnPurchaseNode();
     void OnNumberClick();
+    /// The premium reward that the season pass would open: says so.
+    void OnLockClick();
+    /// A reward already taken: says so.
+    void OnBasicCheckClick();
+    void OnPremiumCheckClick();
     /// The number's tooltip for node `id` of `count`: its chapter, done or with the points it
     /// still needs, and the last node as the season's end.
     static std::pair<std::string, std::string> NumberTooltip(int id, int count, bool unlocked,
