@@ -156,6 +156,12 @@ void AchievementListItem::OnClaimClick() {
         DialogueInstance->RefreshAchievementsData(*achievement);
     else
         UpdateButton();
+    StartRoutine(UpdateAfterAFrame());
+}
+
+engine::Routine AchievementListItem::UpdateAfterAFrame() {
+    co_await engine::NextFrame();
+    if (claimButton) claimButton->Refresh();
 }
 
 void AchievementsDialog::Describe(engine::TypeInfo<AchievementsDialog>& type) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/date_time.h"
+#include "engine/scene/routine.h"
 #include "meta/achievements.h"
 #include "ui/dialogs/generic_dialog.h"
 #include "ui/lists/scroll_list_container.h"
@@ -37,6 +38,8 @@ public:
 
     void UpdateButton();
     void OnClaimClick();
+    /// Waits one frame, then redraws the claim button, once the list has rebuilt its rows.
+    engine::Routine UpdateAfterAFrame();
 
 protected:
     void pullData() override;

@@ -73,6 +73,7 @@ void NodeItemView::Describe(engine::TypeInfo<NodeItemView>& type) {
     type.Field("premiumGet", &T::premiumGet).Required();
     type.Field("premiumCheck", &T::premiumCheck).Required();
     type.Field("premiumLock", &T::premiumLock).Required();
+    type.Field("premiumMagic", &T::premiumMagic);
     type.Field("nodeActiveColor", &T::nodeActiveColor);
     type.Field("nodeInactiveColor", &T::nodeInactiveColor);
     type.Field("nodeBlink", &T::nodeBlink);
@@ -87,7 +88,7 @@ void NodeItemView::Describe(engine::TypeInfo<NodeItemView>& type) {
 
 bool NodeItemView::OffersPurchase() const {
     const BPNode* node = MyItem();
-    return node && parentPanel && node->Account && node->BasicRewardState() == BPNode::RewardState::Locked &&
+    return node && parentPanel && node->Account && node->BasicRewardState() == BPRewardState::Locked &&
            node->ID == node->Account->NextSeasonNodeID;
 }
 
@@ -102,8 +103,10 @@ void NodeItemView::pullData() {
     ShowPart(purchaseButton, OffersPurchase());
     if (purchasePriceDisplay)
         purchasePriceDisplay->text = std::to_string(GameConstants::SeasonNodePurchasePriceGems);
-    using State = BPNode::RewardState;
+    using State = BPRewardState;
     const State premium = node->PremiumRewardState();
+    // The premium reward glows once the node is reached, until it is taken.
+    ShowPart(premiumMagic, premium == State::Paywalled || premium == State::AvailableToClaim);
     ShowPart(premiumLock, premium == State::Paywalled || premium == State::Locked);
     ShowPart(premiumGet, premium == State::AvailableToClaim);
     ShowPart(premiumCheck, premium == State::Claimed);
@@ -116,13 +119,12 @@ void NodeItemView::pullData() {
 
 void NodeItemView::OnClaimBasic() {
     BPNode* node = MyItem();
-    if (node && node->BasicRewardState() == BPNode::RewardState::Claimed) {
+    if (node && node->BasicRewardState() == BPRewardState::Claimed) {
         OnBasicCheckClick();
         return;
     }
     // Only a reward that waits is claimed; a second tap finds it taken.
-    if (!node || node->BasicRewardState() != BPNode::RewardState::AvailableToClaim ||
-        !node->ClaimBasicReward()) {
+    if (!node || node->BasicRewardState() != BPRewardState::AvailableToClaim || !node->ClaimBasicReward()) {
         UISounds::PlayError();
         return;
     }
@@ -132,15 +134,15 @@ void NodeItemView::OnClaimBasic() {
 
 void NodeItemView::OnClaimPremium() {
     BPNode* node = MyItem();
-    if (node && node->PremiumRewardState() == BPNode::RewardState::Claimed) {
+    if (node && node->PremiumRewardState() == BPRewardState::Claimed) {
         OnPremiumCheckClick();
         return;
     }
-    if (node && node->PremiumRewardState() == BPNode::RewardState::Paywalled) {
+    if (node && node->PremiumRewardState() == BPRewardState::Paywalled) {
         OnLockClick();
         return;
     }
-    if (!node || node->PremiumRewardState() != BPNode::RewardState::AvailableToClaim ||
+    if (!node || node->PremiumRewardState() != BPRewardState::AvailableToClaim ||
         !node->ClaimPremiumReward()) {
         UISounds::PlayError();
         return;

@@ -37,7 +37,8 @@ public:
     engine::Ref<FillBar> progressBar;
     /// Flashes on the node that a purchase just reached.
     engine::Ref<DynamicUI> nodeBlink;
-    engine::Ref<engine::Node> purchaseButton, basicGet, basicCheck, premiumGet, premiumCheck, premiumLock;
+    engine::Ref<engine::Node> purchaseButton, basicGet, basicCheck, premiumGet, premiumCheck, premiumLock,
+        premiumMagic;
     glm::vec4 nodeActiveColor{0.36f, 0.78f, 0.29f, 1}, nodeInactiveColor{0.18f, 0.19f, 0.29f, 1};
     engine::Ref<SeasonPanel> parentPanel;
 
