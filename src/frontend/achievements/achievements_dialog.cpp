@@ -296,11 +296,24 @@ engine::Ref<engine::Node>& AchievementsDialog::NotifierOf(Achievement::Sort cate
     }
 }
 
+std::vector<Achievement*>& AchievementsDialog::AchievementsOf(Achievement::Sort category) {
+    switch (category) {
+        case Achievement::Sort::Looting:
+            return lootingAchievements;
+        case Achievement::Sort::Engagement:
+            return activityAchievements;
+        case Achievement::Sort::World:
+            return worldsAchievements;
+        default:
+            return slayingAchievements;
+    }
+}
+
 void AchievementsDialog::SetCategory(Achievement::Sort category, Achievement* onTop) {
     auto& list = ListOf(category);
     if (!list) return;
-    auto shown =
-        SortAchievementList(Account::MyAccount().Achievements().GetAchievements(category), onboarding);
+    auto& shown = AchievementsOf(category);
+    shown = SortAchievementList(Account::MyAccount().Achievements().GetAchievements(category), onboarding);
     if (onTop) shown.insert(shown.begin(), onTop);
     const bool claimable = std::ranges::any_of(shown, [](Achievement* achievement) {
         return achievement && achievement->IsAvailable() && achievement->IsCompleted() &&

@@ -63,6 +63,9 @@ public:
     engine::Ref<engine::Node> slayingNotifier, lootingNotifier, worldsNotifier, activityNotifier;
     engine::Ref<engine::UiImage> rankIcon;
     engine::Ref<engine::UiText> rankName, rankStatus, medalCount;
+    /// What each category's list shows, in its order.
+    std::vector<Achievement*> activityAchievements, lootingAchievements, slayingAchievements,
+        worldsAchievements;
     std::vector<std::string> claimedAchievements;
     std::string firstClaimedAchievement;
     engine::DateTime openedTime;
@@ -111,6 +114,7 @@ private:
     void RefreshRank();
     engine::Ref<AchievementList>& ListOf(Achievement::Sort category);
     engine::Ref<engine::Node>& NotifierOf(Achievement::Sort category);
+    std::vector<Achievement*>& AchievementsOf(Achievement::Sort category);
     engine::Ref<AchievementListItem> RowOf(Achievement::Sort category, const Achievement* achievement);
 };
 
