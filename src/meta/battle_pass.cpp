@@ -105,28 +105,28 @@ bool BPNode::IsUnlocked() const {
     return Account->SeasonID() == SeasonID && Account->SeasonPoints >= PointsRequiredCumulative;
 }
 
-BPNode::RewardState BPNode::StateOf(const std::vector<GiftItem>& rewards, bool premium) const {
-    if (rewards.empty()) return RewardState::None;
-    if (!IsUnlocked()) return RewardState::Locked;
-    if (premium && !Account->HasPremiumForSeason(SeasonID)) return RewardState::Paywalled;
+BPRewardState BPNode::StateOf(const std::vector<GiftItem>& rewards, bool premium) const {
+    if (rewards.empty()) return BPRewardState::None;
+    if (!IsUnlocked()) return BPRewardState::Locked;
+    if (premium && !Account->HasPremiumForSeason(SeasonID)) return BPRewardState::Paywalled;
     Json signature = BPNodeSignature{SeasonID, ID, premium}.ToJson();
     const auto& claimed = Account->ClaimedNodeRewards;
     return std::find(claimed.begin(), claimed.end(), signature) != claimed.end()
-               ? RewardState::Claimed
-               : RewardState::AvailableToClaim;
+               ? BPRewardState::Claimed
+               : BPRewardState::AvailableToClaim;
 }
 
-BPNode::RewardState BPNode::BasicRewardState() const {
+BPRewardState BPNode::BasicRewardState() const {
     return StateOf(BasicRewards, false);
 }
 
-BPNode::RewardState BPNode::PremiumRewardState() const {
+BPRewardState BPNode::PremiumRewardState() const {
     return StateOf(PremiumRewards, true);
 }
 
 bool BPNode::Claim(bool premium) {
     const char* side = premium ? "PREMIUM" : "BASIC";
-    if ((premium ? PremiumRewardState() : BasicRewardState()) != RewardState::AvailableToClaim) {
+    if ((premium ? PremiumRewardState() : BasicRewardState()) != BPRewardState::AvailableToClaim) {
         engine::LogError("[BPNode] Can't claim {} rewards for node #{}!", side, ID);
         return false;
     }

@@ -38,12 +38,14 @@ struct BPNodeSignature {
     bool operator==(const BPNodeSignature&) const = default;
 };
 
+/// Where one of a node's two rewards stands. Paywalled: the node is reached but the premium pass
+/// of its season is not owned.
+enum class BPRewardState { None = 0, Locked = 1, Paywalled = 2, AvailableToClaim = 3, Claimed = 4 };
+
 /// One step of a season's track: reached with enough season points, it offers a free reward and
 /// one for holders of the premium pass.
 class BPNode {
 public:
-    enum class RewardState { None = 0, Locked = 1, AvailableToClaim = 2, Claimed = 3, Paywalled = 4 };
-
     int ID = 0;
     int SeasonID = 0;
     UserAccount* Account = nullptr;
@@ -55,13 +57,13 @@ public:
     /// The season points earned inside this node, from 0 to its relative requirement.
     int CurrentPoints() const;
     bool IsUnlocked() const;
-    RewardState BasicRewardState() const;
-    RewardState PremiumRewardState() const;
+    BPRewardState BasicRewardState() const;
+    BPRewardState PremiumRewardState() const;
     bool ClaimBasicReward();
     bool ClaimPremiumReward();
 
 private:
-    RewardState StateOf(const std::vector<GiftItem>& rewards, bool premium) const;
+    BPRewardState StateOf(const std::vector<GiftItem>& rewards, bool premium) const;
     bool Claim(bool premium);
 };
 

@@ -13,6 +13,7 @@ class Currency;
 class DailyQuest;
 class GameItem;
 class GameManager;
+class MetaChest;
 class PlaySession;
 class SessionTracker;
 class UserAccount;
@@ -119,9 +120,21 @@ public:
     /// A belt item used in a run.
     static void EV_ItemUse(const GameItem& item, const PlaySession& session);
 
-    // The account's reports.
+    // The account's reports, and those of the home base's screens.
+    /// The achievements dialog closed: what was claimed in it, when it opened, and the account's
+    /// very first claim when it was made there.
+    static void EV_AchievementDialog(const UserAccount& account, const std::vector<std::string>& claimed,
+                                     const std::string& openedTime, const std::string& firstClaimed);
+    /// A chest of the opening screen was emptied.
+    static void EV_ChestOpen(const MetaChest& chest);
+    /// The reminder of waiting chests was answered; `chest` is the first that waits, if any.
+    static void EV_ChestPopup(const UserAccount& account, const MetaChest* chest, bool accepted);
+    /// The daily rewards dialog closed, by whatever way.
+    static void EV_DailyRewardDialog(const std::string& openedTime);
     static void EV_EndScreen(const UserAccount& account, const std::string& arrivalTime,
                              const std::string& statsPressedTime, const std::string& leaderboardPressedTime);
+    /// Gems earned by watching an advertisement.
+    static void EV_GemsForAD(int earned);
     static void EV_HomebaseArrival(const UserAccount* account, bool activeCheckpoint);
     static void EV_HomebaseLeft(const UserAccount* account, double timeInBase);
     /// The start of a play session, and the end of the last one, as the history counts them.
@@ -140,6 +153,12 @@ public:
     // The season's reports.
     static void EV_SeasonCompleted(const BPSeason& season);
     static void EV_GameplayQuestCompleted(const DailyQuest& quest);
+    /// A purchase of a gem pack ended; `boughtInGame` is 0 for a purchase from the shop's rows.
+    static void EV_IAP_GEMS(const std::string& productId, int boughtInGame, bool success);
+    /// A move between the home base's panels, named by their keys, or between the shop's pages
+    /// (`inShopSwitch`, empty for a move between panels).
+    static void EV_NavigationTracker(const UserAccount* account, const std::string& oldPanel,
+                                     const std::string& newPanel, const std::string& inShopSwitch);
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "core/util_time.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/content.h"
+#include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "frontend/chests/chest_chances.h"
@@ -21,6 +22,7 @@
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/shop/shop_panel.h"
+#include "ui/widgets/glow.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,10 @@ TEST_F(ChestScreens, TheDailyChestWantsAWholeAdvertisementAndKeepsTheVolume) {
     EXPECT_TRUE(MetaChest::FromJson(account.ChestInbox.front()).Progression.has_value());
     EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.25f);
     EXPECT_FALSE(account.FreeChests.CanClaimSilver());
+    // Counting down to the next one, the chest stands greyed and still.
+    ASSERT_TRUE(silver->WiggleAnimation && !silver->ItemsToDisable.empty());
+    EXPECT_FALSE(silver->WiggleAnimation->Enabled());
+    EXPECT_EQ(silver->ItemsToDisable[0]->color, glm::vec4(0.5f, 0.5f, 0.5f, 1));
 }
 
 // A chest with nothing in it still leaves the inbox once it is opened, and the recap follows.
@@ -167,11 +173,14 @@ TEST_F(ChestScreens, AStaleKeyOpensNothingAndChargesNothing) {
         if (auto entry = view.As<ChestShopView>(); entry && entry->ChestType() == MetaChest::ChestType::Rare)
             rare = entry;
     ASSERT_TRUE(rare && rare->HasKey());
+    ASSERT_TRUE(rare->wiggle);
+    EXPECT_TRUE(rare->wiggle->Enabled()) << "a chest that a key opens draws the eye";
     account.ChestInbox = Json::array();
     const int gems = Gems();
     rare->OnClick();
     Seconds(1);
     EXPECT_FALSE(rare->HasKey());
+    EXPECT_FALSE(rare->wiggle->Enabled());
     EXPECT_EQ(Gems(), gems);
     EXPECT_TRUE(account.ChestInbox.empty());
     EXPECT_NE(TabSwitcher::Instance()->Switcher()->ActivePanel(), TabSwitcher::GetPanel<ChestOpenPanel>());

@@ -108,7 +108,7 @@ TEST_F(SeasonPass, ANewSeasonStartsFromZeroAndCanBeBoughtInAtOnce) {
 TEST_F(SeasonPass, NodeRewardsAreClaimedOnceAndThePremiumSideNeedsThePass) {
     auto& account = Player();
     auto& node = account.CurrentSeason()->Nodes[0];
-    using State = game::BPNode::RewardState;
+    using State = game::BPRewardState;
     EXPECT_EQ(node.BasicRewardState(), State::Locked);
     account.SeasonPoints = 100;
     EXPECT_EQ(node.BasicRewardState(), State::AvailableToClaim);

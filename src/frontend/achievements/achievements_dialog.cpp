@@ -156,6 +156,12 @@ void AchievementListItem::OnClaimClick() {
         DialogueInstance->RefreshAchievementsData(*achievement);
     else
         UpdateButton();
+    StartRoutine(UpdateAfterAFrame());
+}
+
+engine::Routine AchievementListItem::UpdateAfterAFrame() {
+    co_await engine::NextFrame();
+    if (claimButton) claimButton->Refresh();
 }
 
 void AchievementsDialog::Describe(engine::TypeInfo<AchievementsDialog>& type) {
@@ -290,11 +296,24 @@ engine::Ref<engine::Node>& AchievementsDialog::NotifierOf(Achievement::Sort cate
     }
 }
 
+std::vector<Achievement*>& AchievementsDialog::AchievementsOf(Achievement::Sort category) {
+    switch (category) {
+        case Achievement::Sort::Looting:
+            return lootingAchievements;
+        case Achievement::Sort::Engagement:
+            return activityAchievements;
+        case Achievement::Sort::World:
+            return worldsAchievements;
+        default:
+            return slayingAchievements;
+    }
+}
+
 void AchievementsDialog::SetCategory(Achievement::Sort category, Achievement* onTop) {
     auto& list = ListOf(category);
     if (!list) return;
-    auto shown =
-        SortAchievementList(Account::MyAccount().Achievements().GetAchievements(category), onboarding);
+    auto& shown = AchievementsOf(category);
+    shown = SortAchievementList(Account::MyAccount().Achievements().GetAchievements(category), onboarding);
     if (onTop) shown.insert(shown.begin(), onTop);
     const bool claimable = std::ranges::any_of(shown, [](Achievement* achievement) {
         return achievement && achievement->IsAvailable() && achievement->IsCompleted() &&
@@ -376,9 +395,8 @@ void AchievementsDialog::OnClose() {
     Result = DialogResult::Yes;
     Close(false);
     Account::SaveMyAccount();
-    AnalyticsManager::Report("achievement_dialog", {{"claimed", claimedAchievements},
-                                                    {"opened", openedTime.ToString()},
-                                                    {"first", firstClaimedAchievement}});
+    AnalyticsManager::EV_AchievementDialog(Account::MyAccount(), claimedAchievements, openedTime.ToString(),
+                                           firstClaimedAchievement);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/date_time.h"
+#include "engine/scene/routine.h"
 #include "meta/achievements.h"
 #include "ui/dialogs/generic_dialog.h"
 #include "ui/lists/scroll_list_container.h"
@@ -37,6 +38,8 @@ public:
 
     void UpdateButton();
     void OnClaimClick();
+    /// Waits one frame, then redraws the claim button, once the list has rebuilt its rows.
+    engine::Routine UpdateAfterAFrame();
 
 protected:
     void pullData() override;
@@ -60,6 +63,9 @@ public:
     engine::Ref<engine::Node> slayingNotifier, lootingNotifier, worldsNotifier, activityNotifier;
     engine::Ref<engine::UiImage> rankIcon;
     engine::Ref<engine::UiText> rankName, rankStatus, medalCount;
+    /// What each category's list shows, in its order.
+    std::vector<Achievement*> activityAchievements, lootingAchievements, slayingAchievements,
+        worldsAchievements;
     std::vector<std::string> claimedAchievements;
     std::string firstClaimedAchievement;
     engine::DateTime openedTime;
@@ -108,6 +114,7 @@ private:
     void RefreshRank();
     engine::Ref<AchievementList>& ListOf(Achievement::Sort category);
     engine::Ref<engine::Node>& NotifierOf(Achievement::Sort category);
+    std::vector<Achievement*>& AchievementsOf(Achievement::Sort category);
     engine::Ref<AchievementListItem> RowOf(Achievement::Sort category, const Achievement* achievement);
 };
 

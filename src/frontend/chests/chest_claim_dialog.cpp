@@ -107,9 +107,8 @@ void ChestClaimDialog::OnClose() {
 void ChestClaimDialog::Report(bool accepted) const {
     if (!Account::IsAccountInitialized()) return;
     const auto chests = Waiting(Account::MyAccount());
-    AnalyticsManager::Report("ChestPopup",
-                             {{"chest", chests.empty() ? "" : MetaChestUtil::TypeName(chests.front().Type)},
-                              {"accepted", accepted}});
+    AnalyticsManager::EV_ChestPopup(Account::MyAccount(), chests.empty() ? nullptr : &chests.front(),
+                                    accepted);
 }
 
 ENGINE_REGISTER(ChestClaimDialog, GenericDialog);

@@ -10,6 +10,7 @@
 #include "core/data/general_rarity.h"
 #include "core/data/shop_indices.h"
 #include "core/localization/loc_man.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
+#include "frontend/chests/chest_open_animation_event.h"
 #include "frontend/chests/loot_card.h"
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -100,10 +102,12 @@ std::string Lower(std::string text) {
 
 void ChestOpenPanel::Describe(engine::TypeInfo<ChestOpenPanel>& type) {
     using T = ChestOpenPanel;
+    type.Field("AnimationEventTrigger", &T::AnimationEventTrigger).Required();
     type.Field("LootCardsRecapSound", &T::LootCardsRecapSound);
     type.Field("OnClickTapToContinue", &T::OnClickTapToContinue);
     type.Field("OnLootScreenAppear", &T::OnLootScreenAppear);
     type.Field("ChestIncoming", &T::ChestIncoming);
+    type.Field("ChestAnimator", &T::ChestAnimator).Required();
     type.Field("LootRecapUI", &T::LootRecapUI).Required();
     type.Field("ChestOpenUI", &T::ChestOpenUI).Required();
     type.Field("ChestImage", &T::ChestImage).Required();
@@ -128,7 +132,7 @@ void ChestOpenPanel::Describe(engine::TypeInfo<ChestOpenPanel>& type) {
 }
 
 void ChestOpenPanel::BeforeActivation(const engine::Ref<APanel>& oldPanel, PanelSwitchMode) {
-    ChestImage->GetNode()->SetActive(false);
+    ChestAnimator->GetNode()->SetActive(false);
     UserAccount& account = Account::MyAccount();
     chestsToOpen = ChestsToOpen;
     storedForms.clear();
@@ -152,7 +156,7 @@ void ChestOpenPanel::BeforeActivation(const engine::Ref<APanel>& oldPanel, Panel
 }
 
 void ChestOpenPanel::AfterActivation(const engine::Ref<APanel>&, PanelSwitchMode) {
-    ChestImage->GetNode()->SetActive(true);
+    ChestAnimator->GetNode()->SetActive(true);
     ShowChest();
 }
 
@@ -179,24 +183,22 @@ void ChestOpenPanel::ShowChest() {
     ChestImage->icon = look ? look->chestSprite : "icons/chest";
     ChestImage->color =
         GeneralRarityUtil::GetColor(static_cast<GeneralRarity>(MetaChestUtil::ToGeneralRarity(chest.Type)));
+    chestSpeed = 1;
+    ChestAnimator->SetEnabled(true);
+    ChestAnimator->speed = chestSpeed;
+    ChestAnimator->SetInteger("ChestKind", static_cast<std::int32_t>(chest.Type));
+    ChestAnimator->SetBool("Open", false);
     ChestNumberText->text = fmt::format("{0}#{1}", LocMan::Get("CHEST_PANEL_TEXT3"), ChestToOpen + 1);
     if (ChestToOpen > 0) {
-        // The chest before leaves, and this one comes in.
-        ChestHideStateBehavior::OnEnter().Raise();
+        // The chest before leaves, and this one comes in after it.
+        ChestAnimator->SetTrigger("Hide");
         UISounds::Play(ChestIncoming);
-        // It fades in rather than grows: a picture drawn at every size on its way fills the
-        // interface's caches of icons and letters.
-        engine::Ref<engine::UiImage> image = ChestImage;
-        image->color.w = 0;
-        engine::Tweens::Value(
-            0, 1, 0.3f,
-            [image](float alpha) {
-                if (image) image->color.w = alpha;
-            },
-            image)
-            ->OnComplete([] { ChestHideStateBehavior::OnExit().Raise(); });
+    } else {
+        // The first chest of a visit comes in from the start, whatever the last visit left.
+        ChestAnimator->ResetTrigger("Hide");
+        ChestAnimator->ResetTrigger("HalfOpen");
+        ChestAnimator->Play("Incoming");
     }
-    ChestDefaultStateBehavior::OnEnter().Raise();
     StartRoutine(EnableAfter(ChestArea, 1));
 }
 
@@ -209,6 +211,10 @@ void ChestOpenPanel::OnClickChestArea() {
     if (ChestToOpen < 0 || ChestToOpen >= static_cast<int>(chestsToOpen.size()) || recapShown) return;
     if (IsChestOpening) {
         if (chestSpeed < MaxSpeed) chestSpeed = std::min(MaxSpeed, chestSpeed + 0.1f);
+        ChestAnimator->speed = chestSpeed;
+        if (InstantiatedPrefab)
+            if (auto cardAnimator = InstantiatedPrefab->GetNode()->GetComponent<engine::Animator>())
+                cardAnimator->speed = chestSpeed;
         return;
     }
     if (!opened[static_cast<std::size_t>(ChestToOpen)]) OpenChest();
@@ -266,9 +272,7 @@ void ChestOpenPanel::OpenChest() {
 void ChestOpenPanel::FinishChest() {
     engine::LogInfo("chestsToOpen.Count : {} ChestToOpen : {}", chestsToOpen.size(), ChestToOpen);
     const MetaChest& chest = chestsToOpen[static_cast<std::size_t>(ChestToOpen)];
-    AnalyticsManager::Report("chest_open", {{"chest", MetaChestUtil::TypeName(chest.Type)},
-                                            {"items", chest.Items.size()},
-                                            {"tag", chest.SpecialTag}});
+    AnalyticsManager::EV_ChestOpen(chest);
     ClearItems();
     ShowChest();
 }
@@ -277,6 +281,7 @@ void ChestOpenPanel::RevealNextItem() {
     IsChestOpening = true;
     if (TapToOpenText) TapToOpenText->SetActive(false);
     ++Items;
+    ChestAnimator->SetEnabled(true);
     ClearItems();
     const auto chestIndex = static_cast<std::size_t>(ChestToOpen);
     const MetaChest& chest = chestsToOpen[chestIndex];
@@ -287,10 +292,19 @@ void ChestOpenPanel::RevealNextItem() {
     node->SetActive(false);
     InstantiatedPrefab = node->GetComponent<LootItemCard>();
     InstantiatedPrefab->ChestPanel = engine::Ref<ChestOpenPanel>(this);
+    if (auto cardAnimator = node->GetComponent<engine::Animator>()) {
+        cardAnimator->SetEnabled(false);
+        cardAnimator->speed = ChestAnimator->speed;
+    }
     FillCard(*InstantiatedPrefab, gift, shown);
     WeaponStatus.emplace_back(gift.TagData, shown.isNew);
+    // The lid goes up for the first card and lets each card after out of the open chest.
+    ChestAnimator->SetBool("Open", true);
+    if (Items >= 1) ChestAnimator->SetTrigger("HalfOpen");
+    if (Items >= 2) AnimationEventTrigger->OnNextCardReveal();
+    AnimationEventTrigger->IsFirstCard = Items == 0;
+    AnimationEventTrigger->IsLastCard = Items + 1 == static_cast<int>(chest.Items.size());
     InstantiatedPrefab->SetAnimationData();
-    StartRoutine(OpenLid());
 }
 
 void ChestOpenPanel::FillCard(LootItemCard& card, const GiftItem& gift, const Card& shown) const {
@@ -303,25 +317,11 @@ void ChestOpenPanel::FillCard(LootItemCard& card, const GiftItem& gift, const Ca
                  levelled ? data.currentLevel + 1 : 0, shown.upgradable);
 }
 
-engine::Routine ChestOpenPanel::OpenLid() {
-    // The lid lifts; taps meanwhile hurry it along.
-    engine::Ref<engine::Node> chestNode = ChestImage->GetNode();
-    float lifted = 0;
-    while (lifted < LidSeconds) {
-        const float phase = lifted / LidSeconds;
-        // A rock to each side, not a swell, for the same reason as the fade.
-        chestNode->SetLocalRotation(
-            glm::angleAxis(glm::radians(8.f * std::sin(phase * 6.28318f)), glm::vec3(0, 0, 1)));
-        co_await engine::NextFrame();
-        lifted += engine::Time::Delta() * chestSpeed;
-    }
-    chestNode->SetLocalRotation(glm::quat(1, 0, 0, 0));
-    EnableCardPop();
-    ChestDefaultStateBehavior::OnExit().Raise();
-}
-
 void ChestOpenPanel::EnableCardPop() {
-    if (InstantiatedPrefab) InstantiatedPrefab->GetNode()->SetActive(true);
+    if (!InstantiatedPrefab) return;
+    InstantiatedPrefab->GetNode()->SetActive(true);
+    if (auto cardAnimator = InstantiatedPrefab->GetNode()->GetComponent<engine::Animator>())
+        cardAnimator->SetEnabled(true);
 }
 
 void ChestOpenPanel::PlayRecapSound() {

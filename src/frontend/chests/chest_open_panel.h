@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace engine {
+class Animator;
 class AudioClip;
 class Button;
 class CanvasGroup;
@@ -21,6 +22,7 @@ class UiText;
 
 namespace game {
 
+class ChestOpenAnimationEvent;
 class LootItemCard;
 
 /// The chest opening screen, a full-screen tab of the home base: the chests of a queue come in
@@ -34,7 +36,6 @@ class LootItemCard;
 class ChestOpenPanel : public APanel {
 public:
     static void Describe(engine::TypeInfo<ChestOpenPanel>& type);
-    static constexpr float LidSeconds = 0.35f;
     static constexpr float MaxSpeed = 1.5f;
     static constexpr int DoublingPrice = 500;
     /// The card's own size, and the widest a recap card gets.
@@ -42,12 +43,18 @@ public:
     static constexpr float LootCardAspect = 1.4f;
     static constexpr float RecapCardWidth = 200;
 
+    /// The relay on the chest that sounds the moments of its animation.
+    engine::Ref<ChestOpenAnimationEvent> AnimationEventTrigger;
     std::shared_ptr<engine::AudioClip> LootCardsRecapSound, OnClickTapToContinue, OnLootScreenAppear,
         ChestIncoming;
     /// The queue that callers fill before they switch to the screen.
     std::vector<MetaChest> ChestsToOpen;
+    /// The chest's animation: "ChestKind" is the chest's type number, "Open" lets the lid go for
+    /// the first card, "HalfOpen" lets it out again for each card after, and "Hide" sends the
+    /// emptied chest away for the next.
+    engine::Ref<engine::Animator> ChestAnimator;
     engine::Ref<engine::CanvasGroup> LootRecapUI, ChestOpenUI;
-    /// The chest itself; its look follows the chest's kind.
+    /// The chest's picture; its look follows the chest's kind.
     engine::Ref<engine::UiImage> ChestImage;
     int ChestToOpen = -1;
     int Items = -1;
@@ -113,7 +120,6 @@ private:
     float FitRecap(std::size_t total);
     void Leave(const engine::Ref<APanel>& panel);
     engine::Routine EnableAfter(engine::Ref<engine::Button> button, float seconds);
-    engine::Routine OpenLid();
     engine::Routine FadeInNoThanks();
     engine::Routine LeaveAfterDoubling();
     engine::Routine Wave();

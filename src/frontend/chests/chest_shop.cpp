@@ -7,11 +7,13 @@
 #include "core/data/data_manager.h"
 #include "core/localization/loc_man.h"
 #include "core/util_time.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
@@ -22,6 +24,7 @@
 #include "ui/money/amount_views.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/shop/shop_panel.h"
+#include "ui/widgets/glow.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -86,13 +89,20 @@ std::optional<MetaChest> ChestHandOver::FirstInInbox(const UserAccount& account,
 void ChestShopView::Describe(engine::TypeInfo<ChestShopView>& type) {
     using T = ChestShopView;
     type.Field("nameLabel", &T::nameLabel).Required();
+    type.Field("nameOutline", &T::nameOutline);
     type.Field("descriptionLabel", &T::descriptionLabel).Required();
+    type.Field("descriptionOutline", &T::descriptionOutline);
     type.Field("chestImg", &T::chestImg).Required();
     type.Field("keyImage", &T::keyImage);
-    type.Field("backgroundImg", &T::backgroundImg);
     type.Field("priceLabel", &T::priceLabel).Required();
     type.Field("moneyPriceObj", &T::moneyPriceObj).Required();
     type.Field("keyPriceObj", &T::keyPriceObj).Required();
+    type.Field("moneyAmountOutline", &T::moneyAmountOutline);
+    type.Field("keyPriceOutline", &T::keyPriceOutline);
+    type.Field("keyAmountOutline", &T::keyAmountOutline);
+    type.Field("backgroundImg", &T::backgroundImg);
+    type.Field("priceTagImg", &T::priceTagImg);
+    type.Field("wiggle", &T::wiggle);
     type.Field("notEnoughGemsDialog", &T::notEnoughGemsDialog);
     type.Handler("OnClick", &T::OnClick);
 }
@@ -102,12 +112,18 @@ void ChestShopView::pullData() {
     if (!descriptor) return;
     nameLabel->text = descriptor->LocName();
     descriptionLabel->text = descriptor->LocDescription();
+    for (const auto& outline :
+         {nameOutline, descriptionOutline, moneyAmountOutline, keyPriceOutline, keyAmountOutline})
+        if (outline) outline->outlineColor = descriptor->outlineColor;
     priceLabel->SetAmount(descriptor->price);
+    if (priceTagImg && !descriptor->priceTagSprite.empty()) priceTagImg->icon = descriptor->priceTagSprite;
+    if (backgroundImg && !descriptor->bgdSprite.empty()) backgroundImg->icon = descriptor->bgdSprite;
     chestImg->icon = descriptor->chestSprite;
     if (keyImage) keyImage->icon = descriptor->keyInSprite;
     chestType = ParseType(descriptor->id).value_or(MetaChest::ChestType::Common);
     hasKey = Account::IsAccountInitialized() &&
              ChestHandOver::FirstInInbox(Account::MyAccount(), chestType).has_value();
+    if (wiggle) wiggle->SetEnabled(hasKey);
     moneyPriceObj->SetActive(!hasKey);
     keyPriceObj->SetActive(hasKey);
 }
@@ -132,13 +148,17 @@ void ChestShopView::OnClick() {
         engine::Ref<ChestShopView> self(this);
         DialogManager::ShowPositiveQuestion(
             "", LocMan::Get("GEN_BUY_DIALOG_MESSAGE"), true, {}, {},
-            [self](DialogResult result, const DialogValue&, const DialogValue&) {
-                if (self && result == DialogResult::Yes) self->GiveChest();
+            [self](DialogResult result, const DialogValue& customResult, const DialogValue& forwardData) {
+                if (self) self->QuestionDialogCallback(result, customResult, forwardData);
             });
     } else {
         engine::LogInfo("Not enough gems for chest: {}", typeName);
         NotEnoughGems();
     }
+}
+
+void ChestShopView::QuestionDialogCallback(DialogResult result, const DialogValue&, const DialogValue&) {
+    if (result == DialogResult::Yes) GiveChest();
 }
 
 void ChestShopView::NotEnoughGems() {
@@ -185,6 +205,7 @@ void FreeGoldChestButton::Describe(engine::TypeInfo<FreeGoldChestButton>& type) 
     type.Field("Text2", &FreeGoldChestButton::Text2).Required();
     type.Field("ChestButton", &FreeGoldChestButton::ChestButton).Required();
     type.Field("Content", &FreeGoldChestButton::Content);
+    type.Field("FreebiesRect", &FreeGoldChestButton::FreebiesRect);
     type.Handler("OnClaim", &FreeGoldChestButton::OnClaim);
 }
 
@@ -204,6 +225,7 @@ void FreeGoldChestButton::Refresh() {
     }
     SetInteractable(ChestButton, claimable);
     if (Content) Content->SetActive(claimable);
+    if (FreebiesRect) FreebiesRect->sizeDelta.y = claimable ? 720.f : 500.f;
 }
 
 void FreeGoldChestButton::OnClaim() {
@@ -222,6 +244,8 @@ void FreeSilverChestButton::Describe(engine::TypeInfo<FreeSilverChestButton>& ty
     type.Field("Text1", &FreeSilverChestButton::Text1).Required();
     type.Field("Text2", &FreeSilverChestButton::Text2).Required();
     type.Field("ChestButton", &FreeSilverChestButton::ChestButton).Required();
+    type.Field("WiggleAnimation", &FreeSilverChestButton::WiggleAnimation);
+    type.Field("ItemsToDisable", &FreeSilverChestButton::ItemsToDisable);
     type.Handler("OnClaim", &FreeSilverChestButton::OnClaim);
 }
 
@@ -237,6 +261,9 @@ void FreeSilverChestButton::CheckTime() {
     const auto& chests = Account::MyAccount().FreeChests;
     const bool claimable = chests.CanClaimSilver() && !waitingForAd;
     SetInteractable(ChestButton, claimable);
+    if (WiggleAnimation) WiggleAnimation->SetEnabled(claimable);
+    for (const auto& graphic : ItemsToDisable)
+        if (graphic) graphic->color = claimable ? glm::vec4(1) : glm::vec4(0.5f, 0.5f, 0.5f, 1);
     if (claimable) {
         Text1->text = "FREE DAILY";
         Text2->text = "SILVER CHEST";
@@ -281,8 +308,13 @@ void ChestInboxButton::Describe(engine::TypeInfo<ChestInboxButton>& type) {
     type.Field("Content", &ChestInboxButton::Content).Required();
     type.Field("CountLabel", &ChestInboxButton::CountLabel).Required();
     type.Field("ChestIcon", &ChestInboxButton::ChestIcon);
+    type.Field("ClickSound", &ChestInboxButton::ClickSound);
     type.Field("shopTab", &ChestInboxButton::shopTab);
     type.Handler("OnClick", &ChestInboxButton::OnClick);
+}
+
+void ChestInboxButton::OnEnable() {
+    lastClear = !DialogManager::AnyVisible();
 }
 
 void ChestInboxButton::OnUpdate() {
@@ -307,7 +339,10 @@ void ChestInboxButton::OnClick() {
         UISounds::PlayError();
         return;
     }
-    UISounds::PlayClick();
+    if (ClickSound)
+        UISounds::Play(ClickSound);
+    else
+        UISounds::PlayClick();
     engine::LogInfo("Go to chests!");
     if (auto shop = TabSwitcher::GetPanel<ShopPanel>())
         shop->ForceSwitchToOffers(shop->titleChests, 0, 0.25f, 0);

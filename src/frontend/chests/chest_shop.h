@@ -1,16 +1,22 @@
 #pragma once
 #include "account/gifts/meta_chest.h"
 #include "core/data/shop_indices.h"
+#include "ui/dialogs/dialog_value.h"
+#include "ui/dialogs/generic_dialog.h"
 #include "ui/lists/scroll_list_container.h"
 #include "ui/lists/scroll_list_item.h"
 #include "ui/shop/shop_lists.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
+class AudioClip;
 class Button;
+class Graphic;
 class Node;
+class RectTransform;
 class Template;
 class UiImage;
 class UiText;
@@ -19,6 +25,7 @@ class UiText;
 namespace game {
 
 class MoneyAmountView;
+class Wiggle;
 
 /// Hands chests to the chest screen and switches to it.
 namespace ChestHandOver {
@@ -34,10 +41,15 @@ class ChestShopView : public ScrollListItem<const ChestIndex::ChestShopDescripto
 public:
     static void Describe(engine::TypeInfo<ChestShopView>& type);
 
-    engine::Ref<engine::UiText> nameLabel, descriptionLabel;
-    engine::Ref<engine::UiImage> chestImg, keyImage, backgroundImg;
+    engine::Ref<engine::UiText> nameLabel, nameOutline, descriptionLabel, descriptionOutline;
+    engine::Ref<engine::UiImage> chestImg, keyImage;
     engine::Ref<MoneyAmountView> priceLabel;
     engine::Ref<engine::Node> moneyPriceObj, keyPriceObj;
+    /// The texts whose outline takes the chest's colour.
+    engine::Ref<engine::UiText> moneyAmountOutline, keyPriceOutline, keyAmountOutline;
+    engine::Ref<engine::UiImage> backgroundImg, priceTagImg;
+    /// Draws the eye to a chest that a waiting chest opens for free.
+    engine::Ref<Wiggle> wiggle;
     std::shared_ptr<engine::Template> notEnoughGemsDialog;
     std::optional<MetaChest> chest;
     MetaChest::ChestType chestType = MetaChest::ChestType::Common;
@@ -46,6 +58,9 @@ public:
     MetaChest::ChestType ChestType() const { return chestType; }
     void OnClick();
     void GiveChest();
+    /// The purchase question's answer: only `Yes` buys.
+    void QuestionDialogCallback(DialogResult result, const DialogValue& customResult,
+                                const DialogValue& forwardData);
 
 protected:
     void pullData() override;
@@ -67,6 +82,8 @@ public:
     engine::Ref<engine::UiText> Text1, Text2;
     engine::Ref<engine::Button> ChestButton;
     engine::Ref<engine::Node> Content;
+    /// The free offers' area: taller while the week's chest waits, to show it.
+    engine::Ref<engine::RectTransform> FreebiesRect;
 
     void OnClaim();
     void Refresh();
@@ -82,6 +99,10 @@ public:
 
     engine::Ref<engine::UiText> Text1, Text2;
     engine::Ref<engine::Button> ChestButton;
+    /// Wiggles while the day's chest waits.
+    engine::Ref<Wiggle> WiggleAnimation;
+    /// Greyed out while the chest counts down.
+    std::vector<engine::Ref<engine::Graphic>> ItemsToDisable;
 
     void OnClaim();
     void CheckTime();
@@ -103,16 +124,21 @@ public:
     engine::Ref<engine::Node> Content;
     engine::Ref<engine::UiText> CountLabel;
     engine::Ref<engine::UiImage> ChestIcon;
+    /// Plays on a press instead of the click, when given.
+    std::shared_ptr<engine::AudioClip> ClickSound;
     /// The shop's place among the main tabs.
     int shopTab = 4;
 
     void OnClick();
 
 protected:
+    void OnEnable() override;
     void OnUpdate() override;
 
 private:
     int lastCount = -1;
+    /// Whether no dialog covered the button when it last came up.
+    bool lastClear = true;
 };
 
 }  // namespace game

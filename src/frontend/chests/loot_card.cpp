@@ -24,6 +24,8 @@
 namespace game {
 
 ENGINE_REGISTER(LootItemCard, engine::Component);
+ENGINE_REGISTER(ChestDefaultStateBehavior, engine::StateBehaviour);
+ENGINE_REGISTER(ChestHideStateBehavior, engine::StateBehaviour);
 
 namespace {
 
@@ -109,6 +111,18 @@ engine::Event<>& ChestHideStateBehavior::OnEnter() {
 engine::Event<>& ChestHideStateBehavior::OnExit() {
     return PoseEvents().hideExit;
 }
+void ChestDefaultStateBehavior::OnStateEnter(engine::Animator&, int) {
+    if (OnEnter().HandlerCount() > 0) OnEnter().Raise();
+}
+void ChestDefaultStateBehavior::OnStateExit(engine::Animator&, int) {
+    if (OnExit().HandlerCount() > 0) OnExit().Raise();
+}
+void ChestHideStateBehavior::OnStateEnter(engine::Animator&, int) {
+    if (OnEnter().HandlerCount() > 0) OnEnter().Raise();
+}
+void ChestHideStateBehavior::OnStateExit(engine::Animator&, int) {
+    if (OnExit().HandlerCount() > 0) OnExit().Raise();
+}
 
 void LootItemCard::Describe(engine::TypeInfo<LootItemCard>& type) {
     using T = LootItemCard;
@@ -176,6 +190,8 @@ void LootItemCard::SetAnimationData() {
     faceIcon = CardIcon->icon;
     CardIcon->icon = UnknownImage;
     Show(CardIcon, true);
+    // The back tells nothing of the face: whether the card is new shows once it turns.
+    Show(NewCardTag, false);
     revealed = false;
     // Only the card armed last turns over; an older card that is still about lets go here.
     ChestDefaultStateBehavior::OnExit().Clear();

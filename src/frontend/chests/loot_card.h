@@ -1,5 +1,6 @@
 #pragma once
 #include "core/data/gift_item.h"
+#include "engine/animation/controller.h"
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
 
@@ -23,19 +24,23 @@ class FillBar;
 /// The icon that the interface draws for a gift: its item's, weapon's, currency's or chest's.
 std::string GiftIcon(const GiftItem& gift);
 
-/// The chest's resting pose on the opening screen. Leaving it opens the lid, which is when the
-/// card waiting under it turns face up.
-class ChestDefaultStateBehavior {
+/// Marks the opening screen's chest pose after the lid has let a card out: leaving it is when the
+/// card waiting there turns face up. Its two events are shared by every chest that uses it.
+class ChestDefaultStateBehavior : public engine::StateBehaviour {
 public:
     static engine::Event<>& OnEnter();
     static engine::Event<>& OnExit();
+    void OnStateEnter(engine::Animator&, int) override;
+    void OnStateExit(engine::Animator&, int) override;
 };
 
-/// The chest's hiding pose, when one chest leaves for the next.
-class ChestHideStateBehavior {
+/// Marks the chest's hiding pose, when one chest leaves for the next.
+class ChestHideStateBehavior : public engine::StateBehaviour {
 public:
     static engine::Event<>& OnEnter();
     static engine::Event<>& OnExit();
+    void OnStateEnter(engine::Animator&, int) override;
+    void OnStateExit(engine::Animator&, int) override;
 };
 
 /// One card of a chest opening: it lies face down until the lid opens, then shows what the chest

@@ -91,7 +91,7 @@ void DailyCinemaButton::EarnGemsViaAd() {
             UserData::SetString("last_pressed_earn_gems", Util::LocalTime().ToIsoString());
             account.Wallet->AddAmount(Currency::Gem(), Gems, "daily_cinema");
             Account::SaveMyAccount();
-            AnalyticsManager::Report("gems_for_ad", {{"gems", Gems}});
+            AnalyticsManager::EV_GemsForAD(Gems);
             if (!self) return;
             self->SetInfo();
             const glm::vec3 from =

@@ -83,6 +83,9 @@ void DailyRewardController::Describe(engine::TypeInfo<DailyRewardController>& ty
     type.Field("title", &T::title).Required();
     type.Field("amount", &T::amount).Required();
     type.Field("gemSprite", &T::gemSprite);
+    type.Field("normalStateBgd", &T::normalStateBgd);
+    type.Field("claimedStateBgd", &T::claimedStateBgd);
+    type.Field("availableStateBgd", &T::availableStateBgd);
     type.Field("objClaimed", &T::objClaimed).Required();
     type.Field("glow", &T::glow);
     type.Field("claimedScale", &T::claimedScale);
@@ -108,9 +111,9 @@ void DailyRewardController::SetInfo(int index) {
     title->text = LocMan::Get("DAILY_REWARD_DAY") + "  " + std::to_string(index + 1);
     objClaimed->SetActive(shown == State::Claimed);
     if (glow) glow->SetActive(shown == State::Available);
-    const char* role = shown == State::Claimed     ? "inset"
-                       : shown == State::Available ? "plate.legendary"
-                                                   : "plate.common";
+    const std::string& role = shown == State::Claimed     ? claimedStateBgd
+                              : shown == State::Available ? availableStateBgd
+                                                          : normalStateBgd;
     if (auto style = backgroundImage->GetNode()->GetComponent<engine::ThemeStyle>()) style->role = role;
     engine::ApplyThemeRole(*backgroundImage->GetNode(), role, engine::Theme::Current());
 }
@@ -162,10 +165,15 @@ void DailyRewardsButton::SetRewards() {
 void DailyRewardsButton::OnClick() {
     UISounds::PlayClick();
     engine::Ref<DailyRewardsButton> self(this);
-    DialogManager::ShowDialog(*dialog, "Daily Rewards", "", false, {}, {},
-                              [self](DialogResult, const DialogValue&, const DialogValue&) {
-                                  if (self) self->SetRewards();
-                              });
+    DialogManager::ShowDialog(
+        *dialog, "Daily Rewards", "", false, {}, {},
+        [self](DialogResult result, const DialogValue& customResult, const DialogValue& forwardData) {
+            if (self) self->OnCloseCallback(result, customResult, forwardData);
+        });
+}
+
+void DailyRewardsButton::OnCloseCallback(DialogResult, const DialogValue&, const DialogValue&) {
+    SetRewards();
 }
 
 void DailyRewardsDialog::Describe(engine::TypeInfo<DailyRewardsDialog>& type) {
@@ -261,8 +269,7 @@ void DailyRewardsDialog::Finish(bool claimed, const std::string& message) {
     else
         UISounds::PlayError();
     Close(true);
-    AnalyticsManager::Report("daily_reward_dialog",
-                             {{"opened", openedTime.ToString()}, {"claimed", claimed}});
+    AnalyticsManager::EV_DailyRewardDialog(openedTime.ToString());
     DialogManager::ShowMessage(LocMan::Get(MessageTitle), LocMan::Get(message));
 }
 
@@ -270,7 +277,7 @@ void DailyRewardsDialog::OnClose() {
     if (done) return;
     done = true;
     Close(true);
-    AnalyticsManager::Report("daily_reward_dialog", {{"opened", openedTime.ToString()}, {"claimed", false}});
+    AnalyticsManager::EV_DailyRewardDialog(openedTime.ToString());
 }
 
 }  // namespace game

@@ -34,6 +34,9 @@ public:
     engine::Ref<engine::UiImage> backgroundImage, image;
     engine::Ref<engine::UiText> title, amount;
     std::string gemSprite = "gems";
+    /// The tile's plate for a day to come, a day taken and the day to take: theme roles.
+    std::string normalStateBgd = "plate.common", claimedStateBgd = "inset",
+                availableStateBgd = "plate.legendary";
     engine::Ref<engine::Node> objClaimed, glow;
     glm::vec3 claimedScale{0.9f};
     glm::vec3 currentDayScale{1.1f};
@@ -61,6 +64,9 @@ public:
 
     void SetRewards();
     void OnClick();
+    /// The dialog closed: the button shows the track as it now stands.
+    void OnCloseCallback(DialogResult result, const DialogValue& customResult,
+                         const DialogValue& forwardData);
 
 protected:
     void OnStart() override { SetRewards(); }

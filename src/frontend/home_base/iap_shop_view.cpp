@@ -156,7 +156,7 @@ void IAPShopView::ProductPurchased(const std::string& productID, bool success) {
     }
     if (!IsGemPack(productID)) return;
     if (success) CoinLauncher::LaunchGems(CentreOf(GemsCounter), 1000);
-    AnalyticsManager::Report("iap_gems", {{"product", productID}, {"amount", 0}, {"success", success}});
+    AnalyticsManager::EV_IAP_GEMS(productID, 0, success);
 }
 
 void IAPShopView::OnClose() {

@@ -21,6 +21,7 @@ void QuestListItem::Describe(engine::TypeInfo<QuestListItem>& type) {
     type.Field("checkIcon", &T::checkIcon).Required();
     type.Field("description", &T::description).Required();
     type.Field("customProgressText", &T::customProgressText).Required();
+    type.Field("customProgressBackground", &T::customProgressBackground);
     type.Field("pointsLabel", &T::pointsLabel).Required();
     type.Field("progressBar", &T::progressBar).Required();
     type.Field("QuestContainer", &T::QuestContainer).Required();
@@ -45,8 +46,11 @@ void QuestListItem::pullData() {
         progressBar->GetNode()->SetActive(false);
         customProgressText->GetNode()->SetActive(true);
         customProgressText->text = custom;
+        if (customProgressBackground) customProgressBackground->SetEnabled(true);
         return;
     }
+    // A quest done in one go has nothing to count, so it shows neither a bar nor its plate.
+    if (customProgressBackground) customProgressBackground->SetEnabled(required >= 2);
     customProgressText->GetNode()->SetActive(required >= 2);
     progressBar->GetNode()->SetActive(required >= 2);
     if (required < 2) return;

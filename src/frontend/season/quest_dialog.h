@@ -20,7 +20,7 @@ class QuestListItem : public ScrollListItem<DailyQuest*> {
 public:
     static void Describe(engine::TypeInfo<QuestListItem>& type);
 
-    engine::Ref<engine::UiImage> checkIcon;
+    engine::Ref<engine::UiImage> checkIcon, customProgressBackground;
     engine::Ref<engine::UiText> description, customProgressText, pointsLabel;
     engine::Ref<FillBar> progressBar;
     engine::Ref<engine::Node> QuestContainer, DoneSeparator;

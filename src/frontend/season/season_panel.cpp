@@ -73,6 +73,7 @@ void NodeItemView::Describe(engine::TypeInfo<NodeItemView>& type) {
     type.Field("premiumGet", &T::premiumGet).Required();
     type.Field("premiumCheck", &T::premiumCheck).Required();
     type.Field("premiumLock", &T::premiumLock).Required();
+    type.Field("premiumMagic", &T::premiumMagic);
     type.Field("nodeActiveColor", &T::nodeActiveColor);
     type.Field("nodeInactiveColor", &T::nodeInactiveColor);
     type.Field("nodeBlink", &T::nodeBlink);
@@ -80,11 +81,14 @@ void NodeItemView::Describe(engine::TypeInfo<NodeItemView>& type) {
     type.Handler("OnClaimPremium", &T::OnClaimPremium);
     type.Handler("OnPurchaseNode", &T::OnPurchaseNode);
     type.Handler("OnNumberClick", &T::OnNumberClick);
+    type.Handler("OnLockClick", &T::OnLockClick);
+    type.Handler("OnBasicCheckClick", &T::OnBasicCheckClick);
+    type.Handler("OnPremiumCheckClick", &T::OnPremiumCheckClick);
 }
 
 bool NodeItemView::OffersPurchase() const {
     const BPNode* node = MyItem();
-    return node && parentPanel && node->Account && node->BasicRewardState() == BPNode::RewardState::Locked &&
+    return node && parentPanel && node->Account && node->BasicRewardState() == BPRewardState::Locked &&
            node->ID == node->Account->NextSeasonNodeID;
 }
 
@@ -99,8 +103,10 @@ void NodeItemView::pullData() {
     ShowPart(purchaseButton, OffersPurchase());
     if (purchasePriceDisplay)
         purchasePriceDisplay->text = std::to_string(GameConstants::SeasonNodePurchasePriceGems);
-    using State = BPNode::RewardState;
+    using State = BPRewardState;
     const State premium = node->PremiumRewardState();
+    // The premium reward glows once the node is reached, until it is taken.
+    ShowPart(premiumMagic, premium == State::Paywalled || premium == State::AvailableToClaim);
     ShowPart(premiumLock, premium == State::Paywalled || premium == State::Locked);
     ShowPart(premiumGet, premium == State::AvailableToClaim);
     ShowPart(premiumCheck, premium == State::Claimed);
@@ -113,13 +119,12 @@ void NodeItemView::pullData() {
 
 void NodeItemView::OnClaimBasic() {
     BPNode* node = MyItem();
-    if (node && node->BasicRewardState() == BPNode::RewardState::Claimed) {
-        ShowTooltip(basicCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
+    if (node && node->BasicRewardState() == BPRewardState::Claimed) {
+        OnBasicCheckClick();
         return;
     }
     // Only a reward that waits is claimed; a second tap finds it taken.
-    if (!node || node->BasicRewardState() != BPNode::RewardState::AvailableToClaim ||
-        !node->ClaimBasicReward()) {
+    if (!node || node->BasicRewardState() != BPRewardState::AvailableToClaim || !node->ClaimBasicReward()) {
         UISounds::PlayError();
         return;
     }
@@ -129,21 +134,33 @@ void NodeItemView::OnClaimBasic() {
 
 void NodeItemView::OnClaimPremium() {
     BPNode* node = MyItem();
-    if (node && node->PremiumRewardState() == BPNode::RewardState::Claimed) {
-        ShowTooltip(premiumCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
+    if (node && node->PremiumRewardState() == BPRewardState::Claimed) {
+        OnPremiumCheckClick();
         return;
     }
-    if (node && node->PremiumRewardState() == BPNode::RewardState::Paywalled) {
-        ShowTooltip(premiumLock, "BATTLEPASS_EXCLUSIVE_REWARD", "BATTLEPASS_REWARD_LOCKED");
+    if (node && node->PremiumRewardState() == BPRewardState::Paywalled) {
+        OnLockClick();
         return;
     }
-    if (!node || node->PremiumRewardState() != BPNode::RewardState::AvailableToClaim ||
+    if (!node || node->PremiumRewardState() != BPRewardState::AvailableToClaim ||
         !node->ClaimPremiumReward()) {
         UISounds::PlayError();
         return;
     }
     UISounds::PlaySpentMoney();
     pullData();
+}
+
+void NodeItemView::OnLockClick() {
+    ShowTooltip(premiumLock, "BATTLEPASS_EXCLUSIVE_REWARD", "BATTLEPASS_REWARD_LOCKED");
+}
+
+void NodeItemView::OnBasicCheckClick() {
+    ShowTooltip(basicCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
+}
+
+void NodeItemView::OnPremiumCheckClick() {
+    ShowTooltip(premiumCheck, "BATTLEPASS_CLAIMED_REWARD", "BATTLEPASS_GOT_THIS");
 }
 
 std::pair<std::string, std::string> NodeItemView::NumberTooltip(int id, int count, bool unlocked,

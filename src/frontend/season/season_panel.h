@@ -37,7 +37,8 @@ public:
     engine::Ref<FillBar> progressBar;
     /// Flashes on the node that a purchase just reached.
     engine::Ref<DynamicUI> nodeBlink;
-    engine::Ref<engine::Node> purchaseButton, basicGet, basicCheck, premiumGet, premiumCheck, premiumLock;
+    engine::Ref<engine::Node> purchaseButton, basicGet, basicCheck, premiumGet, premiumCheck, premiumLock,
+        premiumMagic;
     glm::vec4 nodeActiveColor{0.36f, 0.78f, 0.29f, 1}, nodeInactiveColor{0.18f, 0.19f, 0.29f, 1};
     engine::Ref<SeasonPanel> parentPanel;
 
@@ -45,6 +46,11 @@ public:
     void OnClaimPremium();
     void OnPurchaseNode();
     void OnNumberClick();
+    /// The premium reward that the season pass would open: says so.
+    void OnLockClick();
+    /// A reward already taken: says so.
+    void OnBasicCheckClick();
+    void OnPremiumCheckClick();
     /// The number's tooltip for node `id` of `count`: its chapter, done or with the points it
     /// still needs, and the last node as the season's end.
     static std::pair<std::string, std::string> NumberTooltip(int id, int count, bool unlocked,

@@ -1,5 +1,6 @@
 #include "ui/panels/panel_switcher.h"
 
+#include "account/account.h"
 #include "engine/base/log.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
 #include "flow/startup/lifecycle.h"
+#include "services/analytics.h"
 #include "ui/panels/tab_switcher.h"
 
 #include <algorithm>
@@ -192,6 +194,8 @@ void PanelSwitcher::ProcessQueue() {
     ApplyFrontEndStates(newPanel->HeaderState(), newPanel->FooterState());
     Lifecycle::SetCrashReportProperty("panel", newPanel->ClassName());
     newPanel->BeforeActivation(oldPanel, newMode);
+    AnalyticsManager::EV_NavigationTracker(Account::IsAccountInitialized() ? &Account::MyAccount() : nullptr,
+                                           oldPanel ? oldPanel->PanelKey() : "", newPanel->PanelKey(), "");
     OnTransition({context, TransitionState::TransitionStarted});
     const engine::Ref<PanelSwitcher> self(this);
     transitionExecutor->Transition(context,

@@ -79,9 +79,10 @@ engine::Ref<engine::Button> FirstButton(engine::Node& node) {
     return {};
 }
 
-void Navigation(const char* page) {
-    AnalyticsManager::Report("navigation",
-                             {{"old_panel", "ShopPanel"}, {"new_panel", "ShopPanel"}, {"page", page}});
+/// A move between the shop's pages reads as a move from the shop to itself.
+void Navigation(const APanel& shop, const char* page) {
+    AnalyticsManager::EV_NavigationTracker(Account::IsAccountInitialized() ? &Account::MyAccount() : nullptr,
+                                           shop.PanelKey(), shop.PanelKey(), page);
 }
 
 }  // namespace
@@ -346,13 +347,13 @@ void ShopPanel::SetShopBeltItems() {
 void ShopPanel::OnSwitchToGems() {
     UISounds::PlayClick();
     ShowSection(true);
-    Navigation("offers");
+    Navigation(*this, "offers");
 }
 
 void ShopPanel::OnSwitchToEquipment() {
     UISounds::PlayClick();
     ShowSection(false);
-    Navigation("equipment");
+    Navigation(*this, "equipment");
 }
 
 void ShopPanel::OnSwitchShop() {
@@ -382,8 +383,7 @@ void ShopPanel::OnBack() {
 }
 
 void ShopPanel::OnProductPurchased(const std::string& productId, bool success) {
-    if (productId.starts_with("product"))
-        AnalyticsManager::Report("iap_gems", {{"product", productId}, {"amount", 0}, {"success", success}});
+    if (productId.starts_with("product")) AnalyticsManager::EV_IAP_GEMS(productId, 0, success);
 }
 
 ENGINE_REGISTER(ShopPanel, APanel);
