@@ -144,4 +144,27 @@ void AnalyticsManager::EV_NavigationTracker(const UserAccount* account, const st
     Report("navigation", std::move(fields));
 }
 
+void AnalyticsManager::EV_BeltPanel(const std::string& arrivalTime, const std::string& firstEquippedItem,
+                                    const std::string& boughtSlots) {
+    Report("BeltPanel", {{"arrivalTime", arrivalTime},
+                         {"firstEquippedItem", firstEquippedItem},
+                         {"boughtSlots", boughtSlots}});
+}
+
+void AnalyticsManager::EV_TalentBuy(const std::string& talent, int price) {
+    Report("talent_buy", {{"talent", talent}, {"price", price}});
+}
+
+void AnalyticsManager::EV_TalentReroll(const std::string& talent, int price, bool viaAd) {
+    Report("talent_reroll", {{"talent", talent}, {"price", price}, {"ad", viaAd}});
+}
+
+void AnalyticsManager::EV_WeaponBuy(const std::string& weapon) {
+    Report("WeaponBuy", {{"weapon", weapon}});
+}
+
+void AnalyticsManager::EV_WeaponEquip(const std::string& weapon) {
+    Report("WeaponEquip", {{"weapon", weapon}});
+}
+
 }  // namespace game

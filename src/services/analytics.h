@@ -153,6 +153,16 @@ public:
     // The season's reports.
     static void EV_SeasonCompleted(const BPSeason& season);
     static void EV_GameplayQuestCompleted(const DailyQuest& quest);
+    // The home base's screens.
+    /// The belt screen left: when it was entered, the first item put on the belt and the slots bought.
+    static void EV_BeltPanel(const std::string& arrivalTime, const std::string& firstEquippedItem,
+                             const std::string& boughtSlots);
+    /// A talent raised at the trainer for `price` (0 when free), or rerolled (`viaAd` for an advertisement).
+    static void EV_TalentBuy(const std::string& talent, int price);
+    static void EV_TalentReroll(const std::string& talent, int price, bool viaAd);
+    /// A weapon bought, or put in hand.
+    static void EV_WeaponBuy(const std::string& weapon);
+    static void EV_WeaponEquip(const std::string& weapon);
     /// A purchase of a gem pack ended; `boughtInGame` is 0 for a purchase from the shop's rows.
     static void EV_IAP_GEMS(const std::string& productId, int boughtInGame, bool success);
     /// A move between the home base's panels, named by their keys, or between the shop's pages

@@ -184,9 +184,7 @@ void UtilityBeltPanel::BeforeDeactivation(const engine::Ref<APanel>&, PanelSwitc
     StopAllRoutines();
     TutorialCutout::ForceStop();
     changes.Clear();
-    AnalyticsManager::Report("BeltPanel", {{"arrivalTime", arrivalTime.ToString()},
-                                           {"firstEquippedItem", firstEquippedItem},
-                                           {"boughtSlots", boughtSlots.ToString()}});
+    AnalyticsManager::EV_BeltPanel(arrivalTime.ToString(), firstEquippedItem, boughtSlots.ToString());
     Account::SaveMyAccount();
 }
 

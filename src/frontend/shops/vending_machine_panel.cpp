@@ -332,7 +332,7 @@ void VendingMachinePanel::OnProductPurchased(const std::string& productId, bool 
             if (pack && pack->PackId() == productId)
                 CoinLauncher::LaunchGems(glm::vec3(RectOf(*pack)->WorldCenter(), 0),
                                          pack->packDescriptor.amount);
-    AnalyticsManager::Report("iap_gems", {{"product", productId}, {"in_game", true}, {"success", success}});
+    AnalyticsManager::EV_IAP_GEMS(productId, 1, success);
 }
 
 void VendingMachinePanel::OnLeave() {

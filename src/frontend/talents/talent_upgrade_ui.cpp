@@ -219,12 +219,12 @@ engine::Routine TalentUpgradeUI::Animate(int price, bool reroll, bool advert) {
     if (reroll) {
         downfrontAfterUpfront = true;
         Talent& talent = talentsCollection->RerollTalent(TalentsCollection::RandomPick);
-        AnalyticsManager::Report("talent_reroll", {{"talent", talent.Tag}, {"price", price}, {"ad", advert}});
+        AnalyticsManager::EV_TalentReroll(talent.Tag, price, advert);
     } else {
         Talent& talent = talentsCollection->UpgradeRandomTalent(
             TalentsCollection::RandomPick,
             [&](const std::string& counter) { account.Counters().IncrementIntCounter(counter); });
-        AnalyticsManager::Report("talent_buy", {{"talent", talent.Tag}, {"price", price}});
+        AnalyticsManager::EV_TalentBuy(talent.Tag, price);
     }
     if (price > 0) account.Wallet->PayAmount(currency, price, "buy_talent");
     Account::SaveMyAccount();

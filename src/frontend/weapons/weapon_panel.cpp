@@ -325,7 +325,7 @@ void WeaponPanel::OnWeaponSelect() {
     equipButton->Owner().SetActive(false);
     equippedLabel->SetActive(true);
     Account::SaveMyAccount();
-    AnalyticsManager::Report("WeaponEquip", {{"weapon", item->uniqueTag}});
+    AnalyticsManager::EV_WeaponEquip(item->uniqueTag);
     weaponGrid->RefreshExistingData();
 }
 
@@ -504,8 +504,8 @@ void BuyWeaponDialog::OnWeaponBuy() {
     if (!equipment) equipment = item;
     account.EquipmentInventory->AddEquipment(*equipment, true, 0);
     account.EquipmentInventory->EquipItem(*equipment, true);
-    AnalyticsManager::Report("WeaponBuy", {{"weapon", weapon->UniqueTag()}});
-    AnalyticsManager::Report("WeaponEquip", {{"weapon", weapon->UniqueTag()}});
+    AnalyticsManager::EV_WeaponBuy(weapon->UniqueTag());
+    AnalyticsManager::EV_WeaponEquip(weapon->UniqueTag());
     if (account.UserHistory) account.UserHistory->WeaponBought = weapon->UniqueTag();
     Account::SaveMyAccount();
     SetInteractable(buyButton, false);
