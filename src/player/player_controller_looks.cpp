@@ -151,7 +151,7 @@ void PlayerController::ReadEquipmentVisuals() {
     // The held weapon is the run's to make; only what the character wears is looked at here.
     for (EquipmentSlotType slot : EquipmentSlotTypeUtil::Slots())
         if (slot != EquipmentSlotType::MainWeapon)
-            if (auto equipped = session->Account->EquipmentInventory->Equipped(slot))
+            if (auto equipped = session->Account->EquipmentInventory->GetEquippedItem(slot))
                 EquipmentChange(nullptr, equipped);
 }
 

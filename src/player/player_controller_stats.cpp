@@ -64,7 +64,7 @@ void PlayerController::ReadEquipment() {
     if (session && session->Account && session->Account->EquipmentInventory)
         for (EquipmentSlotType slot : EquipmentSlotTypeUtil::Slots()) {
             if (slot == EquipmentSlotType::MainWeapon) continue;
-            const auto equipped = session->Account->EquipmentInventory->Equipped(slot);
+            const auto equipped = session->Account->EquipmentInventory->GetEquippedItem(slot);
             if (equipped && equipped->definition)
                 equipped->definition->Equip(this, equipped->level, equipmentFirstTime);
         }
@@ -128,7 +128,8 @@ void PlayerController::ReloadWeapon() {
     std::string tag = DefaultWeapon;
     int32_t level = 1;
     if (Session() && Session()->Account && Session()->Account->EquipmentInventory)
-        if (auto equipped = Session()->Account->EquipmentInventory->Equipped(EquipmentSlotType::MainWeapon)) {
+        if (auto equipped =
+                Session()->Account->EquipmentInventory->GetEquippedItem(EquipmentSlotType::MainWeapon)) {
             if (equipped->definition) tag = equipped->definition->uniqueTag;
             level = equipped->level;
         }

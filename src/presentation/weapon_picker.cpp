@@ -112,7 +112,7 @@ void WeaponPicker::WeaponOffer(const std::vector<std::pair<int, int>>& drops) {
     const auto offers = session->GetWeaponSwitchOffers(1, excluded, &drops, true);
     const EquipmentItem* offered = offers.empty() ? nullptr : offers.front();
 
-    const auto equipped = inventory->Equipped(EquipmentSlotType::MainWeapon);
+    const auto equipped = inventory->GetEquippedItem(EquipmentSlotType::MainWeapon);
     std::shared_ptr<EquipmentItem> compared = equipped ? equipped->definition : nullptr;
     const std::string defaultTag = session->DefaultWeaponTag();
     if (session->SessionWeapons().size() > 1 && compared && compared->uniqueTag == defaultTag)
@@ -338,7 +338,7 @@ void WeaponSwitcher::Describe(engine::TypeInfo<WeaponSwitcher>& type) {
 
 std::string WeaponSwitcher::EquippedTag() {
     EquipmentInventory* inventory = Inventory();
-    auto equipped = inventory ? inventory->Equipped(EquipmentSlotType::MainWeapon) : nullptr;
+    auto equipped = inventory ? inventory->GetEquippedItem(EquipmentSlotType::MainWeapon) : nullptr;
     return equipped && equipped->definition ? equipped->definition->uniqueTag : std::string();
 }
 

@@ -63,7 +63,7 @@ TEST_F(PlayerLooks, ACapSitsOnTheHeadAndAVestBendsWithTheBodyUntilEachIsTakenOff
                                       spine->Child(i)->GetComponent<engine::MeshRenderer>());
     EXPECT_TRUE(vestOnSpine);
     // Putting the same cap on again shows no second one; taking it off leaves only the vest.
-    martin.EquipmentChange(nullptr, inventory.Equipped(EquipmentSlotType::Head));
+    martin.EquipmentChange(nullptr, inventory.GetEquippedItem(EquipmentSlotType::Head));
     EXPECT_EQ(martin.WornVisuals().size(), 2u);
     ASSERT_TRUE(inventory.UnequipItem(*cap, &martin));
     ASSERT_EQ(martin.WornVisuals().size(), 1u);

@@ -39,7 +39,7 @@ protected:
         return *DataManager::Instance().Equipment().Get(tag);
     }
     std::string Equipped() {
-        auto owned = inventory().Equipped(EquipmentSlotType::MainWeapon);
+        auto owned = inventory().GetEquippedItem(EquipmentSlotType::MainWeapon);
         return owned ? owned->definition->uniqueTag : std::string();
     }
     static SessionWeapon Carried(const std::string& tag, int total) {

@@ -61,6 +61,18 @@ std::optional<int> CharacterInventory::GetCharacterShards(const std::string& tag
     return std::nullopt;
 }
 
+bool CharacterInventory::HasCharacterShardCount(const std::string& tag, int amount) const {
+    const auto shards = GetCharacterShards(tag);
+    return shards && *shards >= amount;
+}
+
+bool CharacterInventory::HasCharacterShardCountForNextUpgrade(const std::string& tag) const {
+    const auto level = Level(tag);
+    const auto character = DataManager::Instance().Characters().Get(tag);
+    if (!level || !character) return false;
+    return HasCharacterShardCount(tag, character->GetShardsRequiredFor(*level + 1));
+}
+
 const std::string& CharacterInventory::GetSelectedCharacter() const {
     static const std::string fallback = DefaultCharacter;
     return HasCharacter(ActiveCharacter) ? ActiveCharacter : fallback;

@@ -24,7 +24,15 @@ public:
 
     bool HasCharacter(const std::string& tag) const { return Level(tag).has_value(); }
     std::optional<int> Level(const std::string& tag) const;
+    /// The owned level of the character, or none; the character screen's name for `Level`.
+    std::optional<int> GetCharacter(const std::string& tag) const { return Level(tag); }
     std::optional<int> GetCharacterShards(const std::string& tag) const;
+    /// The shards held per character, also for characters not owned, in the order they came.
+    const std::vector<std::pair<std::string, int>>& CharacterShards() const { return ownedShards; }
+    /// Whether there are shards of the character and at least `amount` of them.
+    bool HasCharacterShardCount(const std::string& tag, int amount) const;
+    /// Whether an owned character's shards reach what its next level asks for.
+    bool HasCharacterShardCountForNextUpgrade(const std::string& tag) const;
     /// The active character's tag; the default character when the active one is not owned.
     const std::string& GetSelectedCharacter() const;
     bool CanAddCharacter(const CharacterItem& character) const;

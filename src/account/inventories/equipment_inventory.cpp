@@ -136,7 +136,7 @@ std::vector<std::shared_ptr<EquipmentItem>> EquipmentInventory::GetNotOwnedWithC
 }
 
 std::shared_ptr<EquipmentItem> EquipmentInventory::SelectedWeapon() const {
-    const auto& entry = Equipped(EquipmentSlotType::MainWeapon);
+    const auto& entry = GetEquippedItem(EquipmentSlotType::MainWeapon);
     return entry ? entry->definition : nullptr;
 }
 
@@ -192,16 +192,104 @@ std::shared_ptr<EquipmentItem> EquipmentInventory::Shared(const EquipmentItem& d
 }
 
 std::vector<std::shared_ptr<EquipmentItem>> EquipmentInventory::CheckForNewEquipment(bool afterPurchase) {
+    return Unlock(std::nullopt, afterPurchase);
+}
+
+std::vector<std::shared_ptr<EquipmentItem>> EquipmentInventory::Unlock(std::optional<EquipmentSlotType> slot,
+                                                                       bool afterPurchase) {
     std::vector<std::shared_ptr<EquipmentItem>> unlocked;
     auto& index = DataManager::Instance().Equipment();
     for (const auto& [tag, cards] : equipmentCards) {
         auto definition = index.Get(tag);
-        if (definition && !IsOwned(tag) && cards >= definition->GetCardsRequiredFor(0))
+        if (definition && (!slot || definition->targetSlot == *slot) && !IsOwned(tag) &&
+            cards >= definition->GetCardsRequiredFor(0))
             unlocked.push_back(definition);
     }
     for (const auto& definition : unlocked)
         AddEquipment(*definition, afterPurchase, 0);
     return unlocked;
+}
+
+bool EquipmentInventory::HasUpgradedAnyWeapon() const {
+    return std::any_of(ownedEquipment.begin(), ownedEquipment.end(), [](const auto& owned) {
+        return owned && owned->definition->targetSlot == EquipmentSlotType::MainWeapon && owned->level > 0;
+    });
+}
+
+bool EquipmentInventory::HasEquipmentCardCount(const std::string& tag, int amount) const {
+    for (const auto& [key, value] : equipmentCards)
+        if (key == tag) return value >= amount;
+    return false;
+}
+
+int EquipmentInventory::EquipmentMasteryNeededForNextLevel(const std::string& tag) const {
+    auto entry = (*this)[tag];
+    if (!entry || entry->level >= entry->definition->maxLevel) return 0;
+    return GeneralRarityUtil::GetMasteryCapForLevel(entry->definition->rarity,
+                                                    GetEquipmentMasteryLevel(tag) + 1) -
+           GetTotalEquipmentMastery(tag);
+}
+
+std::string EquipmentInventory::GetEquippedItemTag(EquipmentSlotType slot) const {
+    auto entry = GetEquippedItem(slot);
+    return entry ? entry->definition->uniqueTag : std::string();
+}
+
+int EquipmentInventory::GetEquippedItemLevel(EquipmentSlotType slot) const {
+    auto entry = GetEquippedItem(slot);
+    return entry ? entry->level : -1;
+}
+
+int EquipmentInventory::GetOwnedItemCountOfType(EquipmentSlotType slot) const {
+    return static_cast<int>(
+        std::count_if(ownedEquipment.begin(), ownedEquipment.end(),
+                      [&](const auto& entry) { return entry->definition->targetSlot == slot; }));
+}
+
+std::shared_ptr<OwnedEquipment> EquipmentInventory::GetOwnedItem(EquipmentSlotType slot,
+                                                                 const std::string& tag) const {
+    for (const auto& entry : ownedEquipment)
+        if (entry->definition->uniqueTag == tag && entry->definition->targetSlot == slot) return entry;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<OwnedEquipment>> EquipmentInventory::GetNotOwnedWithCardsItemsOfTypeAsLevels(
+    EquipmentSlotType slot) const {
+    std::vector<std::shared_ptr<OwnedEquipment>> found;
+    for (auto& definition : GetNotOwnedWithCardsItemsOfType(slot))
+        found.push_back(std::make_shared<OwnedEquipment>(OwnedEquipment{definition, -1}));
+    return found;
+}
+
+std::string EquipmentInventory::EquipmentCardsListReportForm(EquipmentSlotType slot) const {
+    std::string text;
+    auto& index = DataManager::Instance().Equipment();
+    for (const auto& [tag, count] : equipmentCards) {
+        auto definition = index.Get(tag);
+        if (!definition || definition->targetSlot != slot) continue;
+        if (!text.empty()) text += "; ";
+        text += tag + ": " + std::to_string(count);
+    }
+    return text;
+}
+
+std::string EquipmentInventory::EquipmentLevelsListReportForm(EquipmentSlotType slot) const {
+    std::string text;
+    for (const auto& entry : ownedEquipment) {
+        if (entry->definition->targetSlot != slot) continue;
+        if (!text.empty()) text += "; ";
+        text += entry->definition->uniqueTag + ": " + std::to_string(entry->level);
+    }
+    return text;
+}
+
+std::vector<std::shared_ptr<EquipmentItem>> EquipmentInventory::CheckForNewEquipmentOfType(
+    EquipmentSlotType slot, bool afterPurchase) {
+    return Unlock(slot, afterPurchase);
+}
+
+void EquipmentInventory::DEV_ResetLevel(const EquipmentItem& definition) {
+    if (auto entry = (*this)[definition.uniqueTag]) entry->level = 0;
 }
 
 namespace {

@@ -31,7 +31,14 @@ public:
         return std::any_of(items.begin(), items.end(),
                            [&](const auto& entry) { return entry.first == item.id; });
     }
+    bool HasItem(const GameItem& item) const { return Owns(item); }
+    /// Whether the belt carries any unit.
+    bool AnythingInBelt() const {
+        return std::any_of(equipedItems.begin(), equipedItems.end(),
+                           [](const auto& entry) { return entry.second > 0; });
+    }
     int SlotsInUse(const GameItem& item) const { return Slots(item, EquipedItemAmount(item)); }
+    int GetSlotCount(const GameItem& item, int amount) const { return Slots(item, amount); }
     int UsedSlots() const { return usedSlots; }
     bool AreThereFreeSlots() const { return usedSlots < UnlockedSlots; }
     bool CanAddMoreSlots() const { return UnlockedSlots < MAX_BELT_SLOTS; }

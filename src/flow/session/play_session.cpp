@@ -91,7 +91,7 @@ PlaySession::PlaySession(const std::string& world, const DifficultyScaling& diff
     WorldTag = World->Tag;
     WorldID = ProgressionIndexOf(WorldTag);
     PowerupPercentage = powerupPercentage;
-    if (auto equipped = account.EquipmentInventory->Equipped(EquipmentSlotType::MainWeapon)) {
+    if (auto equipped = account.EquipmentInventory->GetEquippedItem(EquipmentSlotType::MainWeapon)) {
         SelectedWeaponLevel = equipped->level;
         SelectedWeaponTag = equipped->definition->uniqueTag;
     }

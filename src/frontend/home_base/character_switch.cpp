@@ -13,6 +13,7 @@
 #include "core/localization/loc_man.h"
 #include "core/util.h"
 #include "effects/powerups/powerup.h"
+#include "engine/base/errors.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
@@ -21,6 +22,7 @@
 #include "engine/gui/text.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "engine/scene/tween.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/manager/game_manager.h"
 #include "frontend/home_base/character_upgrade_panel.h"
@@ -39,6 +41,9 @@
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
+#include <any>
+#include <optional>
+#include <variant>
 
 namespace game {
 
@@ -52,6 +57,28 @@ ENGINE_REGISTER(CharacterLevelProgression, engine::Component);
 ENGINE_REGISTER(CharacterSkinSelectDialog, GenericDialog);
 
 namespace {
+
+/// The id of the row's slide to another character, and its length in seconds.
+constexpr const char* kCycling = "IsCycling";
+constexpr float kCycleLength = 0.15f;
+/// Seconds the character takes to turn back as the carousel closes.
+constexpr float kTurnBackLength = 0.25f;
+
+/// What the carousel shows of a character's ability, read from its look's player controller.
+struct AbilityLook {
+    std::string icon, name;
+    glm::vec4 color{1, 1, 1, 1};
+};
+
+std::optional<AbilityLook> AbilityOf(const CharacterItem& character) {
+    const std::string path = "templates/" + character.visualTemplate;
+    if (character.visualTemplate.empty() || !engine::Content::Exists(path)) return std::nullopt;
+    const auto look = engine::Content::LoadTemplate(path);
+    const auto controller = look && look->root ? look->root->GetComponent<PlayerController>() : nullptr;
+    const auto ability = controller ? controller->Ability() : nullptr;
+    if (!ability) return std::nullopt;
+    return AbilityLook{ability->icon, ability->Name, ability->bgdColor};
+}
 
 bool InfoFlag(const char* key) {
     if (!Account::IsAccountInitialized()) return false;
@@ -132,6 +159,9 @@ void CharacterSwitchDialog::Describe(engine::TypeInfo<CharacterSwitchDialog>& ty
     type.Field("UnlockButton", &T::UnlockButton).Required();
     type.Field("SelectButtonText", &T::SelectButtonText).Required();
     type.Field("SwitchButtons", &T::SwitchButtons);
+    type.Field("AbilityIcon", &T::AbilityIcon).Required();
+    type.Field("AbilityPlate", &T::AbilityPlate);
+    type.Field("AbilityName", &T::AbilityName).Required();
     type.Field("WeaponIcon", &T::WeaponIcon).Required();
     type.Field("WeaponPlate", &T::WeaponPlate);
     type.Field("WeaponName", &T::WeaponName).Required();
@@ -176,6 +206,9 @@ CharacterItem* CharacterSwitchDialog::Shown() const {
 void CharacterSwitchDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
                                     DialogValue customData, DialogValue forwardData,
                                     DialogCallback callback) {
+    // The character turns to the view while the carousel is open, and back when it closes.
+    if (auto manager = GameManager::GetInstance())
+        if (auto player = manager->PlayerCharacter()) backupRotation = player->GetNode()->WorldRotation();
     PopulateUI();
     UpdateButtonStates();
     ShowBaseButtons(false);
@@ -283,6 +316,10 @@ void CharacterSwitchDialog::SetCharacterData() {
     }
     for (; next < progressions.size(); ++next)
         if (progressions[next]) SetShown(progressions[next]->GetNode(), false);
+    const auto ability = AbilityOf(*c);
+    AbilityIcon->icon = ability ? ability->icon : std::string();
+    AbilityName->text = ability ? ability->name : std::string();
+    if (AbilityPlate) AbilityPlate->color = ability ? ability->color : glm::vec4(1);
     if (auto weapon = DataManager::Instance().Equipment().Get(c->defaultWeapon)) {
         WeaponIcon->icon = weapon->alternateIcon.empty() ? weapon->icon : weapon->alternateIcon;
         WeaponName->text = weapon->Loc().Name();
@@ -303,7 +340,15 @@ void CharacterSwitchDialog::UpdateButtonStates() {
 
 void CharacterSwitchDialog::Goto(int index) {
     currentIndex = std::clamp(index, 0, maxIndex);
-    CharacterContainer->anchoredPosition.x = -thumbnailStep * static_cast<float>(currentIndex);
+    // The row slides to the new character; further moves wait until it is there.
+    engine::Ref<engine::RectTransform> container = CharacterContainer;
+    engine::Tweens::To<float>([container] { return container ? container->anchoredPosition.x : 0.0f; },
+                              [container](const float& x) {
+                                  if (container) container->anchoredPosition.x = x;
+                              },
+                              -thumbnailStep * static_cast<float>(currentIndex), kCycleLength, container)
+        ->SetUnscaled()
+        ->SetId(kCycling);
     for (const auto& thumbnail : thumbnails)
         if (thumbnail) thumbnail->HighlightSwitch(currentIndex);
     const bool unlocked = currentIndex < static_cast<int>(thumbnails.size()) &&
@@ -328,11 +373,13 @@ void CharacterSwitchDialog::SwitchModel(const std::string& tag) {
 }
 
 void CharacterSwitchDialog::CycleList(int dir) {
+    if (engine::Tweens::IsTweening(kCycling)) return;
     UISounds::PlayClick();
     Goto(currentIndex + dir);
 }
 
 void CharacterSwitchDialog::GotoIndex(int index) {
+    if (engine::Tweens::IsTweening(kCycling)) return;
     const int target = std::clamp(index, 0, maxIndex);
     if (target == currentIndex) return;
     UISounds::PlayClick();
@@ -408,8 +455,11 @@ void CharacterSwitchDialog::OnClose() {
     if (currentSelectedCharacterIndex < static_cast<int>(shown.size()))
         SwitchModel(shown[static_cast<std::size_t>(currentSelectedCharacterIndex)]->uniqueTag);
     viewing = false;
-    if (auto manager = GameManager::GetInstance())
+    if (auto manager = GameManager::GetInstance()) {
         if (auto camera = manager->CameraController()) camera->DisableUICamera();
+        if (auto player = manager->PlayerCharacter())
+            engine::Tweens::Rotate(player->GetNode(), backupRotation, kTurnBackLength)->SetUnscaled();
+    }
     ShowBaseButtons(true);
     Close(true);
 }
@@ -425,7 +475,7 @@ void CharacterSwitchDialog::OnSkins() {
     // The skins are those of the character played: the one shown becomes it first when owned.
     if (currentIndex != currentSelectedCharacterIndex) OnSelect();
     const engine::Ref<CharacterSwitchDialog> self(this);
-    DialogManager::ShowDialog(*skinDialog, "", "", false, {}, {},
+    DialogManager::ShowDialog(*skinDialog, "", "", false, DialogValue(std::any(&Account::MyAccount())), {},
                               [self](DialogResult result, const DialogValue&, const DialogValue&) {
                                   // Gone to the shop's skins: the carousel closes behind the list.
                                   if (result == DialogResult::Yes && self) self->OnClose();
@@ -497,12 +547,17 @@ void CharacterSkinSelectDialog::Describe(engine::TypeInfo<CharacterSkinSelectDia
 void CharacterSkinSelectDialog::SetData(const std::string& title, const std::string& text, bool dismissable,
                                         DialogValue customData, DialogValue forwardData,
                                         DialogCallback callback) {
+    // The list is the skins of an account's character: it opens for nothing else.
+    const auto* value = std::get_if<std::any>(&customData);
+    UserAccount* const* given = value ? std::any_cast<UserAccount*>(value) : nullptr;
+    if (!given || !*given) throw engine::Error(LocMan::Get("SKIN_SELECT_ERROR"));
+    CurrentAccount = *given;
     GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
                            std::move(callback));
     for (const auto& item : items)
         if (item) engine::Destroy(item->GetNode());
     items.clear();
-    auto& account = Account::MyAccount();
+    auto& account = *CurrentAccount;
     const std::string played = account.CharacterInventory->GetSelectedCharacter();
     bool anyNotOwned = false;
     if (const auto* list = DataManager::Instance().CharacterSkins().GetFor(played))
@@ -566,14 +621,10 @@ void CharacterLevelStatItem::Describe(engine::TypeInfo<CharacterLevelStatItem>& 
 }
 
 bool CharacterLevelStatItem::ShowAbility(const CharacterItem& character) {
-    const std::string path = "templates/" + character.visualTemplate;
-    if (character.visualTemplate.empty() || !engine::Content::Exists(path)) return false;
-    const auto look = engine::Content::LoadTemplate(path);
-    const auto controller = look && look->root ? look->root->GetComponent<PlayerController>() : nullptr;
-    const auto ability = controller ? controller->Ability() : nullptr;
+    const auto ability = AbilityOf(character);
     if (!ability) return false;
     icon->icon = ability->icon;
-    nameLabel->text = ability->Name;
+    nameLabel->text = ability->name;
     return true;
 }
 

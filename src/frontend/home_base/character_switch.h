@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/dialogs/generic_dialog.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -18,6 +19,7 @@ class UiText;
 namespace game {
 
 class CharacterItem;
+class UserAccount;
 class DynamicUI;
 class CharacterSkin;
 class CharacterSkinSelectDialog;
@@ -134,6 +136,8 @@ public:
     std::shared_ptr<engine::Template> skinItem;
     engine::Ref<engine::Node> BuyMoreButton;
     float itemStep = 170;
+    /// The account whose skins are listed, given when the list opens.
+    UserAccount* CurrentAccount = nullptr;
 
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
                  DialogValue forwardData, DialogCallback callback) override;
@@ -180,6 +184,9 @@ public:
     engine::Ref<engine::UiImage> CharacterShardsSlider;
     engine::Ref<engine::Button> SelectButton, UnlockButton;
     std::vector<engine::Ref<engine::Node>> SwitchButtons;
+    /// The ability of the shown character, on a plate of the ability's colour.
+    engine::Ref<engine::UiImage> AbilityIcon, AbilityPlate;
+    engine::Ref<engine::UiText> AbilityName;
     engine::Ref<engine::UiImage> WeaponIcon, WeaponPlate;
     engine::Ref<engine::UiText> WeaponName;
     engine::Ref<engine::Node> closeButton;
@@ -240,6 +247,8 @@ private:
     std::string modelTag;
     /// The camera is turned to the character while the carousel is open.
     bool viewing = false;
+    /// Which way the character faced when the carousel opened.
+    glm::quat backupRotation = glm::identity<glm::quat>();
     engine::Ref<engine::Node> hiddenPanel;
 };
 

@@ -376,7 +376,7 @@ void CharacterUpgradePanel::SetSlots() {
             if (background) background->raycastTarget = false;
             continue;
         }
-        const auto equipped = inventory->Equipped(slot);
+        const auto equipped = inventory->GetEquippedItem(slot);
         if (equipped && equipped->definition && !equipped->definition->icon.empty() && icon) {
             icon->SetEnabled(true);
             icon->icon = equipped->definition->icon;
@@ -457,7 +457,7 @@ void CharacterUpgradePanel::OnItemClick(const std::shared_ptr<OwnedEquipment>& e
     const auto& item = entry->definition;
     SetActive(OnEquipFX, false);
     SetActive(OnUpgradeFX, false);
-    const bool equipped = inventory->Equipped(item->targetSlot) == entry;
+    const bool equipped = inventory->GetEquippedItem(item->targetSlot) == entry;
     SetInteractable(EquipButton, !equipped);
     SetShine(EquipButton, !equipped);
     SetGreyed(EquipButton, !EquipButton->interactable);
@@ -616,7 +616,7 @@ void CharacterUpgradePanel::CheckForAnyUpgrades() {
         bool badge = false;
         if (inventory)
             for (const auto& owned : inventory->GetOwnedItemsOfType(slot))
-                if (inventory->Equipped(slot) == owned &&
+                if (inventory->GetEquippedItem(slot) == owned &&
                     inventory->CanUpgradeEquipment(*owned->definition, true))
                     badge = true;
         SetActive(ChildOf(EquipmentSlots[index], 2), badge);
@@ -629,7 +629,7 @@ void CharacterUpgradePanel::OnToggleSlot(const engine::Ref<engine::Node>& slot) 
     if (!slot || !inventory) return;
     for (EquipmentSlotType type : EquipmentSlotTypeUtil::Slots())
         if (slot->name == SlotTypeName(type)) {
-            if (auto equipped = inventory->Equipped(type)) OnItemClick(equipped);
+            if (auto equipped = inventory->GetEquippedItem(type)) OnItemClick(equipped);
             return;
         }
 }

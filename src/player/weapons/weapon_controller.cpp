@@ -658,7 +658,7 @@ int32_t WeaponController::GetLevelRequirements(int32_t level) const {
 WeaponState WeaponController::GetWeaponState(const UserAccount& account) const {
     if (const EquipmentInventory* inventory = account.EquipmentInventory.get();
         inventory && inventory->IsOwned(uniqueTag)) {
-        const auto held = inventory->Equipped(EquipmentSlotType::MainWeapon);
+        const auto held = inventory->GetEquippedItem(EquipmentSlotType::MainWeapon);
         return held && held->definition && held->definition->uniqueTag == uniqueTag
                    ? WeaponState::IN_USE
                    : WeaponState::IN_POSESSION;

@@ -97,6 +97,26 @@ TEST_F(Characters, CharacterGiftsUnlockOnceAndCountShards) {
     EXPECT_EQ(account.CharacterInventory->GetCharacterShards("rosa"), 4);
 }
 
+TEST_F(Characters, ShardCountsAskForAnEntryAndTheNextLevel) {
+    CharacterInventory inventory;
+    EXPECT_FALSE(inventory.HasCharacterShardCount("rosa", 0)) << "no entry, even for none";
+    inventory.AddCharacterShards("rosa", 0, false);
+    EXPECT_TRUE(inventory.HasCharacterShardCount("rosa", 0));
+    EXPECT_FALSE(inventory.HasCharacterShardCountForNextUpgrade("rosa")) << "not owned";
+    inventory.AddCharacterShards("rosa", 10, false);
+    ASSERT_TRUE(inventory.AddCharacter("rosa", 0, false));
+    EXPECT_EQ(inventory.GetCharacter("rosa"), 0);
+    EXPECT_FALSE(inventory.GetCharacter("free_guy"));
+    const int next = game::DataManager::Instance().Characters().Get("rosa")->GetShardsRequiredFor(1);
+    inventory.AddCharacterShards("rosa", next - 1, false);
+    EXPECT_FALSE(inventory.HasCharacterShardCountForNextUpgrade("rosa"));
+    inventory.AddCharacterShards("rosa", 1, false);
+    EXPECT_TRUE(inventory.HasCharacterShardCountForNextUpgrade("rosa"));
+    EXPECT_FALSE(inventory.HasCharacterShardCountForNextUpgrade("player_martin")) << "no shard entry";
+    ASSERT_EQ(inventory.CharacterShards().size(), 1u);
+    EXPECT_EQ(inventory.CharacterShards()[0].second, next);
+}
+
 }  // namespace
 
 TEST_F(Characters, AnUpgradePaysTheNextRankAndRecordsItsChoice) {

@@ -68,8 +68,8 @@ TEST_F(Equipment, AddingAtAHigherLevelRaisesTheEquippedEntryToo) {
     EXPECT_TRUE(inventory.AddEquipment(*cap, false, 2));
     EXPECT_FALSE(inventory.AddEquipment(*cap, false, 1));
     EXPECT_EQ(inventory.GetEquipmentLevel("test-cap"), 2);
-    EXPECT_EQ(inventory.Equipped(EquipmentSlotType::Head)->level, 2);
-    EXPECT_EQ(inventory.Equipped(EquipmentSlotType::Head), inventory["test-cap"]);
+    EXPECT_EQ(inventory.GetEquippedItem(EquipmentSlotType::Head)->level, 2);
+    EXPECT_EQ(inventory.GetEquippedItem(EquipmentSlotType::Head), inventory["test-cap"]);
 }
 
 TEST_F(Equipment, CardsUnlockAndUpgradesPayCardsAndDukats) {
@@ -86,7 +86,7 @@ TEST_F(Equipment, CardsUnlockAndUpgradesPayCardsAndDukats) {
     inventory.EquipItem(*helmet, true);
     inventory.IncreaseLevel(*helmet);
     EXPECT_EQ(inventory.GetEquipmentLevel("test-helmet"), 1);
-    EXPECT_EQ(inventory.Equipped(EquipmentSlotType::Head)->level, 1);
+    EXPECT_EQ(inventory.GetEquippedItem(EquipmentSlotType::Head)->level, 1);
     EXPECT_EQ((*account.Wallet)[game::Currency::Dukat()], 5);
     EXPECT_EQ(inventory.GetEquipmentCards("test-helmet"), 0);
     EXPECT_EQ(account.Counters().GetCounter("meta.equipment.upgrade.Head.test-helmet")->IntValue(), 1);
@@ -205,8 +205,86 @@ TEST_F(Equipment, TheStoredFormComesBackAndDamagedSlotsStayEmpty) {
     json["owned"]["laser"] = 3;
     test::ExpectLoggedError damaged("Deserialization error");
     auto read = EquipmentInventory::FromJson(json);
-    EXPECT_EQ(read->Equipped(EquipmentSlotType::Head), nullptr);
+    EXPECT_EQ(read->GetEquippedItem(EquipmentSlotType::Head), nullptr);
     EXPECT_EQ(damaged.Count(), 2);
+}
+
+TEST_F(Equipment, SlotQueriesAnswerForEmptyOwnedAndEquippedItems) {
+    // The helmet is owned at level 1 and equipped, 2 cards left; the boots are owned at 0 with 15
+    // mastery points; the cap is not owned but has 1 card; the main-weapon slot holds nothing.
+    EquipmentInventory inventory;
+    inventory.AddEquipment(*helmet, false, 1);
+    inventory.AddEquipment(*boots, false, 0);
+    inventory.AddEquipmentCards(*helmet, 2, false);
+    inventory.AddEquipmentCards(*cap, 1, false);
+    inventory.AddEquipmentMastery(*boots, 15, false);
+    ASSERT_TRUE(inventory.EquipItem(*helmet, false));
+
+    const auto head = EquipmentSlotType::Head, weapon = EquipmentSlotType::MainWeapon;
+    struct Case {
+        const char* what;
+        std::string got, expected;
+    };
+    const std::vector<Case> cases = {
+        {"tag of the equipped", inventory.GetEquippedItemTag(head), "test-helmet"},
+        {"tag of an empty slot", inventory.GetEquippedItemTag(weapon), ""},
+        {"level of the equipped", std::to_string(inventory.GetEquippedItemLevel(head)), "1"},
+        {"level of an empty slot", std::to_string(inventory.GetEquippedItemLevel(weapon)), "-1"},
+        {"owned of a slot", std::to_string(inventory.GetOwnedItemCountOfType(head)), "2"},
+        {"owned of an empty slot", std::to_string(inventory.GetOwnedItemCountOfType(weapon)), "0"},
+        {"all owned", std::to_string(inventory.OwnedEquipmentCount()), "2"},
+        {"owned in its slot", inventory.GetOwnedItem(head, "test-boots") ? "yes" : "no", "yes"},
+        {"owned in another slot", inventory.GetOwnedItem(weapon, "test-boots") ? "yes" : "no", "no"},
+        {"not owned", inventory.GetOwnedItem(head, "test-cap") ? "yes" : "no", "no"},
+        {"cards reach", inventory.HasEquipmentCardCount("test-helmet", 2) ? "yes" : "no", "yes"},
+        {"cards short", inventory.HasEquipmentCardCount("test-helmet", 3) ? "yes" : "no", "no"},
+        {"no card entry, none asked", inventory.HasEquipmentCardCount("test-boots", 0) ? "yes" : "no", "no"},
+        {"no definition", inventory.HasEquipment(nullptr) ? "yes" : "no", "no"},
+        {"a definition owned", inventory.HasEquipment(boots.get()) ? "yes" : "no", "yes"},
+        // Boots: 15 points are mastery level 1 (caps 10, 30), so 15 more reach level 2.
+        {"mastery to the next level",
+         std::to_string(inventory.EquipmentMasteryNeededForNextLevel("test-boots")), "15"},
+        {"mastery of an item not owned",
+         std::to_string(inventory.EquipmentMasteryNeededForNextLevel("test-cap")), "0"},
+        {"cards report", inventory.EquipmentCardsListReportForm(head), "test-helmet: 2; test-cap: 1"},
+        {"levels report", inventory.EquipmentLevelsListReportForm(head), "test-helmet: 1; test-boots: 0"},
+        {"empty report", inventory.EquipmentLevelsListReportForm(weapon), ""},
+        {"a weapon raised", inventory.HasUpgradedAnyWeapon() ? "yes" : "no", "no"},
+        {"anything raised", inventory.HasUpgradedAnyEquipment() ? "yes" : "no", "yes"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+
+    const auto asLevels = inventory.GetNotOwnedWithCardsItemsOfTypeAsLevels(head);
+    ASSERT_EQ(asLevels.size(), 1u);
+    EXPECT_EQ(asLevels[0]->definition->uniqueTag, "test-cap");
+    EXPECT_EQ(asLevels[0]->level, -1);
+    EXPECT_FALSE(inventory.IsOwned("test-cap")) << "the entry of level -1 is not the inventory's";
+
+    inventory.DEV_ResetLevel(*helmet);
+    EXPECT_EQ(inventory.GetEquippedItemLevel(head), 0) << "reset in place, the slot sees it";
+    inventory.DEV_ResetLevel(*cap);
+    EXPECT_FALSE(inventory.IsOwned("test-cap"));
+}
+
+TEST_F(Equipment, UnlockingOneSlotLeavesTheCardsOfOthers) {
+    auto& data = game::DataManager::Instance();
+    auto pistol = AddEntry<RecordingItem>(data.Equipment(), [](RecordingItem& item) {
+        item.uniqueTag = "test-pistol";
+        item.icon = "icons/test-pistol";
+        item.targetSlot = EquipmentSlotType::MainWeapon;
+        item.maxLevel = 3;
+    });
+    EquipmentInventory inventory;
+    inventory.AddEquipmentCards(*helmet, 2, false);
+    inventory.AddEquipmentCards(*pistol, 2, false);
+    const auto unlocked = inventory.CheckForNewEquipmentOfType(EquipmentSlotType::MainWeapon, false);
+    ASSERT_EQ(unlocked.size(), 1u);
+    EXPECT_EQ(unlocked[0]->uniqueTag, "test-pistol");
+    EXPECT_FALSE(inventory.IsOwned("test-helmet"));
+    EXPECT_EQ(inventory.GetEquipmentCards("test-helmet"), 2);
+    inventory.AddEquipment(*pistol, false, 1);
+    EXPECT_TRUE(inventory.HasUpgradedAnyWeapon());
 }
 
 }  // namespace

@@ -39,6 +39,20 @@ TEST_F(Items, SlotsHoldUpToTheItemsShare) {
     EXPECT_EQ(ItemInventory::Slots(*flag, 500), 1);
 }
 
+TEST_F(Items, TheBeltIsEmptyUntilAUnitGoesIn) {
+    ItemInventory inventory;
+    EXPECT_FALSE(inventory.AnythingInBelt());
+    EXPECT_FALSE(inventory.HasItem(*medkit));
+    inventory.AddItem(*medkit, 4);
+    EXPECT_TRUE(inventory.HasItem(*medkit));
+    EXPECT_FALSE(inventory.AnythingInBelt()) << "owned, not carried";
+    ASSERT_TRUE(inventory.EquipItem(*medkit, false, 4));
+    EXPECT_TRUE(inventory.AnythingInBelt());
+    EXPECT_EQ(inventory.GetSlotCount(*medkit, 4), inventory.SlotsInUse(*medkit));
+    inventory.UnequipAllItems();
+    EXPECT_FALSE(inventory.AnythingInBelt());
+}
+
 TEST_F(Items, PickupRoomCountsWhatFitsIntoTheLastSlot) {
     ItemInventory inventory;
     inventory.AddItem(*grenade, 10);

@@ -240,7 +240,7 @@ TEST_F(DataUpgrade, AVersion6SaveBecomesAPlayableAccount) {
     EXPECT_EQ(equipment["owned"], (Json{{"pistol", 0}, {"shotgun", 5}}));
     EXPECT_EQ(equipment["cards"], (Json{{"uzi", 4}}));
     EXPECT_EQ(equipment["slots"]["mainWeapon"], "shotgun");
-    EXPECT_EQ(loaded.EquipmentInventory->Equipped(game::EquipmentSlotType::MainWeapon),
+    EXPECT_EQ(loaded.EquipmentInventory->GetEquippedItem(game::EquipmentSlotType::MainWeapon),
               (*loaded.EquipmentInventory)["shotgun"]);
     // The old first world is the graveyard now, and the new first world before it counts as done.
     EXPECT_TRUE(loaded.IsWorldCompleted(0, "graveyard"));

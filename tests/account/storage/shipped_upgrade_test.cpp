@@ -32,7 +32,7 @@ TEST_F(ShippedUpgrade, EveryVersionFrom6KeepsProgressWeaponsAndWallet) {
         EXPECT_TRUE(account.IsWorldCompleted(0, "realistic-warped")) << "the first world comes before it";
         EXPECT_EQ(account.WorldProgress[0]->GetProgress("desert"), 3) << version;
         EXPECT_GE(account.EquipmentInventory->GetEquipmentLevel("shotgun"), 0) << version;
-        EXPECT_EQ(account.EquipmentInventory->Equipped(game::EquipmentSlotType::MainWeapon),
+        EXPECT_EQ(account.EquipmentInventory->GetEquippedItem(game::EquipmentSlotType::MainWeapon),
                   (*account.EquipmentInventory)["shotgun"])
             << version;
         EXPECT_EQ((*account.Wallet)[game::Currency::Gem()], 40 + 25)

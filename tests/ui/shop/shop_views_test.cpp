@@ -154,7 +154,7 @@ TEST_F(ShopViewsTest, TheShopsSlotEntryFollowsNewSlotsAndKeepsItsLastPriceOnceTh
 
 TEST_F(ShopViewsTest, AWeaponEntryShowsItsStateAndOnlyAWeaponForSaleOpensItsPurchase) {
     auto& inventory = *Account::MyAccount().EquipmentInventory;
-    const std::string held = inventory.Equipped(EquipmentSlotType::MainWeapon)->definition->uniqueTag;
+    const std::string held = inventory.GetEquippedItem(EquipmentSlotType::MainWeapon)->definition->uniqueTag;
     const std::string other = held == "machineGun" ? "pistol" : "machineGun";
     auto weapon = [](const std::string& tag) {
         return DataManager::Instance().Equipment().GetWeaponForTag(tag);

@@ -35,7 +35,7 @@ protected:
         return game::DataManager::Instance().Equipment().GetWeaponForTag(tag);
     }
     std::string HeldTag() {
-        return inventory().Equipped(game::EquipmentSlotType::MainWeapon)->definition->uniqueTag;
+        return inventory().GetEquippedItem(game::EquipmentSlotType::MainWeapon)->definition->uniqueTag;
     }
 };
 

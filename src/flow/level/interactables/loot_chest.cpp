@@ -378,7 +378,7 @@ std::shared_ptr<EquipmentItem> WeaponChest::HeldWeapon(bool equippedFallback) co
             break;
         }
     if (!equippedFallback) return nullptr;
-    auto equipped = inventory->Equipped(EquipmentSlotType::MainWeapon);
+    auto equipped = inventory->GetEquippedItem(EquipmentSlotType::MainWeapon);
     return equipped ? equipped->definition : nullptr;
 }
 
