@@ -33,6 +33,7 @@
 #include "services/ad_manager.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/money/flying_coins.h"
+#include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -372,7 +373,9 @@ void WheelOfFortuneDialog::Complete() {
 void WheelOfFortuneDialog::OnClickInformation() {
     UISounds::PlayClick();
     const auto [title, description] = GetDetails();
-    engine::LogInfo("{}: {}", title, description);
+    const auto rect = InformationIcon->GetComponent<engine::RectTransform>();
+    if (rect && TooltipManager::Find())
+        TooltipManager::ShowTitleTooltip(*rect, title, description, PointyPanel::Orientation::Top);
 }
 
 std::pair<std::string, std::string> WheelOfFortuneDialog::GetDetails() const {

@@ -127,6 +127,8 @@ TEST_F(WheelOfFortuneTest, TheFreePrizeIsGivenOnceAndTheWheelIsFilledAgainForAnA
     // The landed piece is whichever the wheel chose; the test claims a known prize from it.
     dialog->WheelItems["Dukats3"] = 500;
     dialog->SelectedKey = "Dukats3";
+    EXPECT_FALSE(dialog->GetDetails().first.empty());
+    dialog->OnClickInformation();
     const int32_t before = Dukats();
     dialog->OnClickClaim();
     dialog->OnClickClaim();  // a second tap on the same prize
