@@ -187,6 +187,17 @@ TEST_F(DialogPicture, EveryStockDialogAndTheWidgetsAtBothSizes) {
                 {}, {});
         });
         CloseAll(screen);
+        Shoot(screen, "wheel_of_fortune", [] {
+            auto run = std::make_shared<game::PlaySession>(
+                "realistic-warped", game::DifficultyScaling::Normal(), 100, false, 7,
+                game::Account::MyAccount(), nullptr, false, "frag-grenade");
+            DialogManager::ShowDialog(
+                *engine::Content::LoadTemplate("ui/frontend/wheel_of_fortune"), "", "", false,
+                std::any(game::GameWorldServiceDialog::WorldServiceRequest(
+                    engine::Ref<game::PlayerController>(), run, engine::Ref<game::WorldService>())),
+                {}, {});
+        });
+        CloseAll(screen);
         for (const char* path :
              {game::NotEnoughDukatsDialog::TemplateName, game::NotEnoughGemsDialog::TemplateName}) {
             Shoot(screen, std::filesystem::path(path).filename().string(), [path] {

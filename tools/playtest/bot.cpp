@@ -9,6 +9,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/gui/events.h"
 #include "engine/gui/rect_transform.h"
+#include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_system.h"
 #include "engine/physics/collider.h"
@@ -23,6 +24,7 @@
 #include "flow/level/stage_event.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "frontend/dialogs/wheel_of_fortune_dialog.h"
 #include "frontend/house_ad_card.h"
 #include "frontend/shops/run_shops.h"
 #include "frontend/shops/vending_machine_panel.h"
@@ -1031,6 +1033,16 @@ engine::Ref<engine::Node> OpenShopExit() {
             if (open(picker)) return picker->GetNode()->FindDeep("leave");
         for (const auto& panel : root->GetComponentsInChildren<game::VendingMachinePanel>())
             if (open(panel)) return panel->GetNode()->FindDeep("leave");
+        // The wheel is left once its free prize is claimed; the paid spin is never asked for.
+        for (const auto& wheel : root->GetComponentsInChildren<game::WheelOfFortuneDialog>()) {
+            if (!wheel || !wheel->IsShowingOrShown() || wheel->AdPending()) continue;
+            const auto usable = [](const engine::Ref<engine::Button>& button) {
+                return button && button->GetNode()->ActiveInHierarchy() && button->interactable;
+            };
+            if (usable(wheel->CloseButton)) return wheel->CloseButton->GetNode();
+            if (usable(wheel->ClaimButton)) return wheel->ClaimButton->GetNode();
+            if (wheel->IsFree && usable(wheel->SpinButton)) return wheel->SpinButton->GetNode();
+        }
     }
     return {};
 }
@@ -1038,7 +1050,8 @@ engine::Ref<engine::Node> OpenShopExit() {
 }  // namespace
 
 bool Bot::LeaveShop() {
-    // A shop the bot walked into is left as it stands: it buys nothing and takes no free pick.
+    // A shop the bot walked into is left as it stands: it buys nothing and takes no free pick;
+    // only the wheel, whose close button shows after its free prize, is spun once.
     const engine::Ref<engine::Node> exit = OpenShopExit();
     if (!exit) return false;
     auto& ui = engine::UiSystem::Get();

@@ -5,20 +5,24 @@
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
+#include "flow/session/current_run.h"
 #include "flow/session/game_shop_tracker.h"
 #include "flow/session/play_session.h"
 #include "player/player_controller.h"
+#include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
 #include "ui/widgets/ui_sounds.h"
 
 namespace game {
 
 ENGINE_REGISTER(InjectionShopDialog, GenericDialog);
+ENGINE_REGISTER(WorldDialogService, WorldService);
 
 void GameWorldServiceDialog::Describe(engine::TypeInfo<GameWorldServiceDialog>&) {}
 
@@ -48,6 +52,27 @@ void GameWorldServiceDialog::SetData(const std::string& title, const std::string
         subscriptions.push_back(UI->FullyShown.AddListener([] { engine::LogInfo("On fully shown!"); }));
     }
     PrepareData(*Request);
+}
+
+// --- The booth that opens a dialog ----------------------------------------------------------------
+
+void WorldDialogService::Describe(engine::TypeInfo<WorldDialogService>& type) {
+    type.Field("dialogTemplate", &WorldDialogService::dialogTemplate).Required();
+    type.Field("title", &WorldDialogService::title);
+    type.Field("text", &WorldDialogService::text);
+    type.Field("dismissable", &WorldDialogService::dismissable);
+}
+
+void WorldDialogService::OnActivate(PlaySession& session, engine::Ref<Actor> player) {
+    if (dialog && dialog->IsShowingOrShown()) return;
+    std::shared_ptr<PlaySession> run = CurrentRun::Shared();
+    if (run.get() != &session) run.reset();
+    if (player) player->StopMoving();
+    dialog = DialogManager::ShowDialog(
+        *dialogTemplate, title, text, dismissable,
+        std::any(GameWorldServiceDialog::WorldServiceRequest(player.As<PlayerController>(), std::move(run),
+                                                             engine::Ref<WorldService>(this))),
+        {}, {});
 }
 
 // --- The revive-injection shop ----------------------------------------------------------------------

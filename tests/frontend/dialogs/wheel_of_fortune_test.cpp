@@ -1,0 +1,227 @@
+// The stage's fortune wheel from its template: six prizes, the first spin free and the second for
+// an advertisement. A prize is given once; an advertisement refused or closed early, a second tap
+// while the dialog goes, or a run that ends under it gives nothing, and the booth locks when the
+// wheel is left.
+#include "frontend/dialogs/wheel_of_fortune_dialog.h"
+
+#include "account/wallet.h"
+#include "core/currency.h"
+#include "engine/audio/audio_source.h"
+#include "engine/content/content.h"
+#include "engine/gui/selectable.h"
+#include "engine/gui/text.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "frontend/end_game/fortune_wheel.h"
+#include "presentation/hud_fixture.h"
+#include "services/ad_manager.h"
+#include "services/outside_services.h"
+#include "ui/dialogs/dialog_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace game {
+namespace {
+
+/// Advertisements that wait for the test to answer them.
+class HeldAds : public IRewardedAds {
+public:
+    bool IsReady(const std::string&) const override { return true; }
+    void Show(const std::string& placement, OnceCallback<AdResult> done) override {
+        shown.push_back(placement);
+        held = std::move(done);
+        pending = true;
+    }
+    void Answer(AdResult result) {
+        if (!pending) return;
+        pending = false;
+        auto done = std::move(held);
+        done(result);
+    }
+    std::vector<std::string> shown;
+    bool pending = false;
+
+private:
+    OnceCallback<AdResult> held;
+};
+
+const std::set<std::string> kCommon = {"HealPerk", "CommonPerk",       "CommonPerk2",
+                                       "PowerUp",  "PowerUp2",         "Dukats",
+                                       "Dukats2",  "CommonConsumable", "CommonConsumable2"};
+const std::set<std::string> kPremium = {"Gems",           "RarePerk", "CoolPowerUp",
+                                        "RareConsumable", "Dukats3",  "Card"};
+
+class WheelOfFortuneTest : public test::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        OutsideServices::Reset();
+        AdManager::Reset();
+        ads = std::make_shared<HeldAds>();
+        OutsideServices::Current().rewarded = ads;
+        engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
+        Run();
+        booth = app->ActiveScene().CreateNode("booth")->AddComponent<WorldService>();
+        Step();
+    }
+    void TearDown() override {
+        engine::Time::SetScale(1);
+        engine::AudioListener::SetVolume(1);
+        OutsideServices::Reset();
+        AdManager::Reset();
+        HudTest::TearDown();
+    }
+    engine::Ref<WheelOfFortuneDialog> Open() {
+        auto dialog = DialogManager::ShowDialog(
+                          *engine::Content::LoadTemplate("ui/frontend/wheel_of_fortune"), "", "", false,
+                          std::any(GameWorldServiceDialog::WorldServiceRequest(
+                              engine::Ref<PlayerController>(), session, booth)),
+                          {}, {})
+                          .As<WheelOfFortuneDialog>();
+        Step(30);
+        return dialog;
+    }
+    /// Spins and waits until the prize has flown to the middle and can be claimed.
+    void SpinToClaim(WheelOfFortuneDialog& dialog) {
+        dialog.OnClickSpinForMore();
+        for (int i = 0; i < 60 * 10 && !dialog.ClaimButton->GetNode()->ActiveSelf(); ++i)
+            Step();
+        ASSERT_TRUE(dialog.ClaimButton->GetNode()->ActiveSelf());
+        ASSERT_FALSE(dialog.SelectedKey.empty());
+    }
+    int32_t Dukats() const { return (*session->Account->Wallet)[Currency::Dukat()]; }
+    int32_t Gems() const { return (*session->Account->Wallet)[Currency::Gem()]; }
+    static bool Usable(const engine::Ref<engine::Button>& button) {
+        return button->GetNode()->ActiveSelf() && button->interactable;
+    }
+    std::shared_ptr<HeldAds> ads;
+    engine::Ref<WorldService> booth;
+};
+
+TEST_F(WheelOfFortuneTest, TheWheelHoldsFiveCommonPrizesAndOnePremiumOnSixPieces) {
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->StatusText->text, "Spin the wheel \n only winners here!");
+    EXPECT_TRUE(Usable(dialog->SpinButton));
+    EXPECT_FALSE(dialog->CloseButton->GetNode()->ActiveSelf());
+    EXPECT_FALSE(dialog->ClaimButton->GetNode()->ActiveSelf());
+    EXPECT_FALSE(dialog->AdIcon->ActiveSelf());
+    ASSERT_EQ(dialog->SelectedKeys.size(), 6u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(kCommon.contains(dialog->SelectedKeys[i])) << dialog->SelectedKeys[i];
+    EXPECT_TRUE(kPremium.contains(dialog->SelectedKeys[5])) << dialog->SelectedKeys[5];
+    std::set<std::string> distinct(dialog->SelectedKeys.begin(), dialog->SelectedKeys.end());
+    EXPECT_EQ(distinct.size(), 6u);
+    for (const auto& key : dialog->SelectedKeys)
+        EXPECT_TRUE(dialog->WheelItems.contains(key)) << key;
+    EXPECT_EQ(dialog->wheel->Pieces().size(), 6u);
+    EXPECT_FALSE(dialog->wheel->IsEndGame);
+}
+
+TEST_F(WheelOfFortuneTest, TheFreePrizeIsGivenOnceAndTheWheelIsFilledAgainForAnAdvertisement) {
+    auto dialog = Open();
+    SpinToClaim(*dialog);
+    EXPECT_TRUE(ads->shown.empty());
+    // The landed piece is whichever the wheel chose; the test claims a known prize from it.
+    dialog->WheelItems["Dukats3"] = 500;
+    dialog->SelectedKey = "Dukats3";
+    EXPECT_FALSE(dialog->GetDetails().first.empty());
+    dialog->OnClickInformation();
+    const int32_t before = Dukats();
+    dialog->OnClickClaim();
+    dialog->OnClickClaim();  // a second tap on the same prize
+    EXPECT_EQ(Dukats(), before + 500);
+    EXPECT_FALSE(dialog->IsFree);
+    EXPECT_TRUE(dialog->AdIcon->ActiveSelf());
+    EXPECT_TRUE(Usable(dialog->SpinButton));
+    EXPECT_TRUE(Usable(dialog->CloseButton));
+    EXPECT_FALSE(dialog->ClaimButton->GetNode()->ActiveSelf());
+    EXPECT_EQ(dialog->SelectedKeys.size(), 6u);
+    EXPECT_FALSE(booth->IsLocked());
+
+    // The paid spin: a second prize, and the booth locks as the dialog goes.
+    dialog->OnClickSpinForMore();
+    ASSERT_EQ(ads->shown, std::vector<std::string>{"convertcoins"});
+    dialog->OnClickSpinForMore();  // a second tap while the advertisement runs asks for none
+    EXPECT_EQ(ads->shown.size(), 1u);
+    ads->Answer(AdResult::Completed);
+    for (int i = 0; i < 60 * 10 && !dialog->ClaimButton->GetNode()->ActiveSelf(); ++i)
+        Step();
+    dialog->WheelItems["Gems"] = 30;
+    dialog->SelectedKey = "Gems";
+    const int32_t gems = Gems();
+    dialog->OnClickClaim();
+    dialog->OnClickClaim();  // a second tap while the dialog slides away
+    EXPECT_EQ(Gems(), gems + 30);
+    EXPECT_TRUE(booth->IsLocked());
+    Step(30);
+    EXPECT_FALSE(dialog && dialog->IsShowingOrShown());
+}
+
+TEST_F(WheelOfFortuneTest, AnAdvertisementThatDoesNotRunToItsEndSpinsNothingAndLeavesBothButtonsUsable) {
+    auto dialog = Open();
+    SpinToClaim(*dialog);
+    dialog->OnClickClaim();
+    ASSERT_FALSE(dialog->IsFree);
+    const int32_t dukats = Dukats(), gems = Gems();
+    // Closed early, then not there at all: each time the paid spin can be tried again.
+    for (AdResult refused : {AdResult::UserInterrrupted, AdResult::Failed}) {
+        dialog->OnClickSpinForMore();
+        EXPECT_FALSE(dialog->CloseButton->GetNode()->ActiveSelf());
+        ads->Answer(refused);
+        Step(30);
+        EXPECT_FALSE(dialog->wheel->IsSpinning());
+        EXPECT_TRUE(Usable(dialog->SpinButton));
+        EXPECT_TRUE(Usable(dialog->CloseButton));
+        EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 1);
+        dialog->OnClickClaim();
+        EXPECT_EQ(Dukats(), dukats);
+        EXPECT_EQ(Gems(), gems);
+        EXPECT_FALSE(booth->IsLocked());
+    }
+    EXPECT_EQ(ads->shown.size(), 2u);
+    // Leaving the wheel locks the booth for the stage.
+    dialog->OnClose();
+    EXPECT_TRUE(booth->IsLocked());
+    Step(30);
+    EXPECT_FALSE(dialog && dialog->IsShowingOrShown());
+}
+
+TEST_F(WheelOfFortuneTest, APieceWithAKeyTheWheelNoLongerHoldsGivesNothingAndTheDialogGoesOn) {
+    auto dialog = Open();
+    SpinToClaim(*dialog);
+    dialog->SelectedKey = "CommonPerk2";
+    dialog->WheelItems.erase("CommonPerk2");
+    EXPECT_EQ(dialog->GetDetails(), (std::pair<std::string, std::string>{}));
+    const int32_t dukats = Dukats(), gems = Gems();
+    const auto perks = session->ActivePerks;
+    dialog->OnClickClaim();
+    EXPECT_EQ(Dukats(), dukats);
+    EXPECT_EQ(Gems(), gems);
+    EXPECT_EQ(session->ActivePerks, perks);
+    EXPECT_FALSE(dialog->IsFree);
+    EXPECT_TRUE(Usable(dialog->SpinButton));
+    EXPECT_TRUE(dialog->IsShowingOrShown());
+}
+
+TEST_F(WheelOfFortuneTest, ARunThatEndsUnderTheAdvertisementIsGivenNothingAndTheGameGoesOn) {
+    auto dialog = Open();
+    SpinToClaim(*dialog);
+    dialog->OnClickClaim();
+    const auto ended = session;
+    const int32_t dukats = (*ended->Account->Wallet)[Currency::Dukat()];
+    dialog->OnClickSpinForMore();
+    Run();  // another run replaces it
+    ads->Answer(AdResult::Completed);
+    EXPECT_FALSE(dialog && dialog->wheel->IsSpinning());
+    EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 1);
+    Step(30);
+    EXPECT_FALSE(dialog && dialog->IsShowingOrShown());
+    EXPECT_EQ((*ended->Account->Wallet)[Currency::Dukat()], dukats);
+    EXPECT_FALSE(booth->IsLocked());
+}
+
+}  // namespace
+}  // namespace game
