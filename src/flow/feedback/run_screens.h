@@ -16,6 +16,7 @@
 namespace engine {
 class AudioClip;
 class Component;
+class Template;
 }  // namespace engine
 
 namespace game {
@@ -55,6 +56,8 @@ enum class DialogAnswer { None, Yes, No, Close };
 /// run's dialogs. The stage flow decides when each opens and what the run does with the answer;
 /// the view draws them. Each game manager has its own, made by the view like its `Feedback`; this
 /// base opens nothing, and what waits on it goes on at once.
+class WorldService;
+
 class RunScreens {
 public:
     virtual ~RunScreens() = default;
@@ -128,6 +131,14 @@ public:
     /// The home base's character carousel; the game waits behind it.
     virtual engine::Ref<engine::Component> ShowCharacterSwitch() { return {}; }
     virtual void PlayInterface(const std::shared_ptr<engine::AudioClip>& clip) {}
+    /// A booth's dialog, made from its template, with the booth's request for the player who
+    /// walked in; none where no view is linked.
+    virtual engine::Ref<engine::Component> ShowBoothDialog(const engine::Template& dialogTemplate,
+                                                           const std::string& title, const std::string& text,
+                                                           bool dismissable, WorldService& booth,
+                                                           engine::Ref<engine::Component> player) {
+        return {};
+    }
 };
 
 }  // namespace game

@@ -22,7 +22,6 @@
 namespace game {
 
 ENGINE_REGISTER(InjectionShopDialog, GenericDialog);
-ENGINE_REGISTER(WorldDialogService, WorldService);
 
 void GameWorldServiceDialog::Describe(engine::TypeInfo<GameWorldServiceDialog>&) {}
 
@@ -52,27 +51,6 @@ void GameWorldServiceDialog::SetData(const std::string& title, const std::string
         subscriptions.push_back(UI->FullyShown.AddListener([] { engine::LogInfo("On fully shown!"); }));
     }
     PrepareData(*Request);
-}
-
-// --- The booth that opens a dialog ----------------------------------------------------------------
-
-void WorldDialogService::Describe(engine::TypeInfo<WorldDialogService>& type) {
-    type.Field("dialogTemplate", &WorldDialogService::dialogTemplate).Required();
-    type.Field("title", &WorldDialogService::title);
-    type.Field("text", &WorldDialogService::text);
-    type.Field("dismissable", &WorldDialogService::dismissable);
-}
-
-void WorldDialogService::OnActivate(PlaySession& session, engine::Ref<Actor> player) {
-    if (dialog && dialog->IsShowingOrShown()) return;
-    std::shared_ptr<PlaySession> run = CurrentRun::Shared();
-    if (run.get() != &session) run.reset();
-    if (player) player->StopMoving();
-    dialog = DialogManager::ShowDialog(
-        *dialogTemplate, title, text, dismissable,
-        std::any(GameWorldServiceDialog::WorldServiceRequest(player.As<PlayerController>(), std::move(run),
-                                                             engine::Ref<WorldService>(this))),
-        {}, {});
 }
 
 // --- The revive-injection shop ----------------------------------------------------------------------

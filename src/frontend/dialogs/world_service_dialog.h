@@ -54,22 +54,6 @@ private:
     std::vector<engine::Subscription> subscriptions;
 };
 
-/// A booth of the level that opens its dialog for the player who walks in, with the booth's
-/// request; the dialog decides when the booth locks.
-class WorldDialogService : public WorldService {
-public:
-    static void Describe(engine::TypeInfo<WorldDialogService>& type);
-
-    std::shared_ptr<engine::Template> dialogTemplate;
-    std::string title, text;
-    bool dismissable = false;
-    /// The dialog opened last, while it is on screen.
-    engine::Ref<GenericDialog> dialog;
-
-protected:
-    void OnActivate(PlaySession& session, engine::Ref<Actor> player) override;
-};
-
 /// Sells the run one revive injection for half the run's highest revive price in gems; a run holds
 /// one bought injection at a time, and the booth locks after a sale.
 class InjectionShopDialog : public GameWorldServiceDialog {

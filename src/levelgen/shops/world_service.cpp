@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/camera/camera_follower.h"
+#include "flow/feedback/run_screens.h"
 #include "flow/level/level_ender.h"
 #include "flow/level/position_slider.h"
 #include "flow/manager/game_manager.h"
@@ -166,5 +167,25 @@ void WorldService::OnTriggerEnter(engine::Collider& other) {
 }
 
 ENGINE_REGISTER(WorldService, WorldComponent);
+
+void WorldDialogService::Describe(engine::TypeInfo<WorldDialogService>& type) {
+    type.Field("dialogTemplate", &WorldDialogService::dialogTemplate).Required().NamesFile("", "{}.json");
+    type.Field("title", &WorldDialogService::title);
+    type.Field("text", &WorldDialogService::text);
+    type.Field("dismissable", &WorldDialogService::dismissable);
+}
+
+void WorldDialogService::OnActivate(PlaySession&, engine::Ref<Actor> player) {
+    if (dialog && dialog->Owner().ActiveInHierarchy()) return;
+    auto manager = Manager();
+    if (!manager || dialogTemplate.empty()) return;
+    if (player) player->StopMoving();
+    auto loaded = engine::Content::LoadTemplate(dialogTemplate);
+    if (!loaded) return;
+    dialog = manager->Screens().ShowBoothDialog(*loaded, title, text, dismissable, *this,
+                                                engine::Ref<engine::Component>(player.Get()));
+}
+
+ENGINE_REGISTER(WorldDialogService, WorldService);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/scene_util.h"
+#include "engine/content/content.h"
 #include "engine/physics/collider.h"
 #include "flow/manager/world_component.h"
 
@@ -90,6 +91,23 @@ private:
     bool open = false;
     bool locked = false;
     float openPhase = 0;
+};
+
+/// A booth of the level that opens its dialog for the player who walks in, with the booth's
+/// request; the dialog decides when the booth locks.
+class WorldDialogService : public WorldService {
+public:
+    static void Describe(engine::TypeInfo<WorldDialogService>& type);
+
+    /// The dialog's template, read when the booth first opens: it is the view's.
+    std::string dialogTemplate;
+    std::string title, text;
+    bool dismissable = false;
+    /// The dialog opened last, while it is on screen.
+    engine::Ref<engine::Component> dialog;
+
+protected:
+    void OnActivate(PlaySession& session, engine::Ref<Actor> player) override;
 };
 
 }  // namespace game

@@ -1,7 +1,11 @@
 #include "flow/feedback/run_screens.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/game_registry.h"
+#include "flow/session/current_run.h"
+#include "frontend/dialogs/world_service_dialog.h"
 #include "frontend/rate_us_panel.h"
+#include "levelgen/shops/world_service.h"
+#include "player/player_controller.h"
 #include "presentation/game_over_overlay.h"
 #include "presentation/hud/achievement_popup.h"
 #include "presentation/hud/announcer.h"
@@ -142,6 +146,17 @@ public:
         auto dialog = DialogManager::ShowDialog(*carousel, "", "", false, {}, {}, {});
         if (auto* game = dynamic_cast<GameManager*>(manager); game && dialog) game->PauseForDialog(dialog);
         return dialog;
+    }
+    engine::Ref<engine::Component> ShowBoothDialog(const engine::Template& dialogTemplate,
+                                                   const std::string& title, const std::string& text,
+                                                   bool dismissable, WorldService& booth,
+                                                   engine::Ref<engine::Component> player) override {
+        std::shared_ptr<PlaySession> run = CurrentRun::Shared();
+        return DialogManager::ShowDialog(
+            dialogTemplate, title, text, dismissable,
+            std::any(GameWorldServiceDialog::WorldServiceRequest(
+                player.As<PlayerController>(), std::move(run), engine::Ref<WorldService>(&booth))),
+            {}, {});
     }
     void ShowNotEnoughDukats() override {
         UISounds::PlayError();
