@@ -406,6 +406,8 @@ void Player::Execute(const Command& command) {
         PickCharacter(Word(command, 1));
     } else if (name == "immortal") {
         immortal = true;
+    } else if (name == "mortal") {
+        EndImmortal();
     } else if (name == "remember") {
         remembered[Word(command, 1)] = Measure(Word(command, 1));
     } else if (name == "print") {
@@ -652,6 +654,14 @@ void Player::KeepImmortal() {
         actor->invulnerable = true;
         if (actor->Alive() && actor->Health < actor->MaxHealth()) actor->SetHealthFraction(1);
     }
+}
+
+void Player::EndImmortal() {
+    immortal = false;
+    if (!engine::Application::Exists()) return;
+    auto manager = game::GameManager::GetInstance();
+    if (!manager) return;
+    if (auto actor = manager->PlayerCharacter<game::Actor>()) actor->invulnerable = false;
 }
 
 void Player::NoteRun() {

@@ -43,7 +43,7 @@ public:
 ///     expect [gained] stage|level|kills|wallet.KEY|counter.TAG >=|>|<=|<|==|!= NUMBER
 ///     remember WHAT (for "expect gained WHAT": the change since then)
 ///     set time-scale VALUE | set days-ahead DAYS (the calendar)
-///     start-run WORLD [STAGE [DIFFICULTY]]     immortal
+///     start-run WORLD [STAGE [DIFFICULTY]]     immortal | mortal
 ///     autoplay seconds N (the bot plays for N seconds)
 ///     remember-hash NAME                expect hash ==|!= NAME (the state hash now, against NAME's)
 ///     restart [SEED] (a fresh game on an emptied data folder, as if the script began again)
@@ -89,6 +89,8 @@ private:
     /// Starts a new game on an emptied data folder with this seed, as a new play of the script.
     void Restart(std::uint32_t seed);
     void Autoplay(const Command& command);
+    /// Lets the character be hurt again from here on, at the health `immortal` kept it at.
+    void EndImmortal();
     /// Keeps the player's character unharmed while `immortal` holds.
     void KeepImmortal();
     /// Remembers the run's stage and kills, so that they can be read after the run ended.
