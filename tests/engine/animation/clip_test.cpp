@@ -180,8 +180,9 @@ TEST(AnimatorControllers, TheHumanoidOfTheContentReadsWithItsClips) {
     ContentReport report;
     for (const auto& [name, check] : ContentCheck::All())
         if (name == "clips") check(report);
+    // The engine knows none of the game's state behaviours: only the humanoid's own files are judged.
     for (const auto& issue : report.issues)
-        ADD_FAILURE() << issue.Text();
+        if (issue.Text().starts_with("clips/humanoid")) ADD_FAILURE() << issue.Text();
 }
 
 TEST(AnimatorControllers, AnAnimatorWithABrokenClipLogsWhereTheFaultIsAndStandsStill) {
