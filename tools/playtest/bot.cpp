@@ -524,10 +524,6 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         }
         away = Flat(away);
         if (away == glm::vec3(0)) away = -toward;
-        if (StandsToFire()) {
-            doing = fmt::format("standing to fire at a zombie {:.1f} m away", distance);
-            return sight.me;
-        }
         doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
         return Escape(sight, away, closeIn);
     }
@@ -541,15 +537,6 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
     doing = fmt::format("shooting at a zombie {:.1f} m away", distance);
     return sight.me + Turn(toward, 90 * side) * 2.0f;
-}
-
-bool Bot::StandsToFire() {
-    // The gun fires only while the character stands: a crowd that keeps up with it would never be
-    // shot at. After three seconds of backing away it stands for one, then backs away again.
-    constexpr int kBackingFor = 180, kStandFor = 60;
-    if (frame - backingLast > 30) backingSince = frame;
-    backingLast = frame;
-    return (frame - backingSince) % (kBackingFor + kStandFor) >= kBackingFor;
 }
 
 void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {

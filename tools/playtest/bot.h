@@ -60,8 +60,6 @@ private:
     std::optional<glm::vec3> ChooseGoal(const Sight& sight);
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
     glm::vec3 Fight(const Sight& sight);
-    /// Whether the bot, backing away from a crowd for long, stands for a moment so its gun fires.
-    bool StandsToFire();
     /// Of the ways free of walls, props and traps, the end of the one that leads farthest from the
     /// zombies near and into the open.
     glm::vec3 Escape(const Sight& sight, glm::vec3 away, float closeIn) const;
@@ -174,8 +172,6 @@ private:
     // The loot it walks at, since when, and that it left be on this stage.
     engine::Ref<engine::Component> fetching;
     int fetchingSince = 0, fetchingLast = 0;
-    /// The frame the bot began to back away without a stop, and the last frame it backed away.
-    int backingSince = 0, backingLast = -1000;
     std::vector<engine::Ref<engine::Component>> lootLeft;
 };
 
