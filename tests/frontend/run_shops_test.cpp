@@ -24,6 +24,7 @@
 #include "services/ad_manager.h"
 #include "services/analytics.h"
 #include "services/outside_services.h"
+#include "support/held_ads.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
 
@@ -51,28 +52,6 @@ public:
 ENGINE_REGISTER(TestPowerupShop, WorldService);
 
 namespace {
-
-/// Advertisements that wait for the test to answer them.
-class HeldAds : public IRewardedAds {
-public:
-    bool IsReady(const std::string&) const override { return true; }
-    void Show(const std::string& placement, OnceCallback<AdResult> done) override {
-        shown.push_back(placement);
-        held = std::move(done);
-        pending = true;
-    }
-    void Answer(AdResult result) {
-        if (!pending) return;
-        pending = false;
-        auto done = std::move(held);
-        done(result);
-    }
-    std::vector<std::string> shown;
-    bool pending = false;
-
-private:
-    OnceCallback<AdResult> held;
-};
 
 class RunShopsTest : public test::HudTest {
 protected:

@@ -16,6 +16,7 @@
 #include "presentation/hud_fixture.h"
 #include "services/ad_manager.h"
 #include "services/outside_services.h"
+#include "support/held_ads.h"
 #include "ui/dialogs/dialog_manager.h"
 
 #include <gtest/gtest.h>
@@ -24,28 +25,6 @@
 
 namespace game {
 namespace {
-
-/// Advertisements that wait for the test to answer them.
-class HeldAds : public IRewardedAds {
-public:
-    bool IsReady(const std::string&) const override { return true; }
-    void Show(const std::string& placement, OnceCallback<AdResult> done) override {
-        shown.push_back(placement);
-        held = std::move(done);
-        pending = true;
-    }
-    void Answer(AdResult result) {
-        if (!pending) return;
-        pending = false;
-        auto done = std::move(held);
-        done(result);
-    }
-    std::vector<std::string> shown;
-    bool pending = false;
-
-private:
-    OnceCallback<AdResult> held;
-};
 
 const std::set<std::string> kCommon = {"HealPerk", "CommonPerk",       "CommonPerk2",
                                        "PowerUp",  "PowerUp2",         "Dukats",
