@@ -291,6 +291,8 @@ void Bot::Gather() {
                 scene.loot.push_back(component);
             } else if (IsKind(*component, exit)) {
                 scene.exits.push_back(component);
+            } else if (visitKind && IsKind(*component, visitKind)) {
+                scene.visits.push_back(component);
             } else if (auto tile = component.As<game::GenTileDescriptor>()) {
                 // The end tile's light, which comes on when its exit opens.
                 if (tile->endingLight) scene.lights.push_back(tile->endingLight);
@@ -435,6 +437,7 @@ void Bot::NoteStage() {
     inViewAt.clear();
     exitSeen.reset();
     chestsSeen.clear();
+    visitSeen.reset();
     lootLeft.clear();
     wanderGoal.reset();
     arrowSeen.reset();
@@ -452,6 +455,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             pressInto = dynamic_cast<const game::LootChest*>(sight.lootItems[i].Get()) != nullptr;
             return sight.loot[i];
         }
+    if (const auto visit = Visit(sight)) return visit;
     // A timed event is fought out where it began: the horde comes there, and so does the cull.
     if (sight.eventGround) {
         doing = FlatDistance(*sight.eventGround, sight.me) < 1.5f ? "holding the event's ground"
@@ -537,6 +541,16 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
     doing = fmt::format("shooting at a zombie {:.1f} m away", distance);
     return sight.me + Turn(toward, 90 * side) * 2.0f;
+}
+
+std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
+    if (!visitKind) return std::nullopt;
+    for (const auto& thing : scene.visits)
+        if (thing && thing->IsActiveAndEnabled() && sight.InView(thing->GetNode()->WorldPosition()))
+            visitSeen = thing->GetNode()->WorldPosition();
+    if (!visitSeen) return std::nullopt;
+    doing = "walking up to the " + visitKind->name;
+    return *visitSeen;
 }
 
 void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {

@@ -15,6 +15,7 @@
 namespace engine {
 class Component;
 class Node;
+class TypeRecord;
 }  // namespace engine
 namespace game {
 class Actor;
@@ -40,6 +41,9 @@ public:
 
     /// Whether it walks into the zombies instead of keeping them at a distance, to lose.
     void SetReckless(bool on) { reckless = on; }
+    /// The kind of thing it walks up to once it has seen one (a booth, `PerkShop`, or a wheel's
+    /// `WorldDialogService`), before anything but a fight; none by default.
+    void SetVisit(const engine::TypeRecord* kind) { visitKind = kind; }
     /// Looks and moves the fingers and keys for the next frame.
     void Act();
     /// Lifts the finger and lets go of every key.
@@ -105,6 +109,8 @@ private:
     void Keys(glm::vec2 screenDirection);
     /// Taps the control a player would choose in a dialog or picker; true when it tapped.
     bool AnswerDialog();
+    /// Where the thing it was asked to walk up to stands, once it has been seen on this stage.
+    std::optional<glm::vec3> Visit(const Sight& sight);
     /// Taps the way out of a run shop that stands open; false when none is open.
     bool LeaveShop();
     void NoteStage();
@@ -118,6 +124,7 @@ private:
         std::vector<engine::Ref<engine::Component>> loot, exits;
         std::vector<engine::Ref<engine::Node>> lights;
         std::vector<engine::Ref<engine::Component>> traps;
+        std::vector<engine::Ref<engine::Component>> visits;  ///< of the kind it was asked to walk up to
         engine::Ref<engine::Component> stick;
         engine::Ref<game::RoomGenerator> map;
         engine::Ref<game::DirectionsAura> arrows;
@@ -141,6 +148,8 @@ private:
     std::map<std::pair<int, int>, int> inViewAt;
     std::optional<glm::vec3> exitSeen;
     std::vector<engine::Ref<engine::Component>> chestsSeen;  ///< closed ones, to open before leaving
+    const engine::TypeRecord* visitKind = nullptr;
+    std::optional<glm::vec3> visitSeen;  ///< where the thing to walk up to was seen
     /// The last arrow seen on the ground (its way, and whether it points back), and when.
     std::optional<std::pair<glm::vec3, bool>> arrowSeen;
     int arrowFrame = 0;

@@ -23,6 +23,7 @@
 #include "effects/hits/hit_effects.h"
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
+#include "engine/content/type_info.h"
 #include "engine/gui/events.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
@@ -687,6 +688,10 @@ double Player::Measure(const std::string& what) const {
     if (what == "stage") return run.stage;
     if (what == "level") return run.level;
     if (what == "kills") return run.kills;
+    if (what == "perks") {
+        const game::PlaySession* session = game::GameManager::Session();
+        return session ? session->PerksClaimed : 0;
+    }
     if (what == "memory") return StatusMiB("VmRSS:");
     if (what == "frame-ms" || what == "fps") {
         if (drawnFrameMs.empty())
@@ -717,7 +722,8 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, memory, frame-ms, fps, wallet.KEY, counter.TAG, event.TAG or "
+        "expect reads stage, level, kills, perks, memory, frame-ms, fps, wallet.KEY, counter.TAG, event.TAG "
+        "or "
         "analytics.NAME, not '" +
         what + "'");
 }
@@ -771,7 +777,19 @@ void Player::Autoplay(const Command& command) {
     if (goal == "death" && immortal) throw Unmet("autoplay death cannot end while immortal holds");
     // "autoplay world revive" (or "stages N revive"): a death that offers the run's one revive is
     // answered by taking it, as a player out to clear the stages does.
-    const std::size_t reviveWord = goal == "stages" || goal == "seconds" || goal == "until" ? 3 : 2;
+    // "autoplay until TEXT at KIND": on the way, the bot walks up to the first thing of that kind
+    // it sees (a booth: `PerkShop`, `PerkOrHealShop`, a wheel's `WorldDialogService`).
+    const engine::TypeRecord* visit = nullptr;
+    const bool visits = goal == "until" && command.words.size() > 3 && command.words[3] == "at";
+    if (visits) {
+        visit = engine::Types::Find(Word(command, 4));
+        if (!visit)
+            throw Unmet("autoplay until ... at wants a kind of thing, not '" + command.words[4] + "'");
+        if (command.words.size() > 5) throw Unmet("autoplay until TEXT at KIND takes nothing more");
+    }
+    const std::size_t reviveWord = visits ? command.words.size()
+                                   : goal == "stages" || goal == "seconds" || goal == "until" ? 3
+                                                                                              : 2;
     const bool takesRevive = command.words.size() > reviveWord && command.words[reviveWord] == "revive";
     if (command.words.size() > reviveWord && !takesRevive)
         throw Unmet("autoplay takes only 'revive' after its goal, not '" + command.words[reviveWord] + "'");
@@ -780,6 +798,7 @@ void Player::Autoplay(const Command& command) {
     bot = std::make_unique<Bot>(random);
     // A player out to lose walks into the crowd.
     bot->SetReckless(goal == "death");
+    bot->SetVisit(visit);
     // What counts as progress: a kill, experience, money picked up, a new stage, or the bot reaching
     // a place it had not been.
     struct Mark {
