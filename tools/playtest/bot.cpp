@@ -438,6 +438,7 @@ void Bot::NoteStage() {
     exitSeen.reset();
     chestsSeen.clear();
     visitSeen.reset();
+    visitStanding = visitStepping = 0;
     lootLeft.clear();
     wanderGoal.reset();
     arrowSeen.reset();
@@ -549,6 +550,25 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
         if (thing && thing->IsActiveAndEnabled() && sight.InView(thing->GetNode()->WorldPosition()))
             visitSeen = thing->GetNode()->WorldPosition();
     if (!visitSeen) return std::nullopt;
+    // A booth opens to a player who walks into it once it is free of zombies: one stood in that
+    // stays shut is stepped out of and walked into again.
+    if (visitStepping > 0) {
+        --visitStepping;
+        doing = "stepping out of the " + visitKind->name;
+        return visitOut;
+    }
+    if (FlatDistance(*visitSeen, sight.me) < 1.5f) {
+        if (++visitStanding > 90) {
+            visitStanding = 0;
+            visitStepping = 90;
+            glm::vec3 away = sight.me - *visitSeen;
+            away.y = 0;
+            away = glm::length(away) > 0.1f ? glm::normalize(away) : glm::vec3(0, 0, 1);
+            visitOut = *visitSeen + away * 4.0f;
+        }
+    } else {
+        visitStanding = 0;
+    }
     doing = "walking up to the " + visitKind->name;
     return *visitSeen;
 }

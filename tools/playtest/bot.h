@@ -150,6 +150,9 @@ private:
     std::vector<engine::Ref<engine::Component>> chestsSeen;  ///< closed ones, to open before leaving
     const engine::TypeRecord* visitKind = nullptr;
     std::optional<glm::vec3> visitSeen;  ///< where the thing to walk up to was seen
+    int visitStanding = 0;               ///< frames stood at it without its opening
+    int visitStepping = 0;               ///< frames left of stepping out of it, to walk in again
+    glm::vec3 visitOut{0};               ///< where it steps out to
     /// The last arrow seen on the ground (its way, and whether it points back), and when.
     std::optional<std::pair<glm::vec3, bool>> arrowSeen;
     int arrowFrame = 0;
