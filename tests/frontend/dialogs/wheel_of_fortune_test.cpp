@@ -20,7 +20,9 @@
 #include "ui/dialogs/dialog_manager.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <set>
 
 namespace game {
@@ -97,6 +99,25 @@ TEST_F(WheelOfFortuneTest, TheWheelHoldsFiveCommonPrizesAndOnePremiumOnSixPieces
         EXPECT_TRUE(dialog->WheelItems.contains(key)) << key;
     EXPECT_EQ(dialog->wheel->Pieces().size(), 6u);
     EXPECT_FALSE(dialog->wheel->IsEndGame);
+}
+
+TEST_F(WheelOfFortuneTest, ASpinTurnsThePiecesUnderAPointerThatStaysWhereItIs) {
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    const auto pointer = dialog->GetNode()->FindDeep("pointer");
+    ASSERT_TRUE(pointer);
+    const auto piece = dialog->wheel->Pieces().front()->GetNode();
+    const auto same = [](const glm::quat& a, const glm::quat& b) {
+        return std::abs(glm::dot(a, b)) > 0.9999f;
+    };
+    const glm::quat dialogBefore = dialog->GetNode()->WorldRotation();
+    const glm::quat pointerBefore = pointer->WorldRotation();
+    const glm::quat pieceBefore = piece->WorldRotation();
+    SpinToClaim(*dialog);
+    // Every landing leaves the pieces half a piece off a whole turn, so they have always moved.
+    EXPECT_FALSE(same(piece->WorldRotation(), pieceBefore));
+    EXPECT_TRUE(same(pointer->WorldRotation(), pointerBefore));
+    EXPECT_TRUE(same(dialog->GetNode()->WorldRotation(), dialogBefore));
 }
 
 TEST_F(WheelOfFortuneTest, TheFreePrizeIsGivenOnceAndTheWheelIsFilledAgainForAnAdvertisement) {
