@@ -258,22 +258,30 @@ engine::Routine LootChest::CloseChest(float time) {
     OnClosed();
 }
 
-void LootChest::OnWatchAd(const char* placement) {
+void LootChest::OnWatchAd(const char* placement, RunHandle run) {
+    if (adPending) return;
     engine::LogInfo("WATCHING AND AD");
+    adPending = true;
     engine::Ref<LootChest> self(this);
-    auto answered = [self](AdShowResult result) {
+    auto answered = [self, run](AdShowResult result) {
         if (!self) return;
-        if (result == AdShowResult::Completed) {
+        self->adPending = false;
+        PlaySession* session = run.Get();
+        if (result == AdShowResult::Completed && session) {
             self->DropItems();
-            if (PlaySession* session = GameManager::Session()) session->RewardedWatched();
+            session->RewardedWatched();
             return;
         }
-        self->ResetInteractability(true);
-        self->StopAllRoutines();
-        self->StartRoutine(self->CloseChest(0.2f));
-        self->AdRefused();
+        self->RefuseAd();
     };
     AdManager::Instance().ShowRewardedAd(answered, placement);
+}
+
+void LootChest::RefuseAd() {
+    ResetInteractability(true);
+    StopAllRoutines();
+    StartRoutine(CloseChest(0.2f));
+    AdRefused();
 }
 
 void LootChest::ShowGlow(bool shown) {
@@ -346,10 +354,30 @@ void LootChest::DropItems() {
 }
 
 void PowerUpChest::DropAction() {
-    if (watchAdToUse)
-        OnWatchAd("powerup_chest");
-    else
+    if (!watchAdToUse) {
         DropItems();
+        return;
+    }
+    adOffered = true;
+    offerRun = CurrentRun::Handle(this);
+    auto manager = Manager();
+    if (!manager || !manager->OpenPopUpPowerUpChest(*this)) OnWatchAd();
+}
+
+void PowerUpChest::OnWatchAd() {
+    if (!adOffered || adPending) return;
+    adOffered = false;
+    if (!offerRun) {
+        RefuseAd();
+        return;
+    }
+    LootChest::OnWatchAd("powerup_chest", offerRun);
+}
+
+void PowerUpChest::DeclineAd() {
+    if (!adOffered || adPending) return;
+    adOffered = false;
+    RefuseAd();
 }
 
 void PowerUpChest::DropItems() {
