@@ -30,6 +30,7 @@
 #include "services/ad_manager.h"
 #include "services/outside_services.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
@@ -108,6 +109,7 @@ void WeaponChest::Describe(engine::TypeInfo<WeaponChest>& type) {
     DescribeLook(type);
     type.Field("BobAnimationZPos", &WeaponChest::BobAnimationZPos);
     type.Field("BobAnimationTime", &WeaponChest::BobAnimationTime);
+    type.Field("BobAnimationTween", &WeaponChest::BobAnimationTween);
 }
 
 void AmmoChest::Describe(engine::TypeInfo<AmmoChest>& type) {
@@ -462,13 +464,16 @@ void WeaponChest::ShowWeapon(const std::shared_ptr<EquipmentItem>& weapon) {
     for (std::size_t i = 0; i < original.ChildCount(); ++i)
         if (const auto child = original.Child(i); child && child->GetComponent<engine::Model>())
             engine::CopyNode(*child, shown);
-    engine::Tweens::KillTarget(engine::Ref<engine::Object>(itemSpawnOrigin.Get()));
+    // One bob a chest: the id names this chest's object.
+    const std::string bobId = fmt::format("WeaponDrop{}", Slot());
+    engine::Tweens::Kill(bobId);
     if (OriginPos == NotRecorded()) OriginPos = itemSpawnOrigin->LocalPosition();
     itemSpawnOrigin->SetLocalPosition(OriginPos);
     engine::Tweens::LocalMove(itemSpawnOrigin, OriginPos + glm::vec3(0, 0, BobAnimationZPos),
                               BobAnimationTime)
         ->SetLoops(-1, engine::LoopType::Yoyo)
-        ->SetEase(engine::Ease::OutBack);
+        ->SetEase(BobAnimationTween)
+        ->SetId(bobId);
 }
 
 void WeaponChest::DropItems() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/data/items.h"
 #include "engine/base/curve.h"
+#include "engine/scene/ease.h"
 #include "engine/scene/routine.h"
 #include "flow/feedback/sound_effect.h"
 #include "flow/level/interactables/interactable_object.h"
@@ -178,6 +179,7 @@ public:
     /// How far up the offered weapon bobs, and how long one way takes.
     float BobAnimationZPos = 0.5f;
     float BobAnimationTime = 1;
+    engine::Ease BobAnimationTween = engine::Ease::OutBack;
 
 protected:
     bool PrepareOpening(PlayerController* player) override;
