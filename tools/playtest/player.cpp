@@ -767,8 +767,8 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, memory, frame-ms, fps, wallet.KEY, counter.TAG, event.TAG or "
-        "analytics.NAME, not '" +
+        "expect reads stage, level, kills, memory, frame-ms, fps, health, powerups, wallet.KEY, counter.TAG, "
+        "event.TAG or analytics.NAME, not '" +
         what + "'");
 }
 
