@@ -101,9 +101,12 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         {"expect stage > 1", "expected stage > 1, but it is 1"},
         {"expect kills >= 15", "expected kills >= 15, but it is 0"},
         {"expect wallet.pebbles > 0", "no currency 'pebbles' (known: dukat,"},
-        {"expect health > 0",
-         "expect reads stage, level, kills, memory, frame-ms, fps, wallet.KEY, counter.TAG, event.TAG or "
-         "analytics.NAME, not 'health'"},
+        {"expect armour > 0",
+         "expect reads stage, level, kills, memory, frame-ms, fps, health, powerups, wallet.KEY, "
+         "counter.TAG, "
+         "event.TAG or analytics.NAME, not 'armour'"},
+        {"set health 0", "'0' is not a share of health above 0 up to 1"},
+        {"place chests/hot_tub", "there is no template \"chests/hot_tub\""},
         // The frame times are those of frames drawn in a window.
         {"expect fps > 0", "fps reads the frames drawn in a window: play with --window"},
         {"expect stage ~ 1", "expect compares with >=, >, <=, <, == or !=, not '~'"},

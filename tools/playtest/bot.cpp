@@ -35,6 +35,7 @@
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/indicators/directions_aura.h"
+#include "presentation/overlays/ad_overlays.h"
 #include "ui/dialogs/dialog_manager.h"
 
 #include <fmt/format.h>
@@ -1081,12 +1082,36 @@ engine::Ref<engine::Node> OpenShopExit() {
     return {};
 }
 
+/// The button to press on the question of a medical cabinet or a powerup chest that the bot
+/// walked into: it watches the advertisement, as it would without the question, then closes it.
+engine::Ref<engine::Node> AdQuestionButton() {
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < active.RootCount(); ++i) {
+        const auto root = active.Root(i);
+        if (!root) continue;
+        for (const auto& overlay : root->GetComponentsInChildren<game::MedicCabinetOverlay>()) {
+            if (!overlay || !overlay->IsShown()) continue;
+            const auto& cabinet = overlay->currentHealingTerminal;
+            if (cabinet && cabinet->AdPending()) return {};
+            return overlay->GetNode()->FindDeep(cabinet && cabinet->WaitsForAd() ? "watch" : "close");
+        }
+        for (const auto& overlay : root->GetComponentsInChildren<game::PowerUpChestOverlay>()) {
+            if (!overlay || !overlay->IsShown()) continue;
+            const auto& chest = overlay->currentChest;
+            if (chest && chest->AdPending()) return {};
+            return overlay->GetNode()->FindDeep(chest && chest->WaitsForAd() ? "watch" : "close");
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 bool Bot::LeaveShop() {
     // A shop the bot walked into is left as it stands: it buys nothing and takes no free pick;
     // only the wheel, whose close button shows after its free prize, is spun once.
-    const engine::Ref<engine::Node> exit = OpenShopExit();
+    engine::Ref<engine::Node> exit = OpenShopExit();
+    if (!exit) exit = AdQuestionButton();
     if (!exit) return false;
     auto& ui = engine::UiSystem::Get();
     ui.LayOut();

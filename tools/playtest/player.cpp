@@ -21,8 +21,10 @@
 #include "core/data/worlds.h"
 #include "data_folder.h"
 #include "effects/hits/hit_effects.h"
+#include "effects/powerups/powerup_pickup.h"
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/events.h"
 #include "engine/gui/rect_transform.h"
@@ -33,6 +35,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/level/interactables/interactable_object.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
@@ -40,6 +43,7 @@
 #include "flow/startup/game_constants.h"
 #include "flow/startup/lifecycle.h"
 #include "flow/state_hash.h"
+#include "player/player_controller.h"
 #include "ui/tutorial/tutorial_cutout.h"
 
 #include <algorithm>
@@ -334,13 +338,17 @@ void Player::Set(const Command& command) {
         SetHitChance(Number(command, 2), value);
         return;
     }
+    if (key == "health") {
+        SetHealth(Number(command, 2), value);
+        return;
+    }
     if (key.starts_with("cheat.")) {
         // A developer switch of the stored settings, read by everyone who listens for settings.
         game::UserData::SetBool(key, value == "true" || value == "1");
         if (auto manager = game::GameManager::GetInstance()) manager->ReloadSettings();
         return;
     }
-    throw Unmet("no setting '" + key + "' (known: time-scale, days-ahead, hit-chance, cheat.*)");
+    throw Unmet("no setting '" + key + "' (known: time-scale, days-ahead, hit-chance, health, cheat.*)");
 }
 
 void Player::Execute(const Command& command) {
@@ -401,6 +409,8 @@ void Player::Execute(const Command& command) {
         Equip(Word(command, 1));
     } else if (name == "base-open") {
         OpenBase(static_cast<int>(Whole(command, 1, 0, 200, "a progression index")));
+    } else if (name == "place") {
+        Place(Word(command, 1), command.words.size() > 2 && Word(command, 2) == "ad");
     } else if (name == "perk") {
         GivePerk(Word(command, 1));
     } else if (name == "character") {
@@ -603,6 +613,29 @@ void Player::GivePerk(const std::string& perkTag) {
         throw Unmet("the run would not take the perk " + perkTag);
 }
 
+void Player::Place(const std::string& path, bool ad) {
+    if (!engine::Content::Exists("templates/" + path)) throw Unmet("there is no template \"" + path + "\"");
+    WaitUntil([] { return ReadyManager() && ReadyManager()->PlayerCharacter<game::Actor>(); }, "a player");
+    // Three metres up the screen from the player, its front turned toward the player.
+    const glm::vec3 at =
+        ReadyManager()->PlayerCharacter<game::Actor>()->Owner().WorldPosition() + glm::vec3(0, 0, 3);
+    auto node = engine::Instantiate(*engine::Content::LoadTemplate("templates/" + path));
+    node->SetWorldPosition(at);
+    node->SetWorldRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    if (!ad) return;
+    auto object = node->GetComponent<game::InteractableObject>();
+    if (!object) throw Unmet("\"" + path + "\" is nothing that asks for an advertisement");
+    object->SetWatchAdToUse(true);
+}
+
+void Player::SetHealth(double fraction, const std::string& value) {
+    if (fraction <= 0 || fraction > 1)
+        throw Unmet(fmt::format("'{}' is not a share of health above 0 up to 1", value));
+    WaitUntil([] { return ReadyManager() && ReadyManager()->PlayerCharacter<game::Actor>(); }, "a player");
+    ReadyManager()->PlayerCharacter<game::Actor>()->SetHealthFraction(static_cast<float>(fraction));
+    immortalHealth = static_cast<float>(fraction);
+}
+
 void Player::SetHitChance(double chance, const std::string& value) {
     // Every effect that the running player's hits may put on their target lands with that chance
     // from here: a picture of a short, rare status catches it at once.
@@ -642,6 +675,7 @@ void Player::Restart(std::uint32_t seed) {
     random.seed(seed);
     clock = 0;
     immortal = false;
+    immortalHealth = 1;
     run = {};
     Start();
     Frames(1);
@@ -653,7 +687,8 @@ void Player::KeepImmortal() {
     if (!manager) return;
     if (auto actor = manager->PlayerCharacter<game::Actor>()) {
         actor->invulnerable = true;
-        if (actor->Alive() && actor->Health < actor->MaxHealth()) actor->SetHealthFraction(1);
+        if (actor->Alive() && actor->HealthWithQueueFraction() < immortalHealth)
+            actor->SetHealthFraction(immortalHealth);
     }
 }
 
@@ -703,6 +738,21 @@ double Player::Measure(const std::string& what) const {
         return what == "fps" ? 1000.0 / median : median;
     }
     if (what.rfind("analytics.", 0) == 0) return AnalyticsCount(what.substr(10));
+    if (what == "health" || what == "powerups") {
+        auto manager = ReadyManager();
+        auto player = manager ? manager->PlayerCharacter<game::PlayerController>()
+                              : engine::Ref<game::PlayerController>{};
+        if (!player) throw Unmet(what + " reads the running player, and there is none");
+        if (what == "health") return 100.0 * player->HealthWithQueue() / std::max(1, player->MaxHealth());
+        // The powerups lying in the stage and the one the player carries.
+        double count = player->HasPowerup() ? 1 : 0;
+        engine::Scene& scene = engine::Application::Current().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i)
+            if (const auto root = scene.Root(i))
+                for (const auto& pickup : root->GetComponentsInChildren<game::PowerupPickup>())
+                    if (pickup && pickup->GetNode()->ActiveInHierarchy()) count += 1;
+        return count;
+    }
     if (!game::Account::IsAccountInitialized()) throw Unmet("there is no account to read " + what + " from");
     game::UserAccount& account = game::Account::MyAccount();
     if (what.rfind("wallet.", 0) == 0) {
@@ -722,9 +772,8 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, perks, memory, frame-ms, fps, wallet.KEY, counter.TAG, event.TAG "
-        "or "
-        "analytics.NAME, not '" +
+        "expect reads stage, level, kills, perks, memory, frame-ms, fps, health, powerups, wallet.KEY, "
+        "counter.TAG, event.TAG or analytics.NAME, not '" +
         what + "'");
 }
 

@@ -75,6 +75,8 @@ private:
     void Equip(const std::string& itemTag);
     /// Gives the running run's player a perk, as a level-up pick would.
     void GivePerk(const std::string& perkTag);
+    void Place(const std::string& path, bool ad);
+    void SetHealth(double fraction, const std::string& value);
     void PickCharacter(const std::string& characterTag);
     /// Puts a chest of that type into the inbox, filled when it is opened.
     void GiveChest(const std::string& typeName);
@@ -110,6 +112,8 @@ private:
     std::string outFolder;
     bool drawEveryFrame = false;
     bool immortal = false;
+    /// The share of its health that `immortal` keeps the player at, at least.
+    float immortalHealth = 1;
     /// The last run seen: its stage, level and kills stay readable in the home base after it.
     struct RunRecord {
         int stage = 0, level = 0, kills = 0;

@@ -44,6 +44,8 @@ namespace game {
 
 class WorldComponent;
 class DailyLootChest;
+class HealingTerminal;
+class PowerUpChest;
 class HomeBasePanel;
 class PlaySession;
 class WorldDescriptor;
@@ -227,6 +229,14 @@ public:
     void ClosePopUpDailyChest();
     /// Opens the remembered daily chest: the first time at once, else for a watched advertisement.
     void GetDailyReward(bool firstTime);
+    // The run's questions over a medical cabinet and a powerup chest that ask for an advertisement:
+    // each stops the player, hands its overlay the cabinet or chest and shows it, and is false
+    // when the scene has no such overlay. Closing an overlay whose advertisement was never asked
+    // for turns it down: the cabinet or chest closes and can be used again.
+    bool OpenPopUpHealing(HealingTerminal& targetTerminal);
+    void ClosePopUpHealing();
+    bool OpenPopUpPowerUpChest(PowerUpChest& chest);
+    void ClosePopUpPowerUpChest();
     void OpenMarketplaceIndicatorPanel();
     void CloseMarketplaceIndicatorPanel();
     void OpenBarnIndicatorPanel();

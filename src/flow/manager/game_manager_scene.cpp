@@ -27,6 +27,7 @@
 #include "engine/scene/tween.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/level/farm/farm.h"
+#include "flow/level/interactables/ad_offer_panels.h"
 #include "flow/manager/game_component.h"
 #include "flow/manager/world_component.h"
 #include "flow/session/play_session.h"
@@ -313,6 +314,56 @@ void GameManager::OpenPopUpGrowCrops() {
 
 void GameManager::ClosePopUpGrowCrops() {
     if (auto overlay = FindPanel(*this, "RainAdsOverlay")) overlay->Show(false);
+}
+
+namespace {
+
+template <typename Panel>
+engine::Ref<Panel> FindOverlay(const GameManager& manager, const char* className) {
+    auto found = manager.GetGameComponentByName(className);
+    return found ? found.As<Panel>() : engine::Ref<Panel>{};
+}
+
+}  // namespace
+
+bool GameManager::OpenPopUpHealing(HealingTerminal& targetTerminal) {
+    auto overlay = FindOverlay<MedicCabinetPanel>(*this, "MedicCabinetOverlay");
+    if (!overlay) {
+        engine::LogError("Can't find MedicCabinetOverlay item type ");
+        return false;
+    }
+    overlay->currentHealingTerminal = engine::Ref<HealingTerminal>(&targetTerminal);
+    ShowPopupPanel(overlay.As<HomeBasePanel>());
+    return true;
+}
+
+void GameManager::ClosePopUpHealing() {
+    auto overlay = FindOverlay<MedicCabinetPanel>(*this, "MedicCabinetOverlay");
+    if (!overlay) return;
+    overlay->Show(false);
+    auto terminal = overlay->currentHealingTerminal;
+    overlay->currentHealingTerminal = {};
+    if (terminal) terminal->DeclineAd();
+}
+
+bool GameManager::OpenPopUpPowerUpChest(PowerUpChest& chest) {
+    auto overlay = FindOverlay<PowerUpChestPanel>(*this, "PowerUpChestOverlay");
+    if (!overlay) {
+        engine::LogError("Can't find PowerUpChestOverlay item type ");
+        return false;
+    }
+    overlay->currentChest = engine::Ref<PowerUpChest>(&chest);
+    ShowPopupPanel(overlay.As<HomeBasePanel>());
+    return true;
+}
+
+void GameManager::ClosePopUpPowerUpChest() {
+    auto overlay = FindOverlay<PowerUpChestPanel>(*this, "PowerUpChestOverlay");
+    if (!overlay) return;
+    overlay->Show(false);
+    auto chest = overlay->currentChest;
+    overlay->currentChest = {};
+    if (chest) chest->DeclineAd();
 }
 
 void GameManager::OpenPopUpDailyChest(game::DailyLootChest& dailyChest) {

@@ -206,6 +206,14 @@ engine::Routine GroundHazardController::FadeOutRoutine() {
     const glm::vec4 innerColor =
         innerSurface ? innerSurface->MaterialInstance().GetColor("color") : glm::vec4(1);
     const glm::vec4 ringColor = outerRing ? outerRing->MaterialInstance().GetColor("color") : glm::vec4(1);
+    static const std::string MaskThreshold = "_MaskThreshold";
+    const auto mask = [this](float phase) {
+        if (!fadeOutInstance) return;
+        fadeOutInstance->MaterialInstance().SetFloat(MaskThreshold, phase);
+        if (outerRing) outerRing->MaterialInstance().SetFloat(MaskThreshold, phase);
+    };
+    fadeOutInstance = innerSurface;
+    mask(kFadeStart);
     if (innerOpaque) innerOpaque->SetActive(false);
     if (innerMasked) innerMasked->SetActive(true);
     for (const auto& system : {mainParticleEffect, auxParticleEffect})
@@ -213,6 +221,8 @@ engine::Routine GroundHazardController::FadeOutRoutine() {
     for (const auto& system : particlesToStopEmitting)
         if (system) system->SetEmissionEnabled(false);
     for (float phase = kFadeStart; phase <= kFadeEnd;) {
+        // The threshold masks the surface away in shaders that read it; the others fade it out.
+        mask(phase);
         FadeSurface(innerSurface.Get(), innerColor, phase);
         FadeSurface(outerRing.Get(), ringColor, phase);
         co_await engine::NextFrame();

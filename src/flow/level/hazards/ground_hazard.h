@@ -101,6 +101,8 @@ private:
     std::vector<std::pair<engine::Ref<Actor>, std::shared_ptr<ActorEffect>>> appliedEffects;
     float cooldown = 0;
     float fadeOutCountdown = 0;
+    /// The surface whose material the fade-out masks away, the ring following it.
+    engine::Ref<engine::MeshRenderer> fadeOutInstance;
     bool neutralized = false;
     float scaleFactor = 1;
     float upscaleSpeed = 1;

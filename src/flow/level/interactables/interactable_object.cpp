@@ -13,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/level/position_slider.h"
+#include "flow/manager/game_manager.h"
 #include "flow/manager/game_registry.h"
 #include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
@@ -196,10 +197,14 @@ void HealingTerminal::OnInteractionStop(PlayerController* player, bool completed
 void HealingTerminal::InternalActivate(PlayerController& player) {
     currentPlayer = engine::Ref<PlayerController>(&player);
     engine::LogInfo("watchAdToUse {}", watchAdToUse);
-    if (watchAdToUse)
-        OnWatchAd();
-    else
+    if (!watchAdToUse) {
         HealPlayer();
+        return;
+    }
+    adOffered = true;
+    offerRun = CurrentRun::Handle(this);
+    auto manager = Manager();
+    if (!manager || !manager->OpenPopUpHealing(*this)) OnWatchAd();
 }
 
 void HealingTerminal::HealPlayer() {
@@ -213,19 +218,38 @@ void HealingTerminal::HealPlayer() {
 }
 
 void HealingTerminal::OnWatchAd() {
+    if (!adOffered || adPending) return;
+    if (!offerRun) {
+        DeclineAd();
+        return;
+    }
+    adOffered = false;
+    adPending = true;
     engine::Ref<HealingTerminal> self(this);
     auto answered = [self](AdShowResult result) {
         if (!self) return;
-        if (result == AdShowResult::Completed) {
+        self->adPending = false;
+        PlaySession* run = self->offerRun.Get();
+        if (result == AdShowResult::Completed && run) {
             self->HealPlayer();
-            if (PlaySession* session = CurrentRun::Get()) session->RewardedWatched();
+            run->RewardedWatched();
             return;
         }
-        self->ResetInteractability(true);
-        for (auto& slider : self->interactableSliders)
-            if (slider) slider->TransitionToTweened("Closed", slider->period);
+        self->CloseUnused();
     };
     AdManager::Instance().ShowRewardedAd(answered, "healing_cabinet");
+}
+
+void HealingTerminal::DeclineAd() {
+    if (!adOffered || adPending) return;
+    adOffered = false;
+    CloseUnused();
+}
+
+void HealingTerminal::CloseUnused() {
+    ResetInteractability(true);
+    for (auto& slider : interactableSliders)
+        if (slider) slider->TransitionToTweened("Closed", slider->period);
 }
 
 void InteractiveGate::Describe(engine::TypeInfo<InteractiveGate>& type) {

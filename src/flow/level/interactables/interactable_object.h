@@ -1,5 +1,6 @@
 #pragma once
 #include "flow/manager/world_component.h"
+#include "flow/session/current_run.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -89,10 +90,18 @@ public:
     void SetWatchAdToUse(bool active) override;
     void OnInteractionStart(PlayerController& player) override;
     void OnInteractionStop(PlayerController* player, bool completed) override;
+    /// A cabinet that heals for an advertisement asks the player through the game manager's
+    /// overlay, and without one asks for the advertisement at once.
     void InternalActivate(PlayerController& player) override;
-    /// Asks for the advertisement; heals when it was watched, else the terminal can be used again.
+    /// Asks for the advertisement the cabinet waits for; heals when it was watched, else closes
+    /// and can be used again. Nothing while one is on, nor when the cabinet waits for none.
     void OnWatchAd();
+    /// The player turned the advertisement down: the cabinet closes and can be used again.
+    void DeclineAd();
     void HealPlayer();
+    /// Opened for an advertisement that has not been asked for yet.
+    bool WaitsForAd() const { return adOffered; }
+    bool AdPending() const { return adPending; }
 
     float healingPercentage = 30;
     engine::Ref<engine::Node> objDefault, objAds;
@@ -103,8 +112,13 @@ public:
     std::shared_ptr<engine::AudioClip> openSound, closeSound, healingSound, spendSound;
 
 private:
+    void CloseUnused();
+
     engine::Ref<PlayerController> currentPlayer;
     engine::Ref<engine::AudioSource> healingSource;
+    bool adOffered = false, adPending = false;
+    /// The run the cabinet was opened in: a heal is given to no other.
+    RunHandle offerRun;
 };
 
 /// A gate that opens when the player carries the key items it asks for.

@@ -30,6 +30,7 @@
 #include "services/ad_manager.h"
 #include "services/outside_services.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
@@ -108,6 +109,7 @@ void WeaponChest::Describe(engine::TypeInfo<WeaponChest>& type) {
     DescribeLook(type);
     type.Field("BobAnimationZPos", &WeaponChest::BobAnimationZPos);
     type.Field("BobAnimationTime", &WeaponChest::BobAnimationTime);
+    type.Field("BobAnimationTween", &WeaponChest::BobAnimationTween);
 }
 
 void AmmoChest::Describe(engine::TypeInfo<AmmoChest>& type) {
@@ -258,22 +260,30 @@ engine::Routine LootChest::CloseChest(float time) {
     OnClosed();
 }
 
-void LootChest::OnWatchAd(const char* placement) {
+void LootChest::OnWatchAd(const char* placement, RunHandle run) {
+    if (adPending) return;
     engine::LogInfo("WATCHING AND AD");
+    adPending = true;
     engine::Ref<LootChest> self(this);
-    auto answered = [self](AdShowResult result) {
+    auto answered = [self, run](AdShowResult result) {
         if (!self) return;
-        if (result == AdShowResult::Completed) {
+        self->adPending = false;
+        PlaySession* session = run.Get();
+        if (result == AdShowResult::Completed && session) {
             self->DropItems();
-            if (PlaySession* session = GameManager::Session()) session->RewardedWatched();
+            session->RewardedWatched();
             return;
         }
-        self->ResetInteractability(true);
-        self->StopAllRoutines();
-        self->StartRoutine(self->CloseChest(0.2f));
-        self->AdRefused();
+        self->RefuseAd();
     };
     AdManager::Instance().ShowRewardedAd(answered, placement);
+}
+
+void LootChest::RefuseAd() {
+    ResetInteractability(true);
+    StopAllRoutines();
+    StartRoutine(CloseChest(0.2f));
+    AdRefused();
 }
 
 void LootChest::ShowGlow(bool shown) {
@@ -346,10 +356,30 @@ void LootChest::DropItems() {
 }
 
 void PowerUpChest::DropAction() {
-    if (watchAdToUse)
-        OnWatchAd("powerup_chest");
-    else
+    if (!watchAdToUse) {
         DropItems();
+        return;
+    }
+    adOffered = true;
+    offerRun = CurrentRun::Handle(this);
+    auto manager = Manager();
+    if (!manager || !manager->OpenPopUpPowerUpChest(*this)) OnWatchAd();
+}
+
+void PowerUpChest::OnWatchAd() {
+    if (!adOffered || adPending) return;
+    adOffered = false;
+    if (!offerRun) {
+        RefuseAd();
+        return;
+    }
+    LootChest::OnWatchAd("powerup_chest", offerRun);
+}
+
+void PowerUpChest::DeclineAd() {
+    if (!adOffered || adPending) return;
+    adOffered = false;
+    RefuseAd();
 }
 
 void PowerUpChest::DropItems() {
@@ -434,13 +464,16 @@ void WeaponChest::ShowWeapon(const std::shared_ptr<EquipmentItem>& weapon) {
     for (std::size_t i = 0; i < original.ChildCount(); ++i)
         if (const auto child = original.Child(i); child && child->GetComponent<engine::Model>())
             engine::CopyNode(*child, shown);
-    engine::Tweens::KillTarget(engine::Ref<engine::Object>(itemSpawnOrigin.Get()));
+    // One bob a chest: the id names this chest's object.
+    const std::string bobId = fmt::format("WeaponDrop{}", Slot());
+    engine::Tweens::Kill(bobId);
     if (OriginPos == NotRecorded()) OriginPos = itemSpawnOrigin->LocalPosition();
     itemSpawnOrigin->SetLocalPosition(OriginPos);
     engine::Tweens::LocalMove(itemSpawnOrigin, OriginPos + glm::vec3(0, 0, BobAnimationZPos),
                               BobAnimationTime)
         ->SetLoops(-1, engine::LoopType::Yoyo)
-        ->SetEase(engine::Ease::OutBack);
+        ->SetEase(BobAnimationTween)
+        ->SetId(bobId);
 }
 
 void WeaponChest::DropItems() {

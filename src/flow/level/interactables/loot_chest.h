@@ -1,6 +1,7 @@
 #pragma once
 #include "core/data/items.h"
 #include "engine/base/curve.h"
+#include "engine/scene/ease.h"
 #include "engine/scene/routine.h"
 #include "flow/feedback/sound_effect.h"
 #include "flow/level/interactables/interactable_object.h"
@@ -92,9 +93,12 @@ protected:
     virtual bool PrepareOpening(PlayerController* player) { return true; }
     virtual void DropAction() { DropItems(); }
     virtual void EndOpening() {}
-    /// Asks for a rewarded advertisement under `placement`; drops when it was watched, else
-    /// closes and can be used again.
-    void OnWatchAd(const char* placement);
+    /// Asks for a rewarded advertisement under `placement`; drops when it was watched in the run
+    /// of `run`, else closes and can be used again. Nothing while one is on.
+    void OnWatchAd(const char* placement, RunHandle run);
+    void OnWatchAd(const char* placement) { OnWatchAd(placement, CurrentRun::Handle(this)); }
+    /// The lid falls back and the chest can be used again.
+    void RefuseAd();
     virtual void AdRefused() {}
     /// Once a lid that an advertisement's refusal let fall has closed.
     virtual void OnClosed() {}
@@ -116,6 +120,10 @@ protected:
     bool manualDrops = false;
     bool closing = false;
     bool isUsed = false;
+    bool adPending = false;
+
+public:
+    bool AdPending() const { return adPending; }
 };
 
 /// The look of a chest that is paid for with an advertisement: its box and lid take `adMaterial`,
@@ -133,11 +141,27 @@ public:
     static void Describe(engine::TypeInfo<PowerUpChest>& type);
     void DropItems() override;
 
+    /// Asks for the advertisement the open chest waits for; nothing while one is on, nor when
+    /// the chest waits for none.
+    void OnWatchAd();
+    /// The player turned the advertisement down: the lid falls back and the chest can be opened
+    /// again.
+    void DeclineAd();
+    /// Open at its drop, waiting for an advertisement that has not been asked for yet.
+    bool WaitsForAd() const { return adOffered; }
+
     bool forced = false;
     std::string forcedPowerup;
 
 protected:
+    /// An advertisement chest asks the player through the game manager's overlay, and without
+    /// one asks for the advertisement at once.
     void DropAction() override;
+
+private:
+    bool adOffered = false;
+    /// The run the chest was opened in: its powerup drops for no other.
+    RunHandle offerRun;
 };
 
 /// Holds a weapon for the player to swap with the one in hand, through the weapon picker. After
@@ -155,6 +179,7 @@ public:
     /// How far up the offered weapon bobs, and how long one way takes.
     float BobAnimationZPos = 0.5f;
     float BobAnimationTime = 1;
+    engine::Ease BobAnimationTween = engine::Ease::OutBack;
 
 protected:
     bool PrepareOpening(PlayerController* player) override;
