@@ -51,6 +51,13 @@ class WelcomeGiftEvent : public FrontEndEvent {
     std::shared_ptr<engine::Template> freeStarterPackDialog;
 };
 
+/// Shows the timed offer while one offered to the player is still open.
+class TimedProductEvent : public FrontEndEvent {
+    GAME_FRONT_END_EVENT_WITH_FIELDS(TimedProductEvent);
+
+    std::shared_ptr<engine::Template> timedProductDialog;
+};
+
 /// The starter pack's promotion; its condition never holds, so it is never queued.
 class StarterPackPromoEvent : public FrontEndEvent {
     GAME_FRONT_END_EVENT_WITH_FIELDS(StarterPackPromoEvent);
