@@ -137,8 +137,9 @@ void OnboardingEquipmentDialog::SetData(const std::string& title, const std::str
 
 void OnboardingEquipmentDialog::OnCharacter() {
     if (auto belt = TabSwitcher::GetPanel<UtilityBeltPanel>()) belt->StartItemOnboaring();
-    TabSwitcher::Switch<UtilityBeltPanel>();
+    // Closed before the switch: in the other order the switch does not take place.
     Close(true);
+    TabSwitcher::Switch<UtilityBeltPanel>();
 }
 
 void OnboardingTalentDialog::Describe(engine::TypeInfo<OnboardingTalentDialog>& type) {
@@ -171,6 +172,7 @@ void OnboardingWeaponPanelDialog::SetData(const std::string& title, const std::s
 }
 
 void OnboardingWeaponPanelDialog::OnWeaponsClick() {
+    // Closed before the switch: in the other order the switch does not take place.
     Close(true);
     TabSwitcher::Switch<EquipmentPanel>();
 }
