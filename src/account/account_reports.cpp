@@ -4,6 +4,7 @@
 #include "account/progress/user_history.h"
 #include "account/user_account.h"
 #include "core/data/equipment.h"
+#include "core/data/worlds.h"
 #include "core/json_dates.h"
 #include "services/analytics.h"
 
@@ -56,6 +57,28 @@ void AnalyticsManager::EV_HomebaseLeft(const UserAccount* account, double timeIn
     if (account && account->UserHistory)
         fields["play_start"] = static_cast<int>(account->UserHistory->PlayStart);
     Report("homebase_left", std::move(fields));
+}
+
+void AnalyticsManager::EV_OnboardingStep(const UserAccount& account, const std::string& step) {
+    // Where the account stands: its talent level and the furthest world it has begun on the
+    // furthest difficulty, with the sessions played.
+    int difficulty = 0;
+    std::string world;
+    int stage = 0;
+    const auto worlds = WorldProgress::KnownWorlds();
+    for (std::size_t d = 0; d < account.WorldProgress.size(); ++d)
+        for (const auto& known : worlds)
+            if (const int reached = account.WorldProgress[d]->GetProgress(known->UniqueTag()); reached > 0) {
+                difficulty = static_cast<int>(d);
+                world = known->UniqueTag();
+                stage = reached;
+            }
+    Report("OnboardingStep", {{"step", step},
+                              {"level", account.PlayerUpgradeLevel()},
+                              {"world", world},
+                              {"stage", stage},
+                              {"difficulty", difficulty},
+                              {"session", account.UserHistory ? account.UserHistory->SessionsCount() : 0}});
 }
 
 void AnalyticsManager::EV_UserSessionStart(const UserHistory& history) {

@@ -53,6 +53,7 @@ namespace {
 /// bonus while active and gems and dukats at once.
 struct TimedProduct {
     double durationHours = 0;
+    double offerHours = 0;
     double dukatsPercentageBonus = 0;
     int gems = 0;
     int dukats = 0;
@@ -62,8 +63,9 @@ std::optional<TimedProduct> FindTimedProduct(const std::string& id) {
     const auto& table = DataManager::GetTable("timed-products");
     for (int32_t row = 0; row < table.RowCount(); ++row)
         if (table.GetString("id", row) == id)
-            return TimedProduct{table.GetDouble("duration_hours", row), table.GetDouble("dukats_bonus", row),
-                                table.GetInt("gems", row), table.GetInt("dukats", row)};
+            return TimedProduct{table.GetDouble("duration_hours", row), table.GetDouble("offer_hours", row),
+                                table.GetDouble("dukats_bonus", row), table.GetInt("gems", row),
+                                table.GetInt("dukats", row)};
     return std::nullopt;
 }
 
@@ -84,6 +86,28 @@ bool TimedProducts::IsProductActive(const Json& product) {
     } catch (const engine::Error&) {
         return false;
     }
+}
+
+engine::TimeSpan TimedProducts::OfferTimeLeft(const Json& offered) {
+    if (!offered.is_object() || !offered.contains("id") || !offered["id"].is_string()) return {};
+    auto descriptor = FindTimedProduct(offered["id"].get<std::string>());
+    auto started = offered.find("offerStartDate");
+    if (!descriptor || started == offered.end()) return {};
+    try {
+        auto left = ReadDate(*started) + engine::TimeSpan::FromHours(descriptor->offerHours) -
+                    engine::DateTime::Now();
+        return left.Ticks() > 0 ? left : engine::TimeSpan{};
+    } catch (const engine::Error&) {
+        return {};
+    }
+}
+
+bool TimedProducts::AnyOfferAvailable(const UserAccount& account) {
+    const auto& record = account.TimedProductManager;
+    if (!record.is_object() || !record.contains(Offered) || !record[Offered].is_array()) return false;
+    for (const auto& product : record[Offered])
+        if (OfferTimeLeft(product).Ticks() > 0) return true;
+    return false;
 }
 
 void TimedProducts::OfferProduct(UserAccount& account, const std::string& id) {

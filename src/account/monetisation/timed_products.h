@@ -1,5 +1,6 @@
 #pragma once
 #include "account/storage/storage_provider.h"
+#include "engine/base/date_time.h"
 
 #include <string>
 
@@ -20,6 +21,11 @@ const Json* GetActiveProduct(const UserAccount& account, const std::string& id);
 const Json* GetOfferedProduct(const UserAccount& account, const std::string& id);
 /// Active while the time since its activation, by the game's local time, is within its duration.
 bool IsProductActive(const Json& product);
+/// What is left of an offered product's offer, by the game's local time: its offer hours from the
+/// start of the offer; zero for an entry of the wrong kind or an unknown product.
+engine::TimeSpan OfferTimeLeft(const Json& offered);
+/// Whether some product offered to the account has its offer still open.
+bool AnyOfferAvailable(const UserAccount& account);
 /// Offers the product unless it is offered already, from now.
 void OfferProduct(UserAccount& account, const std::string& id);
 /// Moves the offered product to the activated ones and grants its gems and dukats; when forced and

@@ -38,10 +38,7 @@ class NewDifficultyLevelEvent : public FrontEndEvent {
 /// and puts it in the player's hand. Each check unlocks what the cards now pay for, announced or
 /// not.
 class NewWeaponEvent : public FrontEndEvent {
-public:
-    static void Describe(engine::TypeInfo<NewWeaponEvent>& type);
-    bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
-    engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
+    GAME_FRONT_END_EVENT_WITH_FIELDS(NewWeaponEvent);
 
     std::shared_ptr<engine::Template> newWeaponDialog;
     /// The weapons among the equipment that the last check unlocked, in its order.

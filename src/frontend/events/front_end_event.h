@@ -57,12 +57,22 @@ private:
     bool running = false;
 };
 
-/// The members every event declares: its empty field list (its fields are its base's), its
-/// condition and its routine. Opens a public section.
-#define GAME_FRONT_END_EVENT(Type)                                                              \
+/// The members every event declares: its condition and its routine. Opens a public section.
+#define GAME_FRONT_END_EVENT_MEMBERS(Type)                                                      \
 public:                                                                                         \
-    static void Describe(engine::TypeInfo<Type>&) {}                                            \
     bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override; \
     engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override
+
+/// An event whose fields are its base's: an empty field list, its condition and its routine.
+#define GAME_FRONT_END_EVENT(Type)                   \
+    GAME_FRONT_END_EVENT_MEMBERS(Type);              \
+    static void Describe(engine::TypeInfo<Type>&) {} \
+    static_assert(true)
+
+/// An event with fields of its own, which its source file describes.
+#define GAME_FRONT_END_EVENT_WITH_FIELDS(Type)          \
+    GAME_FRONT_END_EVENT_MEMBERS(Type);                 \
+    static void Describe(engine::TypeInfo<Type>& type); \
+    static_assert(true)
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "frontend/events/prompt_events.h"
 
 #include "account/inventories/talents.h"
+#include "account/monetisation/timed_products.h"
 #include "account/progress/user_history.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
@@ -28,6 +29,7 @@ ENGINE_REGISTER(GDPRConsentEvent, FrontEndEvent);
 ENGINE_REGISTER(ChestClaimEvent, FrontEndEvent);
 ENGINE_REGISTER(ExcessTalentLevelsInformEvent, FrontEndEvent);
 ENGINE_REGISTER(WelcomeGiftEvent, FrontEndEvent);
+ENGINE_REGISTER(TimedProductEvent, FrontEndEvent);
 ENGINE_REGISTER(StarterPackPromoEvent, FrontEndEvent);
 
 namespace {
@@ -142,6 +144,18 @@ bool WelcomeGiftEvent::InternalCheck(UserAccount& account, std::shared_ptr<Sessi
 engine::Routine WelcomeGiftEvent::InternalRun(UserAccount& account, std::shared_ptr<SessionTracker>) {
     if (account.UserHistory) account.UserHistory->WelcomeGiftShown = true;
     co_await ShowAndWait(freeStarterPackDialog, std::any(TabSwitcher::Instance()));
+}
+
+void TimedProductEvent::Describe(engine::TypeInfo<TimedProductEvent>& type) {
+    type.Field("timedProductDialog", &TimedProductEvent::timedProductDialog).Required();
+}
+
+bool TimedProductEvent::InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker>) {
+    return TimedProducts::AnyOfferAvailable(account);
+}
+
+engine::Routine TimedProductEvent::InternalRun(UserAccount&, std::shared_ptr<SessionTracker>) {
+    co_await ShowAndWait(timedProductDialog, {});
 }
 
 void StarterPackPromoEvent::Describe(engine::TypeInfo<StarterPackPromoEvent>& type) {

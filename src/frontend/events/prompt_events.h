@@ -21,10 +21,7 @@ class RatingEvent : public FrontEndEvent {
 /// Asks for the player's consent while it is unanswered, with its sound; the dialog keeps the
 /// answer.
 class GDPRConsentEvent : public FrontEndEvent {
-public:
-    static void Describe(engine::TypeInfo<GDPRConsentEvent>& type);
-    bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
-    engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
+    GAME_FRONT_END_EVENT_WITH_FIELDS(GDPRConsentEvent);
 
     std::shared_ptr<engine::Template> popup;
     std::shared_ptr<engine::AudioClip> GDPRSound;
@@ -34,20 +31,14 @@ public:
 /// who leaves the main panel while it is open closes it; one who declines it is left alone until
 /// they have gone elsewhere and come back.
 class ChestClaimEvent : public FrontEndEvent {
-public:
-    static void Describe(engine::TypeInfo<ChestClaimEvent>& type);
-    bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
-    engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
+    GAME_FRONT_END_EVENT_WITH_FIELDS(ChestClaimEvent);
 
     std::shared_ptr<engine::Template> chestClaimDialog;
 };
 
 /// Tells the player that talent levels beyond the talents' new limits were given back.
 class ExcessTalentLevelsInformEvent : public FrontEndEvent {
-public:
-    static void Describe(engine::TypeInfo<ExcessTalentLevelsInformEvent>& type);
-    bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
-    engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
+    GAME_FRONT_END_EVENT_WITH_FIELDS(ExcessTalentLevelsInformEvent);
 
     std::shared_ptr<engine::Template> talentReorderedDialog;
 };
@@ -55,20 +46,21 @@ public:
 /// Shows the free starter pack once to a player who has neither collected nor seen it; it is noted
 /// as seen before it opens, whatever the player then does.
 class WelcomeGiftEvent : public FrontEndEvent {
-public:
-    static void Describe(engine::TypeInfo<WelcomeGiftEvent>& type);
-    bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
-    engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
+    GAME_FRONT_END_EVENT_WITH_FIELDS(WelcomeGiftEvent);
 
     std::shared_ptr<engine::Template> freeStarterPackDialog;
 };
 
+/// Shows the timed offer while one offered to the player is still open.
+class TimedProductEvent : public FrontEndEvent {
+    GAME_FRONT_END_EVENT_WITH_FIELDS(TimedProductEvent);
+
+    std::shared_ptr<engine::Template> timedProductDialog;
+};
+
 /// The starter pack's promotion; its condition never holds, so it is never queued.
 class StarterPackPromoEvent : public FrontEndEvent {
-public:
-    static void Describe(engine::TypeInfo<StarterPackPromoEvent>& type);
-    bool InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
-    engine::Routine InternalRun(UserAccount& account, std::shared_ptr<SessionTracker> session) override;
+    GAME_FRONT_END_EVENT_WITH_FIELDS(StarterPackPromoEvent);
 
     std::shared_ptr<engine::Template> starterPromoPackDialog;
 };

@@ -17,7 +17,6 @@
 #include "flow/camera/camera_follower.h"
 #include "flow/level/farm/farm.h"
 #include "flow/manager/game_manager.h"
-#include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "frontend/home_base/character_switch.h"
 #include "frontend/home_base/farm_panels.h"
@@ -103,12 +102,20 @@ struct Visit {
     engine::Ref<GameManager> manager;
     engine::Ref<PlayButton> playButton;
     engine::Ref<DailyLootChest> dailyChest;
-    engine::Ref<BaseTileDescriptor> talentTile, weaponTile, pathTile, cropTile, marketTile;
+    engine::Ref<BaseTileDescriptor> talentTileDesc, weaponTileDesc, firstLockedPathTile, cropTileDesc,
+        marketTileDesc;
     engine::Ref<TalentShop> talentShop;
     engine::Ref<WeaponShop> weaponShop;
     engine::Ref<MarketPlaceShop> marketShop;
     engine::Ref<IAPShop> productShop;
+    engine::Ref<TalentUpgradeUI> talentShopUI;
+    engine::Ref<WeaponUpgradeOverlay> weaponShopUI;
     engine::Ref<engine::Node> weaponArrowPointers;
+    engine::Ref<engine::Node> talentMerchant, weaponMerchant;
+    /// The records of the plots that the play button's pointer watches, and what the next unlock
+    /// costs when its record names no price.
+    std::shared_ptr<HomeBaseTile> firstLockedPathHomeTile, cropHomeTile;
+    MoneyAmount failsafeAmount;
     engine::Ref<CustomTooltip> tooltip;
 
     void Report(const std::string& step) const {
@@ -126,9 +133,8 @@ struct Visit {
         if (auto& history = Account::MyAccount().UserHistory) history->MarkHomebaseEvent(event);
     }
 
-    void ComeSeeMe(const engine::Ref<BaseTileDescriptor>& tile) {
+    void ComeSeeMe(const engine::Ref<BaseTileDescriptor>& tile, const engine::Ref<engine::Node>& merchant) {
         if (!tile) return;
-        auto merchant = Util::FindInDescendants(tile->GetNode(), "merchant");
         tooltip =
             TooltipManager::ShowIngameTooltip(merchant ? *merchant : *tile->GetNode(), {0, 2, 0},
                                               "Come see me!", PointyPanel::Orientation::Top, false, false);
@@ -141,25 +147,24 @@ struct Visit {
 
     /// The pointer rule: while the plot waits for its buyer, the play button points the way to the
     /// dukats the player lacks for it.
-    void PointAtPlayIfShort(const engine::Ref<BaseTileDescriptor>& tile, int failsafe) const {
+    void PointAtPlayIfShort(const std::shared_ptr<HomeBaseTile>& record) const {
         if (!playButton || !playButton->pointerObj || playButton->pointerObj->ActiveSelf()) return;
         auto& account = Account::MyAccount();
         if (!account.Wallet) return;
-        const HomeBaseTile* record = tile ? tile->HomeTile().get() : nullptr;
-        if (home_base_guide::ShouldPointAtPlay(*account.Wallet, record, failsafe,
+        if (home_base_guide::ShouldPointAtPlay(*account.Wallet, record.get(), failsafeAmount.Amount(),
                                                CharacterSwitchDialog::HasFinishedFTUE2()))
             playButton->pointerObj->SetActive(true);
     }
 
     /// A merchant's plot: the player is given its price, led to it and greeted until it is bought.
-    engine::Routine UnlockMerchant(engine::Ref<BaseTileDescriptor> tile, const char* report,
-                                   const char* mark) {
+    engine::Routine UnlockMerchant(engine::Ref<BaseTileDescriptor> tile, engine::Ref<engine::Node> merchant,
+                                   const char* report, const char* mark) {
         if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, MerchantTopUp);
         SetGlow(tile->onboardingGlow, true);
         Target(tile->GetNode());
         Report(report);
         co_await engine::Seconds(0.15);
-        ComeSeeMe(tile);
+        ComeSeeMe(tile, merchant);
         co_await engine::Until([tile] { return !tile || Unlocked(tile); });
         HideTooltip();
         if (tile) SetGlow(tile->onboardingGlow, false);
@@ -191,17 +196,23 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
     visit.manager = manager;
     visit.playButton = manager->GetGameComponent<PlayButton>();
     visit.dailyChest = manager->GetGameComponent<DailyLootChest>();
-    visit.talentTile = TileAt(*generator, TalentX, TalentY);
-    visit.weaponTile = TileAt(*generator, WeaponX, WeaponY);
-    visit.pathTile = TileAt(*generator, PathX, PathY);
-    visit.cropTile = TileAt(*generator, CropX, CropY);
-    visit.marketTile = TileAt(*generator, MarketX, MarketY);
-    visit.talentShop = FindUnder<TalentShop>(visit.talentTile);
-    visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTile);
-    visit.marketShop = FindUnder<MarketPlaceShop>(visit.marketTile);
+    visit.talentTileDesc = TileAt(*generator, TalentX, TalentY);
+    visit.weaponTileDesc = TileAt(*generator, WeaponX, WeaponY);
+    visit.firstLockedPathTile = TileAt(*generator, PathX, PathY);
+    visit.cropTileDesc = TileAt(*generator, CropX, CropY);
+    visit.marketTileDesc = TileAt(*generator, MarketX, MarketY);
+    visit.talentShop = FindUnder<TalentShop>(visit.talentTileDesc);
+    visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTileDesc);
+    visit.marketShop = FindUnder<MarketPlaceShop>(visit.marketTileDesc);
     visit.productShop = FindUnder<IAPShop>(TileAt(*generator, ShopX, ShopY));
-    if (visit.weaponTile)
-        visit.weaponArrowPointers = Util::FindInDescendants(visit.weaponTile->GetNode(), "ArrowPointers");
+    visit.talentShopUI = manager->GetGameComponent<TalentUpgradeUI>();
+    visit.weaponShopUI = manager->GetGameComponent<WeaponUpgradeOverlay>();
+    if (visit.talentTileDesc)
+        visit.talentMerchant = Util::FindInDescendants(visit.talentTileDesc->GetNode(), "merchant");
+    if (visit.weaponTileDesc)
+        visit.weaponMerchant = Util::FindInDescendants(visit.weaponTileDesc->GetNode(), "merchant");
+    if (visit.weaponTileDesc)
+        visit.weaponArrowPointers = Util::FindInDescendants(visit.weaponTileDesc->GetNode(), "ArrowPointers");
     if (visit.playButton) visit.playButton->GetNode()->SetActive(false);
     if (visit.dailyChest) visit.dailyChest->GetNode()->SetActive(false);
     if (visit.weaponArrowPointers) visit.weaponArrowPointers->SetActive(false);
@@ -209,17 +220,18 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
     if (visit.weaponShop) visit.weaponShop->Lock();
 
     // The talent trainer: his plot, then a first talent.
-    if (visit.talentTile && visit.talentTile->TileState == State::LOCKED) {
-        co_await visit.UnlockMerchant(visit.talentTile, "talent_shop_unlock", "talent_shop_unlocked");
-        if (!visit.talentShop) visit.talentShop = FindUnder<TalentShop>(visit.talentTile);
+    if (visit.talentTileDesc && visit.talentTileDesc->TileState == State::LOCKED) {
+        co_await visit.UnlockMerchant(visit.talentTileDesc, visit.talentMerchant, "talent_shop_unlock",
+                                      "talent_shop_unlocked");
+        if (!visit.talentShop) visit.talentShop = FindUnder<TalentShop>(visit.talentTileDesc);
     }
-    if (visit.talentShop && visit.talentTile && visit.talentTile->TileState > State::LOCKED &&
+    if (visit.talentShop && visit.talentTileDesc && visit.talentTileDesc->TileState > State::LOCKED &&
         account.PlayerUpgradeLevel() == 0) {
         SetGlow(visit.talentShop->onboardingGlow, true);
         visit.Target(visit.talentShop->onboardingGlow ? visit.talentShop->onboardingGlow
                                                       : visit.talentShop->GetNode());
         visit.Report("talent_shop_enter");
-        auto overlay = manager->GetGameComponent<TalentUpgradeUI>();
+        auto overlay = visit.talentShopUI;
         co_await engine::While(
             [overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
         if (visit.talentShop) SetGlow(visit.talentShop->onboardingGlow, false);
@@ -239,7 +251,7 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
         visit.playButton->StartWiggle();
     }
     co_await engine::Seconds(0.33);
-    const std::string started = DifficultyScaling::Normal().StartCounter("realistic-warped");
+    const std::string started = "world.NORMAL.realistic-warped.started";
     co_await engine::Until([&account, started] {
         const StatCounter* counter = account.Counters().GetCounter(started);
         return counter && counter->IntValue() > 0;
@@ -248,9 +260,10 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
     // The weapon dealer: his plot, then a first level of the character's weapon.
     if (visit.weaponShop) visit.weaponShop->Unlock();
     if (visit.weaponArrowPointers) visit.weaponArrowPointers->SetActive(true);
-    if (visit.weaponTile && visit.weaponTile->TileState == State::LOCKED) {
-        co_await visit.UnlockMerchant(visit.weaponTile, "weapon_shop_unlock", "weapon_shop_unlocked");
-        if (!visit.weaponShop) visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTile);
+    if (visit.weaponTileDesc && visit.weaponTileDesc->TileState == State::LOCKED) {
+        co_await visit.UnlockMerchant(visit.weaponTileDesc, visit.weaponMerchant, "weapon_shop_unlock",
+                                      "weapon_shop_unlocked");
+        if (!visit.weaponShop) visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTileDesc);
     }
     const auto martin = DataManager::Instance().Characters().Get("player_martin");
     const std::string weapon = martin ? martin->defaultWeapon : std::string();
@@ -261,7 +274,7 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
         visit.Target(visit.weaponShop->onboardingGlow ? visit.weaponShop->onboardingGlow
                                                       : visit.weaponShop->GetNode());
         visit.Report("talent_shop_enter");
-        auto overlay = manager->GetGameComponent<WeaponUpgradeOverlay>();
+        auto overlay = visit.weaponShopUI;
         co_await engine::While(
             [overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
         visit.Mark("weapon_shop");
@@ -290,9 +303,9 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
             co_await engine::RealSeconds(0.2);
             if (overlay) co_await Cutout(overlay->closeButton);
             co_await engine::RealSeconds(0.2);
-            if (visit.pathTile) {
-                SetGlow(visit.pathTile->onboardingGlow, true);
-                visit.Target(visit.pathTile->GetNode());
+            if (visit.firstLockedPathTile) {
+                SetGlow(visit.firstLockedPathTile->onboardingGlow, true);
+                visit.Target(visit.firstLockedPathTile->GetNode());
             }
             co_await engine::RealSeconds(1.2);
             if (auto camera = manager->CameraController();
@@ -306,13 +319,15 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
     }
 
     // The first plot of the road, paid from the runs' dukats.
-    if (visit.pathTile) {
-        SetGlow(visit.pathTile->onboardingGlow, true);
-        visit.Target(visit.pathTile->GetNode());
-        auto tile = visit.pathTile;
+    if (visit.firstLockedPathTile) {
+        SetGlow(visit.firstLockedPathTile->onboardingGlow, true);
+        visit.Target(visit.firstLockedPathTile->GetNode());
+        auto tile = visit.firstLockedPathTile;
+        visit.firstLockedPathHomeTile = tile->HomeTile();
+        visit.failsafeAmount = MoneyAmount::For(PathFailsafe, Currency::Dukat());
         co_await engine::Until([tile, &visit] {
             if (Unlocked(tile)) return true;
-            visit.PointAtPlayIfShort(tile, PathFailsafe);
+            visit.PointAtPlayIfShort(visit.firstLockedPathHomeTile);
             return false;
         });
         if (tile) SetGlow(tile->onboardingGlow, false);
@@ -322,15 +337,17 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
     // The farm: the daily chest, the crop field and its first corn.
     if (visit.dailyChest) visit.dailyChest->GetNode()->SetActive(true);
     account.UserInfoData["BaseFTUE"] = "true";
-    if (visit.cropTile && visit.cropTile->TileState == State::LOCKED) {
-        auto tile = visit.cropTile;
+    if (visit.cropTileDesc && visit.cropTileDesc->TileState == State::LOCKED) {
+        auto tile = visit.cropTileDesc;
         SetGlow(tile->onboardingGlow, true);
         visit.Target(tile->GetNode());
+        visit.cropHomeTile = tile->HomeTile();
+        visit.failsafeAmount = MoneyAmount::For(CropFailsafe, Currency::Dukat());
         visit.Report("farm_marked");
         if (auto crops = FindUnder<CropsTile>(tile)) crops->OnboardingActive = true;
         co_await engine::Until([tile, &visit] {
             if (Unlocked(tile)) return true;
-            visit.PointAtPlayIfShort(tile, CropFailsafe);
+            visit.PointAtPlayIfShort(visit.cropHomeTile);
             return false;
         });
         visit.Mark("first_crop_tile_unlocked");
@@ -338,18 +355,18 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
         co_await engine::Seconds(0.75);
     }
     // Without a marketplace the farm has nowhere to sell, and the guide ends here.
-    if (visit.marketTile) {
-        if (visit.cropTile) visit.Report("farm_crops");
+    if (visit.marketTileDesc) {
+        if (visit.cropTileDesc) visit.Report("farm_crops");
         co_await engine::Until([&account] {
             return account.Wallet && account.Wallet->HasAmount(Currency::CropsCorn(), FirstCorn);
         });
         visit.Mark("first_10_corn");
-        if (auto crops = FindUnder<CropsTile>(visit.cropTile)) crops->OnboardingActive = false;
+        if (auto crops = FindUnder<CropsTile>(visit.cropTileDesc)) crops->OnboardingActive = false;
         co_await engine::Seconds(0.33);
 
         // The marketplace, where the corn sells.
-        if (visit.marketTile && visit.marketTile->TileState <= State::LOCKED) {
-            auto tile = visit.marketTile;
+        if (visit.marketTileDesc && visit.marketTileDesc->TileState <= State::LOCKED) {
+            auto tile = visit.marketTileDesc;
             SetGlow(tile->onboardingGlow, true);
             visit.Target(tile->GetNode());
             visit.Report("unlock_market");
