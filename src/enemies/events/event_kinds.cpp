@@ -6,6 +6,7 @@
 #include "enemies/events/stage_objectives.h"
 #include "enemies/spawning/triggered_spawner.h"
 #include "enemies/zombie_controller.h"
+#include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
@@ -144,7 +145,13 @@ engine::Routine NPCEscortEvent::SpawnRoutine(engine::Ref<GameManager> manager, L
     if (!manager || !tile || !tile->TileObject || !npcTemplate) co_return;
     const glm::vec3 spot = tile->TileObject->TakeSmallSpawnSpot();
     auto node = engine::Instantiate(*npcTemplate, spot, glm::quat(1, 0, 0, 0), tile->TileObject->GetNode());
+    // The spot is on the ground of the stage, not within the tile: placed below the tile, the copy
+    // would stand one tile size off.
+    if (node) node->SetWorldPosition(spot);
     npc = node ? node->GetComponentInChildren<ZombieController>(true) : engine::Ref<ZombieController>();
+    // Known to her tile from the start: a body on no tile counts as lost outside the stage, and
+    // would give itself up before the player came to meet her.
+    if (npc) npc->UpdateTiling(true);
 }
 
 void NPCEscortEvent::InternalLaunch() {
@@ -157,6 +164,9 @@ engine::Routine NPCEscortEvent::EventRunner() {
         co_await engine::NextFrame();
     auto player = PlayerOf(InitiatingPlayer);
     npc->SwitchTeam(Team::Good);
+    // She waits unhurt until she is met, so that a fight near her tile before the player comes
+    // cannot lose the escort before it began; from now on she can be hurt.
+    npc->invulnerable = false;
     if (player) npc->SetRally(player->GetNode(), moveRange, teleportRange);
     npc->UpdateTiling(true);
     if (auto controller = npc->CharacterController()) controller->SetEnabled(true);
