@@ -45,9 +45,10 @@ const WorldDescriptor* StageWorld(const RoomGenerator& gen) {
     return gen.World() ? gen.World().get() : gen.RootWorld().get();
 }
 
-/// The kit's bosses, or without any the bosses of the actor index.
+/// The kit's bosses; without any the generator's own, and without those the actor index's.
 std::vector<std::shared_ptr<engine::Template>> BossesOf(const RoomGenerator& gen) {
     if (const auto kit = gen.Kit(); kit && !kit->bosses.empty()) return kit->bosses;
+    if (!gen.bossEnemies.empty()) return gen.bossEnemies;
     std::vector<std::shared_ptr<engine::Template>> bosses;
     for (const auto& actor : ActorIndex::Instance().GetTeam(Team::Bad))
         if (actor && dynamic_cast<const BossController*>(ActorIndex::ActorOf(*actor)))

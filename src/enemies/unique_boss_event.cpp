@@ -55,6 +55,7 @@ void UniqueBossEvent::Describe(engine::TypeInfo<UniqueBossEvent>& type) {
     GAME_FIELD(DukatCount);
     GAME_FIELD(GemCount);
     GAME_FIELD(PossibleItems);
+    GAME_FIELD(PossibleGifts);
     GAME_FIELD(PossibleChests);
 }
 ENGINE_REGISTER(UniqueBossEvent, SpecialEventTemplate);
@@ -154,6 +155,7 @@ void BossGeneratorTask::GiveRewards(BossController& boss, const DifficultyScalin
         boss.itemFixedReward = {Util::PickAtRandom(parentEvent->PossibleItems)};
     if (!parentEvent->PossibleChests.empty())
         boss.chestFixedReward = {gen.GenerateStageChest(Util::PickAtRandom(parentEvent->PossibleChests))};
+    if (!parentEvent->PossibleGifts.empty()) boss.gifts = {Util::PickAtRandom(parentEvent->PossibleGifts)};
 }
 
 }  // namespace game

@@ -42,6 +42,8 @@ public:
     int32_t DukatCount = -1;
     int32_t GemCount = -1;
     std::vector<std::string> PossibleItems;
+    /// One of these becomes the boss's gift.
+    std::vector<GiftItem> PossibleGifts;
     std::vector<MetaChest::ChestType> PossibleChests;
 };
 

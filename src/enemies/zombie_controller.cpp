@@ -3,6 +3,7 @@
 #include "enemies/zombie_controller.h"
 #include "flow/feedback/feedback.h"
 
+#include "core/data/content_codecs.h"
 #include "core/physics_layers.h"
 #include "core/random/util_random.h"
 #include "effects/actor_effect.h"
@@ -88,6 +89,7 @@ void ZombieController::Describe(engine::TypeInfo<ZombieController>& type) {
     type.Field("itemFixedReward", &ZombieController::itemFixedReward);
     type.Field("characterShardsFixedReward", &ZombieController::characterShardsFixedReward);
     type.Field("cardFixedReward", &ZombieController::cardFixedReward);
+    type.Field("gifts", &ZombieController::gifts);
     type.Field("powerupsReward", &ZombieController::powerupsReward);
     type.Field("variationRenderer", &ZombieController::variationRenderer);
     type.Field("textureVariations", &ZombieController::textureVariations);

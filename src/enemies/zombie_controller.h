@@ -103,6 +103,8 @@ public:
     /// Chest keys the stage gives this zombie to drop; set by the generator, never by its template.
     std::vector<MetaChest> chestFixedReward;
     std::vector<std::string> cardFixedReward;
+    /// Gifts dropped on death, each in a box of its own.
+    std::vector<GiftItem> gifts;
     std::string powerupsReward;
     /// The kind's look atlas: `textureVariations` columns by rows of cells, row by row in
     /// `variationAtlas`, each a tint over the model's own colours. Every body wears one cell,

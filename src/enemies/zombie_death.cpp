@@ -28,6 +28,8 @@
 #include "player/player_controller.h"
 #include "services/analytics.h"
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include <cmath>
 
 namespace game {
@@ -141,6 +143,14 @@ void ZombieController::DropLoot() {
                 ScenePool<CardPickupPool>(GMgr ? GMgr->CardPool : engine::Ref<CardPickupPool>(), node))
             pool->SpawnCard(origin, card, 1);
         if (card) ReportDrop("equipment_card", card->uniqueTag);
+    }
+    if (!gifts.empty()) {
+        if (auto* pool =
+                ScenePool<GiftPickupPool>(GMgr ? GMgr->GiftPool : engine::Ref<GiftPickupPool>(), node))
+            pool->SpawnGifts(origin, gifts);
+        for (const auto& gift : gifts)
+            ReportDrop("gift",
+                       std::string(boost::describe::enum_to_string(gift.GiftType, "")) + " " + gift.TagData);
     }
     for (const auto& chest : chestFixedReward) {
         if (auto* pool =

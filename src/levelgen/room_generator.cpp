@@ -52,6 +52,7 @@ void RoomGenerator::Describe(engine::TypeInfo<RoomGenerator>& type) {
     type.Field("updateRangeExtension", &RoomGenerator::updateRangeExtension);
     type.Field("exteriorPlane", &RoomGenerator::exteriorPlane);
     type.Field("hills", &RoomGenerator::hills);
+    type.Field("bossEnemies", &RoomGenerator::bossEnemies);
 }
 
 RoomGenerator::RoomGenerator() = default;

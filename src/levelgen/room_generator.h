@@ -256,6 +256,8 @@ public:
     /// The hills round the level, shown in beauty mode: the models under this node, which is
     /// inactive until then.
     engine::Ref<engine::Node> hills;
+    /// The bosses a stage draws from when its kit names none.
+    std::vector<std::shared_ptr<engine::Template>> bossEnemies;
     /// The sky's colours before beauty mode changed them.
     std::optional<std::pair<glm::vec4, glm::vec4>> usualSky;
 

@@ -97,6 +97,8 @@ TEST(UniqueBossEvent, RewardsAreTheEventsScaledByTheDifficulty) {
         event->DukatCount = c.dukats;
         event->GemCount = c.gems;
         event->PossibleChests = {MetaChest::ChestType::Rare};
+        event->PossibleGifts = {GiftItem(GiftItem::Type::Currency, "gem", 20),
+                                GiftItem(GiftItem::Type::MetaChest, "Epic", 1)};
         BossGeneratorTask task(event, SpecialEventInstance(event->Tag, {}, {}, {}), event->Boss());
         auto node = engine::Instantiate(*event->Boss());
         auto boss = node->GetComponent<BossController>();
@@ -106,6 +108,9 @@ TEST(UniqueBossEvent, RewardsAreTheEventsScaledByTheDifficulty) {
         EXPECT_EQ(boss->gemsFixedReward, c.wantGems) << c.gems << " " << c.bossGems;
         ASSERT_EQ(boss->chestFixedReward.size(), 1u);
         EXPECT_EQ(boss->chestFixedReward.front().Type, MetaChest::ChestType::Rare);
+        // One of the possible gifts, alone.
+        ASSERT_EQ(boss->gifts.size(), 1u);
+        EXPECT_TRUE(boss->gifts.front().TagData == "gem" || boss->gifts.front().TagData == "Epic");
         engine::Destroy(node);
     }
 }

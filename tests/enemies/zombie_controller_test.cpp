@@ -1,4 +1,6 @@
 #include "enemies/zombie_controller.h"
+#include "effects/pickups/pickup_object.h"
+#include "effects/pickups/pickup_pools.h"
 #include "effects/powerups/powerup_pickup.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -179,6 +182,25 @@ TEST_F(ZombieTest, WithTheDevelopersSwitchAKillDropsARandomPowerupAtMostEveryThr
         Step();
         EXPECT_EQ(dropped(), expected) << now;
     }
+}
+
+TEST_F(ZombieTest, EachGiftAZombieCarriesDropsInABoxOfItsOwn) {
+    auto pickups = engine::CopyNode(*engine::Content::LoadTemplate("templates/pickups/pools")->root);
+    manager->GiftPool = pickups->Find("Gifts")->GetComponent<GiftPickupPool>();
+    ASSERT_TRUE(manager->GiftPool);
+    const GiftItem gems(GiftItem::Type::Currency, "gem", 50);
+    const GiftItem chest(GiftItem::Type::MetaChest, "Rare", 1);
+    Zombie(PathPoint(2), [&](ZombieController& z) { z.gifts = {gems, chest}; })->NeutralKill();
+    Step();
+    std::vector<std::string> boxes;
+    engine::Scene& scene = app->ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        for (const auto& pickup : scene.Root(i)->GetComponentsInChildren<PickupObject>(true))
+            if (pickup->Active() && pickup->valueType == PickupType::GiftBox)
+                for (const auto& gift : pickup->gifts)
+                    boxes.push_back(gift.TagData + " in a box of " + std::to_string(pickup->gifts.size()));
+    std::sort(boxes.begin(), boxes.end());
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Rare in a box of 1", "gem in a box of 1"}));
 }
 
 TEST_F(ZombieTest, ADeathExplosionGoesOffAfterItsDelayHurtsBothSidesAndRemovesTheBody) {

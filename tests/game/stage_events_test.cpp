@@ -6,6 +6,8 @@
 #include "enemies/events/event_kinds.h"
 #include "enemies/events/stage_objectives.h"
 #include "enemies/spawning/triggered_spawner.h"
+#include "enemies/zombie_controller.h"
+#include "engine/content/content.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
@@ -204,6 +206,38 @@ TEST_F(StageEvents, ALaunchRefusedForAnotherActiveEventStillCountsAsAShowing) {
     EXPECT_FALSE(second->HasStarted);
     EXPECT_EQ(manager->Generator()->ActiveStageEvent, first);
     EXPECT_FALSE(second->CheckLimitations(Account::MyAccount()));
+}
+
+TEST_F(StageEvents, AnEscortLostToDeathOrToTheClockFailsAndOnlyTheClockSetsTheTimeOutKeys) {
+    // The survivor of the shipped escort, taken along and then killed or left to the clock.
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "timed out");
+        auto event = Make<NPCEscortEvent>("Escort");
+        event->eventLength = 2;
+        event->gemReward = 3;
+        event->keysSetOnFail = {"lost"};
+        event->keysSetOnTimeout = {"late"};
+        auto survivor =
+            engine::Instantiate(*engine::Content::LoadTemplate("templates/actors/civilian"),
+                                player->GroundPosition() + glm::vec3(1.5f, 0, 0), glm::quat(1, 0, 0, 0));
+        event->npc = survivor->GetComponent<ZombieController>();
+        ASSERT_TRUE(event->npc);
+        ASSERT_EQ(event->npc->GetTeam(), Team::Neutral) << "she waits unseen by the dead";
+        const int gems = Gems();
+        Launch(*event);
+        Step(3);
+        ASSERT_TRUE(event->mainObjective);
+        EXPECT_EQ(event->npc->GetTeam(), Team::Good) << "taken along, she is one of the living";
+        if (killed) event->npc->NeutralKill();
+        RunOut(event);
+        EXPECT_FALSE(event);
+        EXPECT_EQ(Gems(), gems);
+        EXPECT_TRUE(manager->Session()->IsEventKeySet("lost"));
+        EXPECT_EQ(manager->Session()->IsEventKeySet("late"), !killed);
+        manager->Session()->ClearEventKey("lost");
+        manager->Session()->ClearEventKey("late");
+        if (survivor) engine::Destroy(survivor);
+    }
 }
 
 TEST_F(StageEvents, AHordeWithoutItsObjectiveEndsAsWonAndLiftsItsHoldOnTheClear) {

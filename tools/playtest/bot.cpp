@@ -5,6 +5,7 @@
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
 #include "effects/pickups/pickup_object.h"
+#include "enemies/events/stage_objectives.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/gui/events.h"
@@ -59,6 +60,7 @@ constexpr int kLookEvery = 3;          ///< frames between two looks: a person d
 constexpr float kCloseIn = 7.5f;       ///< farther zombies are walked toward
 constexpr float kTooClose = 4.5f;      ///< nearer ones are backed away from
 constexpr float kLootReach = 9.0f;     ///< loot this near is walked over to
+constexpr float kEscortLead = 8.0f;    ///< an escorted survivor farther behind is gone back for
 constexpr float kStepLength = 1.2f;    ///< how far ahead the way must be free
 constexpr float kEscapeLength = 2.5f;  ///< how far a way out of a crowd must be free
 constexpr float kBodyRadius = 0.35f;   ///< the character's width, for what blocks its way
@@ -222,6 +224,8 @@ struct Bot::Sight {
     /// The middle of the tile a running stage event holds the player to: one whose objective
     /// counts down on the panel (a horde to outlast, a cull to finish).
     std::optional<glm::vec3> eventGround;
+    /// Where the survivor of a running escort stands while she has fallen far behind.
+    std::optional<glm::vec3> escortee;
 
     bool InView(glm::vec3 world) const {
         const glm::vec3 at = view.WorldToScreen(world);
@@ -403,12 +407,7 @@ Bot::Sight Bot::Look() {
     if (auto generator = manager->Generator(); generator && generator->ActiveStageEvent) {
         const game::AStageEvent& event = *generator->ActiveStageEvent;
         if (event.IsRunning() && event.OriginatingTile && event.RoomGen == generator)
-            for (const auto& objective : event.Objectives)
-                if (objective && objective->TotalTime > 0 &&
-                    objective->CurrentState == game::StageObjective::State::Ongoing) {
-                    sight.eventGround = event.OriginatingTile->Center;
-                    break;
-                }
+            LookAtObjectives(sight, event);
     }
     const auto nearest = [&](const glm::vec3& a, const glm::vec3& b) {
         return FlatDistance(a, sight.me) < FlatDistance(b, sight.me);
@@ -425,6 +424,22 @@ Bot::Sight Bot::Look() {
         sight.lootItems.push_back(item);
     }
     return sight;
+}
+
+void Bot::LookAtObjectives(Sight& sight, const game::AStageEvent& event) const {
+    for (const auto& objective : event.Objectives) {
+        if (!objective || objective->CurrentState != game::StageObjective::State::Ongoing) continue;
+        // An escort is won by clearing the stage, not by standing where she was met: she follows,
+        // and the character only turns back for her when she has fallen far behind.
+        if (const auto* escort = dynamic_cast<const game::NPCEscortObjective*>(objective.get())) {
+            const game::Actor* survivor = escort->npc.Get();
+            if (survivor && survivor->Alive() &&
+                FlatDistance(survivor->GroundPosition(), sight.me) > kEscortLead)
+                sight.escortee = survivor->GroundPosition();
+            continue;
+        }
+        if (objective->TotalTime > 0 && !sight.eventGround) sight.eventGround = event.OriginatingTile->Center;
+    }
 }
 
 void Bot::NoteStage() {
@@ -458,6 +473,11 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             return sight.loot[i];
         }
     if (const auto visit = Visit(sight)) return visit;
+    // A survivor left far behind is gone back for, so that she is not lost on the way.
+    if (sight.escortee) {
+        doing = "going back for the survivor";
+        return *sight.escortee;
+    }
     // A timed event is fought out where it began: the horde comes there, and so does the cull.
     if (sight.eventGround) {
         doing = FlatDistance(*sight.eventGround, sight.me) < 1.5f ? "holding the event's ground"

@@ -18,6 +18,7 @@ class Node;
 class TypeRecord;
 }  // namespace engine
 namespace game {
+class AStageEvent;
 class Actor;
 class DirectionsAura;
 class RoomGenerator;
@@ -60,6 +61,9 @@ private:
     /// Gathers what the scene holds that a player could see: actors, loot, exits, the stick, the map.
     void Gather();
     Sight Look();
+    /// What the running event's objectives ask of the character: the ground of a timed one to
+    /// hold (a horde, a cull), or an escorted survivor to go back for.
+    void LookAtObjectives(Sight& sight, const game::AStageEvent& event) const;
     /// Where to go now, and what for.
     std::optional<glm::vec3> ChooseGoal(const Sight& sight);
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.

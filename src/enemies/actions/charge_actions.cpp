@@ -71,6 +71,8 @@ bool BullRush::InternalPerform(float scale) {
     distanceTraveled = 0;
     previousPosition = performer->GroundPosition();
     performer->ForceOrientation(direction);
+    apRunningBool = runningBoolParam.empty() ? -1 : engine::Animator::StringToHash(runningBoolParam);
+    apRunningFloat = runningFloatParam.empty() ? -1 : engine::Animator::StringToHash(runningFloatParam);
     windupPhase = true;
     runningPhase = false;
     scaledDamage.CopyFrom(damageDealt, performer->DamageScale() * scale);
@@ -98,10 +100,10 @@ void BullRush::OnAnimationCusp() {
 void BullRush::SetRunningParameters(Actor& performer, bool running) {
     engine::Animator* animator = performer.Animator().Get();
     if (!animator) return;
-    if (!runningBoolParam.empty() && animator->HasParameter(runningBoolParam))
-        animator->SetBool(runningBoolParam, running);
-    if (!runningFloatParam.empty() && animator->HasParameter(runningFloatParam))
-        animator->SetFloat(runningFloatParam, running ? 1.0f : 0.0f);
+    if (apRunningBool != -1 && animator->HasParameter(apRunningBool))
+        animator->SetBool(apRunningBool, running);
+    if (apRunningFloat != -1 && animator->HasParameter(apRunningFloat))
+        animator->SetFloat(apRunningFloat, running ? 1.0f : 0.0f);
 }
 
 void BullRush::InternalUpdate() {

@@ -64,6 +64,9 @@ private:
     void StopRunning(Actor& performer);
     void SetRunningParameters(Actor& performer, bool running);
 
+    /// The animator's hashes of the two parameter names, -1 for none; taken at each perform.
+    int32_t apRunningBool = -1;
+    int32_t apRunningFloat = -1;
     std::array<engine::Ref<Actor>, 8> collisionCache;
     glm::vec3 direction{0};
     float distanceTraveled = 0;

@@ -57,10 +57,12 @@ std::string Joined(const std::vector<std::string>& names) {
     return text;
 }
 
-std::string ListText(const std::string& verb, const std::vector<std::shared_ptr<engine::Template>>& prefabs) {
+/// "Spawns walker", or with several templates "Spawns one of {walker, runner}".
+std::string ListText(const std::string& single, const std::string& several,
+                     const std::vector<std::shared_ptr<engine::Template>>& prefabs) {
     const auto names = NamesOf(prefabs);
-    if (names.size() < 2) return verb + " " + (names.empty() ? std::string() : names.front());
-    return verb + " one of {" + Joined(names) + "}";
+    if (names.size() < 2) return single + (names.empty() ? std::string() : names.front());
+    return several + Joined(names) + "}";
 }
 
 }  // namespace
@@ -90,7 +92,7 @@ void SpawnZombieAction::Describe(engine::TypeInfo<SpawnZombieAction>& type) {
 }
 
 std::string SpawnZombieAction::GenerateInfoText() {
-    return spawning::ListText("Spawns", prefabs);
+    return spawning::ListText("Spawns ", "Spawns one of {", prefabs);
 }
 
 bool SpawnZombieAction::InternalPerform(float scale) {
@@ -203,7 +205,7 @@ void DigOutZombieAction::Describe(engine::TypeInfo<DigOutZombieAction>& type) {
 }
 
 std::string DigOutZombieAction::GenerateInfoText() {
-    return spawning::ListText("Digs out", prefabs);
+    return spawning::ListText("Digs out ", "Digs out one of {", prefabs);
 }
 
 bool DigOutZombieAction::InternalPerform(float scale) {

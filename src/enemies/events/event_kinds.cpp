@@ -6,6 +6,7 @@
 #include "enemies/events/stage_objectives.h"
 #include "enemies/spawning/triggered_spawner.h"
 #include "enemies/zombie_controller.h"
+#include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
@@ -73,18 +74,20 @@ void GateKeyUnlockEvent::InternalLaunch() {
 
 engine::Routine GateKeyUnlockEvent::EventRunner() {
     co_await engine::NextFrame();
-    AddObjective(std::make_shared<CollectQuestItemsObjective>(
+    keyObjective = std::make_shared<CollectQuestItemsObjective>(
         "key", this, PlayerOf(InitiatingPlayer), keyItem ? keyItem->id : std::string(), requiredQuantity,
-        keyObjectiveLabel, false, 0, std::nullopt));
-    auto& gateObjective = AddObjective(std::make_shared<InteractableUsedObjective>(
-        "gate", this, engine::Ref<InteractableObject>(gate), unlockObjectiveLabel, false, 0, std::nullopt));
-    while (gateObjective.CurrentState == State::Ongoing)
+        keyObjectiveLabel, false, 0, std::nullopt);
+    AddObjective(keyObjective);
+    gateObjective = std::make_shared<InteractableUsedObjective>(
+        "gate", this, engine::Ref<InteractableObject>(gate), unlockObjectiveLabel, false, 0, std::nullopt);
+    AddObjective(gateObjective);
+    while (gateObjective->CurrentState == State::Ongoing)
         co_await engine::NextFrame();
     if (GameManager* manager = GameMgr()) {
         manager->UnblockStageClear();
         if (clearStageAtEnd) manager->NotifyStageCleared(true, clearOverridesObjectives, true);
     }
-    SetIsFailed(gateObjective.CurrentState != State::Success);
+    SetIsFailed(gateObjective->CurrentState != State::Success);
     SetIsRunning(false);
 }
 
@@ -142,7 +145,13 @@ engine::Routine NPCEscortEvent::SpawnRoutine(engine::Ref<GameManager> manager, L
     if (!manager || !tile || !tile->TileObject || !npcTemplate) co_return;
     const glm::vec3 spot = tile->TileObject->TakeSmallSpawnSpot();
     auto node = engine::Instantiate(*npcTemplate, spot, glm::quat(1, 0, 0, 0), tile->TileObject->GetNode());
+    // The spot is on the ground of the stage, not within the tile: placed below the tile, the copy
+    // would stand one tile size off.
+    if (node) node->SetWorldPosition(spot);
     npc = node ? node->GetComponentInChildren<ZombieController>(true) : engine::Ref<ZombieController>();
+    // Known to her tile from the start: a body on no tile counts as lost outside the stage, and
+    // would give itself up before the player came to meet her.
+    if (npc) npc->UpdateTiling(true);
 }
 
 void NPCEscortEvent::InternalLaunch() {
@@ -155,6 +164,9 @@ engine::Routine NPCEscortEvent::EventRunner() {
         co_await engine::NextFrame();
     auto player = PlayerOf(InitiatingPlayer);
     npc->SwitchTeam(Team::Good);
+    // She waits unhurt until she is met, so that a fight near her tile before the player comes
+    // cannot lose the escort before it began; from now on she can be hurt.
+    npc->invulnerable = false;
     if (player) npc->SetRally(player->GetNode(), moveRange, teleportRange);
     npc->UpdateTiling(true);
     if (auto controller = npc->CharacterController()) controller->SetEnabled(true);
@@ -162,8 +174,9 @@ engine::Routine NPCEscortEvent::EventRunner() {
     while (GMgr && GMgr->CutscenePlaying())
         co_await engine::NextFrame();
     if (npc) npc->Say(npcGreeting, 5);
-    auto& objective = AddObjective(std::make_shared<NPCEscortObjective>(
-        "main", this, engine::Ref<Actor>(npc), player, objectiveLabel, false, eventLength, std::nullopt));
+    mainObjective = std::make_shared<NPCEscortObjective>("main", this, engine::Ref<Actor>(npc), player,
+                                                         objectiveLabel, false, eventLength, std::nullopt);
+    const StageObjective& objective = AddObjective(mainObjective);
     // The objective keeps the time itself: the event ends when the objective is decided, so that
     // an escort never wins because the runner's clock ran out a frame before the objective's.
     while (objective.CurrentState == State::Ongoing)
@@ -175,7 +188,7 @@ engine::Routine NPCEscortEvent::EventRunner() {
 }
 
 void NPCEscortEvent::InternalRunningUpdate() {
-    const StageObjective* objective = FindObjective("main");
+    const StageObjective* objective = mainObjective.get();
     if (!objective || reachedEnd) return;
     if (objective->CurrentState == State::Fail) {
         reachedEnd = true;
@@ -210,8 +223,9 @@ void SpawnerKillsEvent::Describe(engine::TypeInfo<SpawnerKillsEvent>& type) {
 void SpawnerKillsEvent::InternalLaunch() {
     const std::string message =
         "Kill " + (killsNeeded <= 0 ? std::string("all") : std::to_string(killsNeeded)) + " zombies!";
-    AddObjective(std::make_shared<KillCountObjective>("main", this, PlayerOf(InitiatingPlayer), killsNeeded,
-                                                      message, false, eventLength, std::nullopt));
+    mainObjective = std::make_shared<KillCountObjective>(
+        "main", this, PlayerOf(InitiatingPlayer), killsNeeded, message, false, eventLength, std::nullopt);
+    AddObjective(mainObjective);
     for (const auto& spawner : spawners)
         if (spawner) spawner->StartSpawning(InitiatingPlayer);
     StartRoutine(EventRunner());
@@ -225,14 +239,13 @@ engine::Routine SpawnerKillsEvent::EventRunner() {
     if (eventLength > 0) co_await engine::Seconds(eventLength);
     // The objective's own clock decides a timed event: the runner reads it only once it has left
     // `Ongoing`, which is at most a frame after the runner's wait when their clocks round apart.
-    while (FindObjective("main") && FindObjective("main")->CurrentState == State::Ongoing)
+    while (mainObjective && mainObjective->CurrentState == State::Ongoing)
         co_await engine::NextFrame();
     if (raiseRailings)
         if (LevelTile* tile = TileOf(*this)) tile->LowerAllBarriers();
     for (const auto& spawner : spawners)
         if (spawner) spawner->StopSpawning();
-    const StageObjective* objective = FindObjective("main");
-    SetIsFailed(objective && objective->CurrentState == State::Fail);
+    SetIsFailed(mainObjective && mainObjective->CurrentState == State::Fail);
     SetIsRunning(false);
     if (GameManager* manager = GameMgr(); manager && clearStageAtEnd)
         manager->NotifyStageCleared(true, false, true);
@@ -265,10 +278,12 @@ void SpawnerSurviveEvent::Describe(engine::TypeInfo<SpawnerSurviveEvent>& type) 
 
 void SpawnerSurviveEvent::InternalLaunch() {
     if (GameManager* manager = GameMgr(); manager && !clearStageAtStart) manager->BlockRegularStageClear();
-    if (showObjective)
-        AddObjective(std::make_shared<PlayerSurviveObjective>("main", this, allowPlayerResurrection,
-                                                              PlayerOf(InitiatingPlayer), objectiveLabel,
-                                                              false, eventLength, std::nullopt));
+    if (showObjective) {
+        mainObjective = std::make_shared<PlayerSurviveObjective>("main", this, allowPlayerResurrection,
+                                                                 PlayerOf(InitiatingPlayer), objectiveLabel,
+                                                                 false, eventLength, std::nullopt);
+        AddObjective(mainObjective);
+    }
     for (const auto& spawner : spawners)
         if (spawner) spawner->StartSpawning(InitiatingPlayer);
     StartRoutine(EventRunner());
@@ -285,15 +300,14 @@ engine::Routine SpawnerSurviveEvent::EventRunner() {
             if (LevelTile* tile = TileOf(*this)) tile->RaiseAllBarriers();
         co_await engine::Seconds(eventLength);
         // As for the kills: the objective's clock may end a frame after the runner's.
-        while (FindObjective("main") && FindObjective("main")->CurrentState == State::Ongoing)
+        while (mainObjective && mainObjective->CurrentState == State::Ongoing)
             co_await engine::NextFrame();
         if (raiseRailings)
             if (LevelTile* tile = TileOf(*this)) tile->LowerAllBarriers();
         for (const auto& spawner : spawners)
             if (spawner) spawner->StopSpawning();
         // Without a survive objective (not shown) the horde is simply over: a success.
-        const StageObjective* objective = FindObjective("main");
-        SetIsFailed(objective && objective->CurrentState == State::Fail);
+        SetIsFailed(mainObjective && mainObjective->CurrentState == State::Fail);
         SetIsRunning(false);
         if (GameManager* manager = GameMgr()) {
             manager->UnblockStageClear();

@@ -15,6 +15,7 @@ namespace game {
 class CollectQuestItemsObjective;
 class InteractableUsedObjective;
 class InteractiveGate;
+class StageObjective;
 class PlayerController;
 class QuestItem;
 class TriggeredBasicSpawner;
@@ -37,7 +38,10 @@ public:
     bool clearStageAtEnd = false;
     bool clearOverridesObjectives = false;
     engine::Ref<InteractiveGate> gate;
+    /// Made at the start; the gate's alone decides the event, the key's only shows progress.
+    std::shared_ptr<InteractableUsedObjective> gateObjective;
     std::shared_ptr<QuestItem> keyItem;
+    std::shared_ptr<CollectQuestItemsObjective> keyObjective;
     int32_t requiredQuantity = 1;
 
 protected:
@@ -78,6 +82,7 @@ public:
     std::shared_ptr<engine::Template> npcTemplate;
     float moveRange = 5;
     float teleportRange = 10;
+    std::shared_ptr<StageObjective> mainObjective;
     engine::Ref<ZombieController> npc;
 
 protected:
@@ -100,6 +105,7 @@ public:
     bool clearStageAtEnd = false;
     std::vector<engine::Ref<TriggeredBasicSpawner>> spawners;
     bool raiseRailings = false;
+    std::shared_ptr<StageObjective> mainObjective;
 
 protected:
     void InternalLaunch() override;
@@ -132,6 +138,8 @@ public:
     std::vector<engine::Ref<TriggeredBasicSpawner>> spawners;
     bool raiseRailings = false;
     std::string objectiveLabel = "Survive the horde";
+    /// None when the objective is not shown.
+    std::shared_ptr<StageObjective> mainObjective;
 
 protected:
     void InternalLaunch() override;

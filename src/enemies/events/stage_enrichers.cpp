@@ -249,12 +249,6 @@ public:
     SpikeHubEnricher& owner;
 };
 
-std::function<void(RoomGenerator&, const std::vector<LevelTile*>&)> StoreFirst(LevelTile*& found) {
-    return [&found](RoomGenerator&, const std::vector<LevelTile*>& granted) {
-        found = granted.empty() ? nullptr : granted.front();
-    };
-}
-
 /// A key-gate enricher hides each key in a chest of its own: more keys than chests would leave the
 /// gate shut for good.
 void CheckKeyGateEnrichers(engine::ContentReport& report) {
@@ -305,13 +299,19 @@ void GenericEventEnricher::StageGenerationHook(RoomGenerator& gen, PlaySession&,
     if (!StageGraphOverrides.empty())
         gen.PushTask(std::make_unique<StageGraphOverrideSetter>(StageGraphOverrides));
     gen.RequestTile(RequiredTile ? std::make_shared<TileFilter>(*RequiredTile) : nullptr, 1,
-                    StoreFirst(foundTile));
+                    [this](RoomGenerator& rgen, const std::vector<LevelTile*>& results) {
+                        TilePickCallback(rgen, results);
+                    });
     for (const auto& filter : AdditionalTiles)
         gen.RequestTile(std::make_shared<TileFilter>(filter), 1, nullptr);
     if (DisableZombieGeneration) gen.PushTask(std::make_unique<SpawningDisabler>());
     gen.PushTask(std::make_unique<EventPlacer>(*this));
     if (TileProp) gen.PushTask(std::make_unique<PropPlacer>(*this));
     if (ForceCheckpoint) gen.PushTask(std::make_unique<StageCheckpointOverrideSetter>());
+}
+
+void GenericEventEnricher::TilePickCallback(RoomGenerator&, const std::vector<LevelTile*>& results) {
+    foundTile = results.empty() ? nullptr : results.front();
 }
 
 void KeyGateEventEnricher::Describe(engine::TypeInfo<KeyGateEventEnricher>& type) {
@@ -337,12 +337,18 @@ void KeyGateEventEnricher::StageGenerationHook(RoomGenerator& gen, PlaySession&,
     if (!StageGraphOverrides.empty())
         gen.PushTask(std::make_unique<StageGraphOverrideSetter>(StageGraphOverrides));
     gen.RequestTile(RequiredTile ? std::make_shared<TileFilter>(*RequiredTile) : nullptr, 1,
-                    StoreFirst(foundTile));
+                    [this](RoomGenerator& rgen, const std::vector<LevelTile*>& results) {
+                        TilePickCallback(rgen, results);
+                    });
     for (const auto& filter : AdditionalTiles)
         gen.RequestTile(std::make_shared<TileFilter>(filter), 1, nullptr);
     gen.RequestTile(grantedGate, 1, nullptr);
     gen.PushTask(std::make_unique<KeyChestPlacer>(*this));
     gen.PushTask(std::make_unique<KeyGateEventPlacer>(*this));
+}
+
+void KeyGateEventEnricher::TilePickCallback(RoomGenerator&, const std::vector<LevelTile*>& results) {
+    foundTile = results.empty() ? nullptr : results.front();
 }
 
 void SpikeHubEnricher::Describe(engine::TypeInfo<SpikeHubEnricher>& type) {

@@ -34,6 +34,8 @@ public:
     void StageGenerationHook(RoomGenerator& gen, PlaySession& session,
                              const nlohmann::ordered_json& data) override;
     void StageStartHook(GameManager&, PlaySession&, const nlohmann::ordered_json&) override {}
+    /// Keeps the first tile granted for `RequiredTile`, or none.
+    void TilePickCallback(RoomGenerator& rgen, const std::vector<LevelTile*>& results);
 
     std::optional<TileFilter> RequiredTile;
     std::vector<TileFilter> AdditionalTiles;
@@ -62,6 +64,8 @@ public:
     void StageGenerationHook(RoomGenerator& gen, PlaySession& session,
                              const nlohmann::ordered_json& data) override;
     void StageStartHook(GameManager&, PlaySession&, const nlohmann::ordered_json&) override {}
+    /// Keeps the first tile granted for `RequiredTile`, or none.
+    void TilePickCallback(RoomGenerator& rgen, const std::vector<LevelTile*>& results);
 
     std::optional<TileFilter> gateTile;
     std::vector<std::shared_ptr<engine::Template>> generatedKeyChestTemplates;
