@@ -39,7 +39,7 @@ TEST_F(AchievementsSort, ClaimableFirstAndTheClaimedBelowTheLineEachGroupOnce) {
     account.Counters().IncrementIntCounter("actions.normal.graveyard.death", 1);
     ASSERT_TRUE(account.Achievements().Get("death-1")->Claim());
     account.Counters().IncrementIntCounter("kills.normal.graveyard.zombie", 100);
-    const auto slaying = account.Achievements().GetAchievements(Achievement::Sort::Slaying);
+    const auto slaying = account.Achievements().GetAchievements(Achievement::SortCategory::Slaying);
     EXPECT_EQ(Tags(AchievementsDialog::SortAchievementList(slaying)),
               (std::vector<std::string>{"kills-100", "kills-1000", "kills-10000", "|", "death-1"}));
     EXPECT_EQ(Tags(AchievementsDialog::SortAchievementList(slaying, true)),
@@ -61,7 +61,7 @@ TEST_F(AchievementsSort, TheOnboardingListsItsTargetOnTopAndOpensWhereItPoints) 
     EXPECT_TRUE(normal->slayingList->GetNode()->ActiveInHierarchy());
     EXPECT_EQ(Tags(normal->worldList->Items()).front(),
               Tags(AchievementsDialog::SortAchievementList(
-                       Account::MyAccount().Achievements().GetAchievements(Achievement::Sort::World)))
+                       Account::MyAccount().Achievements().GetAchievements(Achievement::SortCategory::World)))
                   .front());
     normal->Close(true);
     Seconds(1);

@@ -65,9 +65,9 @@ void ScrollPast(const engine::Ref<AchievementList>& list) {
     list->myScroller->SetNormalizedPosition({list->myScroller->NormalizedPosition().x, 1.2f});
 }
 
-constexpr Achievement::Sort Categories[AchievementsDialog::CategoryCount] = {
-    Achievement::Sort::Slaying, Achievement::Sort::Looting, Achievement::Sort::Engagement,
-    Achievement::Sort::World};
+constexpr Achievement::SortCategory Categories[AchievementsDialog::CategoryCount] = {
+    Achievement::SortCategory::Slaying, Achievement::SortCategory::Looting,
+    Achievement::SortCategory::Engagement, Achievement::SortCategory::World};
 
 }  // namespace
 
@@ -228,10 +228,10 @@ void AchievementsDialog::SetData(const std::string& title, const std::string& te
     onboardingAchievementItem = {};
     if (onboarding) {
         if (deathAchievement && deathAchievement->IsCompleted()) {
-            onboardingAchievementItem = RowOf(Achievement::Sort::Slaying, deathAchievement);
+            onboardingAchievementItem = RowOf(Achievement::SortCategory::Slaying, deathAchievement);
         } else {
-            onboardingAchievementItem = RowOf(Achievement::Sort::World, worldOneCompletedAchievement);
-            ShowCategory(Achievement::Sort::World);
+            onboardingAchievementItem = RowOf(Achievement::SortCategory::World, worldOneCompletedAchievement);
+            ShowCategory(Achievement::SortCategory::World);
             ScrollPast(worldList);
         }
     }
@@ -244,17 +244,17 @@ void AchievementsDialog::SetAchievementsData() {
     Achievements& achievements = Account::MyAccount().Achievements();
     deathAchievement = worldOneCompletedAchievement = nullptr;
     if (onboarding) {
-        for (Achievement* each : achievements.GetAchievements(Achievement::Sort::Slaying))
+        for (Achievement* each : achievements.GetAchievements(Achievement::SortCategory::Slaying))
             if (!deathAchievement && each->UniqueTag() == "death-1") deathAchievement = each;
-        for (Achievement* each : achievements.GetAchievements(Achievement::Sort::World))
+        for (Achievement* each : achievements.GetAchievements(Achievement::SortCategory::World))
             if (!worldOneCompletedAchievement && each->UniqueTag() == "world1-normal-completed")
                 worldOneCompletedAchievement = each;
     }
-    for (Achievement::Sort category : Categories)
-        SetCategory(category, category == Achievement::Sort::Slaying ? deathAchievement
-                              : category == Achievement::Sort::World ? worldOneCompletedAchievement
-                                                                     : nullptr);
-    ShowCategory(Achievement::Sort::Slaying);
+    for (Achievement::SortCategory category : Categories)
+        SetCategory(category, category == Achievement::SortCategory::Slaying ? deathAchievement
+                              : category == Achievement::SortCategory::World ? worldOneCompletedAchievement
+                                                                             : nullptr);
+    ShowCategory(Achievement::SortCategory::Slaying);
 }
 
 void AchievementsDialog::OnUpdate() {
@@ -270,46 +270,46 @@ void AchievementsDialog::OnUpdate() {
                                     SpritePair{rank.Icon, "", 0.8f, false}, false);
 }
 
-engine::Ref<AchievementList>& AchievementsDialog::ListOf(Achievement::Sort category) {
+engine::Ref<AchievementList>& AchievementsDialog::ListOf(Achievement::SortCategory category) {
     switch (category) {
-        case Achievement::Sort::Looting:
+        case Achievement::SortCategory::Looting:
             return lootingList;
-        case Achievement::Sort::Engagement:
+        case Achievement::SortCategory::Engagement:
             return engagementList;
-        case Achievement::Sort::World:
+        case Achievement::SortCategory::World:
             return worldList;
         default:
             return slayingList;
     }
 }
 
-engine::Ref<engine::Node>& AchievementsDialog::NotifierOf(Achievement::Sort category) {
+engine::Ref<engine::Node>& AchievementsDialog::NotifierOf(Achievement::SortCategory category) {
     switch (category) {
-        case Achievement::Sort::Looting:
+        case Achievement::SortCategory::Looting:
             return lootingNotifier;
-        case Achievement::Sort::Engagement:
+        case Achievement::SortCategory::Engagement:
             return activityNotifier;
-        case Achievement::Sort::World:
+        case Achievement::SortCategory::World:
             return worldsNotifier;
         default:
             return slayingNotifier;
     }
 }
 
-std::vector<Achievement*>& AchievementsDialog::AchievementsOf(Achievement::Sort category) {
+std::vector<Achievement*>& AchievementsDialog::AchievementsOf(Achievement::SortCategory category) {
     switch (category) {
-        case Achievement::Sort::Looting:
+        case Achievement::SortCategory::Looting:
             return lootingAchievements;
-        case Achievement::Sort::Engagement:
+        case Achievement::SortCategory::Engagement:
             return activityAchievements;
-        case Achievement::Sort::World:
+        case Achievement::SortCategory::World:
             return worldsAchievements;
         default:
             return slayingAchievements;
     }
 }
 
-void AchievementsDialog::SetCategory(Achievement::Sort category, Achievement* onTop) {
+void AchievementsDialog::SetCategory(Achievement::SortCategory category, Achievement* onTop) {
     auto& list = ListOf(category);
     if (!list) return;
     auto& shown = AchievementsOf(category);
@@ -328,8 +328,8 @@ void AchievementsDialog::SetCategory(Achievement::Sort category, Achievement* on
         }
 }
 
-void AchievementsDialog::ShowCategory(Achievement::Sort category) {
-    for (Achievement::Sort each : Categories)
+void AchievementsDialog::ShowCategory(Achievement::SortCategory category) {
+    for (Achievement::SortCategory each : Categories)
         if (auto& list = ListOf(each)) list->GetNode()->SetActive(each == category);
     // The tab in view has told its news.
     ShowPart(NotifierOf(category), false);
@@ -357,7 +357,7 @@ void AchievementsDialog::RefreshRank() {
                   : LocMan::Format("ACHIEVEMENT_RANK_UP_TEXT", data.NextLimitForMedals(medals) - medals));
 }
 
-engine::Ref<AchievementListItem> AchievementsDialog::RowOf(Achievement::Sort category,
+engine::Ref<AchievementListItem> AchievementsDialog::RowOf(Achievement::SortCategory category,
                                                            const Achievement* achievement) {
     auto& list = ListOf(category);
     if (!list || !achievement) return {};

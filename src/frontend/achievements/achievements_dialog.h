@@ -86,11 +86,11 @@ public:
                  DialogValue forwardData, DialogCallback callback) override;
     /// After a row's claim: lists the achievement's category again.
     void RefreshAchievementsData(const Achievement& claimed);
-    void ShowCategory(Achievement::Sort category);
-    void OnSlaying() { ShowCategory(Achievement::Sort::Slaying); }
-    void OnLooting() { ShowCategory(Achievement::Sort::Looting); }
-    void OnEngagement() { ShowCategory(Achievement::Sort::Engagement); }
-    void OnWorld() { ShowCategory(Achievement::Sort::World); }
+    void ShowCategory(Achievement::SortCategory category);
+    void OnSlaying() { ShowCategory(Achievement::SortCategory::Slaying); }
+    void OnLooting() { ShowCategory(Achievement::SortCategory::Looting); }
+    void OnEngagement() { ShowCategory(Achievement::SortCategory::Engagement); }
+    void OnWorld() { ShowCategory(Achievement::SortCategory::World); }
     void OnClose();
     /// Once the dialog is in full view: the onboarding variant lays its claim dialog over the
     /// row it points at.
@@ -110,12 +110,13 @@ protected:
 
 private:
     void SetAchievementsData();
-    void SetCategory(Achievement::Sort category, Achievement* onTop = nullptr);
+    void SetCategory(Achievement::SortCategory category, Achievement* onTop = nullptr);
     void RefreshRank();
-    engine::Ref<AchievementList>& ListOf(Achievement::Sort category);
-    engine::Ref<engine::Node>& NotifierOf(Achievement::Sort category);
-    std::vector<Achievement*>& AchievementsOf(Achievement::Sort category);
-    engine::Ref<AchievementListItem> RowOf(Achievement::Sort category, const Achievement* achievement);
+    engine::Ref<AchievementList>& ListOf(Achievement::SortCategory category);
+    engine::Ref<engine::Node>& NotifierOf(Achievement::SortCategory category);
+    std::vector<Achievement*>& AchievementsOf(Achievement::SortCategory category);
+    engine::Ref<AchievementListItem> RowOf(Achievement::SortCategory category,
+                                           const Achievement* achievement);
 };
 
 }  // namespace game
