@@ -6,7 +6,7 @@
 #include "presentation/hud/health_bar.h"
 #include "presentation/hud/interactable_popup.h"
 #include "presentation/markers/electrical_arc.h"
-#include "presentation/markers/fading_marker.h"
+#include "flow/feedback/fading_marker.h"
 #include "presentation/popups/popup_spawner.h"
 #include "presentation/sound/sound_effect_manager.h"
 #include "presentation/weapon_picker.h"
