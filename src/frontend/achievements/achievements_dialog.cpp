@@ -18,6 +18,7 @@
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/money/flying_coins.h"
+#include "ui/widgets/enhanced_button.h"
 #include "ui/widgets/fill_bar.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -81,6 +82,8 @@ void AchievementListItem::Describe(engine::TypeInfo<AchievementListItem>& type) 
     type.Field("rewardText", &T::rewardText);
     type.Field("progressBar", &T::progressBar).Required();
     type.Field("claimButton", &T::claimButton).Required();
+    type.Field("ClaimButtonBG", &T::ClaimButtonBG);
+    type.Field("UnreadyColor", &T::UnreadyColor);
     type.Field("AchievementContainer", &T::AchievementContainer).Required();
     type.Field("DoneSeparator", &T::DoneSeparator).Required();
     type.Field("AchievementOnDoneTrophy", &T::AchievementOnDoneTrophy);
@@ -132,20 +135,30 @@ void AchievementListItem::UpdateButton() {
     ShowPart(DoneSeparator, !real);
     ShowPart(AchievementContainer, real);
     if (!real) return;
+    claimButton->Unstick();
+    if (ClaimButtonBG && !readyColor) readyColor = ClaimButtonBG->color;
     const bool available = achievement->IsAvailable();
     const bool completed = available && achievement->IsCompleted();
     const bool claimed = completed && achievement->IsRewardClaimed();
     const bool ready = completed && !claimed;
     claimButton->interactable = ready;
+    // An open achievement's button rests pressed and greyed; a claimable one stays down once
+    // pressed, until the row is drawn again.
+    claimButton->SetSticky(available && !claimed, false);
+    if (available && !completed) claimButton->Stick();
+    if (ClaimButtonBG && readyColor)
+        ClaimButtonBG->color = available && !completed ? UnreadyColor : *readyColor;
     claimButton->Refresh();
     ShowPart(claimButton, !claimed);
     ShowPart(AchievementOnDoneTrophy, claimed);
     ShowPart(glowObject, ready);
+    ShowPart(claimStatus, !available || completed);
     const char* key = !available ? "ACHIEVEMENT_STATE_LOCKED"
                       : claimed  ? "ACHIEVEMENT_STATE_DONE"
                       : ready    ? "ACHIEVEMENT_STATE_CLAIM"
                                  : "ACHIEVEMENT_STATE_INCOMPLETE";
     claimStatus->text = LocMan::Get(key);
+    claimButton->UpdateVisuals();
 }
 
 void AchievementListItem::OnClaimClick() {
@@ -161,7 +174,7 @@ void AchievementListItem::OnClaimClick() {
 
 engine::Routine AchievementListItem::UpdateAfterAFrame() {
     co_await engine::NextFrame();
-    if (claimButton) claimButton->Refresh();
+    if (claimButton) claimButton->UpdateVisuals();
 }
 
 void AchievementsDialog::Describe(engine::TypeInfo<AchievementsDialog>& type) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class UiText;
 namespace game {
 
 class AchievementsDialog;
+class EnhancedButton;
 class FillBar;
 
 /// A row of the achievements dialog: the achievement's picture, name and progress, its reward
@@ -32,7 +34,10 @@ public:
     engine::Ref<engine::UiImage> icon;
     engine::Ref<engine::UiText> title, description, customProgressText, claimStatus, rewardText;
     engine::Ref<FillBar> progressBar;
-    engine::Ref<engine::Button> claimButton;
+    engine::Ref<EnhancedButton> claimButton;
+    /// The claim button's background, coloured `UnreadyColor` while the achievement is open.
+    engine::Ref<engine::UiImage> ClaimButtonBG;
+    glm::vec4 UnreadyColor{0.62f, 0.62f, 0.68f, 1};
     engine::Ref<engine::Node> AchievementContainer, DoneSeparator, AchievementOnDoneTrophy, glowObject;
     engine::Ref<AchievementsDialog> DialogueInstance;
 
@@ -43,6 +48,10 @@ public:
 
 protected:
     void pullData() override;
+
+private:
+    /// The background's own colour, given back when the row shows a claimable or claimed one.
+    std::optional<glm::vec4> readyColor;
 };
 
 class AchievementList : public ScrollListContainer<Achievement*> {
