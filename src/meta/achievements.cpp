@@ -32,9 +32,9 @@ bool AllMet(const ConditionList& conditions, const UserAccount& account) {
 
 }  // namespace
 
-Achievement::Achievement(UserAccount& account, std::string tag, Kind kind, Sort sort, std::string title,
-                         int medals, int gems, ConditionList completion, ConditionList availability,
-                         std::string iconTag)
+Achievement::Achievement(UserAccount& account, std::string tag, Category kind, SortCategory sort,
+                         std::string title, int medals, int gems, ConditionList completion,
+                         ConditionList availability, std::string iconTag)
     : kind(kind),
       sort(sort),
       title(std::move(title)),
@@ -72,8 +72,8 @@ bool Achievement::Claim() {
 }
 
 Achievements::Achievements(UserAccount& account) {
-    using K = Achievement::Kind;
-    using S = Achievement::Sort;
+    using K = Achievement::Category;
+    using S = Achievement::SortCategory;
     auto add = [&](std::string tag, K kind, S sort, std::string title, int medals, int gems,
                    ConditionList when, ConditionList after = {}, std::string icon = "") {
         list.push_back(std::make_unique<Achievement>(account, std::move(tag), kind, sort, std::move(title),
@@ -131,7 +131,7 @@ Achievement* Achievements::Get(const std::string& tag) {
     return nullptr;
 }
 
-std::vector<Achievement*> Achievements::GetAchievements(Achievement::Sort sort) {
+std::vector<Achievement*> Achievements::GetAchievements(Achievement::SortCategory sort) {
     std::vector<Achievement*> found, rest;
     for (auto& achievement : list) {
         if (achievement->sort != sort) continue;

@@ -16,11 +16,11 @@ class UserAccount;
 /// conditions hold, and cannot be claimed before.
 class Achievement {
 public:
-    enum class Kind { Gameplay = 1, Metagame = 2 };
-    enum class Sort { Slaying = 0, Looting = 1, Engagement = 2, World = 3 };
+    enum class Category { Gameplay = 1, Metagame = 2 };
+    enum class SortCategory { Slaying = 0, Looting = 1, Engagement = 2, World = 3 };
 
-    Achievement(UserAccount& account, std::string tag, Kind kind, Sort sort, std::string title, int medals,
-                int gems, ConditionList completion, ConditionList availability = {},
+    Achievement(UserAccount& account, std::string tag, Category kind, SortCategory sort, std::string title,
+                int medals, int gems, ConditionList completion, ConditionList availability = {},
                 std::string iconTag = "");
 
     const std::string& UniqueTag() const { return tag; }
@@ -36,8 +36,8 @@ public:
     /// Claims the rewards once it is available and completed; answers whether it did.
     bool Claim();
 
-    Kind kind;
-    Sort sort;
+    Category kind;
+    SortCategory sort;
     std::string title;
     std::string IconTag;
     std::vector<GiftItem> GiftRewards;
@@ -57,7 +57,7 @@ class Achievements {
 public:
     explicit Achievements(UserAccount& account);
     Achievement* Get(const std::string& tag);
-    std::vector<Achievement*> GetAchievements(Achievement::Sort sort);
+    std::vector<Achievement*> GetAchievements(Achievement::SortCategory sort);
     /// Checks one achievement a call, in turn; answers it the first time it is found completed and
     /// unclaimed.
     Achievement* CheckOne(int kindMask);

@@ -2,6 +2,7 @@
 #include "actors/core/actor.h"
 #include "engine/base/curve.h"
 #include "engine/base/event.h"
+#include "engine/scene/routine.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@ class MeshRenderer;
 class Model;
 class Node;
 class Template;
+struct PostProfile;
 }  // namespace engine
 
 namespace game {
@@ -145,7 +147,13 @@ public:
     /// Where rigid head pieces sit; the applied skin's "head" bone when none is set.
     engine::Ref<engine::Node> headAttachmentPoint;
     float rotationangle = -1;
+    /// The body's tint while the character hides.
     glm::vec4 stealthMatTintColor{0, 0, 0, 1};
+    /// Hides the character for `duration` seconds: it goes over to the zombies' side, so that
+    /// none of them takes it for a target, its body takes `stealthMatTintColor`, and the screen
+    /// takes `look` when one is given. A second call starts the time again with its own look.
+    void StealthMode(float duration, const engine::PostProfile* look);
+    bool InStealth() const { return stealthRoutine.IsRunning(); }
     /// Props that the character's abilities placed, oldest first.
     std::vector<engine::Ref<ActorProp>> propsList;
     std::shared_ptr<engine::Template> abilityVFX, abilityVFX2;
@@ -197,6 +205,9 @@ protected:
 
 private:
     void ReadSkins();
+    engine::Routine Stealth(float duration, std::shared_ptr<engine::PostProfile> look);
+    void TintBody(glm::vec4 color);
+    engine::RoutineHandle stealthRoutine;
     /// Puts the player on the start tile's centre the first time a generated stage is there.
     void SetToStartingPosition();
     void ApplyProgression();

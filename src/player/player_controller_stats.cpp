@@ -14,9 +14,12 @@
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/post_profile.h"
 #include "engine/graphics/shape_renderers.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "engine/scene/routine.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_weapon.h"
@@ -226,6 +229,29 @@ void PlayerController::PlaceWeapons() {
     // way the character turns.
     if (engine::GroundShape* ring = cooldownMeter.Get())
         ring->Owner().SetWorldRotation(glm::quat(1, 0, 0, 0));
+}
+
+void PlayerController::StealthMode(float duration, const engine::PostProfile* look) {
+    stealthRoutine.Stop();
+    stealthRoutine =
+        StartRoutine(Stealth(duration, look ? std::make_shared<engine::PostProfile>(*look) : nullptr));
+}
+
+engine::Routine PlayerController::Stealth(float duration, std::shared_ptr<engine::PostProfile> look) {
+    if (look && Manager()) Manager()->ApplyProcessProfile(look);
+    SwitchTeam(Team::Bad);
+    TintBody(stealthMatTintColor);
+    co_await engine::Seconds(duration);
+    TintBody(glm::vec4(1));
+    SwitchTeam(Team::Good);
+    if (Manager()) Manager()->ApplyProcessProfile(nullptr);
+}
+
+// The body's first renderer carries the tint, on a copy of its material of its own.
+void PlayerController::TintBody(glm::vec4 color) {
+    const auto renderers = Owner().GetComponentsInChildren<engine::MeshRenderer>(false);
+    if (!renderers.empty() && renderers.front())
+        renderers.front()->MaterialInstance().SetColor("color", color);
 }
 
 }  // namespace game

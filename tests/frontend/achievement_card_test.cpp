@@ -75,8 +75,8 @@ TEST_F(AchievementCardTest, TheCardShowsProgressThenTheClaimThenTheTrophyAndPays
 TEST_F(AchievementCardTest, AHiddenAchievementShowsQuestionMarksAndNoProgress) {
     UserAccount& account = Account::MyAccount();
     Achievement* hidden = nullptr;
-    for (auto sort : {Achievement::Sort::Slaying, Achievement::Sort::World, Achievement::Sort::Looting,
-                      Achievement::Sort::Engagement})
+    for (auto sort : {Achievement::SortCategory::Slaying, Achievement::SortCategory::World,
+                      Achievement::SortCategory::Looting, Achievement::SortCategory::Engagement})
         for (Achievement* achievement : account.Achievements().GetAchievements(sort))
             if (achievement && !achievement->IsAvailable() && !hidden) hidden = achievement;
     if (!hidden) GTEST_SKIP() << "every achievement shows from the start";

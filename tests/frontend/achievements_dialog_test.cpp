@@ -13,11 +13,13 @@
 #include "core/data/data_manager.h"
 #include "core/localization/loc_man.h"
 #include "engine/content/content.h"
+#include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/widgets/enhanced_button.h"
 
 namespace game {
 namespace {
@@ -39,11 +41,63 @@ TEST_F(AchievementsSort, ClaimableFirstAndTheClaimedBelowTheLineEachGroupOnce) {
     account.Counters().IncrementIntCounter("actions.normal.graveyard.death", 1);
     ASSERT_TRUE(account.Achievements().Get("death-1")->Claim());
     account.Counters().IncrementIntCounter("kills.normal.graveyard.zombie", 100);
-    const auto slaying = account.Achievements().GetAchievements(Achievement::Sort::Slaying);
+    const auto slaying = account.Achievements().GetAchievements(Achievement::SortCategory::Slaying);
     EXPECT_EQ(Tags(AchievementsDialog::SortAchievementList(slaying)),
               (std::vector<std::string>{"kills-100", "kills-1000", "kills-10000", "|", "death-1"}));
     EXPECT_EQ(Tags(AchievementsDialog::SortAchievementList(slaying, true)),
               (std::vector<std::string>{"kills-1000", "kills-10000", "|", "kills-100"}));
+}
+
+// Each row's claim button by the state of its achievement: an open one rests pressed, greyed and
+// dead, without a status; a claimable one is live and green, saying CLAIM; a claimed one has no
+// button and says DONE.
+TEST_F(AchievementsSort, EachRowsClaimButtonShowsItsAchievementsState) {
+    UserAccount& account = Account::MyAccount();
+    account.Counters().IncrementIntCounter("actions.normal.graveyard.death", 1);
+    ASSERT_TRUE(account.Achievements().Get("death-1")->Claim());
+    account.Counters().IncrementIntCounter("kills.normal.graveyard.zombie", 100);
+    auto dialog = DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/achievements/achievements"),
+                                            "", "", true, {}, {}, {})
+                      .As<AchievementsDialog>();
+    ASSERT_TRUE(dialog);
+    Seconds(1);
+    const auto row = [&](const std::string& tag) {
+        for (const auto& each : dialog->slayingList->ItemControllers())
+            if (auto item = each.As<AchievementListItem>())
+                if (item->MyItem() && item->MyItem()->UniqueTag() == tag) return item;
+        return engine::Ref<AchievementListItem>();
+    };
+    const auto open = row("kills-1000"), ready = row("kills-100"), claimed = row("death-1");
+    ASSERT_TRUE(open && ready && claimed);
+    ASSERT_TRUE(open->ClaimButtonBG && ready->ClaimButtonBG);
+
+    EXPECT_FALSE(open->claimButton->interactable);
+    EXPECT_TRUE(open->claimButton->stuck) << "an open one rests pressed";
+    EXPECT_EQ(open->ClaimButtonBG->color, open->UnreadyColor);
+    EXPECT_FALSE(open->claimStatus->GetNode()->ActiveSelf());
+
+    EXPECT_TRUE(ready->claimButton->interactable);
+    EXPECT_FALSE(ready->claimButton->stuck);
+    EXPECT_TRUE(ready->claimButton->sticky) << "it stays down once pressed";
+    EXPECT_NE(ready->ClaimButtonBG->color, ready->UnreadyColor);
+    EXPECT_TRUE(ready->claimStatus->GetNode()->ActiveSelf());
+    EXPECT_EQ(ready->claimStatus->text, LocMan::Get("ACHIEVEMENT_STATE_CLAIM"));
+
+    EXPECT_FALSE(claimed->claimButton->GetNode()->ActiveSelf());
+    EXPECT_TRUE(claimed->claimStatus->GetNode()->ActiveSelf());
+    EXPECT_EQ(claimed->claimStatus->text, LocMan::Get("ACHIEVEMENT_STATE_DONE"));
+
+    // Claimed, the list is drawn again: the open one stays greyed, the claimed one loses its button.
+    const int gems = account.Wallet->GetAmountOf(Currency::Gem()).Amount();
+    Tap(ready->claimButton->GetNode());
+    Frames(2);
+    EXPECT_GT(account.Wallet->GetAmountOf(Currency::Gem()).Amount(), gems) << "the tap claimed it";
+    const auto after = row("kills-1000");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->ClaimButtonBG->color, after->UnreadyColor);
+    const auto done = row("kills-100");
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(done->claimButton->GetNode()->ActiveSelf());
 }
 
 // The onboarding variant, asked for by the custom data: with the first death done, the slaying
@@ -61,7 +115,7 @@ TEST_F(AchievementsSort, TheOnboardingListsItsTargetOnTopAndOpensWhereItPoints) 
     EXPECT_TRUE(normal->slayingList->GetNode()->ActiveInHierarchy());
     EXPECT_EQ(Tags(normal->worldList->Items()).front(),
               Tags(AchievementsDialog::SortAchievementList(
-                       Account::MyAccount().Achievements().GetAchievements(Achievement::Sort::World)))
+                       Account::MyAccount().Achievements().GetAchievements(Achievement::SortCategory::World)))
                   .front());
     normal->Close(true);
     Seconds(1);

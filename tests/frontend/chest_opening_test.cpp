@@ -28,20 +28,6 @@ protected:
         Seconds(1);
         AnalyticsManager::Clear();
     }
-    /// The reports of this kind filed since the test began, oldest first.
-    static std::vector<nlohmann::ordered_json> Reports(const std::string& event) {
-        std::vector<nlohmann::ordered_json> found;
-        for (auto& report : AnalyticsManager::RecentReports())
-            if (report.value("event", "") == event) found.push_back(report);
-        return found;
-    }
-    static MetaChest ChestOf(MetaChest::ChestType type, int items) {
-        MetaChest chest;
-        chest.Type = type;
-        for (int i = 0; i < items; ++i)
-            chest.Items.emplace_back(GiftItem::Type::Currency, "dukat", 10 + i);
-        return chest;
-    }
     engine::Ref<engine::Node> base;
 };
 

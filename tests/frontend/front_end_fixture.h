@@ -1,4 +1,5 @@
 #pragma once
+#include "account/gifts/meta_chest.h"
 #include "core/localization/loc_man.h"
 #include "engine/content/content.h"
 #include "engine/gui/layout.h"
@@ -7,10 +8,12 @@
 #include "engine/scene/input.h"
 #include "engine/scene/time.h"
 #include "flow/flow_fixture.h"
+#include "services/analytics.h"
 #include "ui/dialog_fixture.h"
 #include "ui/dialogs/dialog_manager.h"
 
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -52,6 +55,21 @@ protected:
     engine::Ref<game::GenericDialog> TopDialog() const {
         const auto& stack = game::DialogManager::Instance().Stack();
         return stack.empty() ? engine::Ref<game::GenericDialog>() : stack.back();
+    }
+    /// The analytics reports of this kind filed since the test began, oldest first.
+    static std::vector<nlohmann::ordered_json> Reports(const std::string& event) {
+        std::vector<nlohmann::ordered_json> found;
+        for (auto& report : game::AnalyticsManager::RecentReports())
+            if (report.value("event", "") == event) found.push_back(report);
+        return found;
+    }
+    /// A chest of the type holding this many dukat gifts, of 10, 11, 12, ... dukats.
+    static game::MetaChest ChestOf(game::MetaChest::ChestType type, int items) {
+        game::MetaChest chest;
+        chest.Type = type;
+        for (int i = 0; i < items; ++i)
+            chest.Items.emplace_back(game::GiftItem::Type::Currency, "dukat", 10 + i);
+        return chest;
     }
     double clockSeconds = 0;
 };

@@ -6,7 +6,7 @@
 #include "engine/camera/noise.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "flow/camera/camera_follower.h"
-#include "presentation/markers/fading_marker.h"
+#include "flow/feedback/fading_marker.h"
 
 #include "core/random/util_random.h"
 #include "enemies/crowd_fixture.h"

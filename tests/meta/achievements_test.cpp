@@ -14,8 +14,8 @@ TEST_F(AchievementCatalogue, EveryWorldAndDifficultyHasItsCompletion) {
     for (const char* tag :
          {"death-1", "world1-normal-completed", "graveyard-normal-completed", "golf-hell-completed"})
         EXPECT_TRUE(catalogue.Get(tag)) << tag;
-    for (auto sort : {game::Achievement::Sort::Slaying, game::Achievement::Sort::World,
-                      game::Achievement::Sort::Looting, game::Achievement::Sort::Engagement})
+    for (auto sort : {game::Achievement::SortCategory::Slaying, game::Achievement::SortCategory::World,
+                      game::Achievement::SortCategory::Looting, game::Achievement::SortCategory::Engagement})
         EXPECT_FALSE(catalogue.GetAchievements(sort).empty());
 }
 
@@ -71,8 +71,8 @@ TEST_F(AchievementCatalogue, TheRoundRobinAnswersACompletionOnce) {
     auto& account = game::Account::MyAccount();
     auto& catalogue = account.Achievements();
     account.Counters().IncrementIntCounter("actions.normal.graveyard.death");
-    constexpr int everyKind = static_cast<int>(game::Achievement::Kind::Gameplay) |
-                              static_cast<int>(game::Achievement::Kind::Metagame);
+    constexpr int everyKind = static_cast<int>(game::Achievement::Category::Gameplay) |
+                              static_cast<int>(game::Achievement::Category::Metagame);
     auto checkRounds = [&](int rounds) {
         std::vector<std::string> answered;
         for (std::size_t i = 0; i < catalogue.Count() * static_cast<std::size_t>(rounds); ++i)

@@ -8,6 +8,8 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/equipment_traits.h"
+#include "engine/scene/node.h"
+#include "flow/feedback/feedback.h"
 #include "flow/session/play_session.h"
 
 #include <string>
@@ -93,6 +95,25 @@ TEST_F(WornEquipment, TheFireAuraSetsNearbyZombiesAlightWhileMartinFights) {
     martin.CurrentTarget = &zombie;
     Run(1.6f);
     EXPECT_TRUE(zombie.IsOnFire()) << "the pistol does not burn; the aura's burst does";
+}
+
+// The aura shows its reach on the ground round Martin's feet as it starts and again at every
+// burst, and the ring fades out within a second of each.
+TEST_F(WornEquipment, TheFireAuraFlashesItsReachRoundMartinsFeetAtEachBurst) {
+    auto& zombie = SpawnZombie({0, 0, 1.5f}, 1000);
+    auto& martin = Wear({{"fire-aura", 0}});
+    martin.CurrentTarget = &zombie;
+    ASSERT_TRUE(martin.groundMarker) << "the character's template links its ground ring";
+    const auto ring = martin.groundMarker.Target().As<engine::Component>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->Owner().ActiveSelf()) << "shown as the aura starts";
+    EXPECT_FLOAT_EQ(ring->Owner().LocalScale().x, 2.5f / 5) << "a ring of scale 1 reaches 5 m";
+    Run(1.1f);
+    EXPECT_FALSE(ring->Owner().ActiveSelf()) << "faded out";
+    Run(0.5f);
+    ASSERT_TRUE(ring->Owner().ActiveSelf()) << "the burst at 1.5 s shows it again";
+    Run(1.0f);
+    EXPECT_FALSE(ring->Owner().ActiveSelf()) << "and it fades again: the marker counts down every time";
 }
 
 }  // namespace

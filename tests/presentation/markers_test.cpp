@@ -1,6 +1,6 @@
 // Ground markers and lightning arcs: how they grow, follow, fade and go back to their pools.
+#include "flow/feedback/fading_marker.h"
 #include "presentation/markers/electrical_arc.h"
-#include "presentation/markers/fading_marker.h"
 
 #include "actors/core/actor.h"
 #include "engine/content/content.h"

@@ -51,7 +51,7 @@ CharacterInventory::CharacterInventory() {
     ownedCharacters.emplace_back(DefaultCharacter, 0);
 }
 
-std::optional<int> CharacterInventory::Level(const std::string& tag) const {
+std::optional<int> CharacterInventory::GetCharacter(const std::string& tag) const {
     if (const auto* level = Entry(ownedCharacters, tag)) return *level;
     return std::nullopt;
 }
@@ -67,7 +67,7 @@ bool CharacterInventory::HasCharacterShardCount(const std::string& tag, int amou
 }
 
 bool CharacterInventory::HasCharacterShardCountForNextUpgrade(const std::string& tag) const {
-    const auto level = Level(tag);
+    const auto level = GetCharacter(tag);
     const auto character = DataManager::Instance().Characters().Get(tag);
     if (!level || !character) return false;
     return HasCharacterShardCount(tag, character->GetShardsRequiredFor(*level + 1));
@@ -130,13 +130,13 @@ int CharacterInventory::GetProgressionIndexForLevel(const std::string& tag, int 
 }
 
 bool CharacterInventory::IsMaxLevel(const CharacterItem& character) const {
-    const auto level = Level(character.uniqueTag);
+    const auto level = GetCharacter(character.uniqueTag);
     return level && *level >= character.maxLevel;
 }
 
 bool CharacterInventory::CanUpgradeCharacter(const CharacterItem& character, const Wallet& wallet,
                                              bool checkForMoney) const {
-    const auto level = Level(character.uniqueTag);
+    const auto level = GetCharacter(character.uniqueTag);
     if (!level || IsMaxLevel(character)) return false;
     if (character.shardsRequired) {
         const auto shards = GetCharacterShards(character.uniqueTag);

@@ -22,10 +22,9 @@ public:
     /// Owns the default character at level 0.
     CharacterInventory();
 
-    bool HasCharacter(const std::string& tag) const { return Level(tag).has_value(); }
-    std::optional<int> Level(const std::string& tag) const;
-    /// The owned level of the character, or none; the character screen's name for `Level`.
-    std::optional<int> GetCharacter(const std::string& tag) const { return Level(tag); }
+    bool HasCharacter(const std::string& tag) const { return GetCharacter(tag).has_value(); }
+    /// The owned level of the character, or none when it is not owned.
+    std::optional<int> GetCharacter(const std::string& tag) const;
     std::optional<int> GetCharacterShards(const std::string& tag) const;
     /// The shards held per character, also for characters not owned, in the order they came.
     const std::vector<std::pair<std::string, int>>& CharacterShards() const { return ownedShards; }

@@ -114,7 +114,8 @@ void BackDash::PerformAbility() {
     if (performer->stepAbility == 1 && player && player->abilityVFX) {
         PlaceVisual(player->abilityVFX, performer->Owner().WorldPosition() + glm::vec3(0, 1, 0),
                     performer->abilityDirection, BackDashVisualSeconds);
-        // The stealth mode of the player's character is not built yet; a back dash never hides.
+        if (Stealth)
+            player->StealthMode(StealthDuration, postProcessProfile ? &*postProcessProfile : nullptr);
     }
     if (performer->stepAbility >= 2) {
         const glm::vec3 back = -Flat(performer->abilityDirection);

@@ -13,6 +13,7 @@
 #include "effects/actor_effect.h"
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
+#include "engine/content/link_codec.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/particles.h"
@@ -175,6 +176,7 @@ void Actor::Describe(engine::TypeInfo<Actor>& type) {
     type.Field("defaultRim", &Actor::defaultRim);
     type.Field("hurtFlash", &Actor::hurtFlash);
     type.Field("blobShadowObject", &Actor::blobShadowObject);
+    type.Field("groundMarker", &Actor::groundMarker);
     type.Field("gibsOnExplode", &Actor::gibsOnExplode);
     type.Field("orientationSmoothingFactor", &Actor::orientationSmoothingFactor);
     type.Field("externalOrientationSmoothingFactor", &Actor::externalOrientationSmoothingFactor);

@@ -1,6 +1,7 @@
 #pragma once
 #include "actors/core/damage.h"
 #include "engine/base/event.h"
+#include "engine/content/link.h"
 #include "flow/feedback/sound_effect.h"
 #include "flow/manager/game_speed.h"
 #include "flow/manager/world_component.h"
@@ -43,6 +44,7 @@ class PlaySession;
 class PoolableComponent;
 class ProjectileDescriptor;
 class IAE_AbilityEffect;
+class IGroundRing;
 class IAE_AbilityStats;
 class IAE_ChargeOnStill;
 class IAE_GlowControl;
@@ -392,6 +394,8 @@ public:
     glm::vec4 defaultRim{1, 1, 1, 0.25f};
     engine::Ref<engine::Node> weaponPivot;
     engine::Ref<engine::Node> blobShadowObject;
+    /// The ring round the feet that effects flash to show their reach.
+    engine::Link<IGroundRing> groundMarker;
 
 protected:
     glm::vec3 worldSpaceHealthBar{0};

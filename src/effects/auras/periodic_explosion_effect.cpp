@@ -13,6 +13,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/feedback.h"
 #include "flow/manager/game_manager.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -47,6 +48,8 @@ void PeriodicExplosionEffect::RollCooldown() {
 void PeriodicExplosionEffect::InternalStartEffect() {
     RollCooldown();
     Actor* owner = Owner.Get();
+    if (owner && owner->groundMarker && !customAuraTemplate)
+        owner->groundMarker->StartWith(radius, DamageColors::Get(damageType), 1);
     if (customAuraTemplate && owner) {
         auraInstance = engine::Instantiate(*customAuraTemplate, owner->GetNode());
         auraInstance->SetLocalPose(glm::vec3(0), glm::quat(1, 0, 0, 0));
@@ -70,6 +73,8 @@ void PeriodicExplosionEffect::InternalUpdate() {
     crowd->Explosion(owner->GroundPosition(), radius, damageType, scaledDamageMin, scaledDamageMax,
                      damageOrigin, actorBound ? owner->BaseTag : damageTag, 0, falloff, owner->GetTeam(),
                      owner, nullptr, showDamageVisual, ignoreFrozen, nullptr);
+    if (Actor* still = Owner.Get(); still && still->groundMarker)
+        still->groundMarker->StartWith(radius, DamageColors::Get(damageType), 1);
 }
 
 void PeriodicExplosionEffect::OnDeath(bool&) {

@@ -82,6 +82,14 @@ public:
     virtual void ShowBlast(glm::vec3 at, float radius, glm::vec4 color, float seconds) = 0;
 };
 
+/// The view's ring on the ground round an actor's feet, which effects flash to show their reach.
+class IGroundRing {
+public:
+    virtual ~IGroundRing() = default;
+    /// Grows the ring to `radius` in `color` and fades it out over `fadeOutTime` seconds.
+    virtual void StartWith(float radius, glm::vec4 color, float fadeOutTime) = 0;
+};
+
 /// The view's pool of electric bolts.
 class IArcs {
 public:

@@ -219,7 +219,7 @@ void GameManager::ServePopups() {
     RunScreens& screens = Screens();
     if (engine::Time::Frame() % 2 == 0) {
         if (Achievement* done =
-                account.Achievements().CheckOne(static_cast<int>(Achievement::Kind::Gameplay))) {
+                account.Achievements().CheckOne(static_cast<int>(Achievement::Category::Gameplay))) {
             achievementUnlockQueue.push_back(done->UniqueTag());
             achievementPopupTimeout = std::max(achievementPopupTimeout, now + 1);
         }

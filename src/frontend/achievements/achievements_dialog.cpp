@@ -18,6 +18,7 @@
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/money/flying_coins.h"
+#include "ui/widgets/enhanced_button.h"
 #include "ui/widgets/fill_bar.h"
 #include "ui/widgets/ui_sounds.h"
 
@@ -65,9 +66,9 @@ void ScrollPast(const engine::Ref<AchievementList>& list) {
     list->myScroller->SetNormalizedPosition({list->myScroller->NormalizedPosition().x, 1.2f});
 }
 
-constexpr Achievement::Sort Categories[AchievementsDialog::CategoryCount] = {
-    Achievement::Sort::Slaying, Achievement::Sort::Looting, Achievement::Sort::Engagement,
-    Achievement::Sort::World};
+constexpr Achievement::SortCategory Categories[AchievementsDialog::CategoryCount] = {
+    Achievement::SortCategory::Slaying, Achievement::SortCategory::Looting,
+    Achievement::SortCategory::Engagement, Achievement::SortCategory::World};
 
 }  // namespace
 
@@ -81,6 +82,8 @@ void AchievementListItem::Describe(engine::TypeInfo<AchievementListItem>& type) 
     type.Field("rewardText", &T::rewardText);
     type.Field("progressBar", &T::progressBar).Required();
     type.Field("claimButton", &T::claimButton).Required();
+    type.Field("ClaimButtonBG", &T::ClaimButtonBG);
+    type.Field("UnreadyColor", &T::UnreadyColor);
     type.Field("AchievementContainer", &T::AchievementContainer).Required();
     type.Field("DoneSeparator", &T::DoneSeparator).Required();
     type.Field("AchievementOnDoneTrophy", &T::AchievementOnDoneTrophy);
@@ -132,20 +135,30 @@ void AchievementListItem::UpdateButton() {
     ShowPart(DoneSeparator, !real);
     ShowPart(AchievementContainer, real);
     if (!real) return;
+    claimButton->Unstick();
+    if (ClaimButtonBG && !readyColor) readyColor = ClaimButtonBG->color;
     const bool available = achievement->IsAvailable();
     const bool completed = available && achievement->IsCompleted();
     const bool claimed = completed && achievement->IsRewardClaimed();
     const bool ready = completed && !claimed;
     claimButton->interactable = ready;
+    // An open achievement's button rests pressed and greyed; a claimable one stays down once
+    // pressed, until the row is drawn again.
+    claimButton->SetSticky(available && !claimed, false);
+    if (available && !completed) claimButton->Stick();
+    if (ClaimButtonBG && readyColor)
+        ClaimButtonBG->color = available && !completed ? UnreadyColor : *readyColor;
     claimButton->Refresh();
     ShowPart(claimButton, !claimed);
     ShowPart(AchievementOnDoneTrophy, claimed);
     ShowPart(glowObject, ready);
+    ShowPart(claimStatus, !available || completed);
     const char* key = !available ? "ACHIEVEMENT_STATE_LOCKED"
                       : claimed  ? "ACHIEVEMENT_STATE_DONE"
                       : ready    ? "ACHIEVEMENT_STATE_CLAIM"
                                  : "ACHIEVEMENT_STATE_INCOMPLETE";
     claimStatus->text = LocMan::Get(key);
+    claimButton->UpdateVisuals();
 }
 
 void AchievementListItem::OnClaimClick() {
@@ -161,7 +174,7 @@ void AchievementListItem::OnClaimClick() {
 
 engine::Routine AchievementListItem::UpdateAfterAFrame() {
     co_await engine::NextFrame();
-    if (claimButton) claimButton->Refresh();
+    if (claimButton) claimButton->UpdateVisuals();
 }
 
 void AchievementsDialog::Describe(engine::TypeInfo<AchievementsDialog>& type) {
@@ -228,10 +241,10 @@ void AchievementsDialog::SetData(const std::string& title, const std::string& te
     onboardingAchievementItem = {};
     if (onboarding) {
         if (deathAchievement && deathAchievement->IsCompleted()) {
-            onboardingAchievementItem = RowOf(Achievement::Sort::Slaying, deathAchievement);
+            onboardingAchievementItem = RowOf(Achievement::SortCategory::Slaying, deathAchievement);
         } else {
-            onboardingAchievementItem = RowOf(Achievement::Sort::World, worldOneCompletedAchievement);
-            ShowCategory(Achievement::Sort::World);
+            onboardingAchievementItem = RowOf(Achievement::SortCategory::World, worldOneCompletedAchievement);
+            ShowCategory(Achievement::SortCategory::World);
             ScrollPast(worldList);
         }
     }
@@ -244,17 +257,17 @@ void AchievementsDialog::SetAchievementsData() {
     Achievements& achievements = Account::MyAccount().Achievements();
     deathAchievement = worldOneCompletedAchievement = nullptr;
     if (onboarding) {
-        for (Achievement* each : achievements.GetAchievements(Achievement::Sort::Slaying))
+        for (Achievement* each : achievements.GetAchievements(Achievement::SortCategory::Slaying))
             if (!deathAchievement && each->UniqueTag() == "death-1") deathAchievement = each;
-        for (Achievement* each : achievements.GetAchievements(Achievement::Sort::World))
+        for (Achievement* each : achievements.GetAchievements(Achievement::SortCategory::World))
             if (!worldOneCompletedAchievement && each->UniqueTag() == "world1-normal-completed")
                 worldOneCompletedAchievement = each;
     }
-    for (Achievement::Sort category : Categories)
-        SetCategory(category, category == Achievement::Sort::Slaying ? deathAchievement
-                              : category == Achievement::Sort::World ? worldOneCompletedAchievement
-                                                                     : nullptr);
-    ShowCategory(Achievement::Sort::Slaying);
+    for (Achievement::SortCategory category : Categories)
+        SetCategory(category, category == Achievement::SortCategory::Slaying ? deathAchievement
+                              : category == Achievement::SortCategory::World ? worldOneCompletedAchievement
+                                                                             : nullptr);
+    ShowCategory(Achievement::SortCategory::Slaying);
 }
 
 void AchievementsDialog::OnUpdate() {
@@ -270,46 +283,46 @@ void AchievementsDialog::OnUpdate() {
                                     SpritePair{rank.Icon, "", 0.8f, false}, false);
 }
 
-engine::Ref<AchievementList>& AchievementsDialog::ListOf(Achievement::Sort category) {
+engine::Ref<AchievementList>& AchievementsDialog::ListOf(Achievement::SortCategory category) {
     switch (category) {
-        case Achievement::Sort::Looting:
+        case Achievement::SortCategory::Looting:
             return lootingList;
-        case Achievement::Sort::Engagement:
+        case Achievement::SortCategory::Engagement:
             return engagementList;
-        case Achievement::Sort::World:
+        case Achievement::SortCategory::World:
             return worldList;
         default:
             return slayingList;
     }
 }
 
-engine::Ref<engine::Node>& AchievementsDialog::NotifierOf(Achievement::Sort category) {
+engine::Ref<engine::Node>& AchievementsDialog::NotifierOf(Achievement::SortCategory category) {
     switch (category) {
-        case Achievement::Sort::Looting:
+        case Achievement::SortCategory::Looting:
             return lootingNotifier;
-        case Achievement::Sort::Engagement:
+        case Achievement::SortCategory::Engagement:
             return activityNotifier;
-        case Achievement::Sort::World:
+        case Achievement::SortCategory::World:
             return worldsNotifier;
         default:
             return slayingNotifier;
     }
 }
 
-std::vector<Achievement*>& AchievementsDialog::AchievementsOf(Achievement::Sort category) {
+std::vector<Achievement*>& AchievementsDialog::AchievementsOf(Achievement::SortCategory category) {
     switch (category) {
-        case Achievement::Sort::Looting:
+        case Achievement::SortCategory::Looting:
             return lootingAchievements;
-        case Achievement::Sort::Engagement:
+        case Achievement::SortCategory::Engagement:
             return activityAchievements;
-        case Achievement::Sort::World:
+        case Achievement::SortCategory::World:
             return worldsAchievements;
         default:
             return slayingAchievements;
     }
 }
 
-void AchievementsDialog::SetCategory(Achievement::Sort category, Achievement* onTop) {
+void AchievementsDialog::SetCategory(Achievement::SortCategory category, Achievement* onTop) {
     auto& list = ListOf(category);
     if (!list) return;
     auto& shown = AchievementsOf(category);
@@ -328,8 +341,8 @@ void AchievementsDialog::SetCategory(Achievement::Sort category, Achievement* on
         }
 }
 
-void AchievementsDialog::ShowCategory(Achievement::Sort category) {
-    for (Achievement::Sort each : Categories)
+void AchievementsDialog::ShowCategory(Achievement::SortCategory category) {
+    for (Achievement::SortCategory each : Categories)
         if (auto& list = ListOf(each)) list->GetNode()->SetActive(each == category);
     // The tab in view has told its news.
     ShowPart(NotifierOf(category), false);
@@ -357,7 +370,7 @@ void AchievementsDialog::RefreshRank() {
                   : LocMan::Format("ACHIEVEMENT_RANK_UP_TEXT", data.NextLimitForMedals(medals) - medals));
 }
 
-engine::Ref<AchievementListItem> AchievementsDialog::RowOf(Achievement::Sort category,
+engine::Ref<AchievementListItem> AchievementsDialog::RowOf(Achievement::SortCategory category,
                                                            const Achievement* achievement) {
     auto& list = ListOf(category);
     if (!list || !achievement) return {};

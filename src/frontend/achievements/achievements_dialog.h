@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class UiText;
 namespace game {
 
 class AchievementsDialog;
+class EnhancedButton;
 class FillBar;
 
 /// A row of the achievements dialog: the achievement's picture, name and progress, its reward
@@ -32,7 +34,10 @@ public:
     engine::Ref<engine::UiImage> icon;
     engine::Ref<engine::UiText> title, description, customProgressText, claimStatus, rewardText;
     engine::Ref<FillBar> progressBar;
-    engine::Ref<engine::Button> claimButton;
+    engine::Ref<EnhancedButton> claimButton;
+    /// The claim button's background, coloured `UnreadyColor` while the achievement is open.
+    engine::Ref<engine::UiImage> ClaimButtonBG;
+    glm::vec4 UnreadyColor{0.62f, 0.62f, 0.68f, 1};
     engine::Ref<engine::Node> AchievementContainer, DoneSeparator, AchievementOnDoneTrophy, glowObject;
     engine::Ref<AchievementsDialog> DialogueInstance;
 
@@ -43,6 +48,10 @@ public:
 
 protected:
     void pullData() override;
+
+private:
+    /// The background's own colour, given back when the row shows a claimable or claimed one.
+    std::optional<glm::vec4> readyColor;
 };
 
 class AchievementList : public ScrollListContainer<Achievement*> {
@@ -86,11 +95,11 @@ public:
                  DialogValue forwardData, DialogCallback callback) override;
     /// After a row's claim: lists the achievement's category again.
     void RefreshAchievementsData(const Achievement& claimed);
-    void ShowCategory(Achievement::Sort category);
-    void OnSlaying() { ShowCategory(Achievement::Sort::Slaying); }
-    void OnLooting() { ShowCategory(Achievement::Sort::Looting); }
-    void OnEngagement() { ShowCategory(Achievement::Sort::Engagement); }
-    void OnWorld() { ShowCategory(Achievement::Sort::World); }
+    void ShowCategory(Achievement::SortCategory category);
+    void OnSlaying() { ShowCategory(Achievement::SortCategory::Slaying); }
+    void OnLooting() { ShowCategory(Achievement::SortCategory::Looting); }
+    void OnEngagement() { ShowCategory(Achievement::SortCategory::Engagement); }
+    void OnWorld() { ShowCategory(Achievement::SortCategory::World); }
     void OnClose();
     /// Once the dialog is in full view: the onboarding variant lays its claim dialog over the
     /// row it points at.
@@ -110,12 +119,13 @@ protected:
 
 private:
     void SetAchievementsData();
-    void SetCategory(Achievement::Sort category, Achievement* onTop = nullptr);
+    void SetCategory(Achievement::SortCategory category, Achievement* onTop = nullptr);
     void RefreshRank();
-    engine::Ref<AchievementList>& ListOf(Achievement::Sort category);
-    engine::Ref<engine::Node>& NotifierOf(Achievement::Sort category);
-    std::vector<Achievement*>& AchievementsOf(Achievement::Sort category);
-    engine::Ref<AchievementListItem> RowOf(Achievement::Sort category, const Achievement* achievement);
+    engine::Ref<AchievementList>& ListOf(Achievement::SortCategory category);
+    engine::Ref<engine::Node>& NotifierOf(Achievement::SortCategory category);
+    std::vector<Achievement*>& AchievementsOf(Achievement::SortCategory category);
+    engine::Ref<AchievementListItem> RowOf(Achievement::SortCategory category,
+                                           const Achievement* achievement);
 };
 
 }  // namespace game

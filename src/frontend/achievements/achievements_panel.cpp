@@ -125,7 +125,8 @@ void AchievementsPanel::OnUpdate() {
 
 void AchievementsPanel::ServeAchievements() {
     UserAccount& account = Account::MyAccount();
-    if (Achievement* done = account.Achievements().CheckOne(static_cast<int>(Achievement::Kind::Metagame))) {
+    if (Achievement* done =
+            account.Achievements().CheckOne(static_cast<int>(Achievement::Category::Metagame))) {
         unlockQueue.push_back(done->UniqueTag());
         achievementPopupTimeout = std::max(achievementPopupTimeout, 1.0f);
     }

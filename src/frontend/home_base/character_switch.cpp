@@ -292,7 +292,7 @@ void CharacterSwitchDialog::SetCharacterData() {
     if (!c) return;
     auto& account = Account::MyAccount();
     auto& inventory = *account.CharacterInventory;
-    const auto level = inventory.Level(c->uniqueTag);
+    const auto level = inventory.GetCharacter(c->uniqueTag);
     const int shards = level ? inventory.GetCharacterShards(c->uniqueTag).value_or(0) : 0;
     const int required = c->GetShardsRequiredFor(level ? *level + 1 : 0);
     const int rank = level ? *level + 1 : 0;
@@ -688,7 +688,7 @@ void CharacterLevelInfoItem::Describe(engine::TypeInfo<CharacterLevelInfoItem>& 
 }
 
 void CharacterLevelInfoItem::SetUI(CharacterItem& character, int level) {
-    const auto owned = Account::MyAccount().CharacterInventory->Level(character.uniqueTag);
+    const auto owned = Account::MyAccount().CharacterInventory->GetCharacter(character.uniqueTag);
     const bool reached = owned && *owned >= level;
     levelLabel->text = LocMan::Format("WARP_RANK_ANNOUNCE", level + 1);
     if (!reached) {
@@ -763,7 +763,7 @@ void CharacterLevelProgression::SetUI(CharacterItem& shown, int rank) {
     level = rank;
     SetChoiceImage(*firstChoiceIcon, 0);
     SetChoiceImage(*secondChoiceIcon, 1);
-    const auto owned = Account::MyAccount().CharacterInventory->Level(shown.uniqueTag);
+    const auto owned = Account::MyAccount().CharacterInventory->GetCharacter(shown.uniqueTag);
     if (owned.value_or(0) >= level) return;
     progressionBackground->color = disableColor;
     firstChoiceBackground->color = disableColor;

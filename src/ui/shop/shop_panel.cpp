@@ -247,7 +247,7 @@ void ShopPanel::DoForceSwitchToGems(float time) {
     forceSwitchOffers = false;
     ShowSection(true);
     if (topTabSwitcher && !topTabSwitcher->tabs.empty()) topTabSwitcher->OnTab(topTabSwitcher->tabs[0]);
-    if (offersBookmark) ScrollTo(offersBookmark, time);
+    if (offersBookmark) SnapTo(offersBookmark, time);
     StartRoutine(ChestOnboarding());
 }
 
@@ -255,10 +255,10 @@ void ShopPanel::DoForceSwitchToEquipment(float time) {
     forceSwitchEquipment = false;
     ShowSection(false);
     if (topTabSwitcher && topTabSwitcher->tabs.size() > 1) topTabSwitcher->OnTab(topTabSwitcher->tabs[1]);
-    if (equipmentBookmark) ScrollTo(equipmentBookmark, time);
+    if (equipmentBookmark) SnapTo(equipmentBookmark, time);
 }
 
-void ShopPanel::ScrollTo(const engine::Ref<engine::RectTransform>& bookmark, float time) {
+void ShopPanel::SnapTo(const engine::Ref<engine::RectTransform>& bookmark, float time) {
     engine::RebuildLayout();
     auto content = scroller->content;
     auto view =

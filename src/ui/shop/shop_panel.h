@@ -99,7 +99,9 @@ private:
     void DoForceSwitchToGems(float time);
     void DoForceSwitchToEquipment(float time);
     void ShowSection(bool offers);
-    void ScrollTo(const engine::Ref<engine::RectTransform>& bookmark, float time);
+    /// Brings the bookmark to the top of the view: at once with a time of 0 or less, else sliding
+    /// there evenly over the time.
+    void SnapTo(const engine::Ref<engine::RectTransform>& bookmark, float time);
     engine::Routine Slide(float from, float to, float time);
     engine::Routine ChestOnboarding();
     void CheckBadgeState();

@@ -48,7 +48,7 @@ TEST_F(Characters, UnlockingSpendsTheShardsOnce) {
     inventory.AddCharacterShards("rosa", 10, false);
     EXPECT_FALSE(inventory.AddCharacter("rosa", 3, false));
     EXPECT_EQ(inventory.GetCharacterShards("rosa"), 10);
-    EXPECT_EQ(inventory.Level("rosa"), 0);
+    EXPECT_EQ(inventory.GetCharacter("rosa"), 0);
     EXPECT_FALSE(inventory.AddCharacterShards("nobody", 3, false));
 }
 
@@ -141,7 +141,7 @@ TEST_F(Characters, AnUpgradePaysTheNextRankAndRecordsItsChoice) {
     wallet.RemoveAmount(price.GetCurrency(), 1);
     EXPECT_TRUE(inventory.CanUpgradeCharacter(*rosa, wallet, false));
     EXPECT_FALSE(inventory.UpgradeCharacter(*rosa, 1, wallet));
-    EXPECT_EQ(inventory.Level("rosa"), 0);
+    EXPECT_EQ(inventory.GetCharacter("rosa"), 0);
     EXPECT_EQ(inventory.GetCharacterShards("rosa"), shards);
 
     // A subscriber that fails is logged and the upgrade goes on.
@@ -156,7 +156,7 @@ TEST_F(Characters, AnUpgradePaysTheNextRankAndRecordsItsChoice) {
         EXPECT_TRUE(inventory.UpgradeCharacter(*rosa, 1, wallet));
     }
     EXPECT_EQ(told, std::vector<int>{1});
-    EXPECT_EQ(inventory.Level("rosa"), 1);
+    EXPECT_EQ(inventory.GetCharacter("rosa"), 1);
     EXPECT_EQ(inventory.GetCharacterShards("rosa"), 0);
     EXPECT_EQ(wallet[price.GetCurrency()], 0);
     EXPECT_EQ(inventory.GetProgressionIndexForLevel("rosa", 0), 1);
@@ -178,6 +178,6 @@ TEST_F(Characters, NoUpgradePassesTheLastRank) {
     EXPECT_TRUE(inventory.IsMaxLevel(*freeGuy));
     const int dukats = wallet[game::Currency::Dukat()];
     EXPECT_FALSE(inventory.UpgradeCharacter(*freeGuy, 0, wallet));
-    EXPECT_EQ(inventory.Level("free_guy"), freeGuy->maxLevel);
+    EXPECT_EQ(inventory.GetCharacter("free_guy"), freeGuy->maxLevel);
     EXPECT_EQ(wallet[game::Currency::Dukat()], dukats);
 }

@@ -7,6 +7,8 @@
 #include "actors/abilities/spawn_abilities.h"
 #include "actors/abilities/taunt_dummy_actor.h"
 #include "effects/hits/hit_effects.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "flow/level/hazards/shootable_prop.h"
 #include "player/props/actor_prop.h"
 #include "player/props/gun_turret_prop.h"
@@ -159,6 +161,42 @@ TEST_F(AbilityFight, ABackDashCutOffBetweenItsCuspsLeavesTheNextOneDashingFirst)
     Run(0.5f);
     EXPECT_GT(behind.hits, 0) << "then the volley";
     EXPECT_EQ(ranger.stepAbility, 0);
+}
+
+// A back dash that hides takes the character over to the zombies' side, dark, for its time; a
+// second hiding while hidden starts the time again, and then the character comes back as it was.
+// A back dash that does not hide leaves it where it is.
+TEST_F(AbilityFight, AHidingBackDashTakesTheCharacterOverToTheZombiesForItsTime) {
+    auto& ranger = Character("ranger");
+    SpawnZombie({0, 0, 4.0f}, 1000);
+    Step();
+    const auto tint = [&] {
+        const auto renderers = ranger.Owner().GetComponentsInChildren<engine::MeshRenderer>(false);
+        return renderers.empty() ? glm::vec4(-1) : renderers.front()->MaterialInstance().GetColor("color");
+    };
+    ASSERT_NE(tint(), glm::vec4(-1)) << "the character has a body to tint";
+    auto hiding = std::static_pointer_cast<BackDash>(ranger.Ability()->Copy());
+    hiding->Stealth = true;
+    hiding->StealthDuration = 1;
+    ASSERT_TRUE(Use(ranger, hiding));
+    Run(0.15f);
+    ASSERT_TRUE(ranger.InStealth());
+    EXPECT_EQ(ranger.GetTeam(), Team::Bad);
+    EXPECT_EQ(tint(), ranger.stealthMatTintColor);
+    Run(0.5f);
+    ranger.StealthMode(1, nullptr);
+    Run(0.8f);
+    EXPECT_EQ(ranger.GetTeam(), Team::Bad) << "the second hiding started the time again";
+    Run(0.4f);
+    EXPECT_FALSE(ranger.InStealth());
+    EXPECT_EQ(ranger.GetTeam(), Team::Good);
+    EXPECT_EQ(tint(), glm::vec4(1));
+
+    Run(ranger.Ability()->cooldown);
+    ASSERT_TRUE(Use(ranger));
+    Run(0.15f);
+    EXPECT_FALSE(ranger.InStealth());
+    EXPECT_EQ(ranger.GetTeam(), Team::Good);
 }
 
 TEST_F(AbilityFight, ADecoyThatDiesOfOldAgeAndIsThenKilledBurstsOnce) {

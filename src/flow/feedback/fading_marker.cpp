@@ -1,4 +1,4 @@
-#include "presentation/markers/fading_marker.h"
+#include "flow/feedback/fading_marker.h"
 
 #include "engine/content/type_info.h"
 #include "engine/graphics/material.h"
@@ -25,6 +25,7 @@ void FadingMarker::Describe(engine::TypeInfo<FadingMarker>& type) {
     type.Field("alphaCurve", &FadingMarker::alphaCurve);
     type.Field("useScaleCurve", &FadingMarker::useScaleCurve);
     type.Field("scaleCurve", &FadingMarker::scaleCurve);
+    type.Implements<IGroundRing>();
 }
 
 void FadingMarker::SetUp() {
@@ -45,6 +46,8 @@ void FadingMarker::Tint() {
 void FadingMarker::StartWith(float markerRadius, glm::vec4 color, float fadeOutTime) {
     // A pooled copy waits switched off and builds its models when it is first switched on: its
     // renderers are there to be found only after that.
+    // A marker of its own, outside any pool, counts down again at every start.
+    SetActive(true);
     Owner().SetActive(true);
     SetUp();
     startingColor = fadeColor = color;

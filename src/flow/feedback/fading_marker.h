@@ -18,7 +18,7 @@ class CameraFollower;
 /// A flat disc on the ground that warns of an area attack or shows an explosion's reach: it
 /// grows to the radius, takes the colour and fades out over its time, by its curves if it has
 /// them.
-class FadingMarker : public PoolableComponent {
+class FadingMarker : public PoolableComponent, public IGroundRing {
 public:
     static void Describe(engine::TypeInfo<FadingMarker>& type);
     /// A marker of scale 1 covers this radius.
@@ -26,7 +26,7 @@ public:
     /// The material colour a marker tints.
     static constexpr const char* spTint = "color";
 
-    void StartWith(float radius, glm::vec4 color, float fadeOutTime);
+    void StartWith(float radius, glm::vec4 color, float fadeOutTime) override;
 
     float radiusScale = 1.075f;
     bool destroyOnOver = true;
