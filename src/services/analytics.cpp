@@ -185,6 +185,10 @@ void AnalyticsManager::EV_UserPrompt(const std::string& promptType) {
     Report("UserPrompt", {{"prompt", promptType}});
 }
 
+void AnalyticsManager::EV_OnboardingStep(const std::string& step) {
+    Report("OnboardingStep", {{"step", step}});
+}
+
 void AnalyticsManager::EV_InGameTutorial(const std::string& step, int stage, int worldId) {
     Report("InGameTutorial", {{"step", step}, {"stage", stage}, {"world", worldId}});
 }

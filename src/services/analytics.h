@@ -72,6 +72,8 @@ public:
     static void EV_UserPrompt(const std::string& promptType);
     /// A step of an in-run tutorial was reached, in that stage of that world.
     static void EV_InGameTutorial(const std::string& step, int stage, int worldId);
+    /// A step of a front end's guided flow was reached ("upgrade_tut", "equip_belt_item").
+    static void EV_OnboardingStep(const std::string& step);
 
     // The run's reports: nothing for a cheating run.
     /// Nothing without a tracker.

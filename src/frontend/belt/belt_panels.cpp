@@ -154,7 +154,7 @@ void UtilityBeltPanel::AfterActivation(const engine::Ref<APanel>&, PanelSwitchMo
 }
 
 engine::Routine UtilityBeltPanel::Onboarding() {
-    AnalyticsManager::Report("OnboardingStep", {{"step", "equip_belt_item"}});
+    AnalyticsManager::EV_OnboardingStep("equip_belt_item");
     TutorialCutout::Step intro;
     intro.mode = CutoutMode::AnywhereIsInside;
     intro.showPointer = false;
@@ -367,7 +367,8 @@ void BuyItemDialog::Buy(const std::string& noSpaceText) {
             break;
     }
     const bool equipped = account->ItemInventory->EquipItem(*item, true, 1);
-    const bool offer = !equipped && OfferSlotAfterPurchase(*account, engine::DateTime::Now());
+    const bool offer =
+        !equipped && OfferSlotAfterPurchase(*account, engine::DateTime::Now(), BuySlotDialog::PopupTimeout);
     account->UserHistory->ItemBought(item->id);
     Account::SaveMyAccount();
     UISounds::PlayClick();
@@ -414,6 +415,8 @@ void BuyTurretDialog::OnTurretBuy() {
 }
 
 // --- BuySlotDialog ---
+
+const engine::TimeSpan BuySlotDialog::PopupTimeout = engine::TimeSpan::FromMinutes(5);
 
 void BuySlotDialog::Describe(engine::TypeInfo<BuySlotDialog>& type) {
     type.Field("labelPrice", &BuySlotDialog::labelPrice).Required();
