@@ -38,7 +38,6 @@
 #include "ui/panels/tab_switcher.h"
 #include "ui/shop/shop_panel.h"
 #include "ui/tooltips/tooltips.h"
-#include "ui/tutorial/tutorial_cutout.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -261,12 +260,6 @@ void CharacterSwitchDialog::FirstTimeLock() {
     SetShown(equipmentButton, false);
     for (const auto& thumbnail : thumbnails)
         SetShown(thumbnail->TapButton, false);
-    if (!UnlockButton) return;
-    TutorialCutout::Step step;
-    step.mode = CutoutMode::AcceptOnlyInside;
-    step.showPointer = true;
-    step.blackoutAlpha = 0.6f;
-    TutorialCutout::ShowFor(*UnlockButton, {}, step);
 }
 
 void CharacterSwitchDialog::ShowBaseButtons(bool shown) {
