@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -183,6 +186,29 @@ TEST_F(WeaponPanelTest, EquipsAnotherOwnedWeaponAndKeepsItAfterASave) {
     EXPECT_TRUE(Node("detail/buttons/equipped")->ActiveSelf());
     const auto stored = EquipmentInventory::FromJson(Inventory().ToJson());
     EXPECT_EQ(stored->SelectedWeapon()->uniqueTag, other->uniqueTag);
+}
+
+// The preview shows only the model of the weapon shown, turning it a quarter turn in two seconds;
+// another weapon shown starts again side on.
+TEST_F(WeaponPanelTest, ThePreviewTurnsOnlyTheWeaponShown) {
+    Inventory().AddEquipment(*other, false, 0);
+    Open();
+    auto awake = [&] {
+        std::vector<std::string> tags;
+        for (std::size_t i = 0; i < panel->weaponContainer->ChildCount(); ++i)
+            if (auto child = panel->weaponContainer->Child(i); child->ActiveSelf())
+                tags.push_back(child->name);
+        return tags;
+    };
+    EXPECT_TRUE(panel->subscene->ActiveSelf());
+    EXPECT_EQ(awake(), std::vector<std::string>{first->uniqueTag});
+    const float before = panel->containerSpin;
+    Seconds(2);
+    EXPECT_NEAR(panel->containerSpin - before, 90, 1);
+    Tap(Card(other));
+    Seconds(0.2);
+    EXPECT_EQ(awake(), std::vector<std::string>{other->uniqueTag});
+    EXPECT_NEAR(panel->containerSpin, -90 + 45 * 0.2f, 2);
 }
 
 TEST_F(WeaponPanelTest, InformationShowsTheLevelBesideTheNext) {

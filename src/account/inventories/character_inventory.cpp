@@ -79,11 +79,9 @@ const std::string& CharacterInventory::GetSelectedCharacter() const {
 }
 
 bool CharacterInventory::CanAddCharacter(const CharacterItem& character) const {
-    int required = character.GetShardsRequiredFor(0);
-    // Nothing to spend needs no entry to spend it from.
-    if (required <= 0) return true;
-    auto shards = GetCharacterShards(character.uniqueTag);
-    return shards && *shards >= required;
+    // Even a character that needs no shards is unlocked from an entry of its shards, one of 0 at
+    // least: whoever unlocks it for nothing makes that entry first.
+    return HasCharacterShardCount(character.uniqueTag, character.GetShardsRequiredFor(0));
 }
 
 bool CharacterInventory::RemoveCharacterShards(const CharacterItem& character, int amount) {
@@ -96,9 +94,7 @@ bool CharacterInventory::RemoveCharacterShards(const CharacterItem& character, i
 bool CharacterInventory::AddCharacter(const std::string& tag, int level, bool setAsActive) {
     auto character = DataManager::Instance().Characters().Get(tag);
     if (!character || HasCharacter(tag)) return false;
-    if (!CanAddCharacter(*character)) return false;
-    if (character->GetShardsRequiredFor(0) > 0)
-        RemoveCharacterShards(*character, character->GetShardsRequiredFor(0));
+    if (!RemoveCharacterShards(*character, character->GetShardsRequiredFor(0))) return false;
     ownedCharacters.emplace_back(tag, level);
     if (setAsActive) ActiveCharacter = tag;
     return true;

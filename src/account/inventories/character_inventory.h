@@ -34,9 +34,11 @@ public:
     bool HasCharacterShardCountForNextUpgrade(const std::string& tag) const;
     /// The active character's tag; the default character when the active one is not owned.
     const std::string& GetSelectedCharacter() const;
+    /// Whether an entry of its shards holds what its level 0 needs: without an entry, not even a
+    /// need of 0 is met.
     bool CanAddCharacter(const CharacterItem& character) const;
-    /// Unlocks a character that is not owned, spending the shards of its level 0. A character
-    /// already owned is left as it is and answers false.
+    /// Unlocks a character that is not owned, spending the shards of its level 0 from their entry
+    /// (false without one). A character already owned is left as it is and answers false.
     bool AddCharacter(const std::string& tag, int level, bool setAsActive);
     bool AddCharacterShards(const std::string& tag, int amount, bool userInitiated);
     bool RemoveCharacterShards(const CharacterItem& character, int amount);

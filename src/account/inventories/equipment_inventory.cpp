@@ -10,8 +10,22 @@
 #include "services/analytics.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace game {
+namespace {
+
+/// The slot a stored name stands for: the slot's name with its first letter in either case.
+std::optional<EquipmentSlotType> SlotOfStoredName(std::string name) {
+    if (name.empty()) return std::nullopt;
+    if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    for (EquipmentSlotType slot : EquipmentSlotTypeUtil::Slots())
+        if (EquipmentInventory::SlotNames[static_cast<int>(slot)] == name) return slot;
+    return std::nullopt;
+}
+
+}  // namespace
 
 int* EquipmentInventory::Entry(std::vector<std::pair<std::string, int>>& list, const std::string& tag) {
     for (auto& [key, value] : list)
@@ -25,12 +39,10 @@ int EquipmentInventory::Held(const std::vector<std::pair<std::string, int>>& lis
     return 0;
 }
 
-void EquipmentInventory::Count(const std::string& kind, const EquipmentItem& definition, int amount) const {
+void EquipmentInventory::Count(const std::string& prefix, const EquipmentItem& definition, int amount) const {
     if (!account || !Account::IsAccountInitialized()) return;
-    account->Counters().IncrementIntCounter("meta.equipment." + kind + "." +
-                                                SlotNames[static_cast<int>(definition.targetSlot)] + "." +
-                                                definition.uniqueTag,
-                                            amount);
+    account->Counters().IncrementIntCounter(
+        prefix + SlotNames[static_cast<int>(definition.targetSlot)] + "." + definition.uniqueTag, amount);
 }
 
 std::shared_ptr<OwnedEquipment> EquipmentInventory::operator[](const std::string& tag) const {
@@ -111,7 +123,7 @@ bool EquipmentInventory::AddEquipment(const EquipmentItem& definition, bool user
     if (Entry(equipmentCards, definition.uniqueTag))
         AnalyticsManager::EV_EquipmentUpgrade(*entry, GetEquipmentCards(definition.uniqueTag));
     OnEquipmentAdded(entry);
-    if (userInitiated) Count("unlock", definition, 1);
+    if (userInitiated) Count("meta.equipment.unlock.", definition, 1);
     return true;
 }
 
@@ -162,7 +174,7 @@ void EquipmentInventory::AddEquipmentCards(const EquipmentItem& definition, int 
     }
     *cards =
         static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(*cards) + amount, 0, INT32_MAX));
-    if (userInitiated) Count("cards", definition, amount);
+    if (userInitiated) Count("meta.equipment.cards.", definition, amount);
 }
 
 void EquipmentInventory::AddEquipmentMastery(const EquipmentItem& definition, int amount,
@@ -174,7 +186,7 @@ void EquipmentInventory::AddEquipmentMastery(const EquipmentItem& definition, in
     }
     *mastery = static_cast<int>(
         std::clamp<std::int64_t>(static_cast<std::int64_t>(*mastery) + amount, 0, INT32_MAX));
-    if (userInitiated) Count("mastery", definition, amount);
+    if (userInitiated) Count("meta.equipment.mastery.", definition, amount);
 }
 
 bool EquipmentInventory::RemoveEquipmentCards(const EquipmentItem& definition, int amount) {
@@ -322,7 +334,7 @@ bool EquipmentInventory::EquipItem(const EquipmentItem& definition, bool userIni
     equippedItems[slot] = entry;
     AnalyticsManager::EV_EquipmentChange(old.get(), *entry);
     OnSelectionChange(old, entry);
-    if (userInitiated) Count("equip", definition, 1);
+    if (userInitiated) Count("meta.equipment.equip.", definition, 1);
     return true;
 }
 
@@ -357,7 +369,17 @@ void EquipmentInventory::IncreaseLevel(const EquipmentItem& definition) {
                                                 SlotNames[static_cast<int>(definition.targetSlot)] + "." +
                                                 definition.uniqueTag);
     }
-    OnEquipmentUpgraded(entry);
+    // Neither failure takes the upgrade back.
+    try {
+        entry->definition->ApplyLevel(next);
+    } catch (const std::exception& error) {
+        engine::LogError("Weapon level increase, set WC level error: {}", error.what());
+    }
+    try {
+        OnEquipmentUpgraded(entry);
+    } catch (const std::exception& error) {
+        engine::LogError("Weapon level increase, invoke event error: {}", error.what());
+    }
 }
 
 Json EquipmentInventory::ToJson() const {
@@ -430,19 +452,26 @@ std::shared_ptr<EquipmentInventory> EquipmentInventory::FromJson(const Json& jso
         else
             missing(tag);
     }
+    // Each stored slot names its item; the item goes into its own slot, whatever slot it was
+    // stored under.
     auto slots = json.find("slots");
     if (slots != json.end() && slots->is_object())
-        for (int i = 0; i < SlotCount; ++i) {
-            auto slot = slots->find(SlotKeys[i]);
-            if (slot == slots->end() || slot->is_null()) continue;
-            auto tag = ReadString(*slot);
-            auto definition = index.Get(tag);
-            if (!definition || static_cast<int>(definition->targetSlot) != i || !inventory->IsOwned(tag)) {
-                engine::LogError("Deserialization error: equipment item '{}' can't be equipped in slot {}",
-                                 tag, SlotKeys[i]);
+        for (const auto& [name, stored] : slots->items()) {
+            if (!SlotOfStoredName(name)) {
+                engine::LogError("Deserialization error: equipment slot '{}' does exist in current dataset!",
+                                 name);
                 continue;
             }
-            inventory->equippedItems[static_cast<std::size_t>(i)] = (*inventory)[tag];
+            if (stored.is_null()) continue;
+            const auto tag = ReadString(stored);
+            const bool listed = std::any_of(owned.begin(), owned.end(),
+                                            [&](const auto& entry) { return entry.first == tag; });
+            auto definition = index.Get(tag);
+            if (!listed || !definition || !inventory->IsOwned(tag)) {
+                engine::LogError("Deserialization error: equipped item '{}' is not owned!", tag);
+                continue;
+            }
+            inventory->EquipItem(*definition, true, false, nullptr, false);
         }
     return inventory;
 }

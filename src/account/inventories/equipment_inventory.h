@@ -127,7 +127,8 @@ private:
     static std::shared_ptr<EquipmentItem> Shared(const EquipmentItem& definition);
     static int* Entry(std::vector<std::pair<std::string, int>>& list, const std::string& tag);
     static int Held(const std::vector<std::pair<std::string, int>>& list, const std::string& tag);
-    void Count(const std::string& kind, const EquipmentItem& definition, int amount) const;
+    /// Adds to the counter of `prefix` ("meta.equipment.equip.") followed by the item's slot and tag.
+    void Count(const std::string& prefix, const EquipmentItem& definition, int amount) const;
     /// Unlocks the items (of the slot, when given) whose cards reach their first level.
     std::vector<std::shared_ptr<EquipmentItem>> Unlock(std::optional<EquipmentSlotType> slot,
                                                        bool afterPurchase);

@@ -40,11 +40,11 @@ bool BuyBeltSlot(UserAccount& account, const MoneyAmount& price) {
     return true;
 }
 
-bool OfferSlotAfterPurchase(UserAccount& account, engine::DateTime now) {
+bool OfferSlotAfterPurchase(UserAccount& account, engine::DateTime now, engine::TimeSpan timeout) {
     if (!account.ItemInventory || !account.UserHistory || !account.ItemInventory->CanAddMoreSlots())
         return false;
     engine::DateTime& last = account.UserHistory->LastShownBuySlotPopup;
-    if (now - last <= engine::TimeSpan::FromMinutes(5)) return false;
+    if (now - last <= timeout) return false;
     last = now;
     return true;
 }

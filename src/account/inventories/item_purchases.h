@@ -27,8 +27,8 @@ ItemPurchase BuyBeltItem(UserAccount& account, const GameItem& item);
 bool BuyBeltSlot(UserAccount& account, const MoneyAmount& price);
 
 /// Whether a belt slot is offered after a purchase that did not fit into the belt: more slots can
-/// be added and the last offer is more than five minutes old (local time). An offer made books
-/// its time.
-bool OfferSlotAfterPurchase(UserAccount& account, engine::DateTime now);
+/// be added and the last offer is more than `timeout` old (local time). An offer made books its
+/// time.
+bool OfferSlotAfterPurchase(UserAccount& account, engine::DateTime now, engine::TimeSpan timeout);
 
 }  // namespace game

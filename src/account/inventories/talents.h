@@ -17,6 +17,8 @@ public:
 
     int MaxLevel() const { return Perk->maxLevel; }
     bool CanLevel() const { return Level < MaxLevel(); }
+    /// Whether the values are percentages, which screens show with "%".
+    bool PercentileValues() const { return Perk && Perk->percentile; }
     int GetLevelValue(int level) const {
         return Perk->baseValue + Perk->perLevelIncrease * std::clamp(level, 0, MaxLevel());
     }

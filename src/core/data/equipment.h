@@ -59,6 +59,9 @@ public:
     virtual bool Equip(engine::Object* player, int32_t itemLevel, bool firstTime) = 0;
     virtual bool Unequip(engine::Object* player) = 0;
     virtual void GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) = 0;
+    /// Carries a level just raised to what the item stands for outside the account (a weapon's
+    /// template); throws when it cannot.
+    virtual void ApplyLevel(int32_t) {}
 
     EquipmentSlotType targetSlot = EquipmentSlotType::MainWeapon;
     GeneralRarity rarity = GeneralRarity::Common;
@@ -142,10 +145,14 @@ public:
     bool Equip(engine::Object* player, int32_t itemLevel, bool firstTime) override;
     bool Unequip(engine::Object* player) override;
     void GatherCustomTraits(std::vector<std::shared_ptr<EquipmentTrait>>& traits, int32_t level) override;
+    /// The weapon's template takes the level, so that its copies come at it.
+    void ApplyLevel(int32_t level) override;
 
     /// The weapon template's tag: the weapon index names its file ("weapons/shotgun").
     std::string weaponTemplate;
     bool abilityWeapon = false;
+    /// The weapon of a character's ability: the shops and the weapon offers leave it out.
+    bool IsAbilityWeapon() const { return abilityWeapon; }
 };
 
 /// All equipment, by tag and grouped by slot, by rarity and by both; special items are found by

@@ -403,11 +403,14 @@ void UiImage::PopulateBase(UiMeshBuilder& builder, const UiRect& rect) {
 }
 
 void RawImage::Populate(UiMeshBuilder& builder, const UiRect& rect) {
-    int id = 0;
-    if (renderTexture)
-        id = CurrentUiResources().Texture(renderTexture);
-    else if (texture)
-        id = CurrentUiResources().Texture(texture);
+    if (renderTexture) {
+        // A camera's picture lies bottom row first, as it was drawn, where an image lies top row
+        // first: its rows are read the other way up.
+        const int id = CurrentUiResources().Texture(renderTexture);
+        builder.Quad(rect, {uvRect.min.x, uvRect.Max().y}, {uvRect.Max().x, uvRect.min.y}, DrawColor(), id);
+        return;
+    }
+    const int id = texture ? CurrentUiResources().Texture(texture) : 0;
     builder.Quad(rect, uvRect.min, uvRect.Max(), DrawColor(), id);
 }
 

@@ -49,6 +49,9 @@ InputState& State() {
 /// relaunch.
 glm::ivec2 screenSize{720, 1280};
 
+/// The picture width in whose pixels the pointer's axes count.
+constexpr float ReferenceWidth = 540;
+
 std::string Lowered(std::string_view name) {
     std::string lowered(name);
     for (char& c : lowered)
@@ -175,6 +178,13 @@ float Input::GetAxis(std::string_view axisName) {
     };
     if (axisName == "Horizontal") return axis("a", "left", "d", "right");
     if (axisName == "Vertical") return axis("s", "down", "w", "up");
+    if (axisName == "Mouse X" || axisName == "Mouse Y") {
+        const auto& touches = State().touches;
+        if (touches.empty()) return 0;
+        const glm::vec2 delta = touches.front().delta;
+        const float perUnit = static_cast<float>(screenSize.x) / ReferenceWidth * 10;
+        return (axisName == "Mouse X" ? delta.x : delta.y) / perUnit;
+    }
     throw KeyError("no input axis named '" + std::string(axisName) + "'");
 }
 

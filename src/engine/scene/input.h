@@ -48,8 +48,10 @@ public:
     static bool GetKey(std::string_view keyName);
     static bool GetKeyDown(std::string_view keyName);
     static bool GetKeyUp(std::string_view keyName);
-    /// -1..1: "Horizontal" on A/D and left/right, "Vertical" on S/W and down/up. Throws KeyError
-    /// for any other axis.
+    /// -1..1: "Horizontal" on A/D and left/right, "Vertical" on S/W and down/up. "Mouse X" and
+    /// "Mouse Y" are how far the first held pointer moved this frame, rightwards and upwards, in
+    /// tenths of a pixel of a picture 540 pixels wide (so the same swipe reads the same at any
+    /// size); 0 while nothing is held. Throws KeyError for any other axis.
     static float GetAxis(std::string_view axisName);
     static bool AnyKey();
 

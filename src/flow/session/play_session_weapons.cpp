@@ -169,7 +169,7 @@ std::vector<const EquipmentItem*> PlaySession::GetWeaponSwitchOffers(
     // Weapons the shop sells are offered only to those who own them; special and ability weapons never.
     auto offerable = [&](const EquipmentItem& item) {
         const auto* weapon = dynamic_cast<const WeaponEquipment*>(&item);
-        if (!weapon || weapon->abilityWeapon || item.specialUse || item.minWorldUnlocked > latestWorld)
+        if (!weapon || weapon->IsAbilityWeapon() || item.specialUse || item.minWorldUnlocked > latestWorld)
             return false;
         // A weapon without a template of its own could not be held.
         if (!WeaponTemplateFor(item.uniqueTag)) return false;

@@ -154,7 +154,8 @@ void UtilityBeltPanel::AfterActivation(const engine::Ref<APanel>&, PanelSwitchMo
 }
 
 engine::Routine UtilityBeltPanel::Onboarding() {
-    AnalyticsManager::Report("OnboardingStep", {{"step", "equip_belt_item"}});
+    if (const UserAccount* account = CurrentAccount())
+        AnalyticsManager::EV_OnboardingStep(*account, "equip_belt_item");
     TutorialCutout::Step intro;
     intro.mode = CutoutMode::AnywhereIsInside;
     intro.showPointer = false;
@@ -367,7 +368,8 @@ void BuyItemDialog::Buy(const std::string& noSpaceText) {
             break;
     }
     const bool equipped = account->ItemInventory->EquipItem(*item, true, 1);
-    const bool offer = !equipped && OfferSlotAfterPurchase(*account, engine::DateTime::Now());
+    const bool offer =
+        !equipped && OfferSlotAfterPurchase(*account, engine::DateTime::Now(), BuySlotDialog::PopupTimeout);
     account->UserHistory->ItemBought(item->id);
     Account::SaveMyAccount();
     UISounds::PlayClick();
@@ -414,6 +416,8 @@ void BuyTurretDialog::OnTurretBuy() {
 }
 
 // --- BuySlotDialog ---
+
+const engine::TimeSpan BuySlotDialog::PopupTimeout = engine::TimeSpan::FromMinutes(5);
 
 void BuySlotDialog::Describe(engine::TypeInfo<BuySlotDialog>& type) {
     type.Field("labelPrice", &BuySlotDialog::labelPrice).Required();

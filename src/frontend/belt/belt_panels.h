@@ -118,7 +118,6 @@ public:
 class BuyItemDialog : public GenericDialog {
 public:
     static void Describe(engine::TypeInfo<BuyItemDialog>& type);
-    static constexpr int PopupTimeoutMinutes = 5;
 
     engine::Ref<engine::UiImage> weaponImage;
     /// The plate under the icon, in the theme's colour of the item's rarity.
@@ -157,6 +156,8 @@ public:
 class BuySlotDialog : public GenericDialog {
 public:
     static void Describe(engine::TypeInfo<BuySlotDialog>& type);
+    /// A slot is offered after a purchase that did not fit at most once in this long.
+    static const engine::TimeSpan PopupTimeout;
 
     engine::Ref<engine::UiText> labelPrice;
     std::shared_ptr<engine::Template> notEnoughGemsDialog;

@@ -61,6 +61,8 @@ namespace {
 /// The id of the row's slide to another character, and its length in seconds.
 constexpr const char* kCycling = "IsCycling";
 constexpr float kCycleLength = 0.15f;
+/// Seconds past the dialog's own showing before its body comes up.
+constexpr float kSlideInPause = 0.1f;
 /// Seconds the character takes to turn back as the carousel closes.
 constexpr float kTurnBackLength = 0.25f;
 
@@ -112,7 +114,9 @@ void UICharacterThumbnail::Describe(engine::TypeInfo<UICharacterThumbnail>& type
     type.Field("FX", &UICharacterThumbnail::FX);
     type.Field("UnlockedIcon", &UICharacterThumbnail::UnlockedIcon).Required();
     type.Field("LockedIcon", &UICharacterThumbnail::LockedIcon).Required();
+    type.Field("TapButton", &UICharacterThumbnail::TapButton);
     type.Field("HighlightScale", &UICharacterThumbnail::HighlightScale);
+    type.Field("sizeBackup", &UICharacterThumbnail::sizeBackup);
     type.Handler("OnTap", &UICharacterThumbnail::OnTap);
 }
 
@@ -149,6 +153,7 @@ void UICharacterThumbnail::OnTap() {
 
 void CharacterSwitchDialog::Describe(engine::TypeInfo<CharacterSwitchDialog>& type) {
     using T = CharacterSwitchDialog;
+    type.Field("UIContainer", &T::UIContainer);
     type.Field("CharacterContainer", &T::CharacterContainer).Required();
     type.Field("UIPrefab", &T::UIPrefab).Required();
     type.Field("CharacterName", &T::CharacterName).Required();
@@ -218,17 +223,43 @@ void CharacterSwitchDialog::SetData(const std::string& title, const std::string&
             camera->EnableUICamera();
             camera->LookAtUICamera();
         }
-    // The first time a character is free here, the carousel stays open until it is unlocked.
-    if (hasUnlockedNewCharacter && !HasFinishedFTUE()) {
-        for (const auto& button : SwitchButtons)
-            SetShown(button, false);
-        SetShown(closeButton, false);
-        SetShown(equipmentButton, false);
-        for (const auto& thumbnail : thumbnails)
-            if (auto button = thumbnail->Owner().GetComponent<engine::Button>()) button->interactable = false;
-    }
+    SlideIn();
     GenericDialog::SetData(title, text, false, std::move(customData), std::move(forwardData),
                            std::move(callback));
+}
+
+void CharacterSwitchDialog::SlideIn() {
+    if (!UIContainer) {
+        FirstTimeLock();
+        return;
+    }
+    const float showLength = UI ? UI->DefaultShowLength : 0.0f;
+    const engine::Ref<engine::RectTransform> body = UIContainer;
+    const float rest = body->anchoredPosition.y;
+    const float height = body->Size().y > 0 ? body->Size().y : body->sizeDelta.y;
+    body->anchoredPosition.y = rest - height;
+    const engine::Ref<CharacterSwitchDialog> self(this);
+    engine::Tweens::To<float>([body] { return body ? body->anchoredPosition.y : 0.0f; },
+                              [body](const float& y) {
+                                  if (body) body->anchoredPosition.y = y;
+                              },
+                              rest, showLength, body)
+        ->SetEase(engine::Ease::OutBack)
+        ->SetDelay(showLength + kSlideInPause)
+        ->SetUnscaled()
+        ->OnComplete([self] {
+            if (self) self->FirstTimeLock();
+        });
+}
+
+void CharacterSwitchDialog::FirstTimeLock() {
+    if (!hasUnlockedNewCharacter || HasFinishedFTUE()) return;
+    for (const auto& button : SwitchButtons)
+        SetShown(button, false);
+    SetShown(closeButton, false);
+    SetShown(equipmentButton, false);
+    for (const auto& thumbnail : thumbnails)
+        SetShown(thumbnail->TapButton, false);
 }
 
 void CharacterSwitchDialog::ShowBaseButtons(bool shown) {
@@ -410,8 +441,12 @@ void CharacterSwitchDialog::OnClickUnlock() {
                 TooltipManager::ShowTitleTooltip(*rect, "", hint);
         return;
     }
-    // The shards that rank 0 needs, the character and both flags are saved together.
-    if (!account.CharacterInventory->AddCharacter(c->uniqueTag, 0, false)) {
+    // A character that needs no shards is unlocked from an empty entry of them. The shards that
+    // rank 0 needs, the character and both flags are saved together.
+    auto& characters = *account.CharacterInventory;
+    if (c->GetShardsRequiredFor(0) <= 0 && !characters.GetCharacterShards(c->uniqueTag))
+        characters.AddCharacterShards(c->uniqueTag, 0, false);
+    if (!characters.AddCharacter(c->uniqueTag, 0, false)) {
         UISounds::PlayError();
         return;
     }
@@ -421,7 +456,7 @@ void CharacterSwitchDialog::OnClickUnlock() {
     SetShown(closeButton, true);
     SetShown(equipmentButton, true);
     for (const auto& each : thumbnails)
-        if (auto button = each->Owner().GetComponent<engine::Button>()) button->interactable = true;
+        SetShown(each->TapButton, true);
     auto& thumbnail = thumbnails[static_cast<std::size_t>(currentIndex)];
     thumbnail->SetState(true, currentIndex == currentSelectedCharacterIndex);
     thumbnail->HighlightSwitch(currentIndex);
@@ -684,7 +719,9 @@ void CharacterLevelInfoItem::Describe(engine::TypeInfo<CharacterLevelInfoItem>& 
     type.Field("levelLabel", &CharacterLevelInfoItem::levelLabel).Required();
     type.Field("disabledColor", &CharacterLevelInfoItem::disabledColor);
     type.Field("disabledLevelColor", &CharacterLevelInfoItem::disabledLevelColor);
-    type.Field("stats", &CharacterLevelInfoItem::stats);
+    type.Field("defaultObj", &CharacterLevelInfoItem::defaultObj);
+    type.Field("oneStatObj", &CharacterLevelInfoItem::oneStatObj);
+    type.Field("choiceStatsObj", &CharacterLevelInfoItem::choiceStatsObj);
 }
 
 void CharacterLevelInfoItem::SetUI(CharacterItem& character, int level) {
@@ -695,9 +732,28 @@ void CharacterLevelInfoItem::SetUI(CharacterItem& character, int level) {
         background->color = disabledColor;
         levelLabel->color = disabledLevelColor;
     }
-    for (std::size_t i = 0; i < stats.size(); ++i)
-        if (stats[i])
-            SetShown(stats[i]->GetNode(), stats[i]->SetData(character, level, static_cast<int>(i), reached));
+    for (const auto& group : {defaultObj, oneStatObj, choiceStatsObj})
+        SetShown(group, false);
+    engine::Ref<engine::Node> shownGroup = defaultObj;
+    if (level > 0) {
+        const auto rank = static_cast<std::size_t>(level - 1);
+        const std::size_t choices =
+            rank < character.progression.size() ? character.progression[rank].choices.size() : 0;
+        shownGroup = choices > 1 ? choiceStatsObj : oneStatObj;
+    }
+    if (!shownGroup) return;
+    // A single grant fills only the first place of its row.
+    const std::size_t places = shownGroup == oneStatObj ? 1 : shownGroup->ChildCount();
+    int node = 0;
+    for (std::size_t i = 0; i < shownGroup->ChildCount(); ++i) {
+        auto stat = shownGroup->Child(i)->GetComponent<CharacterLevelStatItem>();
+        if (!stat) continue;
+        const bool filled =
+            static_cast<std::size_t>(node) < places && stat->SetData(character, level, node, reached);
+        SetShown(stat->GetNode(), filled);
+        ++node;
+    }
+    SetShown(shownGroup, true);
 }
 
 void CharacterLevelProgression::Describe(engine::TypeInfo<CharacterLevelProgression>& type) {

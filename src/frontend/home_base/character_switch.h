@@ -53,7 +53,9 @@ public:
     engine::Ref<engine::UiImage> background;
     engine::Ref<engine::UiText> levelLabel;
     glm::vec4 disabledColor{0.16f, 0.17f, 0.23f, 1}, disabledLevelColor{0.55f, 0.55f, 0.6f, 1};
-    std::vector<engine::Ref<CharacterLevelStatItem>> stats;
+    /// The start's grants (the weapon, the ability), a rank's single grant, and a rank's choice
+    /// of grants: each a row whose children carry the grants.
+    engine::Ref<engine::Node> defaultObj, oneStatObj, choiceStatsObj;
 
     void SetUI(CharacterItem& character, int level);
 };
@@ -158,7 +160,10 @@ public:
 
     engine::Ref<engine::Node> Unlocked, Locked, IsSelected, FX;
     engine::Ref<engine::UiImage> UnlockedIcon, LockedIcon;
+    /// The tap over the thumbnail, which the carousel takes away while it waits for a first unlock.
+    engine::Ref<engine::Node> TapButton;
     float HighlightScale = 1.2f;
+    glm::vec2 sizeBackup{0};
 
     void SetState(bool unlocked, bool isCurrent);
     void SetSelected(bool isCurrent);
@@ -178,6 +183,8 @@ class CharacterSwitchDialog : public GenericDialog {
 public:
     static void Describe(engine::TypeInfo<CharacterSwitchDialog>& type);
 
+    /// The carousel's body, which slides in from below the screen as it opens.
+    engine::Ref<engine::RectTransform> UIContainer;
     engine::Ref<engine::RectTransform> CharacterContainer;
     std::shared_ptr<engine::Template> UIPrefab;
     engine::Ref<engine::UiText> CharacterName, CharacterLevel, CharacterShardsTxt, SelectButtonText;
@@ -240,6 +247,11 @@ private:
     void UpdateButtonStates();
     void Goto(int index);
     void SwitchModel(const std::string& tag);
+    /// The body comes up from below once the dialog has shown; then the first-time lock applies.
+    void SlideIn();
+    /// While a character is free here for the first time, the carousel stays open until it is
+    /// unlocked, and the unlock button is the only way on.
+    void FirstTimeLock();
 
     std::vector<std::shared_ptr<CharacterItem>> shown;
     std::vector<engine::Ref<UICharacterThumbnail>> thumbnails;

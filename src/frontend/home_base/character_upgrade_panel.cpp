@@ -9,11 +9,14 @@
 #include "core/data/equipment.h"
 #include "core/data/general_rarity.h"
 #include "core/localization/loc_man.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/events.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/selectable.h"
@@ -21,6 +24,7 @@
 #include "engine/gui/theme.h"
 #include "engine/gui/theme_style.h"
 #include "engine/scene/application.h"
+#include "engine/scene/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
@@ -103,7 +107,7 @@ void SetShine(const engine::Ref<engine::Button>& button, bool on) {
 }
 
 void ReportStep(const char* step) {
-    AnalyticsManager::Report("OnboardingStep", {{"step", step}});
+    if (Account::IsAccountInitialized()) AnalyticsManager::EV_OnboardingStep(Account::MyAccount(), step);
 }
 
 TutorialCutout::Step OnboardingStep() {
@@ -251,6 +255,9 @@ void CharacterUpgradePanel::Describe(engine::TypeInfo<CharacterUpgradePanel>& ty
     type.Field("OnEquipFX", &CharacterUpgradePanel::OnEquipFX);
     type.Field("OnUpgradeFX", &CharacterUpgradePanel::OnUpgradeFX);
     type.Field("SortOrder", &CharacterUpgradePanel::SortOrder);
+    type.Field("onboardingEquipmentBtn", &CharacterUpgradePanel::onboardingEquipmentBtn);
+    type.Field("previewStand", &CharacterUpgradePanel::previewStand);
+    type.Field("previewDrag", &CharacterUpgradePanel::previewDrag);
     type.Handler("OnEndDrag", &CharacterUpgradePanel::OnEndDrag);
     type.Handler("OnClickSkins", &CharacterUpgradePanel::OnClickSkins);
     type.Handler("OnClickSort", &CharacterUpgradePanel::OnClickSort);
@@ -325,9 +332,44 @@ void CharacterUpgradePanel::Instantiate() {
             slotClicks.push_back(button->onClick.AddListener([self, slot] {
                 if (self) self->OnToggleSlot(slot);
             }));
+    // A drag across the preview turns the character by the pointer's sideways movement.
+    dragListeners.clear();
+    if (previewDrag) {
+        dragListeners.push_back(previewDrag->onDrag.Subscribe([self](engine::PointerEventData&) {
+            if (self) self->OnDrag(engine::Input::GetAxis("Mouse X"));
+        }));
+        dragListeners.push_back(previewDrag->onEndDrag.Subscribe([self](engine::PointerEventData&) {
+            if (self) self->OnEndDrag();
+        }));
+    }
     SetActive(subscene, true);
     Update3D();
     SetActive(subscene, false);
+}
+
+void CharacterUpgradePanel::ShowPreviewLook() {
+    if (playerCharacter || !previewStand) return;
+    const PlayerController* shown = Preview();
+    const engine::Ref<engine::Node> look = shown ? shown->ModelObject() : engine::Ref<engine::Node>();
+    const auto model = look ? look->GetComponent<engine::Model>() : engine::Ref<engine::Model>();
+    const std::string wanted = model ? model->model : std::string();
+    if (previewFigure && wanted == previewLook) return;
+    if (previewFigure) engine::Destroy(previewFigure);
+    previewFigure = {};
+    previewLook = wanted;
+    if (wanted.empty()) return;
+    // Made asleep and woken whole, so that the animator finds the model's bones when it starts.
+    previewFigure = previewStand->AddChild("figure");
+    previewFigure->SetActive(false);
+    auto figure = previewFigure->AddComponent<engine::Model>();
+    figure->model = wanted;
+    figure->scale = model->scale;
+    figure->castShadows = false;
+    if (const auto animator = look->GetComponent<engine::Animator>()) {
+        auto moves = previewFigure->AddComponent<engine::Animator>();
+        moves->controller = animator->controller;
+    }
+    previewFigure->SetActive(true);
 }
 
 void CharacterUpgradePanel::Update3D() {
@@ -342,6 +384,7 @@ void CharacterUpgradePanel::BeforeActivation(const engine::Ref<APanel>&, PanelSw
             enhanced->AnalyticsTag = "CharacterUpgradePanel";
     IsDragging = false;
     SetActive(subscene, true);
+    ShowPreviewLook();
     UpdateStats();
     SetActive(OnEquipFX, false);
     SetActive(OnUpgradeFX, false);
@@ -649,8 +692,10 @@ void CharacterUpgradePanel::UpdateStats() {
 }
 
 void CharacterUpgradePanel::TurnCharacter(float degrees) {
-    if (!playerCharacter) return;
-    auto& node = playerCharacter->Owner();
+    const engine::Ref<engine::Node> turned =
+        playerCharacter ? engine::Ref<engine::Node>(&playerCharacter->Owner()) : previewStand;
+    if (!turned) return;
+    auto& node = *turned;
     node.SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * node.LocalRotation());
 }
 
@@ -682,8 +727,11 @@ void CharacterUpgradePanel::OnClickSkins() {
         [self, before](DialogResult, const DialogValue&, const DialogValue&) {
             if (!self || !Account::IsAccountInitialized()) return;
             const auto& skins = Account::MyAccount().SkinInventory;
-            if (skins && skins->ActiveSkin != before)
-                if (self->playerCharacter) self->playerCharacter->ApplySkin(skins->ActiveSkin);
+            if (!skins || skins->ActiveSkin == before) return;
+            if (self->playerCharacter)
+                self->playerCharacter->ApplySkin(skins->ActiveSkin);
+            else
+                self->ShowPreviewLook();
         },
         true);
 }
@@ -779,6 +827,7 @@ void CharacterUpgradePanel::AfterDeactivation(const engine::Ref<APanel>&, PanelS
 
 void CharacterUpgradePanel::OnDestroy() {
     slotClicks.clear();
+    dragListeners.clear();
     traitRows.clear();
 }
 

@@ -14,6 +14,7 @@
 namespace engine {
 class AudioClip;
 class Button;
+class EventTrigger;
 class Node;
 class RectTransform;
 class Slider;
@@ -107,11 +108,18 @@ public:
     engine::Ref<engine::UiText> SortType;
     engine::Ref<engine::Node> PopupLevelUpIcon;
     engine::Ref<engine::Node> OnEquipFX, OnUpgradeFX;
+    /// Where the preview scene stands the character shown: without a preview character of its
+    /// own, the look (model and animation) of the character standing in the base is copied there.
+    engine::Ref<engine::Node> previewStand;
+    /// The preview's place on screen: a drag across it turns the character.
+    engine::Ref<engine::EventTrigger> previewDrag;
 
     bool IsDragging = false;
     std::vector<float> RotateSide{-0.5f, 0.5f};
     float AccumulatedTime = 0;
     int LastSelectedSlot = -1;
+    /// The equipment tab's button that a guided flow points at; the screen itself does not use it.
+    engine::Ref<engine::Button> onboardingEquipmentBtn;
     std::string lastSelectedItem;
     std::string lastSkin;
     bool onboardingEquiping = false;
@@ -169,6 +177,8 @@ protected:
 
 private:
     void SetSlots();
+    /// Puts the shown character's look on the preview's stand, unless it stands there already.
+    void ShowPreviewLook();
     void TurnCharacter(float degrees);
     engine::Routine EquipFlow(std::shared_ptr<OwnedEquipment> entry);
     engine::Routine UpgradeEffects(float delay, bool last);
@@ -182,6 +192,10 @@ private:
     std::shared_ptr<OwnedEquipment> popupEntry;
     std::vector<engine::Ref<engine::Node>> traitRows;
     std::vector<engine::Subscription> slotClicks;
+    std::vector<engine::Subscription> dragListeners;
+    /// The copy of the look on the stand, and the model it shows.
+    engine::Ref<engine::Node> previewFigure;
+    std::string previewLook;
 };
 
 /// The tab of the character screen: its own panel switcher, whose first panel is the screen.

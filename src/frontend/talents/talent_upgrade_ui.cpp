@@ -239,7 +239,7 @@ void TalentUpgradeUI::OnTalentUpgrade(Talent& talent) {
     if (upfrontTalentDesc) upfrontTalentDesc->text = talent.Perk->Loc().Description();
     if (prevTalentAmount)
         prevTalentAmount->text =
-            std::to_string(talent.GetLevelValue(talent.Level - 1)) + (talent.Perk->percentile ? "%" : "");
+            std::to_string(talent.GetLevelValue(talent.Level - 1)) + (talent.PercentileValues() ? "%" : "");
     if (auto found = talentViews.find(talent.Tag); found != talentViews.end() && found->second) {
         found->second->OnTalentUpgrade(talent);
         currentUpfrontTalent = found->second;

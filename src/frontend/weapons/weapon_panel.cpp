@@ -96,7 +96,7 @@ void UniquePerkRows::Clear() {
     uniquePerkObjects.clear();
 }
 
-void UniquePerkRows::Set(const WeaponController* weapon) {
+void UniquePerkRows::SetUniquePerks(const WeaponController* weapon) {
     Clear();
     const auto own = weapon ? weapon->GetWeaponPerks() : std::vector<std::shared_ptr<PerkDescriptor>>{};
     for (const auto& perk : own) {
@@ -247,7 +247,7 @@ void WeaponPanel::SetWeaponInfo() {
     weapon->SetWeaponLevel(std::max(level, 0));
     damageStat->SetInfo(*weapon);
     fireRateView->SetInfo(*weapon);
-    perks.Set(weapon.Get());
+    perks.SetUniquePerks(weapon.Get());
     labelWeaponLevel->text = std::to_string(level + 1);
     labelWeaponName->text = weapon->UIName();
     labelWeaponDescription->text = Description(*weapon);
@@ -432,7 +432,7 @@ void UpgradeWeaponDialog::SetData(const std::string& title, const std::string& t
         fireRateStatView->statValues->text =
             fmt::format("{} → <color=#AFD104>{}</color> / s", engine::FormatNumber(now.fireRate, "0.0"),
                         engine::FormatNumber(next.fireRate, "0.0"));
-        perks.Set(weapon.Get());
+        perks.SetUniquePerks(weapon.Get());
     }
     GenericDialog::SetData(title, text, false, std::move(custom), std::move(forward), std::move(callback));
 }
@@ -483,7 +483,7 @@ void BuyWeaponDialog::SetData(const std::string& title, const std::string& text,
         damageStatView->SetInfo(static_cast<float>(weapon->baseStats.Damages().MinDamage()),
                                 static_cast<float>(weapon->baseStats.Damages().MaxDamage()));
         fireRateStatView->SetInfo(weapon->BaseAvgFireRate(), weapon->BaseAvgFireRate());
-        perks.Set(weapon.Get());
+        perks.SetUniquePerks(weapon.Get());
     }
     SetActive(closeButton, !onboarding);
     SetActive(pointer, onboarding);

@@ -51,7 +51,7 @@ struct UniquePerkRows {
     engine::Ref<engine::Node> uniquePerksEmpty;
     std::vector<engine::Ref<engine::Node>> uniquePerkObjects;
 
-    void Set(const WeaponController* weapon);
+    void SetUniquePerks(const WeaponController* weapon);
     void Clear();
 };
 

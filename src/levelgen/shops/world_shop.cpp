@@ -83,7 +83,7 @@ std::vector<std::shared_ptr<EquipmentItem>> WeaponShop::OfferFor(const UserAccou
     const int progress = latest ? latest->ProgressionIndex : 0;
     for (const auto& item : DataManager::Instance().Equipment().GetItemsFor(EquipmentSlotType::MainWeapon)) {
         const auto* weapon = dynamic_cast<const WeaponEquipment*>(item.get());
-        if (!weapon || weapon->abilityWeapon || weapon->minWorldUnlocked > progress) continue;
+        if (!weapon || weapon->IsAbilityWeapon() || weapon->minWorldUnlocked > progress) continue;
         if (weapon->showInShop &&
             !(account.EquipmentInventory && account.EquipmentInventory->IsOwned(weapon->uniqueTag)))
             continue;

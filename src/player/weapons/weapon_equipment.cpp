@@ -61,6 +61,10 @@ std::optional<WeaponStats> WeaponStatsFor(const std::string& weaponTag, int32_t 
     return stats;
 }
 
+void WeaponEquipment::ApplyLevel(int32_t level) {
+    if (auto weapon = WeaponTemplateFor(uniqueTag)) weapon->SetWeaponLevel(level);
+}
+
 bool WeaponEquipment::Equip(engine::Object* player, int32_t itemLevel, bool) {
     auto* actor = dynamic_cast<Actor*>(player);
     if (!actor) return true;

@@ -7,7 +7,9 @@
 #include "core/data/gift_item.h"
 #include "support/log_guard.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,12 +54,33 @@ TEST_F(Characters, UnlockingSpendsTheShardsOnce) {
     EXPECT_FALSE(inventory.AddCharacterShards("nobody", 3, false));
 }
 
-TEST_F(Characters, AFreeCharacterNeedsNoShardEntry) {
-    CharacterInventory inventory;
-    auto freeGuy = game::DataManager::Instance().Characters().Get("free_guy");
-    EXPECT_TRUE(inventory.CanAddCharacter(*freeGuy));
-    EXPECT_TRUE(inventory.AddCharacter("free_guy", 0, false));
-    EXPECT_FALSE(inventory.GetCharacterShards("free_guy"));
+// A character is unlocked from the entry of its shards: without one, not even a need of 0 is met.
+TEST_F(Characters, AnUnlockNeedsAnEntryThatHoldsLevelZerosShards) {
+    const struct {
+        const char* tag;
+        std::optional<int> held;  ///< none: no entry
+        bool canAdd;
+        std::optional<int> left;
+    } cases[] = {
+        {"free_guy", std::nullopt, false, std::nullopt},
+        {"free_guy", 0, true, 0},
+        {"free_guy", 4, true, 4},
+        {"rosa", std::nullopt, false, std::nullopt},
+        {"rosa", 0, false, 0},
+        {"rosa", 9, false, 9},
+        {"rosa", 10, true, 0},
+        {"rosa", 13, true, 3},
+    };
+    for (const auto& c : cases) {
+        CharacterInventory inventory;
+        if (c.held) inventory.AddCharacterShards(c.tag, *c.held, false);
+        const auto character = game::DataManager::Instance().Characters().Get(c.tag);
+        const auto trace = std::string(c.tag) + " holding " + (c.held ? std::to_string(*c.held) : "no entry");
+        EXPECT_EQ(inventory.CanAddCharacter(*character), c.canAdd) << trace;
+        EXPECT_EQ(inventory.AddCharacter(c.tag, 0, false), c.canAdd) << trace;
+        EXPECT_EQ(inventory.HasCharacter(c.tag), c.canAdd) << trace;
+        EXPECT_EQ(inventory.GetCharacterShards(c.tag), c.left) << trace;
+    }
 }
 
 TEST_F(Characters, AStoredActiveCharacterThatIsNotOwnedFallsBack) {

@@ -3,6 +3,11 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "engine/scene/object.h"
+#include "support/log_guard.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -23,7 +28,12 @@ public:
         return true;
     }
     void GatherCustomTraits(std::vector<std::shared_ptr<game::EquipmentTrait>>&, int32_t) override {}
-    bool refuse = false;
+    void ApplyLevel(int32_t level) override {
+        if (refuseLevel) throw std::runtime_error("its template is gone");
+        applied = level;
+    }
+    bool refuse = false, refuseLevel = false;
+    int applied = -1;
     std::vector<std::string>* log = nullptr;
 };
 
@@ -70,6 +80,31 @@ TEST_F(Equipment, AddingAtAHigherLevelRaisesTheEquippedEntryToo) {
     EXPECT_EQ(inventory.GetEquipmentLevel("test-cap"), 2);
     EXPECT_EQ(inventory.GetEquippedItem(EquipmentSlotType::Head)->level, 2);
     EXPECT_EQ(inventory.GetEquippedItem(EquipmentSlotType::Head), inventory["test-cap"]);
+}
+
+// What the upgrade carries beyond the account may fail, and so may a listener: each failure is
+// logged and the upgrade, paid once, stands.
+TEST_F(Equipment, AnUpgradeStandsWhenItsLevelOrItsListenerFails) {
+    auto& account = game::Account::MyAccount();
+    auto& inventory = *account.EquipmentInventory;
+    inventory.AddEquipment(*helmet, false);
+    inventory.AddEquipmentCards(*helmet, 3, false);
+    account.Wallet->AddAmount(game::Currency::Dukat(), 10);
+    inventory.IncreaseLevel(*helmet);
+    EXPECT_EQ(helmet->applied, 1);
+    helmet->refuseLevel = true;
+    auto listener = inventory.OnEquipmentUpgraded.Subscribe(
+        [](const std::shared_ptr<game::OwnedEquipment>&) { throw std::runtime_error("a listener broke"); });
+    inventory.AddEquipmentCards(*helmet, 4, false);
+    account.Wallet->AddAmount(game::Currency::Dukat(), 20);
+    test::ExpectLoggedError level("Weapon level increase, set WC level error: its template is gone");
+    test::ExpectLoggedError event("Weapon level increase, invoke event error: a listener broke");
+    inventory.IncreaseLevel(*helmet);
+    EXPECT_EQ(level.Count(), 1);
+    EXPECT_EQ(event.Count(), 1);
+    EXPECT_EQ(inventory.GetEquipmentLevel("test-helmet"), 2);
+    EXPECT_EQ((*account.Wallet)[game::Currency::Dukat()], 0);
+    EXPECT_EQ(inventory.GetEquipmentCards("test-helmet"), 0);
 }
 
 TEST_F(Equipment, CardsUnlockAndUpgradesPayCardsAndDukats) {
@@ -192,7 +227,7 @@ TEST_F(Equipment, EquippingPutsTheItemOnTheCharacterAndARefusalLeavesTheSlotEmpt
                                              "on test-helmet 2 -", "off test-helmet"}));
 }
 
-TEST_F(Equipment, TheStoredFormComesBackAndDamagedSlotsStayEmpty) {
+TEST_F(Equipment, TheStoredFormComesBack) {
     EquipmentInventory inventory;
     inventory.AddEquipment(*cap, false, 1);
     inventory.EquipItem(*cap, false);
@@ -201,12 +236,46 @@ TEST_F(Equipment, TheStoredFormComesBackAndDamagedSlotsStayEmpty) {
     EXPECT_EQ(EquipmentInventory::FromJson(json)->ToJson(), json);
     EXPECT_EQ(EquipmentInventory::FromJson(game::Json{{"owned", game::Json::array()}})->ToJson()["owned"],
               (game::Json{{"pistol", 0}}));
-    json["slots"]["head"] = "shotgun";
-    json["owned"]["laser"] = 3;
-    test::ExpectLoggedError damaged("Deserialization error");
-    auto read = EquipmentInventory::FromJson(json);
-    EXPECT_EQ(read->GetEquippedItem(EquipmentSlotType::Head), nullptr);
-    EXPECT_EQ(damaged.Count(), 2);
+}
+
+// A damaged save names each thing it skips and keeps the rest: the levels, cards and mastery of
+// the items it knows, and every slot that names an owned item, which goes into its own slot
+// whatever slot it was stored under.
+TEST_F(Equipment, ADamagedStoredFormNamesWhatItSkipsAndKeepsTheRest) {
+    const game::Json json = {{"owned", {{"test-cap", 1}, {"pistol", 2}, {"laser", 3}}},
+                             {"cards", {{"test-helmet", 1}, {"laser", 4}}},
+                             {"mastery", {{"test-boots", 7}}},
+                             {"slots",
+                              {{"Head", "test-cap"},
+                               {"chest", "pistol"},
+                               {"hands", "test-cap"},
+                               {"feet", "test-helmet"},
+                               {"aura", nullptr}}}};
+    const char* const skipped[] = {
+        "Deserialization error: equipment item 'laser' does exist in current dataset!",
+        "Deserialization error: equipment slot 'hands' does exist in current dataset!",
+        "Deserialization error: equipped item 'test-helmet' is not owned!",
+    };
+    std::vector<std::unique_ptr<test::ExpectLoggedError>> expected;
+    for (const char* text : skipped)
+        expected.push_back(std::make_unique<test::ExpectLoggedError>(text));
+    const auto read = EquipmentInventory::FromJson(json);
+    EXPECT_EQ(expected[0]->Count(), 2) << "once for its level, once for its cards";
+    EXPECT_EQ(expected[1]->Count(), 1);
+    EXPECT_EQ(expected[2]->Count(), 1);
+    ASSERT_TRUE(read->GetEquippedItem(EquipmentSlotType::Head));
+    EXPECT_EQ(read->GetEquippedItem(EquipmentSlotType::Head)->level, 1);
+    ASSERT_TRUE(read->GetEquippedItem(EquipmentSlotType::MainWeapon));
+    EXPECT_EQ(read->GetEquippedItem(EquipmentSlotType::MainWeapon)->definition->uniqueTag, "pistol");
+    EXPECT_EQ(read->GetEquippedItem(EquipmentSlotType::MainWeapon)->level, 2);
+    EXPECT_EQ(read->GetEquippedItem(EquipmentSlotType::Chest), nullptr);
+    EXPECT_EQ(read->GetEquipmentCards("test-helmet"), 1);
+    // Written again, it holds all that it read.
+    const auto written = read->ToJson();
+    EXPECT_EQ(written["owned"], (game::Json{{"test-cap", 1}, {"pistol", 2}}));
+    EXPECT_EQ(written["mastery"], (game::Json{{"test-boots", 7}}));
+    EXPECT_EQ(written["slots"]["head"], "test-cap");
+    EXPECT_EQ(written["slots"]["mainWeapon"], "pistol");
 }
 
 TEST_F(Equipment, SlotQueriesAnswerForEmptyOwnedAndEquippedItems) {

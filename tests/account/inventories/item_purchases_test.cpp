@@ -10,6 +10,9 @@
 
 namespace {
 
+/// The belt screen's: a slot offered at most once in five minutes.
+const engine::TimeSpan kTimeout = engine::TimeSpan::FromMinutes(5);
+
 using game::ItemPurchase;
 
 /// The account's own belt and wallet, with the shipped medkit (8 gems).
@@ -81,12 +84,12 @@ TEST_F(ItemPurchases, SlotsAreSoldUpToTheLargestBelt) {
 
 TEST_F(ItemPurchases, ASlotIsOfferedAtMostOnceInFiveMinutesAndNotForAFullBelt) {
     const engine::DateTime start = engine::DateTime::Now();
-    EXPECT_TRUE(game::OfferSlotAfterPurchase(Me(), start));
-    EXPECT_FALSE(game::OfferSlotAfterPurchase(Me(), start.AddMinutes(4)));
-    EXPECT_FALSE(game::OfferSlotAfterPurchase(Me(), start.AddMinutes(5)));
-    EXPECT_TRUE(game::OfferSlotAfterPurchase(Me(), start.AddMinutes(5.5)));
+    EXPECT_TRUE(game::OfferSlotAfterPurchase(Me(), start, kTimeout));
+    EXPECT_FALSE(game::OfferSlotAfterPurchase(Me(), start.AddMinutes(4), kTimeout));
+    EXPECT_FALSE(game::OfferSlotAfterPurchase(Me(), start.AddMinutes(5), kTimeout));
+    EXPECT_TRUE(game::OfferSlotAfterPurchase(Me(), start.AddMinutes(5.5), kTimeout));
     Belt().UnlockedSlots = game::ItemInventory::MAX_BELT_SLOTS;
-    EXPECT_FALSE(game::OfferSlotAfterPurchase(Me(), start.AddMinutes(60)));
+    EXPECT_FALSE(game::OfferSlotAfterPurchase(Me(), start.AddMinutes(60), kTimeout));
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST_F(OwnedCharacters, ARandomCharacterIsOneTheAccountOwnsUnlessNoGeneratorIsGi
         return drawn;
     };
     EXPECT_EQ(draw(&rnd), std::set<std::string>{"player_martin"});
+    account.CharacterInventory->AddCharacterShards("survivor", 0, false);
     ASSERT_TRUE(account.CharacterInventory->AddCharacter("survivor", 0, false));
     EXPECT_EQ(draw(&rnd), (std::set<std::string>{"player_martin", "survivor"}));
     EXPECT_GT(draw(nullptr).size(), 2u) << "without a generator any character may come";

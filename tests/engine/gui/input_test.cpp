@@ -47,6 +47,30 @@ TEST(Input, AxesReadWasdAndTheArrows) {
     EXPECT_THROW(Input::GetAxis("Sideways"), KeyError);
 }
 
+// A drag reads the same on the mouse axes at any picture size; a still or lifted pointer reads 0.
+TEST(Input, TheMouseAxesReadAFramesDragAtAnySize) {
+    for (const int width : {540, 1080}) {
+        Input::SetScreenSize(width, width * 16 / 9);
+        const float pixel = static_cast<float>(width) / 540;
+        Application app;
+        EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
+        Input::FeedPointer(0, PointerPhase::Down, {100, 100});
+        app.Step(kFrame);
+        EXPECT_EQ(Input::GetAxis("Mouse X"), 0) << width;
+        Input::FeedPointer(0, PointerPhase::Move, glm::vec2(100) + glm::vec2(-27, 5) * pixel);
+        app.Step(kFrame);
+        EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), -2.7f) << width;
+        EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 0.5f) << width;
+        app.Step(kFrame);
+        EXPECT_EQ(Input::GetAxis("Mouse X"), 0) << width;
+        Input::FeedPointer(0, PointerPhase::Up, glm::vec2(100) + glm::vec2(-27, 5) * pixel);
+        app.Step(kFrame);
+        app.Step(kFrame);
+        EXPECT_EQ(Input::GetAxis("Mouse Y"), 0) << width;
+    }
+    Input::SetScreenSize(720, 1280);
+}
+
 TEST(Input, AQuickTapIsSeenForOneFrame) {
     Application app;
     Input::FeedPointer(3, PointerPhase::Down, {10, 20});

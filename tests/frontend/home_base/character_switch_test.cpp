@@ -12,6 +12,8 @@
 #include "engine/scene/node.h"
 #include "frontend/home_base/character_switch.h"
 
+#include <vector>
+
 namespace {
 
 using game::CharacterItem;
@@ -53,28 +55,37 @@ TEST_F(CharacterSwitch, TheFirstTimeFlagsReadFalseUntilSet) {
     EXPECT_FALSE(CharacterSwitchDialog::HasFinishedFTUE());
 }
 
-// A rank row has room for two grants: a rank of one grant, or of a grant the game does not know,
-// hides the child left over; the start shows the weapon alone.
+// A rank row shows the start's weapon and ability, a rank's single grant across the row, or a
+// rank's choice side by side; a choice the game does not know hides its place.
 TEST_F(CharacterSwitch, ARankRowShowsOnlyTheGrantsItHas) {
     auto blade = game::DataManager::Instance().Characters().Get("blade");
     ASSERT_TRUE(blade);
     CharacterItem character = *blade;
     using Node = CharacterItem::CharacterProgressionNode;
     const Node perk{CharacterItem::ProgressType::PERK, blade->progression.at(0).choices.at(0).data};
-    character.progression = {{{perk}}, {{perk, Node{CharacterItem::ProgressType::PERK, "no-such-perk"}}}};
+    const Node unknown{CharacterItem::ProgressType::PERK, "no-such-perk"};
+    character.progression = {{{perk}}, {{perk, perk}}, {{perk, unknown}}};
     struct Case {
         int level;
-        bool first, second;
+        const char* group;
+        std::vector<bool> shown;  ///< the group's grant places, in order
     };
-    // The first rank shows the weapon the character starts with and its ability; the later ones
-    // their grants, the second only where it exists.
-    for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{2, true, false}}) {
+    const Case cases[] = {{0, "start", {true, true}},
+                          {1, "one", {true}},
+                          {2, "choice", {true, true}},
+                          {3, "choice", {true, false}}};
+    for (const Case& c : cases) {
         auto row = Instantiate("ui/frontend/character_rank")->GetComponent<game::CharacterLevelInfoItem>();
         ASSERT_TRUE(row);
-        ASSERT_EQ(row->stats.size(), 2u);
         row->SetUI(character, c.level);
-        EXPECT_EQ(row->stats[0]->Owner().ActiveSelf(), c.first) << c.level;
-        EXPECT_EQ(row->stats[1]->Owner().ActiveSelf(), c.second) << c.level;
+        for (const auto& group : {row->defaultObj, row->oneStatObj, row->choiceStatsObj})
+            EXPECT_EQ(group->ActiveSelf(), group->name == c.group) << c.level << " " << group->name;
+        std::vector<bool> shown;
+        auto& group = *row->Owner().Find(c.group);
+        for (std::size_t i = 0; i < group.ChildCount(); ++i)
+            if (group.Child(i)->GetComponent<game::CharacterLevelStatItem>())
+                shown.push_back(group.Child(i)->ActiveSelf());
+        EXPECT_EQ(shown, c.shown) << c.level;
     }
 }
 
@@ -106,7 +117,8 @@ TEST_F(CharacterSwitch, ACarouselRankShowsItsChoicesAndOpensOnlyWhenReached) {
     EXPECT_FALSE(row->Open());
 
     // Shown again for an owned character, the row is unlocked; two taps give back its size.
-    game::Account::MyAccount().CharacterInventory->AddCharacter("blade", 1, false);
+    game::Account::MyAccount().CharacterInventory->AddCharacterShards("blade", 0, false);
+    ASSERT_TRUE(game::Account::MyAccount().CharacterInventory->AddCharacter("blade", 1, false));
     row->SetUI(character, 1);
     EXPECT_FALSE(row->Locked());
     EXPECT_FALSE(row->lockObj->ActiveSelf());

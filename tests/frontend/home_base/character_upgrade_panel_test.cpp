@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 
 namespace game {
@@ -84,6 +87,32 @@ TEST(CharacterUpgradeReasons, TheMissingDialogTellsCardsBeforeDukats) {
 TEST(CharacterUpgradeSlots, ASlotWithoutItsTextReadsAsTheSplitTypeName) {
     EXPECT_EQ(CharacterUpgradePanel::SplitTypeName("MainWeapon"), "Main Weapon");
     EXPECT_EQ(CharacterUpgradePanel::SplitTypeName("Head"), "Head");
+}
+
+// The preview sways a quarter degree a frame; a drag turns it by the pointer's sideways movement
+// and holds the sway until the drag ends.
+TEST_F(CharacterUpgradePanelTest, ThePreviewSwaysAndADragTurnsIt) {
+    Open();
+    ASSERT_TRUE(panel->previewStand);
+    EXPECT_TRUE(panel->subscene->ActiveSelf());
+    auto heading = [&] {
+        const glm::vec3 forward = panel->previewStand->LocalRotation() * glm::vec3(0, 0, 1);
+        return glm::degrees(std::atan2(forward.x, forward.z));
+    };
+    auto turned = [](float from, float to) { return std::fmod(to - from + 540.0f, 360.0f) - 180.0f; };
+    panel->AccumulatedTime = 0;
+    float before = heading();
+    Frames(10);
+    EXPECT_NEAR(std::abs(turned(before, heading())), 2.5f, 0.05f);
+    before = heading();
+    panel->OnDrag(2);
+    EXPECT_NEAR(turned(before, heading()), -20, 0.05f);
+    before = heading();
+    Frames(10);
+    EXPECT_NEAR(turned(before, heading()), 0, 0.01f) << "no sway while dragged";
+    panel->OnEndDrag();
+    Frames(10);
+    EXPECT_NEAR(std::abs(turned(before, heading())), 2.5f, 0.05f);
 }
 
 TEST_F(CharacterUpgradePanelTest, SlotsShowWhatTheyHoldAndALockedSlotIgnoresTaps) {
