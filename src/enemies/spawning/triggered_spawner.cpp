@@ -30,18 +30,36 @@ void SpawnCount::Describe(engine::TypeInfo<SpawnCount>& type) {
     type.Field("max", &SpawnCount::max);
 }
 
+void TriggeredSpawner::Describe(engine::TypeInfo<TriggeredSpawner>& type) {
+    type.Field("triggerTeam", &TriggeredSpawner::triggerTeam);
+    type.Field("spawnOnlyWhileInTile", &TriggeredSpawner::spawnOnlyWhileInTile);
+    type.Field("importantSpawner", &TriggeredSpawner::importantSpawner);
+    type.Field("destroyIfUnused", &TriggeredSpawner::destroyIfUnused);
+    type.Field("preserveOrientation", &TriggeredSpawner::preserveOrientation);
+    type.Field("startOnLoad", &TriggeredSpawner::startOnLoad);
+    type.Field("initialDelay", &TriggeredSpawner::initialDelay);
+    type.Field("pauseDuringCutscenes", &TriggeredSpawner::pauseDuringCutscenes);
+    type.Field("maxSize", &TriggeredSpawner::maxSize);
+    type.Field("manualMode", &TriggeredSpawner::manualMode);
+    type.Field("spawningMode", &TriggeredSpawner::spawningMode);
+    type.Field("spawningInterval", &TriggeredSpawner::spawningInterval);
+    type.Field("useGrouping", &TriggeredSpawner::useGrouping);
+    type.Field("groupCount", &TriggeredSpawner::groupCount);
+    type.Field("groupDelay", &TriggeredSpawner::groupDelay);
+    type.Field("useLocalCap", &TriggeredSpawner::useLocalCap);
+    type.Field("localMaxCount", &TriggeredSpawner::localMaxCount);
+    type.Field("useGlobalCap", &TriggeredSpawner::useGlobalCap);
+    type.Field("globalMaxCount", &TriggeredSpawner::globalMaxCount);
+    type.Field("sliders", &TriggeredSpawner::sliders);
+    type.Field("eventTrigger", &TriggeredSpawner::eventTrigger);
+    type.Field("objectsToEnable", &TriggeredSpawner::objectsToEnable);
+    type.Field("collidersToDisable", &TriggeredSpawner::collidersToDisable);
+    type.Field("soundToPlay", &TriggeredSpawner::soundToPlay);
+    type.Field("soundPosition", &TriggeredSpawner::soundPosition);
+}
+
 void TriggeredBasicSpawner::Describe(engine::TypeInfo<TriggeredBasicSpawner>& type) {
-    type.Field("triggerTeam", &TriggeredBasicSpawner::triggerTeam);
-    type.Field("spawnOnlyWhileInTile", &TriggeredBasicSpawner::spawnOnlyWhileInTile);
-    type.Field("importantSpawner", &TriggeredBasicSpawner::importantSpawner);
-    type.Field("destroyIfUnused", &TriggeredBasicSpawner::destroyIfUnused);
-    type.Field("preserveOrientation", &TriggeredBasicSpawner::preserveOrientation);
-    type.Field("startOnLoad", &TriggeredBasicSpawner::startOnLoad);
-    type.Field("initialDelay", &TriggeredBasicSpawner::initialDelay);
-    type.Field("pauseDuringCutscenes", &TriggeredBasicSpawner::pauseDuringCutscenes);
     type.Field("capacity", &TriggeredBasicSpawner::capacity);
-    type.Field("maxSize", &TriggeredBasicSpawner::maxSize);
-    type.Field("manualMode", &TriggeredBasicSpawner::manualMode);
     type.Field("actorsToSpawn", &TriggeredBasicSpawner::actorsToSpawn);
     type.Field("spawnZones", &TriggeredBasicSpawner::spawnZones);
     type.Field("rangeNorth", &TriggeredBasicSpawner::rangeNorth);
@@ -49,24 +67,15 @@ void TriggeredBasicSpawner::Describe(engine::TypeInfo<TriggeredBasicSpawner>& ty
     type.Field("rangeWest", &TriggeredBasicSpawner::rangeWest);
     type.Field("rangeEast", &TriggeredBasicSpawner::rangeEast);
     type.Field("outsideTilesOnly", &TriggeredBasicSpawner::outsideTilesOnly);
-    type.Field("spawningMode", &TriggeredBasicSpawner::spawningMode);
-    type.Field("spawningInterval", &TriggeredBasicSpawner::spawningInterval);
-    type.Field("useGrouping", &TriggeredBasicSpawner::useGrouping);
-    type.Field("groupCount", &TriggeredBasicSpawner::groupCount);
-    type.Field("groupDelay", &TriggeredBasicSpawner::groupDelay);
-    type.Field("useLocalCap", &TriggeredBasicSpawner::useLocalCap);
-    type.Field("localMaxCount", &TriggeredBasicSpawner::localMaxCount);
-    type.Field("useGlobalCap", &TriggeredBasicSpawner::useGlobalCap);
-    type.Field("globalMaxCount", &TriggeredBasicSpawner::globalMaxCount);
-    type.Field("sliders", &TriggeredBasicSpawner::sliders);
-    type.Field("eventTrigger", &TriggeredBasicSpawner::eventTrigger);
-    type.Field("objectsToEnable", &TriggeredBasicSpawner::objectsToEnable);
-    type.Field("collidersToDisable", &TriggeredBasicSpawner::collidersToDisable);
-    type.Field("soundToPlay", &TriggeredBasicSpawner::soundToPlay);
-    type.Field("soundPosition", &TriggeredBasicSpawner::soundPosition);
 }
 
-void TriggeredBasicSpawner::SetQuota(std::vector<std::shared_ptr<engine::Template>> queue) {
+void TriggeredEnemySpawner::Describe(engine::TypeInfo<TriggeredEnemySpawner>& type) {
+    type.Field("marker", &TriggeredEnemySpawner::marker);
+    type.Field("actorsTag", &TriggeredEnemySpawner::actorsTag);
+    type.Field("bursts", &TriggeredEnemySpawner::bursts);
+}
+
+void TriggeredSpawner::SetQuota(std::vector<std::shared_ptr<engine::Template>> queue) {
     if (queue.empty()) {
         Deactivate();
         return;
@@ -75,7 +84,7 @@ void TriggeredBasicSpawner::SetQuota(std::vector<std::shared_ptr<engine::Templat
     spawnQueue = std::move(queue);
 }
 
-void TriggeredBasicSpawner::Deactivate() {
+void TriggeredSpawner::Deactivate() {
     importantSpawner = false;
     spawned = true;
     if (destroyIfUnused) {
@@ -87,7 +96,7 @@ void TriggeredBasicSpawner::Deactivate() {
     SetEnabled(false);
 }
 
-bool TriggeredBasicSpawner::IsCompleted() const {
+bool TriggeredSpawner::SpawnerCompleted() const {
     if (!importantSpawner) return true;
     if (spawned && !running) return true;
     // Never given a queue (spawning switched off, or a tile the filler passed over): nothing of it
@@ -95,27 +104,44 @@ bool TriggeredBasicSpawner::IsCompleted() const {
     return woke && !running && spawnQueue.empty();
 }
 
-void TriggeredBasicSpawner::InternalAwake() {
+void TriggeredSpawner::InternalAwake() {
     GenericSpawner::InternalAwake();
     if (preserveOrientation) Owner().SetLocalRotation(glm::quat(1, 0, 0, 0));
-    WidenZones();
-    if (manualMode && spawnQueue.empty())
-        for (const auto& entry : actorsToSpawn) {
-            auto prefab = ActorIndex::Instance().GetActor(entry.actorTag);
-            if (!prefab) {
-                Util::Panic("Spawner is set up to spawn '" + entry.actorTag +
-                            "', but there is no such Actor in ActorIndex! (" + Owner().name + ")");
-                continue;
-            }
-            const int32_t count = Util::EngineRandom().Range(entry.min, entry.max + 1);
-            for (int32_t i = 0; i < count; ++i)
-                spawnQueue.push_back(prefab);
-        }
+    GatherPlaces();
+    if (manualMode && spawnQueue.empty()) BuildManualQueue();
     woke = true;
     if (startOnLoad) StartSpawning({});
 }
 
-void TriggeredBasicSpawner::WidenZones() {
+std::shared_ptr<engine::Template> TriggeredSpawner::ActorFor(const std::string& tag) {
+    auto prefab = ActorIndex::Instance().GetActor(tag);
+    if (!prefab)
+        Util::Panic("Spawner is set up to spawn '" + tag + "', but there is no such Actor in ActorIndex! (" +
+                    Owner().name + ")");
+    return prefab;
+}
+
+void TriggeredBasicSpawner::BuildManualQueue() {
+    for (const auto& entry : actorsToSpawn) {
+        auto prefab = ActorFor(entry.actorTag);
+        if (!prefab) continue;
+        const int32_t count = Util::EngineRandom().Range(entry.min, entry.max + 1);
+        for (int32_t i = 0; i < count; ++i)
+            spawnQueue.push_back(prefab);
+    }
+}
+
+bool TriggeredBasicSpawner::HasSpawnPlace() const {
+    for (const auto& zone : spawnZones)
+        if (zone) return true;
+    return false;
+}
+
+void TriggeredEnemySpawner::BuildManualQueue() {
+    if (auto prefab = ActorFor(actorsTag)) spawnQueue.push_back(prefab);
+}
+
+void TriggeredBasicSpawner::GatherPlaces() {
     if (rangeNorth <= 0 && rangeSouth <= 0 && rangeWest <= 0 && rangeEast <= 0) return;
     LevelTile* own = CurrentTile();
     RoomGenerator* gen = own ? own->RGen() : nullptr;
@@ -134,35 +160,35 @@ void TriggeredBasicSpawner::WidenZones() {
     spawnZones = std::move(zones);
 }
 
-void TriggeredBasicSpawner::OnTriggerEnter(engine::Collider& other) {
+void TriggeredSpawner::OnTriggerEnter(engine::Collider& other) {
     if (spawned || running) return;
     auto actor = other.Owner().GetComponentInParent<Actor>();
     if (!actor || actor->GetTeam() != triggerTeam) return;
     StartSpawning(engine::Ref<Actor>(actor.Get()));
 }
 
-void TriggeredBasicSpawner::StartSpawning(engine::Ref<Actor> activator) {
+void TriggeredSpawner::StartSpawning(engine::Ref<Actor> activator) {
     if (spawned || running) return;
     activatingActor = activator;
     routine = StartRoutine(SpawnRoutine());
 }
 
-void TriggeredBasicSpawner::StopSpawning() {
+void TriggeredSpawner::StopSpawning() {
     spawned = true;
     running = false;
     routine.Stop();
 }
 
-int32_t TriggeredBasicSpawner::DrawGroup() {
+int32_t TriggeredSpawner::DrawGroup() {
     return Util::EngineRandom().Range(groupCount.x, groupCount.y + 1);
 }
 
-void TriggeredBasicSpawner::SpawnFrom(const std::shared_ptr<engine::Template>& prefab) {
+engine::Ref<Actor> TriggeredBasicSpawner::Place(const std::shared_ptr<engine::Template>& prefab) {
     engine::Random& random = Util::EngineRandom();
     std::vector<engine::Ref<engine::BoxCollider>> zones;
     for (const auto& zone : spawnZones)
         if (zone) zones.push_back(zone);
-    if (zones.empty() || !prefab) return;
+    if (zones.empty()) return {};
     const auto& zone = zones[random.Range(0, int32_t(zones.size()))];
     const glm::vec3 half = zone->Size() * 0.5f;
     const float x = random.Range(-half.x, half.x);
@@ -170,23 +196,40 @@ void TriggeredBasicSpawner::SpawnFrom(const std::shared_ptr<engine::Template>& p
     const glm::vec3 spot = zone->Owner().TransformPoint(zone->Center() + glm::vec3(x, 0, z));
     const glm::quat rotation = glm::angleAxis(glm::radians(random.Range(0.0f, 360.0f)), glm::vec3(0, 1, 0));
     auto node = engine::Instantiate(*prefab, spot, rotation);
-    auto actor = node ? node->GetComponent<Actor>() : engine::Ref<Actor>();
+    return node ? node->GetComponent<Actor>() : engine::Ref<Actor>();
+}
+
+engine::Ref<Actor> TriggeredEnemySpawner::Place(const std::shared_ptr<engine::Template>& prefab) {
+    if (!marker) return {};
+    auto node = engine::Instantiate(*prefab, marker->WorldPosition(), marker->WorldRotation());
+    return node ? node->GetComponent<Actor>() : engine::Ref<Actor>();
+}
+
+void TriggeredEnemySpawner::Released(Actor& actor) {
+    if (auto* zombie = dynamic_cast<ZombieController*>(&actor); zombie && marker)
+        zombie->RiseFromGrave(marker->WorldPosition(), marker->WorldRotation(), true);
+    for (const ParticleBurst& burst : bursts)
+        burst.Burst();
+}
+
+void TriggeredSpawner::SpawnFrom(const std::shared_ptr<engine::Template>& prefab) {
+    if (!prefab) return;
+    auto actor = Place(prefab);
     if (!actor) return;
     actor->UpdateTiling(false);
-    if (auto controller = node->GetComponent<engine::CharacterController>()) controller->SetEnabled(true);
+    if (auto controller = actor->Owner().GetComponent<engine::CharacterController>())
+        controller->SetEnabled(true);
     if (auto zombie = actor.As<ZombieController>()) zombie->dukatsFixedReward = 0;
     if (LevelTile* tile = actor->CurrentTile()) ++tile->EnemyCount;
+    Released(*actor);
     spawnlings.push_back(engine::Ref<Actor>(actor.Get()));
 }
 
-engine::Routine TriggeredBasicSpawner::SpawnRoutine() {
+engine::Routine TriggeredSpawner::SpawnRoutine() {
     auto manager = Manager();
     const auto stageCleared = [&] { return manager && manager->IsStageCleared(); };
     if (spawned || spawnQueue.empty()) co_return;
-    bool anyZone = false;
-    for (const auto& zone : spawnZones)
-        anyZone = anyZone || bool(zone);
-    if (stageCleared() || !anyZone) {
+    if (stageCleared() || !HasSpawnPlace()) {
         spawned = true;
         co_return;
     }
@@ -267,6 +310,8 @@ engine::Routine TriggeredBasicSpawner::SpawnRoutine() {
     running = false;
 }
 
-ENGINE_REGISTER(TriggeredBasicSpawner, GenericSpawner);
+ENGINE_REGISTER(TriggeredSpawner, GenericSpawner);
+ENGINE_REGISTER(TriggeredBasicSpawner, TriggeredSpawner);
+ENGINE_REGISTER(TriggeredEnemySpawner, TriggeredSpawner);
 
 }  // namespace game
