@@ -38,6 +38,9 @@
 #include "presentation/indicators/directions_aura.h"
 #include "presentation/overlays/ad_overlays.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
+#include "ui/tutorial/tutorial_cutout.h"
 
 #include <fmt/format.h>
 
@@ -501,6 +504,8 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         doing = FlatDistance(*exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
         return *exitSeen;
     }
+    if (!sight.cleared)
+        if (auto pointed = PointedAt(sight)) return pointed;
     // The arrow on the ground shows the way on, or back to zombies left behind. It fades while the
     // character shoots: a person keeps in mind where it pointed for a while.
     if (sight.arrow) {
@@ -1069,6 +1074,53 @@ bool Bot::AnswerDialog() {
     return true;
 }
 
+std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
+    // The home base's guide points at plots to buy: its steps are the script's to take.
+    if (!sight.map || sight.map->IsHomeBase()) return std::nullopt;
+    const auto known = [this](const engine::Ref<engine::Node>& node) {
+        return std::find(pointedSeen.begin(), pointedSeen.end(), node) != pointedSeen.end() ||
+               std::find(pointedLeft.begin(), pointedLeft.end(), node) != pointedLeft.end();
+    };
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < active.RootCount(); ++i)
+        if (const auto root = active.Root(i))
+            for (const auto& tip : root->GetComponentsInChildren<game::CustomTooltip>())
+                if (tip->IsHint() && tip->UI && tip->UI->IsShowingOrShown() && tip->LastTargetObject() &&
+                    !known(tip->LastTargetObject()))
+                    pointedSeen.push_back(tip->LastTargetObject());
+    // A bubble that went away is kept in mind until what it showed is gone or used.
+    std::erase_if(pointedSeen, [](const engine::Ref<engine::Node>& node) {
+        if (!node || !node->ActiveInHierarchy()) return true;
+        const auto chest = node->GetComponent<game::LootChest>();
+        return chest && Opened(*chest);
+    });
+    if (pointedSeen.empty()) return std::nullopt;
+    const engine::Ref<engine::Node> target = pointedSeen.front();
+    if (target != pointedTarget) {
+        pointedTarget = target;
+        pointedSince = frame;
+    } else if (frame - pointedSince > kGiveUpFrames) {
+        pointedLeft.push_back(target);
+        pointedSeen.erase(pointedSeen.begin());
+        return std::nullopt;
+    }
+    doing = "walking to what a tutorial's bubble showed";
+    pressInto = FlatDistance(target->WorldPosition(), sight.me) < 2.5f;
+    return target->WorldPosition();
+}
+
+bool Bot::AnswerCutout() {
+    const game::TutorialCutout* overlay = game::TutorialCutout::Instance();
+    if (!overlay || !overlay->StepPending() || !overlay->myIndicator) return false;
+    const glm::vec2 point = overlay->myIndicator->UnscaledInnerRect().Center();
+    doing = "tapping a tutorial's cut-out";
+    Release();
+    engine::Input::FeedPointer(0, engine::PointerPhase::Down, point);
+    tapUp = true;
+    fingerOrigin = point;
+    return true;
+}
+
 namespace {
 
 /// The way out of a run shop's overlay that is open and waits for an answer, or none.
@@ -1161,6 +1213,10 @@ void Bot::Act() {
     if (tapCooldown > 0) tapCooldown -= 1;
     if (liftCooldown > 0) liftCooldown -= 1;
     NoteStage();
+    if (tapCooldown <= 0 && AnswerCutout()) {
+        tapCooldown = kTapEvery / kLookEvery;
+        return;
+    }
     Sight sight = Look();
     if (sight.paused || !sight.playing) {
         Release();

@@ -115,6 +115,12 @@ private:
     bool AnswerDialog();
     /// Where the thing it was asked to walk up to stands, once it has been seen on this stage.
     std::optional<glm::vec3> Visit(const Sight& sight);
+    /// Taps inside the hole of a tutorial's cut-out that waits for its tap, as the step asks.
+    bool AnswerCutout();
+    /// What a tutorial's bubble over a thing of the world showed while a run's stage is not
+    /// cleared, kept in mind until it is gone or used, as a person goes over to what the bubble
+    /// showed; a place it has not reached in 15 s is left be.
+    std::optional<glm::vec3> PointedAt(const Sight& sight);
     /// Taps the way out of a run shop that stands open; false when none is open.
     bool LeaveShop();
     void NoteStage();
@@ -153,10 +159,14 @@ private:
     std::optional<glm::vec3> exitSeen;
     std::vector<engine::Ref<engine::Component>> chestsSeen;  ///< closed ones, to open before leaving
     const engine::TypeRecord* visitKind = nullptr;
-    std::optional<glm::vec3> visitSeen;  ///< where the thing to walk up to was seen
-    int visitStanding = 0;               ///< frames stood at it without its opening
-    int visitStepping = 0;               ///< frames left of stepping out of it, to walk in again
-    glm::vec3 visitOut{0};               ///< where it steps out to
+    std::optional<glm::vec3> visitSeen;       ///< where the thing to walk up to was seen
+    int visitStanding = 0;                    ///< frames stood at it without its opening
+    int visitStepping = 0;                    ///< frames left of stepping out of it, to walk in again
+    glm::vec3 visitOut{0};                    ///< where it steps out to
+    engine::Ref<engine::Node> pointedTarget;  ///< what a tutorial's bubble points at
+    int pointedSince = 0;                     ///< the frame it was first walked to
+    std::vector<engine::Ref<engine::Node>> pointedSeen;  ///< what tutorials' bubbles showed
+    std::vector<engine::Ref<engine::Node>> pointedLeft;  ///< bubbles' targets not reached
     /// The last arrow seen on the ground (its way, and whether it points back), and when.
     std::optional<std::pair<glm::vec3, bool>> arrowSeen;
     int arrowFrame = 0;
