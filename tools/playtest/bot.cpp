@@ -1009,6 +1009,9 @@ bool Bot::AnswerDialog() {
         const engine::Ref<engine::Node> control = engine::FindUiHandler(node, engine::kUiPointerClick);
         if (!control || std::find(tried.begin(), tried.end(), control) != tried.end()) continue;
         tried.push_back(control);
+        // The pause button answers nothing: pressed under a shop whose way out is not up yet, it
+        // opens the game's menu over it, whose switches would then be tapped for good.
+        if (control->name == "menu") continue;
         const engine::UiRect box =
             entry->clip ? entry->screenBounds.Intersect(*entry->clip) : entry->screenBounds;
         if (box.size.x <= 0 || box.size.y <= 0) continue;
