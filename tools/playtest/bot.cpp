@@ -529,13 +529,7 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     const float strike = bossSeen ? tooClose : std::min(tooClose, kStrikeReach);
     if (distance < strike) backingOff = true;
     if (distance > std::min(tooClose, strike + kBackOffMore)) backingOff = false;
-    // Standing shoots only what the shots can reach: a zombie behind a wall or a door is gone round.
-    const bool inSight = distance <= 0.5f || Free(sight.me, toward, distance - 0.5f);
     if (distance < tooClose && !backingOff) {
-        if (!inSight) {
-            doing = fmt::format("going round to a zombie {:.1f} m away behind a wall", distance);
-            return zombie;
-        }
         doing = fmt::format("standing to shoot at a zombie {:.1f} m away", distance);
         return sight.me;
     }
