@@ -300,7 +300,11 @@ void GameOverOverlay::SetStats() {
     // A death on the last stage is an ordinary death: the world counts as cleared only when the
     // character lives to see its end.
     const bool cleared = WorldCleared(*session);
-    const std::string time = Util::FormatTimeFromSeconds(session->RealTotalWorldTime, true, true);
+    // The stage of a death is counted among the finished ones only when the player goes on from
+    // this panel: until then its own time is added.
+    const float played =
+        session->IsStageFinished ? session->RealTotalWorldTime : session->RealPlaySessionTime();
+    const std::string time = Util::FormatTimeFromSeconds(played, true, true);
     if (CompletionText) {
         const std::string format = formats.emplace(CompletionText.Get(), CompletionText->text).first->second;
         CompletionText->text = cleared

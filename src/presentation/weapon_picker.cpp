@@ -143,6 +143,13 @@ void WeaponPicker::ShowUI(const EquipmentItem* current, const EquipmentItem* wea
     const std::string defaultTag = session ? session->DefaultWeaponTag() : std::string();
     const EquipmentItem* cards[2] = {current, weaponChoice};
     const engine::Ref<engine::RectTransform> places[2] = {CurrentWeapon, NewWeapon};
+    // The default weapon's card is hidden, and a brand-new account sees only the offer; but when
+    // that leaves no card at all (the default weapon offered to a newcomer who carries another),
+    // the offer shows, or the game would wait for good for a tap on nothing.
+    bool shown[2];
+    for (int i = 0; i < 2; ++i)
+        shown[i] = cards[i] && cards[i]->uniqueTag != defaultTag && (!brandNew || i == 1);
+    if (!shown[0] && !shown[1]) shown[1] = true;
     for (int i = 0; i < 2; ++i) {
         const EquipmentItem* item = cards[i];
         if (!item) {
@@ -155,8 +162,7 @@ void WeaponPicker::ShowUI(const EquipmentItem* current, const EquipmentItem* wea
         auto owned = inventory->operator[](item->uniqueTag);
         const int level = owned ? owned->level : 0;
         weaponData.emplace_back(owned ? owned->definition : ItemFor(item->uniqueTag), level);
-        const bool active = item->uniqueTag != defaultTag && (!brandNew || i == 1);
-        if (places[i]) FillCard(places[i], *item, level, active);
+        if (places[i]) FillCard(places[i], *item, level, shown[i]);
     }
     if (NewWeapon) {
         if (!offeredX) offeredX = NewWeapon->anchoredPosition.x;

@@ -100,6 +100,22 @@ TEST_F(WeaponPickerTest, TheOfferStandsInTheMiddleWhileTheDefaultWeaponsCardIsHi
     EXPECT_EQ(card("offered")->anchoredPosition.x, designed) << "two cards stand side by side again";
 }
 
+TEST_F(WeaponPickerTest, ANewcomerOfferedTheDefaultWeaponStillHasACardToTap) {
+    // A newcomer sees only the offer's card, and the default weapon's card is hidden: offered the
+    // default weapon while carrying another, the picker would wait for a tap on nothing.
+    account().BrandNew = true;
+    ASSERT_EQ(session->DefaultWeaponTag(), "shotgun");
+    picker->ShowUI(&Item("uzi"), &Item("shotgun"), std::nullopt);
+    const auto shows = [&](const char* name) {
+        return pickers->Find(std::string("WeaponPicker/safe/") + name)->ActiveInHierarchy();
+    };
+    EXPECT_FALSE(shows("current"));
+    EXPECT_TRUE(shows("offered"));
+    picker->OnViewClick(1);
+    EXPECT_TRUE(picker->IsPicked());
+    EXPECT_EQ(Equipped(), "shotgun");
+}
+
 TEST_F(WeaponPickerTest, AWeaponTheRunDoesNotCarryShowsItsOwnStatsWithItsRangeFirst) {
     picker->ShowUI(&Item("bat"), &Item("machineGun"), std::nullopt);
     EXPECT_EQ(CardText("current", "ammo/label"), "infinite");

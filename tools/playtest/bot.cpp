@@ -62,6 +62,8 @@ constexpr int kGatherEvery = 60;       ///< frames between two gatherings of wha
 constexpr int kLookEvery = 3;          ///< frames between two looks: a person does not react faster
 constexpr float kCloseIn = 7.5f;       ///< farther zombies are walked toward
 constexpr float kTooClose = 4.5f;      ///< nearer ones are backed away from
+constexpr float kStrikeReach = 3.0f;   ///< a zombie this near strikes soon: it is backed away from
+constexpr float kBackOffMore = 1.5f;   ///< how much farther a zombie is backed away from once begun
 constexpr float kLootReach = 9.0f;     ///< loot this near is walked over to
 constexpr float kEscortLead = 8.0f;    ///< an escorted survivor farther behind is gone back for
 constexpr float kStepLength = 1.2f;    ///< how far ahead the way must be free
@@ -206,6 +208,7 @@ struct Bot::Sight {
     glm::vec2 screen{0};
     std::vector<glm::vec3> zombies;  ///< in view, nearest first
     engine::Ref<game::Actor> nearestZombie;
+    std::vector<glm::vec3> bosses;                          ///< the bosses among the zombies in view
     std::vector<glm::vec3> loot;                            ///< in view, nearest first
     std::vector<engine::Ref<engine::Component>> lootItems;  ///< the same, each as its object
     std::vector<glm::vec3> exits;                           ///< in view
@@ -365,6 +368,9 @@ Bot::Sight Bot::Look() {
             const float body = std::min(std::max(0.0f, actor->SphereRadius - 0.4f), distance * 0.5f);
             at += Flat(sight.me - at) * body;
             zombies.emplace_back(at, actor);
+            // A boss shows its name and its long health bar.
+            if (actor->type == game::ActorType::BossEnemy || actor->type == game::ActorType::UniqueEnemy)
+                sight.bosses.push_back(at);
         }
     // A player who carries a powerup (its button shows) leaves the next one lying: picking it up
     // would drop the carried one at their feet, to be swapped back again and again.
@@ -455,6 +461,7 @@ void Bot::NoteStage() {
     visitedCells.clear();
     inViewAt.clear();
     exitSeen.reset();
+    bossSeen = false;
     chestsSeen.clear();
     visitSeen.reset();
     visitStanding = visitStepping = 0;
@@ -544,6 +551,18 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         doing = distance > closeIn ? fmt::format("closing in on a zombie {:.1f} m away", distance)
                                    : fmt::format("running at a zombie {:.1f} m away to charge it", distance);
         return zombie;
+    }
+    // A moving gun throws its shots wide and never strikes home hard: only a zombie about to
+    // strike is backed away from, until it is well off; the crowd behind it is shot standing.
+    // A boss leaps, swings and throws from farther than that, and comes back from off screen: on
+    // a stage where one was seen the bot keeps on the move.
+    if (!sight.bosses.empty()) bossSeen = true;
+    const float strike = bossSeen ? tooClose : std::min(tooClose, kStrikeReach);
+    if (distance < strike) backingOff = true;
+    if (distance > std::min(tooClose, strike + kBackOffMore)) backingOff = false;
+    if (distance < tooClose && !backingOff) {
+        doing = fmt::format("standing to shoot at a zombie {:.1f} m away", distance);
+        return sight.me;
     }
     if (distance < tooClose) {
         // Away from all those near, not only the nearest: backing from one into another is
@@ -1050,6 +1069,9 @@ bool Bot::AnswerDialog() {
         const engine::Ref<engine::Node> control = engine::FindUiHandler(node, engine::kUiPointerClick);
         if (!control || std::find(tried.begin(), tried.end(), control) != tried.end()) continue;
         tried.push_back(control);
+        // The pause button answers nothing: pressed under a shop whose way out is not up yet, it
+        // opens the game's menu over it, whose switches would then be tapped for good.
+        if (control->name == "menu") continue;
         const engine::UiRect box =
             entry->clip ? entry->screenBounds.Intersect(*entry->clip) : entry->screenBounds;
         if (box.size.x <= 0 || box.size.y <= 0) continue;

@@ -195,6 +195,9 @@ private:
     int chasedSince = 0, chasedLast = 0;
     float chasedNearest = 0;
     std::vector<std::pair<engine::Ref<game::Actor>, int>> outOfReach;
+    /// It backs away from a zombie that came within striking reach until the zombie is well off.
+    bool backingOff = false;
+    bool bossSeen = false;  ///< a boss was seen on this stage
     // The loot it walks at, since when, and that it left be on this stage.
     engine::Ref<engine::Component> fetching;
     int fetchingSince = 0, fetchingLast = 0;
