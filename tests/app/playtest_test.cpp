@@ -102,9 +102,9 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         {"expect kills >= 15", "expected kills >= 15, but it is 0"},
         {"expect wallet.pebbles > 0", "no currency 'pebbles' (known: dukat,"},
         {"expect armour > 0",
-         "expect reads stage, level, kills, memory, frame-ms, fps, health, powerups, wallet.KEY, "
-         "counter.TAG, "
-         "event.TAG or analytics.NAME, not 'armour'"},
+         "expect reads stage, level, kills, perks, memory, frame-ms, fps, health, powerups, items, "
+         "wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
+         "'armour'"},
         {"set health 0", "'0' is not a share of health above 0 up to 1"},
         {"place chests/hot_tub", "there is no template \"chests/hot_tub\""},
         // The frame times are those of frames drawn in a window.

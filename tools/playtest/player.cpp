@@ -720,6 +720,9 @@ double Player::AnalyticsCount(const std::string& event) const {
 }
 
 double Player::Measure(const std::string& what) const {
+    // "perks+items" is the sum of the two, for a prize that may be either.
+    if (const auto plus = what.find('+'); plus != std::string::npos)
+        return Measure(what.substr(0, plus)) + Measure(what.substr(plus + 1));
     if (what == "stage") return run.stage;
     if (what == "level") return run.level;
     if (what == "kills") return run.kills;
@@ -766,14 +769,21 @@ double Player::Measure(const std::string& what) const {
         }
         return (*account.Wallet)[*currency];
     }
+    if (what == "items") {
+        double units = 0;
+        if (account.ItemInventory)
+            for (const auto& item : game::DataManager::Instance().Items().AllItems(false))
+                if (item) units += account.ItemInventory->ItemAmount(*item);
+        return units;
+    }
     if (what.rfind("counter.", 0) == 0) return account.Counters().EvaluateSum(what.substr(8));
     if (what.rfind("event.", 0) == 0) {
         const game::SpecialEventInstance* instance = account.UserEvents[what.substr(6)];
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, perks, memory, frame-ms, fps, health, powerups, wallet.KEY, "
-        "counter.TAG, event.TAG or analytics.NAME, not '" +
+        "expect reads stage, level, kills, perks, memory, frame-ms, fps, health, powerups, items, "
+        "wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not '" +
         what + "'");
 }
 
