@@ -300,7 +300,9 @@ void GameOverOverlay::SetStats() {
     // A death on the last stage is an ordinary death: the world counts as cleared only when the
     // character lives to see its end.
     const bool cleared = WorldCleared(*session);
-    const std::string time = Util::FormatTimeFromSeconds(session->RealTotalWorldTime, true, true);
+    // The run's time so far, the stage it ends in included: that stage is counted into the run's
+    // finished stages only when the player leaves the panel.
+    const std::string time = Util::FormatTimeFromSeconds(session->RealPlaySessionTime(), true, true);
     if (CompletionText) {
         const std::string format = formats.emplace(CompletionText.Get(), CompletionText->text).first->second;
         CompletionText->text = cleared
