@@ -143,6 +143,7 @@ void WeaponPicker::ShowUI(const EquipmentItem* current, const EquipmentItem* wea
     const std::string defaultTag = session ? session->DefaultWeaponTag() : std::string();
     const EquipmentItem* cards[2] = {current, weaponChoice};
     const engine::Ref<engine::RectTransform> places[2] = {CurrentWeapon, NewWeapon};
+    bool anyCard = false;
     for (int i = 0; i < 2; ++i) {
         const EquipmentItem* item = cards[i];
         if (!item) {
@@ -157,6 +158,13 @@ void WeaponPicker::ShowUI(const EquipmentItem* current, const EquipmentItem* wea
         weaponData.emplace_back(owned ? owned->definition : ItemFor(item->uniqueTag), level);
         const bool active = item->uniqueTag != defaultTag && (!brandNew || i == 1);
         if (places[i]) FillCard(places[i], *item, level, active);
+        anyCard = anyCard || (places[i] && active);
+    }
+    // An offer of the default weapon to a brand-new account leaves no card to tap: the run carries
+    // that weapon anyway, and the caller goes on at once rather than wait on an empty picker.
+    if (!anyCard) {
+        picked = true;
+        return;
     }
     if (NewWeapon) {
         if (!offeredX) offeredX = NewWeapon->anchoredPosition.x;

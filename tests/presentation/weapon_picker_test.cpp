@@ -119,6 +119,22 @@ TEST_F(WeaponPickerTest, WithNoWeaponToOfferTheCallerGoesOnAtOnce) {
     EXPECT_FALSE(picker->UI()->IsVisible());
 }
 
+TEST_F(WeaponPickerTest, AnOfferOfTheDefaultWeaponToABrandNewAccountGoesOnAtOnce) {
+    account().BrandNew = true;
+    // Only the offered card shows to a brand-new account, and the default weapon's never does.
+    picker->ShowUI(&Item("bat"), &Item("shotgun"), std::nullopt);
+    EXPECT_TRUE(picker->IsPicked());
+    EXPECT_EQ(picker->PickedItem, nullptr);
+    Step(30);
+    EXPECT_FALSE(picker->UI()->IsVisible());
+    EXPECT_EQ(Equipped(), "shotgun") << "nothing changes hands";
+    // Another weapon offered shows its card and waits for the tap.
+    picker->ShowUI(&Item("bat"), &Item("uzi"), std::nullopt);
+    EXPECT_FALSE(picker->IsPicked());
+    picker->OnViewClick(1);
+    EXPECT_EQ(Equipped(), "uzi");
+}
+
 TEST_F(WeaponPickerTest, AnOfferTheRunCarriesKeepsItsOwnAmmunitionOnTheStrip) {
     session->UpdatePickedWeapon(Carried("uzi", 90));
     picker->ShowUI(&Item("shotgun"), &Item("uzi"), std::nullopt);
