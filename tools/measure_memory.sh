@@ -4,9 +4,10 @@
 #   tools/measure_memory.sh [RUNS] [SEED]
 #
 # Lets the immortal bot, with a magnum and armour, play RUNS runs (default 10) of five stages each, through the progression
-# worlds in turn, in one game (build/release/playtest, offscreen), and reads the process's resident
-# memory after the fifth stage and after the last. Prints both and the growth between them, and
-# fails when the growth is above 10 %.
+# worlds in turn (or WORLDS), in one game (build/release/playtest, offscreen), and reads the process's
+# resident memory after every fifth stage. Prints the figures after the fifth and after the last stage
+# and the growth between them, and fails when the growth is above 10 %; a play that stops early prints
+# the figures it took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-10}"
@@ -32,14 +33,15 @@ worlds=(${WORLDS:-realistic-warped graveyard desert camp rooftops spooky-graveya
         echo "start-run ${worlds[run % ${#worlds[@]}]}"
         echo 'wait 2'
         echo 'autoplay stages 5'
-        ((run == 0)) && echo 'print memory'
+        echo 'print memory'
     done
-    echo 'print memory'
 } >"$work/memory.play"
 
 (cd "$root" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$tool" --seed "$seed" --out "$work/out" \
     --data-dir "$work/data" "$work/memory.play") >"$work/log" 2>&1 || {
     grep -v '^ALSA\|^AL lib' "$work/log" | tail -n 5 >&2
+    # The figures taken before the play stopped, one after every fifth stage.
+    sed -n 's/^playtest: memory = //p' "$work/log" | awk '{ printf "after stage %d: %s MiB\n", NR * 5, $1 }' >&2
     exit 1
 }
 mapfile -t figures < <(sed -n 's/^playtest: memory = //p' "$work/log")

@@ -344,8 +344,13 @@ void PerkDisplay::Set(const PerkDescriptor& shown, std::function<void(const Perk
 void PerkDisplay::SetPerk(const PerkDescriptor& shown) {
     perk = &shown;
     if (title) {
+        // A level's numeral follows the name, unless the name already ends with it
+        // ("Trigger Happy II" stays as it is).
         std::string text = LocalName(shown);
-        if (shown.perkLevel >= 1) text += " " + std::string(static_cast<std::size_t>(shown.perkLevel), 'I');
+        if (shown.perkLevel >= 1) {
+            const std::string numeral = " " + std::string(static_cast<std::size_t>(shown.perkLevel), 'I');
+            if (!text.ends_with(numeral)) text += numeral;
+        }
         title->text = text;
         title->color = shown.color;
     }

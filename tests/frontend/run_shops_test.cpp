@@ -283,6 +283,23 @@ TEST_F(RunShopsTest, TheShrineGivesThePickedPerkOnceAndDeclinesTheOther) {
     EXPECT_EQ(picks, 1) << "the healing perk is given once";
 }
 
+TEST_F(RunShopsTest, APerkCardNamesTheLevelOnce) {
+    auto picker = MakePicker<PerkOrHealShopPicker>("ui/shops/perk_or_heal_shop");
+    ASSERT_TRUE(picker->coolPerkDisplay && picker->coolPerkDisplay->title);
+    const std::pair<const char*, const char*> cards[] = {
+        {"fire_rate_2", "Trigger Happy II"},  // the name carries its numeral already
+        {"regen_3", "Regeneration III"},
+        {"convert_1", "Necromancer I"},  // a name without one is given it
+        {"scavenger", "Scavenger"},      // a perk without levels
+    };
+    for (const auto& [tag, title] : cards) {
+        auto perk = DataManager::Instance().Perks().GetPerk(tag);
+        ASSERT_TRUE(perk) << tag;
+        picker->coolPerkDisplay->Set(*perk);
+        EXPECT_EQ(picker->coolPerkDisplay->title->text, title) << tag;
+    }
+}
+
 TEST_F(RunShopsTest, ThePowerupIsPaidOnceAndAShortWalletIsShownTheWayToGems) {
     auto shop = MakeShop<TestPowerupShop>();
     auto picker = MakePicker<PowerupShopPicker>("ui/shops/powerup_shop");

@@ -11,6 +11,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/items.h"
 #include "engine/content/content.h"
+#include "engine/gui/graphic.h"
 #include "engine/scene/node.h"
 #include "flow/session/game_shop_tracker.h"
 #include "levelgen/shops/world_shop_steps.h"
@@ -20,6 +21,7 @@
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
 #include "ui/items/item_shop_views.h"
+#include "ui/money/amount_views.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,29 @@ TEST_F(VendingMachineTest, ThePotionOnOfferIsHalfPriceInGemsOrAnAdvertisement) {
     EXPECT_EQ(inventory().ItemAmount(item), before + 1);
     EXPECT_EQ(Gems(), 500) << "the advertisement pays it";
     EXPECT_TRUE(shop->ShopTracker->PurchasedViaAd);
+}
+
+TEST_F(VendingMachineTest, AGemShowsOnlyInThePriceOfAnEntry) {
+    for (const bool adOffer : {false, true}) {
+        Open(1, adOffer);
+        for (const auto& entry : {panel->foodItemView, panel->potionItemView, panel->turretItemView}) {
+            ASSERT_TRUE(entry && entry->priceDisplay);
+            const auto price = entry->priceDisplay->GetNode();
+            int inPrice = 0, elsewhere = 0;
+            for (const auto& image : entry->GetNode()->GetComponentsInChildren<engine::UiImage>()) {
+                if (image->icon != "gems") continue;
+                bool within = false;
+                for (auto node = image->GetNode(); node && !within; node = node->Parent())
+                    within = node == price;
+                ++(within ? inPrice : elsewhere);
+            }
+            // The potion on offer for an advertisement shows the advertisement's badge instead.
+            const bool byAd = adOffer && entry == panel->potionItemView;
+            EXPECT_EQ(inPrice, byAd ? 0 : 1) << entry->GetNode()->name << (adOffer ? " (ad offer)" : "");
+            EXPECT_EQ(elsewhere, 0) << entry->GetNode()->name << (adOffer ? " (ad offer)" : "");
+        }
+        panel->OnLeave();
+    }
 }
 
 TEST_F(VendingMachineTest, APotionIsPaidOnceCountedAndPutIntoTheBeltAndTheOthersStayBuyable) {

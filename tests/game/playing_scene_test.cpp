@@ -10,10 +10,12 @@
 #include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/special_events.h"
+#include "core/util.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/light.h"
+#include "engine/gui/text.h"
 #include "engine/physics/character_controller.h"
 #include "flow/flow_fixture.h"
 #include "flow/level/level_ender.h"
@@ -32,6 +34,7 @@
 #include "levelgen/tile_descriptor.h"
 #include "levelgen/tile_probe.h"
 #include "player/player_controller.h"
+#include "presentation/game_over_overlay.h"
 #include "support/log_guard.h"
 #include "ui/panels/tab_switcher.h"
 
@@ -237,6 +240,33 @@ TEST_F(PlayingSceneTest, TheExitEndsTheStageOnceItIsOpenAndThePlayerWalksIn) {
     player->Owner().SetWorldPosition(wayOut->Owner().WorldPosition());
     Step(3);
     EXPECT_TRUE(manager->IsStageEnded());
+}
+
+TEST_F(PlayingSceneTest, TheGameOverPanelCountsTheStageTheRunEndsInIntoItsTime) {
+    auto run = RunIn("realistic-warped");
+    run->Stage = 1;
+    run->RealTotalWorldTime = 30;  // the first stage, finished
+    auto manager = Enter(GameConstants::GameplaySceneName, run);
+    ASSERT_TRUE(manager && manager->AreVitalsInitialized());
+    auto player = manager->PlayerCharacter();
+    ASSERT_TRUE(player);
+    // A minute of the second stage, the zombies kept away, then the death.
+    const float start = manager->RealPlayTime();
+    for (int second = 0; second < 61; ++second) {
+        player->Health = player->MaxHealth();
+        Step(60);
+    }
+    ASSERT_GT(manager->RealPlayTime() - start, 55);
+    auto overlay = manager->GetGameComponent<GameOverOverlay>();
+    ASSERT_TRUE(overlay && overlay->CompletionText);
+    run->IncrementResurrections(true);
+    player->Health = 0;
+    overlay->Show();
+    Step(6 * 60);
+    const std::string text = overlay->CompletionText->text;
+    const std::string time = Util::FormatTimeFromSeconds(30 + manager->RealPlayTime(), true, true);
+    EXPECT_NE(text.find("in " + time), std::string::npos) << text;
+    EXPECT_EQ(text.find("in 0:30"), std::string::npos) << text;
 }
 
 TEST_F(PlayingSceneTest, TheLowGraphicsTakeTheSunsShadowsAwayAndLayBlobsUnderTheActors) {
