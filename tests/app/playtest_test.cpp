@@ -103,7 +103,8 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         {"expect wallet.pebbles > 0", "no currency 'pebbles' (known: dukat,"},
         {"expect armour > 0",
          "expect reads stage, level, kills, perks, memory, frame-ms, fps, health, powerups, items, "
-         "wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
+         "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), "
+         "not "
          "'armour'"},
         {"set health 0", "'0' is not a share of health above 0 up to 1"},
         {"place chests/hot_tub", "there is no template \"chests/hot_tub\""},

@@ -776,6 +776,13 @@ double Player::Measure(const std::string& what) const {
                 if (item) units += account.ItemInventory->ItemAmount(*item);
         return units;
     }
+    if (what == "cards") {
+        double cards = 0;
+        if (account.EquipmentInventory)
+            for (const auto& [tag, count] : account.EquipmentInventory->EquipmentCards())
+                cards += count;
+        return cards;
+    }
     if (what.rfind("counter.", 0) == 0) return account.Counters().EvaluateSum(what.substr(8));
     if (what.rfind("event.", 0) == 0) {
         const game::SpecialEventInstance* instance = account.UserEvents[what.substr(6)];
@@ -783,7 +790,8 @@ double Player::Measure(const std::string& what) const {
     }
     throw Unmet(
         "expect reads stage, level, kills, perks, memory, frame-ms, fps, health, powerups, items, "
-        "wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not '" +
+        "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
+        "'" +
         what + "'");
 }
 
