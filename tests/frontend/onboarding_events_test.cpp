@@ -26,9 +26,9 @@
 #include "frontend/belt/belt_panels.h"
 #include "frontend/chests/chest_claim_dialog.h"
 #include "frontend/events/prompt_events.h"
-#include "frontend/front_end_fixture.h"
 #include "frontend/home_base/character_switch.h"
 #include "frontend/home_base/character_upgrade_panel.h"
+#include "frontend/home_events_fixture.h"
 #include "frontend/main_panel.h"
 #include "frontend/onboarding/onboarding_dialogs.h"
 #include "meta/achievements.h"
@@ -41,23 +41,8 @@
 namespace game {
 namespace {
 
-class OnboardingEventsTest : public test::FrontEndTest {
+class OnboardingEventsTest : public test::HomeEventsTest {
 protected:
-    void SetUp() override {
-        FrontEndTest::SetUp();
-        MainPanel::ResetStatics();
-        Instantiate("ui/frontend/home_base");
-        Frames(3);
-        ASSERT_TRUE(TabSwitcher::Switch<MainPanel>(0));
-        Frames(3);
-    }
-    template <typename T>
-    static std::shared_ptr<T> Load(const std::string& name) {
-        auto event = std::dynamic_pointer_cast<T>(
-            engine::Content::Load<FrontEndEvent>("data/frontend/events/" + name));
-        EXPECT_TRUE(event);
-        return event;
-    }
     static UserAccount& Me() { return Account::MyAccount(); }
     static void SetVariant(int variant) { Me().SavedConfig["onboarding"] = variant; }
     static void AddChest() { Me().ChestInbox.push_back(MetaChest{}.ToJson()); }

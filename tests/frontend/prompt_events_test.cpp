@@ -9,7 +9,7 @@
 #include "frontend/chests/chest_open_panel.h"
 #include "frontend/dialogs/prompt_dialogs.h"
 #include "frontend/dialogs/store_dialogs.h"
-#include "frontend/front_end_fixture.h"
+#include "frontend/home_events_fixture.h"
 #include "frontend/main_panel.h"
 #include "ui/panels/tab_switcher.h"
 
@@ -18,23 +18,8 @@
 namespace game {
 namespace {
 
-class PromptEventsTest : public test::FrontEndTest {
+class PromptEventsTest : public test::HomeEventsTest {
 protected:
-    void SetUp() override {
-        FrontEndTest::SetUp();
-        MainPanel::ResetStatics();
-        Instantiate("ui/frontend/home_base");
-        Frames(3);
-        ASSERT_TRUE(TabSwitcher::Switch<MainPanel>(0));
-        Frames(3);
-    }
-    template <typename T>
-    std::shared_ptr<T> Load(const std::string& name) {
-        auto event = std::dynamic_pointer_cast<T>(
-            engine::Content::Load<FrontEndEvent>("data/frontend/events/" + name));
-        EXPECT_TRUE(event);
-        return event;
-    }
     static void AddChest() { Account::MyAccount().ChestInbox.push_back(MetaChest{}.ToJson()); }
 };
 

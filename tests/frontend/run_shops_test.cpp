@@ -57,10 +57,7 @@ class RunShopsTest : public test::HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        OutsideServices::Reset();
-        AdManager::Reset();
-        ads = std::make_shared<HeldAds>();
-        OutsideServices::Current().rewarded = ads;
+        ads = InstallHeldAds();
         engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
         Run();
         session->Level = 7;
@@ -69,8 +66,7 @@ protected:
     void TearDown() override {
         engine::Time::SetScale(1);
         engine::AudioListener::SetVolume(1);
-        OutsideServices::Reset();
-        AdManager::Reset();
+        RemoveHeldAds();
         HudTest::TearDown();
     }
     /// How often the run took the perk.

@@ -41,10 +41,7 @@ protected:
         run = std::make_shared<PlaySession>("graveyard", DifficultyScaling::Normal(), 100, false, 1234,
                                             Account::MyAccount(), nullptr, false, "frag-grenade");
         GameManager::SetSession(run, false);
-        OutsideServices::Reset();
-        AdManager::Reset();
-        ads = std::make_shared<HeldAds>();
-        OutsideServices::Current().rewarded = ads;
+        ads = InstallHeldAds();
         player = &SpawnPlayer();
         medic = engine::Instantiate(*engine::Content::LoadTemplate("ui/overlays/medic_cabinet_overlay"))
                     ->GetComponent<MedicCabinetOverlay>();
@@ -54,8 +51,7 @@ protected:
         Step();
     }
     void TearDown() override {
-        OutsideServices::Reset();
-        AdManager::Reset();
+        RemoveHeldAds();
         GameManager::SetSession(nullptr, false);
         engine::Time::SetScale(1);
         PlayerTest::TearDown();

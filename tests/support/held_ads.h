@@ -1,5 +1,8 @@
 #pragma once
+#include "services/ad_manager.h"
 #include "services/outside_services.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -28,5 +31,20 @@ public:
 private:
     OnceCallback<AdResult> held;
 };
+
+/// Puts held advertisements in the outside services' place, with a fresh advertisement manager.
+inline std::shared_ptr<HeldAds> InstallHeldAds() {
+    OutsideServices::Reset();
+    AdManager::Reset();
+    auto ads = std::make_shared<HeldAds>();
+    OutsideServices::Current().rewarded = ads;
+    return ads;
+}
+
+/// Takes the held advertisements away again, with the advertisement manager's state.
+inline void RemoveHeldAds() {
+    OutsideServices::Reset();
+    AdManager::Reset();
+}
 
 }  // namespace game

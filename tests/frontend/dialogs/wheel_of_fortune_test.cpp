@@ -38,10 +38,7 @@ class WheelOfFortuneTest : public test::HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        OutsideServices::Reset();
-        AdManager::Reset();
-        ads = std::make_shared<HeldAds>();
-        OutsideServices::Current().rewarded = ads;
+        ads = InstallHeldAds();
         engine::Instantiate(*engine::Content::LoadTemplate("ui/dialogs/dialog_manager"));
         Run();
         booth = app->ActiveScene().CreateNode("booth")->AddComponent<WorldService>();
@@ -50,8 +47,7 @@ protected:
     void TearDown() override {
         engine::Time::SetScale(1);
         engine::AudioListener::SetVolume(1);
-        OutsideServices::Reset();
-        AdManager::Reset();
+        RemoveHeldAds();
         HudTest::TearDown();
     }
     engine::Ref<WheelOfFortuneDialog> Open() {
