@@ -33,10 +33,10 @@ void NoteContentClassRead(const std::string& className);
 #define ENGINE_CONTENT_USE_CONCAT_(a, b) a##b
 #define ENGINE_CONTENT_USE_CONCAT(a, b) ENGINE_CONTENT_USE_CONCAT_(a, b)
 /// The game builds T itself; content never names it.
-#define ENGINE_MADE_IN_CODE(T, reason)                                                     \
+#define ENGINE_MADE_IN_CODE(T, reason)                                                    \
     static const bool ENGINE_CONTENT_USE_CONCAT(contentUse_, __LINE__) [[maybe_unused]] = \
         ::engine::MarkContentUse(#T, ::engine::ContentUse::MadeInCode, reason)
 /// Nothing in this game reaches T (a service this platform does not have, say).
-#define ENGINE_NOT_IN_THIS_GAME(T, reason)                                                 \
+#define ENGINE_NOT_IN_THIS_GAME(T, reason)                                                \
     static const bool ENGINE_CONTENT_USE_CONCAT(contentUse_, __LINE__) [[maybe_unused]] = \
         ::engine::MarkContentUse(#T, ::engine::ContentUse::NotInThisGame, reason)
