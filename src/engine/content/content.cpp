@@ -476,6 +476,10 @@ void Content::CheckAll(ContentReport& report) {
         }
     }
     store.issues = nullptr;
+}
+
+void NoteContentClassUses(ContentReport& report) {
+    auto& store = Store();
     const TypeRecord* component = Types::Find(typeid(Component));
     const TypeRecord* asset = Types::Find(typeid(Asset));
     const std::lock_guard lock(inlineClassesGuard);

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct ContentReport;
+
 enum class ContentUse {
     MadeInCode,    ///< content never names it; the game builds it, and a test exercises it
     NotInThisGame  ///< registered for the content format, but nothing in this game reaches it
@@ -27,6 +29,10 @@ const ContentUseMark* FindContentUse(std::string_view className);
 /// Content named the class: as a template's component, a file's "type", or an inline record of a
 /// field (which may leave its class unnamed and take the field's own).
 void NoteContentClassRead(const std::string& className);
+/// Notes each class that no content read so far names, itself or through a kind of it, unless it
+/// is marked as made by the game or not used by it, and refuses the marks that content
+/// contradicts. Called once everything that the content check builds has been read.
+void NoteContentClassUses(ContentReport& report);
 
 }  // namespace engine
 

@@ -407,6 +407,7 @@ TEST(Templates, CheckingNotesClassesByWhatTheyAreFor) {
     Application app;
     ContentReport report;
     Content::CheckAll(report);
+    NoteContentClassUses(report);
     auto noted = [&](const std::string& note) {
         return std::find(report.notes.begin(), report.notes.end(), note) != report.notes.end();
     };
@@ -420,6 +421,7 @@ TEST(Templates, CheckingNotesClassesByWhatTheyAreFor) {
     folder.Write("templates/office.json", R"({"TestTelegraph": {}})");
     ContentReport contradicted;
     Content::CheckAll(contradicted);
+    NoteContentClassUses(contradicted);
     ASSERT_EQ(contradicted.issues.size(), 1u);
     EXPECT_EQ(contradicted.issues[0].path, "TestTelegraph");
 }
