@@ -1,13 +1,16 @@
-// Every perk, talent and powerup the game ships, given to Martin in turn in a fight with a few
-// walkers: each one fights through without an error, and the weapon and drone effects change
-// what they should on the player's side.
+// Every perk, talent, powerup and piece of worn equipment the game ships, given to Martin in turn
+// in a fight with a few walkers: each one fights through without an error, and the weapon, drone
+// and worn effects change what they should on the player's side.
 #include "player/player_fixture.h"
 #include "support/log_guard.h"
 
 #include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "core/data/perks.h"
+#include "effects/powerups/grenade_throw.h"
 #include "effects/powerups/powerup.h"
 #include "effects/spawning/spawn_effects.h"
+#include "effects/stats/stat_effects.h"
 #include "effects/stats/stats_effect.h"
 #include "enemies/crowd_control.h"
 #include "enemies/zombie_controller.h"
@@ -51,7 +54,7 @@ protected:
     std::shared_ptr<Powerup> held;
 };
 
-TEST_F(PowersFight, EveryShippedPerkTalentAndPowerupFightsThroughWithoutAnError) {
+TEST_F(PowersFight, EveryShippedPerkTalentPowerupAndWornPieceFightsThroughWithoutAnError) {
     auto& martin = SpawnPlayer("pistol");
     martin.baseStats.maxHealth = 100000;
     martin.RecalculateStats(true);
@@ -83,7 +86,64 @@ TEST_F(PowersFight, EveryShippedPerkTalentAndPowerupFightsThroughWithoutAnError)
             EXPECT_TRUE(powerup->Activate() || shipped->activateOnPickup);
             held = powerup;
         });
-    EXPECT_GT(fought, 40);
+    for (const auto slot : {EquipmentSlotType::Head, EquipmentSlotType::Chest, EquipmentSlotType::Feet,
+                            EquipmentSlotType::Aura})
+        for (const auto& item : DataManager::Instance().Equipment().GetItemsFor(slot))
+            if (auto worn = std::dynamic_pointer_cast<PassiveEquipment>(item))
+                fight(worn->uniqueTag, [&] { EXPECT_TRUE(worn->Equip(&martin, 3, true)); });
+    EXPECT_GT(fought, 50);
+}
+
+// The worn pieces whose effect acts by itself in a fight, each on a Martin who holds his fire
+// unless the piece needs his shots: the pulse aura's sparks hurt the walkers, the kinetic vest's
+// impacts throw them along the ground, and the bandolier throws a grenade when a reload ends.
+TEST_F(PowersFight, WornPiecesActInAFightAsTheySay) {
+    // The shotgun, whose magazine has to be reloaded.
+    auto& martin = SpawnPlayer("shotgun");
+    martin.baseStats.maxHealth = 100000;
+    martin.RecalculateStats(true);
+    const auto holding = [&](const std::string& tag) {
+        for (const auto& walker : walkers)
+            if (walker)
+                for (const auto& effect : walker->ActiveEffects())
+                    if (effect && effect->Tag == tag) return true;
+        return false;
+    };
+    const struct {
+        const char* piece;
+        bool shoots;
+        std::function<bool()> done;
+    } cases[] = {
+        {"pulse-aura", false,
+         [&] {
+             for (const auto& walker : walkers)
+                 if (!walker || walker->Health < walker->MaxHealth()) return true;
+             return false;
+         }},
+        {"kinetic-vest", true, [&] { return holding("status-landslide"); }},
+        {"grenadier-bandolier", true,
+         [&] { return dynamic_cast<GrenadeThrow*>(martin.CurrentAction.get()) != nullptr; }},
+    };
+    for (const auto& [piece, shoots, done] : cases) {
+        SCOPED_TRACE(piece);
+        auto worn =
+            std::dynamic_pointer_cast<PassiveEquipment>(DataManager::Instance().Equipment().Get(piece));
+        ASSERT_TRUE(worn);
+        martin.autoShoot = shoots;
+        SpawnWalkers();
+        worn->Equip(&martin, 1, true);
+        // The bandolier's grenade comes with one reload in four; here with every one.
+        for (const auto& effect : martin.ActiveEffects())
+            if (auto reload = std::dynamic_pointer_cast<ActionOnReloadEffect>(effect))
+                reload->actionActivationChance = 1;
+        bool happened = false;
+        for (int i = 0; i < 8 * 60 && !happened; ++i) {
+            Step();
+            happened = done();
+        }
+        EXPECT_TRUE(happened);
+        Reset(martin);
+    }
 }
 
 TEST_F(PowersFight, AWeaponPerkSpeedsUpOnlyTheWeaponsItNames) {

@@ -704,6 +704,9 @@ void Player::NoteRun() {
     const game::PlaySession* session = game::GameManager::Session();
     if (!session || session->IsHomeBase()) return;
     run = {session->Stage, session->Level, session->WorldKills};
+    if (auto manager = ReadyManager())
+        if (auto player = manager->PlayerCharacter<game::PlayerController>(); player && player->InStealth())
+            hiddenSeconds += kStep;
 }
 
 double Player::AnalyticsCount(const std::string& event) const {
@@ -726,6 +729,7 @@ double Player::Measure(const std::string& what) const {
     if (what == "stage") return run.stage;
     if (what == "level") return run.level;
     if (what == "kills") return run.kills;
+    if (what == "hidden") return hiddenSeconds;
     if (what == "perks") {
         const game::PlaySession* session = game::GameManager::Session();
         return session ? session->PerksClaimed : 0;
@@ -789,7 +793,7 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, perks, memory, frame-ms, fps, health, powerups, items, "
+        "expect reads stage, level, kills, hidden, perks, memory, frame-ms, fps, health, powerups, items, "
         "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
         "'" +
         what + "'");

@@ -118,6 +118,8 @@ private:
     struct RunRecord {
         int stage = 0, level = 0, kills = 0;
     } run;
+    /// The seconds of play in which the running player has been hidden from the zombies.
+    double hiddenSeconds = 0;
     std::unique_ptr<Bot> bot;
     std::mt19937 random;
     std::unique_ptr<app::GameApp> game;
