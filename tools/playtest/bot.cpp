@@ -26,6 +26,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "frontend/dialogs/wheel_of_fortune_dialog.h"
+#include "frontend/dialogs/world_service_dialog.h"
 #include "frontend/house_ad_card.h"
 #include "frontend/shops/run_shops.h"
 #include "frontend/shops/vending_machine_panel.h"
@@ -1176,6 +1177,21 @@ engine::Ref<engine::Node> OpenShopExit() {
     return {};
 }
 
+/// The close button of a booth's dialog that a run's syringe seller or money changer opened: the
+/// bot walks on without buying or changing money.
+engine::Ref<engine::Node> BoothDialogExit() {
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < active.RootCount(); ++i) {
+        const auto root = active.Root(i);
+        if (!root) continue;
+        for (const auto& dialog : root->GetComponentsInChildren<game::InjectionShopDialog>())
+            if (dialog && dialog->IsShowingOrShown()) return dialog->GetNode()->FindDeep("close");
+        for (const auto& dialog : root->GetComponentsInChildren<game::ExchangeShopDialog>())
+            if (dialog && dialog->IsShowingOrShown()) return dialog->GetNode()->FindDeep("close");
+    }
+    return {};
+}
+
 /// The button to press on the question of a medical cabinet or a powerup chest that the bot
 /// walked into: it watches the advertisement, as it would without the question, then closes it.
 engine::Ref<engine::Node> AdQuestionButton() {
@@ -1206,6 +1222,7 @@ bool Bot::LeaveShop() {
     // only the wheel, whose close button shows after its free prize, is spun once.
     engine::Ref<engine::Node> exit = OpenShopExit();
     if (!exit) exit = AdQuestionButton();
+    if (!exit) exit = BoothDialogExit();
     if (!exit) return false;
     auto& ui = engine::UiSystem::Get();
     ui.LayOut();
