@@ -35,6 +35,14 @@ protected:
         ASSERT_TRUE(enricher);
     }
 
+    void TearDown() override {
+        // The run goes with the test, as the next test expects none.
+        if (gen) engine::Destroy(gen->GetNode());
+        gen = {};
+        GameManager::SetSession(nullptr, false);
+        FlowTest::TearDown();
+    }
+
     /// Builds the stage of that seed; the run stays the game manager's until the next build.
     engine::Ref<RoomGenerator> Build(int seed) {
         if (gen) engine::Destroy(gen->GetNode());
