@@ -5,6 +5,7 @@
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
 #include "effects/pickups/pickup_object.h"
+#include "enemies/events/event_kinds.h"
 #include "enemies/events/stage_objectives.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "flow/level/farm/farm.h"
+#include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/loot_chest.h"
 #include "flow/level/stage_event.h"
 #include "flow/manager/game_manager.h"
@@ -495,6 +497,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
                                                                   : "going back to the event's ground";
         return *sight.eventGround;
     }
+    if (auto gate = OpenTheGate(sight)) return gate;
     // A chest seen on the way is opened before the stage is left.
     if (sight.cleared) {
         std::erase_if(chestsSeen, [this](const auto& chest) {
@@ -528,6 +531,32 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
     if (auto place = LookAgain(sight)) return place;
     // Or else wander to somewhere in view.
     return Wander(sight);
+}
+
+std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
+    auto manager = game::GameManager::GetInstance();
+    auto generator = manager ? manager->Generator() : nullptr;
+    if (!generator || !generator->ActiveStageEvent) return std::nullopt;
+    const auto* event = dynamic_cast<const game::GateKeyUnlockEvent*>(generator->ActiveStageEvent.Get());
+    if (!event || !event->IsRunning() || event->RoomGen != generator) return std::nullopt;
+    const game::InteractiveGate* gate = event->gate.Get();
+    if (!gate || gate->HasBeenActivated) return std::nullopt;
+    const auto controller = manager->PlayerCharacter<game::PlayerController>();
+    if (controller && event->keyItem &&
+        controller->HasQuestItem(event->keyItem->id, event->requiredQuantity)) {
+        doing = "opening the gate";
+        pressInto = true;
+        return gate->GetNode()->WorldPosition();
+    }
+    std::erase_if(chestsSeen, [this](const auto& chest) {
+        return !chest || Opened(*chest) ||
+               std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
+    });
+    if (chestsSeen.empty()) return std::nullopt;
+    doing = "looking for the gate's keys in a chest";
+    NoteFetch(chestsSeen.front());
+    pressInto = true;
+    return chestsSeen.front()->GetNode()->WorldPosition();
 }
 
 glm::vec3 Bot::Fight(const Sight& sight) {

@@ -121,6 +121,10 @@ private:
     /// cleared, kept in mind until it is gone or used, as a person goes over to what the bubble
     /// showed; a place it has not reached in 15 s is left be.
     std::optional<glm::vec3> PointedAt(const Sight& sight);
+    /// A stage barred by a locked gate whose event runs: with the keys the bot walks into the
+    /// gate until it opens; without them it goes to the chests it has seen and not opened yet,
+    /// where the keys lie. Nothing once the gate is open or when no such event runs.
+    std::optional<glm::vec3> OpenTheGate(const Sight& sight);
     /// Taps the way out of a run shop that stands open; false when none is open.
     bool LeaveShop();
     void NoteStage();
