@@ -94,7 +94,7 @@ private:
     static float ReachWait(const Sight& sight, float tooClose);
     /// Keeps count of how long it has closed in on the same zombie without coming nearer; one it
     /// cannot reach is left out of its choice for a while (it still backs away from it once near).
-    void NoteChase(const Sight& sight, float distance);
+    void NoteChase(const engine::Ref<game::Actor>& zombie, float distance);
     /// Keeps count of how long it has walked at the same loot; loot it cannot take is left be for
     /// the rest of the stage.
     void NoteFetch(const engine::Ref<engine::Component>& item);
