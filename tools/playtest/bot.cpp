@@ -503,7 +503,68 @@ void Bot::NoteStage() {
 }
 
 std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
-    if (!sight.zombies.empty()) return Fight(sight);
+    // What the bot goes for, first things first: the first goal whose test passes and whose
+    // action finds a place to go wins.
+    using Test = bool (*)(const Bot&, const Sight&);
+    using Action = std::optional<glm::vec3> (*)(Bot&, const Sight&);
+    struct Goal {
+        Test test;
+        Action action;
+    };
+    static constexpr auto always = [](const Bot&, const Sight&) { return true; };
+    static const std::array<Goal, 12> goals{{
+        // The zombies in view are fought.
+        {[](const Bot&, const Sight& sight) { return !sight.zombies.empty(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Fight(sight); }},
+        // Loot near is walked over to.
+        {[](const Bot&, const Sight& sight) {
+             return std::any_of(sight.loot.begin(), sight.loot.end(),
+                                [&](const glm::vec3& at) { return FlatDistance(at, sight.me) < kLootReach; });
+         },
+         [](Bot& bot, const Sight& sight) { return bot.FetchLoot(sight); }},
+        // The thing the script asked it to walk up to, once seen.
+        {[](const Bot& bot, const Sight&) { return bot.visitKind != nullptr; },
+         [](Bot& bot, const Sight& sight) { return bot.Visit(sight); }},
+        // A survivor left far behind is gone back for, so that she is not lost on the way.
+        {[](const Bot&, const Sight& sight) { return sight.escortee.has_value(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
+             bot.doing = "going back for the survivor";
+             return *sight.escortee;
+         }},
+        // A timed event is fought out where it began: the horde comes there, and so does the cull.
+        {[](const Bot&, const Sight& sight) { return sight.eventGround.has_value(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
+             bot.doing = FlatDistance(*sight.eventGround, sight.me) < 1.5f
+                             ? "holding the event's ground"
+                             : "going back to the event's ground";
+             return *sight.eventGround;
+         }},
+        // A chest seen on the way is opened before the stage is left.
+        {[](const Bot&, const Sight& sight) { return sight.cleared; },
+         [](Bot& bot, const Sight&) { return bot.ChestSeen(); }},
+        // Then the open exit.
+        {[](const Bot& bot, const Sight& sight) { return sight.cleared && bot.exitSeen.has_value(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
+             bot.doing =
+                 FlatDistance(*bot.exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
+             return *bot.exitSeen;
+         }},
+        // What a tutorial's bubble showed, while the stage is not cleared.
+        {[](const Bot&, const Sight& sight) { return !sight.cleared; },
+         [](Bot& bot, const Sight& sight) { return bot.PointedAt(sight); }},
+        {always, [](Bot& bot, const Sight& sight) { return bot.FollowArrow(sight); }},
+        {always, [](Bot& bot, const Sight& sight) { return bot.Explore(sight); }},
+        {always, [](Bot& bot, const Sight& sight) { return bot.LookAgain(sight); }},
+        // Or else wander to somewhere in view.
+        {always, [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Wander(sight); }},
+    }};
+    for (const Goal& goal : goals)
+        if (goal.test(*this, sight))
+            if (auto place = goal.action(*this, sight)) return place;
+    return std::nullopt;
+}
+
+std::optional<glm::vec3> Bot::FetchLoot(const Sight& sight) {
     for (std::size_t i = 0; i < sight.loot.size(); ++i)
         if (FlatDistance(sight.loot[i], sight.me) < kLootReach) {
             doing = "picking up loot";
@@ -511,51 +572,31 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             pressInto = dynamic_cast<const game::LootChest*>(sight.lootItems[i].Get()) != nullptr;
             return sight.loot[i];
         }
-    if (const auto visit = Visit(sight)) return visit;
-    // A survivor left far behind is gone back for, so that she is not lost on the way.
-    if (sight.escortee) {
-        doing = "going back for the survivor";
-        return *sight.escortee;
-    }
-    // A timed event is fought out where it began: the horde comes there, and so does the cull.
-    if (sight.eventGround) {
-        doing = FlatDistance(*sight.eventGround, sight.me) < 1.5f ? "holding the event's ground"
-                                                                  : "going back to the event's ground";
-        return *sight.eventGround;
-    }
-    // A chest seen on the way is opened before the stage is left.
-    if (sight.cleared) {
-        std::erase_if(chestsSeen, [this](const auto& chest) {
-            return !chest || Opened(*chest) ||
-                   std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
-        });
-        if (!chestsSeen.empty()) {
-            doing = "walking to a chest";
-            NoteFetch(chestsSeen.front());
-            pressInto = true;
-            return chestsSeen.front()->GetNode()->WorldPosition();
-        }
-    }
-    if (sight.cleared && exitSeen) {
-        doing = FlatDistance(*exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
-        return *exitSeen;
-    }
-    if (!sight.cleared)
-        if (auto pointed = PointedAt(sight)) return pointed;
+    return std::nullopt;
+}
+
+std::optional<glm::vec3> Bot::ChestSeen() {
+    std::erase_if(chestsSeen, [this](const auto& chest) {
+        return !chest || Opened(*chest) ||
+               std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
+    });
+    if (chestsSeen.empty()) return std::nullopt;
+    doing = "walking to a chest";
+    NoteFetch(chestsSeen.front());
+    pressInto = true;
+    return chestsSeen.front()->GetNode()->WorldPosition();
+}
+
+std::optional<glm::vec3> Bot::FollowArrow(const Sight& sight) {
     // The arrow on the ground shows the way on, or back to zombies left behind. It fades while the
     // character shoots: a person keeps in mind where it pointed for a while.
     if (sight.arrow) {
         arrowSeen = {*sight.arrow, sight.arrowBehind};
         arrowFrame = frame;
     }
-    if (arrowSeen && frame - arrowFrame < kArrowMemory) {
-        doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
-        return Through(sight, arrowSeen->first);
-    }
-    if (auto place = Explore(sight)) return place;
-    if (auto place = LookAgain(sight)) return place;
-    // Or else wander to somewhere in view.
-    return Wander(sight);
+    if (!arrowSeen || frame - arrowFrame >= kArrowMemory) return std::nullopt;
+    doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
+    return Through(sight, arrowSeen->first);
 }
 
 glm::vec3 Bot::Fight(const Sight& sight) {
