@@ -117,6 +117,30 @@ glm::vec3 Turn(glm::vec3 direction, float degrees) {
             direction.x * std::sin(r) + direction.z * std::cos(r)};
 }
 
+/// Whether a shot of the character's gun would reach the zombie: the thin ray a projectile flies
+/// along, from the muzzle's height to where the gun aims, meets no wall, fence or prop first. A
+/// lobbed shot flies over them. Props a body cannot pass but a shot flies over leave it clear.
+bool ClearShot(const game::Actor& shooter, const game::Actor& zombie) {
+    const auto weapon = shooter.Weapon();
+    if (weapon && weapon->arcProjectile) return true;
+    glm::vec3 from = shooter.GroundPosition() + glm::vec3(0, 1, 0);
+    if (weapon && weapon->bulletTip) from.y = weapon->bulletTip->WorldPosition().y;
+    const glm::vec3 to = zombie.TargetingCenter;
+    const float length = glm::length(to - from);
+    if (length < 0.5f) return true;
+    std::array<engine::RaycastHit, 16> hits;
+    const std::size_t count = engine::Physics::RaycastAll(from, (to - from) / length, length, hits,
+                                                          game::RuntimeConstants::Layers().ProjectileCheck);
+    for (std::size_t i = 0; i < count; ++i) {
+        const engine::Collider* collider = hits[i].collider.Get();
+        if (!collider || collider->IsTrigger()) continue;
+        // Actors are no walls: a zombie in front takes the shot, the character is itself.
+        if (collider->Owner().GetComponentInParent<game::Actor>()) continue;
+        if (hits[i].distance < length - 0.3f) return false;
+    }
+    return true;
+}
+
 /// A chest that was opened already, or one that has nothing for the player (pickups are never
 /// opened): a crate whose weapon was offered, or ammunition the weapon cannot take now, which the
 /// player hears when standing at it.
@@ -209,8 +233,10 @@ struct Bot::Sight {
     float range = 11;  ///< of the weapon in hand
     engine::View view;
     glm::vec2 screen{0};
-    std::vector<glm::vec3> zombies;  ///< in view, nearest first
-    engine::Ref<game::Actor> nearestZombie;
+    std::vector<glm::vec3> zombies;                      ///< in view, nearest first
+    std::vector<engine::Ref<game::Actor>> zombieActors;  ///< the same, each as its actor
+    /// The same again: whether a shot from here would reach it, or meet a wall or fence first.
+    std::vector<bool> shootable;
     std::vector<glm::vec3> bosses;                          ///< the bosses among the zombies in view
     std::vector<glm::vec3> loot;                            ///< in view, nearest first
     std::vector<engine::Ref<engine::Component>> lootItems;  ///< the same, each as its object
@@ -364,10 +390,11 @@ Bot::Sight Bot::Look() {
             // Where its body begins, on the way to the character: a big one reaches farther.
             glm::vec3 at = actor->GroundPosition();
             const float distance = FlatDistance(at, sight.me);
-            // One it could not reach is left be until it comes near by itself.
+            // One it could not reach is left be until it comes near by itself, where a shot
+            // reaches it.
             const bool leftBe = std::any_of(outOfReach.begin(), outOfReach.end(),
                                             [&](const auto& left) { return left.first == actor; });
-            if (leftBe && distance > kCloseIn) continue;
+            if (leftBe && (distance > kCloseIn || !ClearShot(*player, *actor))) continue;
             const float body = std::min(std::max(0.0f, actor->SphereRadius - 0.4f), distance * 0.5f);
             at += Flat(sight.me - at) * body;
             zombies.emplace_back(at, actor);
@@ -426,9 +453,11 @@ Bot::Sight Bot::Look() {
     };
     std::sort(zombies.begin(), zombies.end(),
               [&](const auto& a, const auto& b) { return nearest(a.first, b.first); });
-    for (const auto& [at, actor] : zombies)
+    for (const auto& [at, actor] : zombies) {
         sight.zombies.push_back(at);
-    if (!zombies.empty()) sight.nearestZombie = zombies.front().second;
+        sight.zombieActors.push_back(actor);
+        sight.shootable.push_back(ClearShot(*player, *actor));
+    }
     std::sort(loot.begin(), loot.end(),
               [&](const auto& a, const auto& b) { return nearest(a.first, b.first); });
     for (const auto& [at, item] : loot) {
@@ -477,7 +506,70 @@ void Bot::NoteStage() {
 }
 
 std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
-    if (!sight.zombies.empty()) return Fight(sight);
+    // What the bot goes for, first things first: the first goal whose test passes and whose
+    // action finds a place to go wins.
+    using Test = bool (*)(const Bot&, const Sight&);
+    using Action = std::optional<glm::vec3> (*)(Bot&, const Sight&);
+    struct Goal {
+        Test test;
+        Action action;
+    };
+    static constexpr auto always = [](const Bot&, const Sight&) { return true; };
+    static const std::array<Goal, 12> goals{{
+        // The zombies in view are fought.
+        {[](const Bot&, const Sight& sight) { return !sight.zombies.empty(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Fight(sight); }},
+        // Loot near is walked over to.
+        {[](const Bot&, const Sight& sight) {
+             return std::any_of(sight.loot.begin(), sight.loot.end(),
+                                [&](const glm::vec3& at) { return FlatDistance(at, sight.me) < kLootReach; });
+         },
+         [](Bot& bot, const Sight& sight) { return bot.FetchLoot(sight); }},
+        // The thing the script asked it to walk up to, once seen.
+        {[](const Bot& bot, const Sight&) { return bot.visitKind != nullptr; },
+         [](Bot& bot, const Sight& sight) { return bot.Visit(sight); }},
+        // A survivor left far behind is gone back for, so that she is not lost on the way.
+        {[](const Bot&, const Sight& sight) { return sight.escortee.has_value(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
+             bot.doing = "going back for the survivor";
+             return *sight.escortee;
+         }},
+        // A timed event is fought out where it began: the horde comes there, and so does the cull.
+        {[](const Bot&, const Sight& sight) { return sight.eventGround.has_value(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
+             bot.doing = FlatDistance(*sight.eventGround, sight.me) < 1.5f
+                             ? "holding the event's ground"
+                             : "going back to the event's ground";
+             return *sight.eventGround;
+         }},
+        // A locked gate's keys are fetched from the chests seen, and the gate then opened.
+        {always, [](Bot& bot, const Sight& sight) { return bot.OpenTheGate(sight); }},
+        // A chest seen on the way is opened before the stage is left.
+        {[](const Bot&, const Sight& sight) { return sight.cleared; },
+         [](Bot& bot, const Sight&) { return bot.ChestSeen(); }},
+        // Then the open exit.
+        {[](const Bot& bot, const Sight& sight) { return sight.cleared && bot.exitSeen.has_value(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
+             bot.doing =
+                 FlatDistance(*bot.exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
+             return *bot.exitSeen;
+         }},
+        // What a tutorial's bubble showed, while the stage is not cleared.
+        {[](const Bot&, const Sight& sight) { return !sight.cleared; },
+         [](Bot& bot, const Sight& sight) { return bot.PointedAt(sight); }},
+        {always, [](Bot& bot, const Sight& sight) { return bot.FollowArrow(sight); }},
+        {always, [](Bot& bot, const Sight& sight) { return bot.Explore(sight); }},
+        {always, [](Bot& bot, const Sight& sight) { return bot.LookAgain(sight); }},
+        // Or else wander to somewhere in view.
+        {always, [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Wander(sight); }},
+    }};
+    for (const Goal& goal : goals)
+        if (goal.test(*this, sight))
+            if (auto place = goal.action(*this, sight)) return place;
+    return std::nullopt;
+}
+
+std::optional<glm::vec3> Bot::FetchLoot(const Sight& sight) {
     for (std::size_t i = 0; i < sight.loot.size(); ++i)
         if (FlatDistance(sight.loot[i], sight.me) < kLootReach) {
             doing = "picking up loot";
@@ -485,52 +577,31 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             pressInto = dynamic_cast<const game::LootChest*>(sight.lootItems[i].Get()) != nullptr;
             return sight.loot[i];
         }
-    if (const auto visit = Visit(sight)) return visit;
-    // A survivor left far behind is gone back for, so that she is not lost on the way.
-    if (sight.escortee) {
-        doing = "going back for the survivor";
-        return *sight.escortee;
-    }
-    // A timed event is fought out where it began: the horde comes there, and so does the cull.
-    if (sight.eventGround) {
-        doing = FlatDistance(*sight.eventGround, sight.me) < 1.5f ? "holding the event's ground"
-                                                                  : "going back to the event's ground";
-        return *sight.eventGround;
-    }
-    if (auto gate = OpenTheGate(sight)) return gate;
-    // A chest seen on the way is opened before the stage is left.
-    if (sight.cleared) {
-        std::erase_if(chestsSeen, [this](const auto& chest) {
-            return !chest || Opened(*chest) ||
-                   std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
-        });
-        if (!chestsSeen.empty()) {
-            doing = "walking to a chest";
-            NoteFetch(chestsSeen.front());
-            pressInto = true;
-            return chestsSeen.front()->GetNode()->WorldPosition();
-        }
-    }
-    if (sight.cleared && exitSeen) {
-        doing = FlatDistance(*exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
-        return *exitSeen;
-    }
-    if (!sight.cleared)
-        if (auto pointed = PointedAt(sight)) return pointed;
+    return std::nullopt;
+}
+
+std::optional<glm::vec3> Bot::ChestSeen() {
+    std::erase_if(chestsSeen, [this](const auto& chest) {
+        return !chest || Opened(*chest) ||
+               std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
+    });
+    if (chestsSeen.empty()) return std::nullopt;
+    doing = "walking to a chest";
+    NoteFetch(chestsSeen.front());
+    pressInto = true;
+    return chestsSeen.front()->GetNode()->WorldPosition();
+}
+
+std::optional<glm::vec3> Bot::FollowArrow(const Sight& sight) {
     // The arrow on the ground shows the way on, or back to zombies left behind. It fades while the
     // character shoots: a person keeps in mind where it pointed for a while.
     if (sight.arrow) {
         arrowSeen = {*sight.arrow, sight.arrowBehind};
         arrowFrame = frame;
     }
-    if (arrowSeen && frame - arrowFrame < kArrowMemory) {
-        doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
-        return Through(sight, arrowSeen->first);
-    }
-    if (auto place = Explore(sight)) return place;
-    if (auto place = LookAgain(sight)) return place;
-    // Or else wander to somewhere in view.
-    return Wander(sight);
+    if (!arrowSeen || frame - arrowFrame >= kArrowMemory) return std::nullopt;
+    doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
+    return Through(sight, arrowSeen->first);
 }
 
 std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
@@ -560,15 +631,26 @@ std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
 }
 
 glm::vec3 Bot::Fight(const Sight& sight) {
-    const glm::vec3 zombie = sight.zombies.front();
+    // The gun aims at the nearest zombie. One behind a wall or a fence takes no shot: the shots hit
+    // what stands between. A zombie in reach of a shot is walked up to instead, until it is the
+    // nearest; with none, the bot goes round to the nearest.
+    std::size_t target = 0;
+    if (!sight.shootable.front())
+        for (std::size_t i = 1; i < sight.zombies.size(); ++i)
+            if (sight.shootable[i]) {
+                target = i;
+                break;
+            }
+    const glm::vec3 zombie = sight.zombies[target];
     const float distance = FlatDistance(zombie, sight.me);
     const glm::vec3 toward = Flat(zombie - sight.me);
+    const bool blocked = !sight.shootable[target];
     // Nearer with a short weapon: a bat reaches a step, a pistol across a yard.
     const float closeIn = std::min(kCloseIn, 0.7f * sight.range);
     // A crowd is kept farther off than one zombie: it closes the gaps between them.
     int crowd = 0;
-    for (const glm::vec3& other : sight.zombies)
-        crowd += FlatDistance(other, sight.me) < closeIn ? 1 : 0;
+    for (std::size_t i = 0; i < sight.zombies.size(); ++i)
+        crowd += sight.shootable[i] && FlatDistance(sight.zombies[i], sight.me) < closeIn ? 1 : 0;
     const float tooClose = ReachWait(
         sight,
         std::min(std::min(kTooClose, 0.45f * sight.range) + 0.4f * std::max(0, crowd - 1), closeIn - 0.5f));
@@ -576,8 +658,8 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         doing = fmt::format("walking into a zombie {:.1f} m away", distance);
         return zombie;
     }
-    if (distance > closeIn) NoteChase(sight, distance);
-    if (distance > closeIn || ChargesAt(sight)) {
+    if (distance > closeIn || blocked) NoteChase(sight.zombieActors[target], distance);
+    if (distance > closeIn || (target == 0 && ChargesAt(sight))) {
         doing = distance > closeIn ? fmt::format("closing in on a zombie {:.1f} m away", distance)
                                    : fmt::format("running at a zombie {:.1f} m away to charge it", distance);
         return zombie;
@@ -585,16 +667,16 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     // A moving gun throws its shots wide and never strikes home hard: only a zombie about to
     // strike is backed away from, until it is well off; the crowd behind it is shot standing.
     // A boss leaps, swings and throws from farther than that, and comes back from off screen: on
-    // a stage where one was seen the bot keeps on the move.
+    // a stage where one was seen the bot keeps on the move. A zombie behind a fence strikes no one.
     if (!sight.bosses.empty()) bossSeen = true;
     const float strike = bossSeen ? tooClose : std::min(tooClose, kStrikeReach);
-    if (distance < strike) backingOff = true;
-    if (distance > std::min(tooClose, strike + kBackOffMore)) backingOff = false;
-    if (distance < tooClose && !backingOff) {
-        doing = fmt::format("standing to shoot at a zombie {:.1f} m away", distance);
-        return sight.me;
+    if (distance < strike && !blocked) backingOff = true;
+    if (distance > std::min(tooClose, strike + kBackOffMore) || blocked) backingOff = false;
+    if (blocked) {
+        doing = fmt::format("going round to a zombie {:.1f} m away behind a wall", distance);
+        return zombie;
     }
-    if (distance < tooClose) {
+    if (distance < tooClose && backingOff) {
         // Away from all those near, not only the nearest: backing from one into another is
         // how a crowd corners a player.
         glm::vec3 away(0);
@@ -607,11 +689,13 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
         return Escape(sight, away, closeIn);
     }
-    // A zombie behind a fence or a wall is not shot from here: the shots hit what stands
-    // between. Go round to it instead of circling on this side.
-    if (distance > 0.5f && !Free(sight.me, toward / glm::length(toward), distance - 0.5f)) {
-        doing = fmt::format("going round to a zombie {:.1f} m away behind a wall", distance);
+    if (target != 0) {
+        doing = fmt::format("walking up to a zombie {:.1f} m away that a shot reaches", distance);
         return zombie;
+    }
+    if (distance < tooClose) {
+        doing = fmt::format("standing to shoot at a zombie {:.1f} m away", distance);
+        return sight.me;
     }
     // At shooting distance: circle round it, changing the way every few seconds.
     const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
@@ -666,13 +750,13 @@ void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {
     }
 }
 
-void Bot::NoteChase(const Sight& sight, float distance) {
+void Bot::NoteChase(const engine::Ref<game::Actor>& zombie, float distance) {
     // A chase broken off for a second (another zombie came near) begins again.
-    const bool fresh = sight.nearestZombie != chased || frame - chasedLast > 60;
+    const bool fresh = zombie != chased || frame - chasedLast > 60;
     chasedLast = frame;
     if (fresh || distance < chasedNearest - 1.0f) {
         if (fresh) chasedNearest = distance;
-        chased = sight.nearestZombie;
+        chased = zombie;
         chasedSince = frame;
         chasedNearest = std::min(chasedNearest, distance);
         return;
