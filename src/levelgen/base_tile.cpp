@@ -6,8 +6,10 @@
 #include "core/localization/loc_man.h"
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "engine/camera/timeline.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/feedback/feedback.h"
 #include "flow/feedback/run_screens.h"
 #include "flow/level/level_ender.h"
@@ -197,7 +199,20 @@ void CharacterSwitchTrigger::OnTriggerEnter(engine::Collider& other) {
     carousel = RunScreens::Of(GMgr).ShowCharacterSwitch();
 }
 
+void BasePointOfInterest::Describe(engine::TypeInfo<BasePointOfInterest>& type) {
+    type.Field("director", &BasePointOfInterest::director);
+    type.Field("blendTime", &BasePointOfInterest::blendTime);
+}
+
+void BasePointOfInterest::TriggerlessStart() {
+    auto manager = Manager();
+    auto camera = manager ? manager->CameraController() : engine::Ref<CameraFollower>{};
+    if (!director || !camera) return;
+    camera->AnimatePlayableDirector(director, blendTime, {}, CameraAnimationMode::CUTSCENE, true, 0);
+}
+
 ENGINE_REGISTER(BaseTileDescriptor, ATileDescriptor);
+ENGINE_REGISTER(BasePointOfInterest, GameComponent);
 ENGINE_REGISTER(CharacterSwitchTrigger, GameComponent);
 ENGINE_REGISTER(HomeBaseTileUpgrade, InteractableObject);
 

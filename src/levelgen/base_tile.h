@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class TimelineDirector;
+}
+
 namespace game {
 
 class RoomGenerator;
@@ -83,6 +87,21 @@ public:
 
 private:
     engine::Ref<engine::Component> carousel;
+};
+
+/// A spot of the home base with a short presentation of its own, a camera cut-scene over what it
+/// shows. The base's guide plays it when it leads the player there.
+class BasePointOfInterest : public GameComponent {
+public:
+    static void Describe(engine::TypeInfo<BasePointOfInterest>& type);
+    bool SingleInstance() const override { return false; }
+
+    /// The cut-scene the camera plays; without one the spot presents nothing.
+    engine::Ref<engine::TimelineDirector> director;
+    float blendTime = 1;
+
+    /// Plays the presentation at once, without waiting for the player to walk into the spot.
+    void TriggerlessStart();
 };
 
 /// Home-base tiles that are bought and upgraded together: the group takes the highest state of

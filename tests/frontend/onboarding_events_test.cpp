@@ -298,5 +298,36 @@ TEST_F(OnboardingEventsTest, TheAchievementDialogShowsItsPanelAMomentAfterItHasS
     EXPECT_EQ(*result, DialogResult::Close);
 }
 
+TEST_F(OnboardingEventsTest, TheEquipmentExplanationTurnsOnePageAndThenHidesForGood) {
+    auto explanation = Instantiate("ui/onboarding/equipment_explained")->GetComponent<EquipmentOnboarding>();
+    ASSERT_TRUE(explanation);
+    EXPECT_FALSE(explanation->IsVisible()) << "hidden until the screen starts it";
+    const auto slots = explanation->slotsOnboardingObj;
+    const auto items = explanation->allItemsOnboardingObj;
+    explanation->StartOnboaring();
+    Seconds(1);
+    EXPECT_TRUE(explanation->IsVisible());
+    EXPECT_TRUE(slots->ActiveSelf());
+    EXPECT_FALSE(items->ActiveSelf());
+    explanation->OnContinue();
+    Seconds(1);
+    EXPECT_TRUE(explanation->IsVisible());
+    EXPECT_FALSE(slots->ActiveSelf());
+    EXPECT_TRUE(items->ActiveSelf());
+    explanation->OnContinue();
+    Seconds(1);
+    EXPECT_FALSE(explanation->IsVisible());
+    explanation->OnContinue();
+    Seconds(1);
+    EXPECT_FALSE(explanation->IsVisible()) << "a third press shows nothing again";
+    EXPECT_FALSE(slots->ActiveSelf());
+    // Started again, it opens on its first page.
+    explanation->StartOnboaring();
+    Seconds(1);
+    EXPECT_TRUE(explanation->IsVisible());
+    EXPECT_TRUE(slots->ActiveSelf());
+    EXPECT_FALSE(items->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace game

@@ -122,6 +122,8 @@ engine::Routine PostGameplayEvent::InternalRun(UserAccount& account,
 
 void NewWeaponEvent::Describe(engine::TypeInfo<NewWeaponEvent>& type) {
     type.Field("newWeaponDialog", &NewWeaponEvent::newWeaponDialog).Required();
+    type.Field("buyNewWeaponOnboardingDialog", &NewWeaponEvent::buyNewWeaponOnboardingDialog);
+    type.Field("buyWeaponDialog", &NewWeaponEvent::buyWeaponDialog);
 }
 
 bool NewWeaponEvent::InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker> session) {

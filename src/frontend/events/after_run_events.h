@@ -41,6 +41,9 @@ class NewWeaponEvent : public FrontEndEvent {
     GAME_FRONT_END_EVENT_WITH_FIELDS(NewWeaponEvent);
 
     std::shared_ptr<engine::Template> newWeaponDialog;
+    /// The shop's pointer at a weapon to buy, and the purchase itself: held for the shop's own
+    /// guide, not shown by this event.
+    std::shared_ptr<engine::Template> buyNewWeaponOnboardingDialog, buyWeaponDialog;
     /// The weapons among the equipment that the last check unlocked, in its order.
     std::vector<std::shared_ptr<EquipmentItem>> newItems;
 };

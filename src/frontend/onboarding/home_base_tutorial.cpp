@@ -107,6 +107,9 @@ struct Visit {
     engine::Ref<TalentShop> talentShop;
     engine::Ref<WeaponShop> weaponShop;
     engine::Ref<MarketPlaceShop> marketShop;
+    engine::Ref<CropsTile> cropTile;
+    /// The merchants' own presentations, where their plots have them.
+    engine::Ref<BasePointOfInterest> talentPointOfInterest, weaponPointOfInterest;
     engine::Ref<IAPShop> productShop;
     engine::Ref<TalentUpgradeUI> talentShopUI;
     engine::Ref<WeaponUpgradeOverlay> weaponShopUI;
@@ -158,11 +161,13 @@ struct Visit {
 
     /// A merchant's plot: the player is given its price, led to it and greeted until it is bought.
     engine::Routine UnlockMerchant(engine::Ref<BaseTileDescriptor> tile, engine::Ref<engine::Node> merchant,
-                                   const char* report, const char* mark) {
+                                   engine::Ref<BasePointOfInterest> pointOfInterest, const char* report,
+                                   const char* mark) {
         if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, MerchantTopUp);
         SetGlow(tile->onboardingGlow, true);
         Target(tile->GetNode());
         Report(report);
+        if (pointOfInterest) pointOfInterest->TriggerlessStart();
         co_await engine::Seconds(0.15);
         ComeSeeMe(tile, merchant);
         co_await engine::Until([tile] { return !tile || Unlocked(tile); });
@@ -172,6 +177,13 @@ struct Visit {
         co_await engine::Seconds(0.33);
     }
 };
+
+engine::Ref<BasePointOfInterest> PointOfInterestUnder(const engine::Ref<BaseTileDescriptor>& tile,
+                                                      const char* name) {
+    if (!tile) return {};
+    auto node = Util::FindInDescendants(tile->GetNode(), name);
+    return node ? node->GetComponent<BasePointOfInterest>() : engine::Ref<BasePointOfInterest>{};
+}
 
 engine::Routine Cutout(engine::Ref<engine::Button> button) {
     if (!button) co_return;
@@ -205,6 +217,9 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
     visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTileDesc);
     visit.marketShop = FindUnder<MarketPlaceShop>(visit.marketTileDesc);
     visit.productShop = FindUnder<IAPShop>(TileAt(*generator, ShopX, ShopY));
+    visit.cropTile = FindUnder<CropsTile>(visit.cropTileDesc);
+    visit.talentPointOfInterest = PointOfInterestUnder(visit.talentTileDesc, "PointOfInterest_Talent_FTUE");
+    visit.weaponPointOfInterest = PointOfInterestUnder(visit.weaponTileDesc, "PointOfInterest_Weapon_FTUE");
     visit.talentShopUI = manager->GetGameComponent<TalentUpgradeUI>();
     visit.weaponShopUI = manager->GetGameComponent<WeaponUpgradeOverlay>();
     if (visit.talentTileDesc)
@@ -221,8 +236,8 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
 
     // The talent trainer: his plot, then a first talent.
     if (visit.talentTileDesc && visit.talentTileDesc->TileState == State::LOCKED) {
-        co_await visit.UnlockMerchant(visit.talentTileDesc, visit.talentMerchant, "talent_shop_unlock",
-                                      "talent_shop_unlocked");
+        co_await visit.UnlockMerchant(visit.talentTileDesc, visit.talentMerchant, visit.talentPointOfInterest,
+                                      "talent_shop_unlock", "talent_shop_unlocked");
         if (!visit.talentShop) visit.talentShop = FindUnder<TalentShop>(visit.talentTileDesc);
     }
     if (visit.talentShop && visit.talentTileDesc && visit.talentTileDesc->TileState > State::LOCKED &&
@@ -261,8 +276,8 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
     if (visit.weaponShop) visit.weaponShop->Unlock();
     if (visit.weaponArrowPointers) visit.weaponArrowPointers->SetActive(true);
     if (visit.weaponTileDesc && visit.weaponTileDesc->TileState == State::LOCKED) {
-        co_await visit.UnlockMerchant(visit.weaponTileDesc, visit.weaponMerchant, "weapon_shop_unlock",
-                                      "weapon_shop_unlocked");
+        co_await visit.UnlockMerchant(visit.weaponTileDesc, visit.weaponMerchant, visit.weaponPointOfInterest,
+                                      "weapon_shop_unlock", "weapon_shop_unlocked");
         if (!visit.weaponShop) visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTileDesc);
     }
     const auto martin = DataManager::Instance().Characters().Get("player_martin");
@@ -344,7 +359,8 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
         visit.cropHomeTile = tile->HomeTile();
         visit.failsafeAmount = MoneyAmount::For(CropFailsafe, Currency::Dukat());
         visit.Report("farm_marked");
-        if (auto crops = FindUnder<CropsTile>(tile)) crops->OnboardingActive = true;
+        if (!visit.cropTile) visit.cropTile = FindUnder<CropsTile>(tile);
+        if (visit.cropTile) visit.cropTile->OnboardingActive = true;
         co_await engine::Until([tile, &visit] {
             if (Unlocked(tile)) return true;
             visit.PointAtPlayIfShort(visit.cropHomeTile);
@@ -361,7 +377,7 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
             return account.Wallet && account.Wallet->HasAmount(Currency::CropsCorn(), FirstCorn);
         });
         visit.Mark("first_10_corn");
-        if (auto crops = FindUnder<CropsTile>(visit.cropTileDesc)) crops->OnboardingActive = false;
+        if (visit.cropTile) visit.cropTile->OnboardingActive = false;
         co_await engine::Seconds(0.33);
 
         // The marketplace, where the corn sells.

@@ -183,4 +183,37 @@ ENGINE_REGISTER(OnboardingEquipmentDialog, GenericDialog);
 ENGINE_REGISTER(OnboardingTalentDialog, GenericDialog);
 ENGINE_REGISTER(OnboardingWeaponPanelDialog, GenericDialog);
 
+// --- The equipment explained ---------------------------------------------------------------------
+
+void EquipmentOnboarding::Describe(engine::TypeInfo<EquipmentOnboarding>& type) {
+    type.Field("UI", &EquipmentOnboarding::UI).Required();
+    type.Field("slotsOnboardingObj", &EquipmentOnboarding::slotsOnboardingObj).Required();
+    type.Field("allItemsOnboardingObj", &EquipmentOnboarding::allItemsOnboardingObj).Required();
+    type.Handler("StartOnboaring", &EquipmentOnboarding::StartOnboaring);
+    type.Handler("OnContinue", &EquipmentOnboarding::OnContinue);
+}
+
+void EquipmentOnboarding::StartOnboaring() {
+    step = 0;
+    if (slotsOnboardingObj) slotsOnboardingObj->SetActive(true);
+    if (allItemsOnboardingObj) allItemsOnboardingObj->SetActive(false);
+    if (UI) UI->Show();
+}
+
+void EquipmentOnboarding::OnContinue() {
+    if (step == 0) {
+        if (slotsOnboardingObj) slotsOnboardingObj->SetActive(false);
+        if (allItemsOnboardingObj) allItemsOnboardingObj->SetActive(true);
+    } else if (step == 1 && UI) {
+        UI->Hide();
+    }
+    ++step;
+}
+
+bool EquipmentOnboarding::IsVisible() const {
+    return UI && UI->IsVisible();
+}
+
+ENGINE_REGISTER(EquipmentOnboarding, engine::Component);
+
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "ui/dialogs/generic_dialog.h"
 
@@ -108,6 +109,23 @@ public:
     void SetData(const std::string& title, const std::string& text, bool dismissable, DialogValue customData,
                  DialogValue forwardData, DialogCallback callback) override;
     void OnWeaponsClick();
+};
+
+/// The two-page explanation of a screen's equipment: first the slots, then every item. Its
+/// screen's controls start it and turn its pages; the second turn hides it.
+class EquipmentOnboarding : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<EquipmentOnboarding>& type);
+
+    engine::Ref<DynamicUI> UI;
+    engine::Ref<engine::Node> slotsOnboardingObj, allItemsOnboardingObj;
+    /// The pages turned since the start.
+    int step = 0;
+
+    void StartOnboaring();
+    void OnContinue();
+    /// While the explanation shows or is still fading away.
+    bool IsVisible() const;
 };
 
 }  // namespace game
