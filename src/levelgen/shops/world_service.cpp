@@ -214,22 +214,21 @@ void ReportKiosk(const GameManager* manager, const GameShopTracker* tracker) {
 
 }  // namespace
 
+void WorldDialogService::ShowTrackedDialog(engine::Ref<Actor> player) {
+    if (auto manager = Manager(); manager && ShopTracker) ShopTracker->ShopVisited(*manager);
+    engine::Ref<WorldDialogService> self(this);
+    ShowDialog(std::move(player), [self] {
+        if (self) ReportKiosk(self->Manager().Get(), self->ShopTracker.get());
+    });
+}
+
 void ExchangeShop::InternalAwake() {
     WorldDialogService::InternalAwake();
     ShopTracker = MakeTracker("exchange_shop", "gems");
 }
 
 void ExchangeShop::OnActivate(PlaySession&, engine::Ref<Actor> player) {
-    auto manager = Manager();
-    if (manager && ShopTracker) ShopTracker->ShopVisited(*manager);
-    engine::Ref<ExchangeShop> self(this);
-    ShowDialog(std::move(player), [self] {
-        if (self) self->OnDialogClosed();
-    });
-}
-
-void ExchangeShop::OnDialogClosed() {
-    ReportKiosk(Manager().Get(), ShopTracker.get());
+    ShowTrackedDialog(std::move(player));
 }
 
 void InjectionShop::InternalAwake() {
@@ -239,16 +238,7 @@ void InjectionShop::InternalAwake() {
 }
 
 void InjectionShop::OnActivate(PlaySession&, engine::Ref<Actor> player) {
-    auto manager = Manager();
-    if (manager && ShopTracker) ShopTracker->ShopVisited(*manager);
-    engine::Ref<InjectionShop> self(this);
-    ShowDialog(std::move(player), [self] {
-        if (self) self->OnDialogClosed();
-    });
-}
-
-void InjectionShop::OnDialogClosed() {
-    ReportKiosk(Manager().Get(), ShopTracker.get());
+    ShowTrackedDialog(std::move(player));
 }
 
 ENGINE_REGISTER(WorldDialogService, WorldService);

@@ -111,6 +111,9 @@ protected:
     void OnActivate(PlaySession& session, engine::Ref<Actor> player) override;
     /// Shows the dialog for the player; `closed` hears when it closes, however it closes.
     void ShowDialog(engine::Ref<Actor> player, std::function<void()> closed);
+    /// For a booth that keeps a record: notes the visit, shows the dialog, and reports the record
+    /// when the dialog closes.
+    void ShowTrackedDialog(engine::Ref<Actor> player);
 };
 
 /// The currency exchange of a run: its dialog trades gems for dukats. It keeps the record of the
@@ -122,7 +125,6 @@ public:
 protected:
     void InternalAwake() override;
     void OnActivate(PlaySession& session, engine::Ref<Actor> player) override;
-    void OnDialogClosed();
 };
 
 /// The revive-injection seller of a run: its dialog sells one injection for gems and locks the
@@ -134,7 +136,6 @@ public:
 protected:
     void InternalAwake() override;
     void OnActivate(PlaySession& session, engine::Ref<Actor> player) override;
-    void OnDialogClosed();
 };
 
 }  // namespace game
