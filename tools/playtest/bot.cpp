@@ -56,6 +56,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace playtest {
 
@@ -1259,25 +1260,35 @@ bool Bot::AnswerCutout() {
 
 namespace {
 
+/// What `look` finds under the first root of the active scene where it finds anything: it answers
+/// a node to press (or none, to stop looking), or nothing to go on to the next root.
+template <typename Look>
+engine::Ref<engine::Node> FromEachRoot(Look look) {
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < active.RootCount(); ++i)
+        if (const auto root = active.Root(i))
+            if (std::optional<engine::Ref<engine::Node>> found = look(*root)) return *found;
+    return {};
+}
+
+using Answer = std::optional<engine::Ref<engine::Node>>;
+
 /// The way out of a run shop's overlay that is open and waits for an answer, or none.
 engine::Ref<engine::Node> OpenShopExit() {
-    engine::Scene& active = engine::Application::Current().ActiveScene();
     const auto open = [](const auto& picker) {
         return picker && !picker->IsPicked() && !picker->AdPending() && picker->IsControllingGameSpeed();
     };
-    for (std::size_t i = 0; i < active.RootCount(); ++i) {
-        const auto root = active.Root(i);
-        if (!root) continue;
-        for (const auto& picker : root->GetComponentsInChildren<game::PerkShopPicker>())
+    return FromEachRoot([&](const engine::Node& root) -> Answer {
+        for (const auto& picker : root.GetComponentsInChildren<game::PerkShopPicker>())
             if (open(picker)) return picker->GetNode()->FindDeep("leave");
-        for (const auto& picker : root->GetComponentsInChildren<game::PerkOrHealShopPicker>())
+        for (const auto& picker : root.GetComponentsInChildren<game::PerkOrHealShopPicker>())
             if (open(picker)) return picker->GetNode()->FindDeep("leave");
-        for (const auto& picker : root->GetComponentsInChildren<game::PowerupShopPicker>())
+        for (const auto& picker : root.GetComponentsInChildren<game::PowerupShopPicker>())
             if (open(picker)) return picker->GetNode()->FindDeep("leave");
-        for (const auto& panel : root->GetComponentsInChildren<game::VendingMachinePanel>())
+        for (const auto& panel : root.GetComponentsInChildren<game::VendingMachinePanel>())
             if (open(panel)) return panel->GetNode()->FindDeep("leave");
         // The wheel is left once its free prize is claimed; the paid spin is never asked for.
-        for (const auto& wheel : root->GetComponentsInChildren<game::WheelOfFortuneDialog>()) {
+        for (const auto& wheel : root.GetComponentsInChildren<game::WheelOfFortuneDialog>()) {
             if (!wheel || !wheel->IsShowingOrShown() || wheel->AdPending()) continue;
             const auto usable = [](const engine::Ref<engine::Button>& button) {
                 return button && button->GetNode()->ActiveInHierarchy() && button->interactable;
@@ -1286,46 +1297,37 @@ engine::Ref<engine::Node> OpenShopExit() {
             if (usable(wheel->ClaimButton)) return wheel->ClaimButton->GetNode();
             if (wheel->IsFree && usable(wheel->SpinButton)) return wheel->SpinButton->GetNode();
         }
-    }
-    return {};
+        return std::nullopt;
+    });
 }
 
 /// The close button of a booth's dialog that a run's syringe seller or money changer opened: the
 /// bot walks on without buying or changing money.
 engine::Ref<engine::Node> BoothDialogExit() {
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i) {
-        const auto root = active.Root(i);
-        if (!root) continue;
-        for (const auto& dialog : root->GetComponentsInChildren<game::InjectionShopDialog>())
+    return FromEachRoot([](const engine::Node& root) -> Answer {
+        for (const auto& dialog : root.GetComponentsInChildren<game::InjectionShopDialog>())
             if (dialog && dialog->IsShowingOrShown()) return dialog->GetNode()->FindDeep("close");
-        for (const auto& dialog : root->GetComponentsInChildren<game::ExchangeShopDialog>())
+        for (const auto& dialog : root.GetComponentsInChildren<game::ExchangeShopDialog>())
             if (dialog && dialog->IsShowingOrShown()) return dialog->GetNode()->FindDeep("close");
-    }
-    return {};
+        return std::nullopt;
+    });
 }
 
 /// The button to press on the question of a medical cabinet or a powerup chest that the bot
-/// walked into: it watches the advertisement, as it would without the question, then closes it.
+/// walked into: it watches the advertisement, as it would without the question, then closes it;
+/// while the advertisement plays, none.
 engine::Ref<engine::Node> AdQuestionButton() {
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i) {
-        const auto root = active.Root(i);
-        if (!root) continue;
-        for (const auto& overlay : root->GetComponentsInChildren<game::MedicCabinetOverlay>()) {
-            if (!overlay || !overlay->IsShown()) continue;
-            const auto& cabinet = overlay->currentHealingTerminal;
-            if (cabinet && cabinet->AdPending()) return {};
-            return overlay->GetNode()->FindDeep(cabinet && cabinet->WaitsForAd() ? "watch" : "close");
-        }
-        for (const auto& overlay : root->GetComponentsInChildren<game::PowerUpChestOverlay>()) {
-            if (!overlay || !overlay->IsShown()) continue;
-            const auto& chest = overlay->currentChest;
-            if (chest && chest->AdPending()) return {};
-            return overlay->GetNode()->FindDeep(chest && chest->WaitsForAd() ? "watch" : "close");
-        }
-    }
-    return {};
+    const auto press = [](const auto& overlay, const auto& asker) -> engine::Ref<engine::Node> {
+        if (asker && asker->AdPending()) return {};
+        return overlay->GetNode()->FindDeep(asker && asker->WaitsForAd() ? "watch" : "close");
+    };
+    return FromEachRoot([&](const engine::Node& root) -> Answer {
+        for (const auto& overlay : root.GetComponentsInChildren<game::MedicCabinetOverlay>())
+            if (overlay && overlay->IsShown()) return press(overlay, overlay->currentHealingTerminal);
+        for (const auto& overlay : root.GetComponentsInChildren<game::PowerUpChestOverlay>())
+            if (overlay && overlay->IsShown()) return press(overlay, overlay->currentChest);
+        return std::nullopt;
+    });
 }
 
 }  // namespace
