@@ -251,12 +251,13 @@ class FreeWeapon : public AdOverlays {
 protected:
     void SetUp() override {
         OfferScreens::offers.clear();
-        RunScreens::SetMaker([](GameRegistry*) { return std::make_unique<OfferScreens>(); });
+        // The view's own screens come back at the end, for the tests after this one.
+        viewScreens = RunScreens::SetMaker([](GameRegistry*) { return std::make_unique<OfferScreens>(); });
         AdOverlays::SetUp();
     }
     void TearDown() override {
         AdOverlays::TearDown();
-        RunScreens::SetMaker(nullptr);
+        RunScreens::SetMaker(std::move(viewScreens));
     }
     /// The HUD's button as a stage's scene makes it, at that stage of the run.
     engine::Ref<FreeWeaponPanel> Panel(int stage) {
@@ -276,6 +277,7 @@ protected:
             Step();
     }
     engine::Ref<FreeWeaponPanel> panel;
+    RunScreens::Maker viewScreens;
 };
 
 TEST_F(FreeWeapon, TheReminderShowsAtMostEveryThirdStageFromTwoToEightSeconds) {
