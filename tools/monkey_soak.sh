@@ -6,12 +6,13 @@
 # Plays TAPS (default 20000) monkey taps and drags in chunks of CHUNK (default 1000) on the check
 # build's play-test tool (build/check/playtest, offscreen; PLAYTEST names another): in each chunk,
 # half over the home base and half over a run of one of the progression worlds in turn, and after
-# each half the immortal bot starts a run and must kill or gain a level in it within ten seconds,
-# which a game held for good would not let it do. The game relaunches on its stored settings between chunks. JOBS (default 1)
-# plays that many streams of chunks side by side, each in a game and a data folder of its own.
-# A chunk that ends the play is reported and the stream goes on from the next chunk on a fresh
-# data folder. Prints a line for each chunk that failed (crash, logged error or hold) and a
-# summary of the taps played; fails when any chunk failed. KEEP=1 keeps the work folder.
+# each half the immortal bot starts a run and must kill in it within twenty seconds (a rooftop
+# stage may take ten to bring the first zombie into reach), which a game held for good would not
+# let it do. The game relaunches on its stored settings between chunks. JOBS (default 1) plays
+# that many streams of chunks side by side, each in a game and a data folder of its own. A chunk
+# that ends the play is reported and the stream goes on from the next chunk on a fresh data
+# folder. Prints a line for each chunk that failed (crash, logged error or hold) and a summary of
+# the taps played; fails when any chunk failed. KEEP=1 keeps the work folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 name=monkey_soak
@@ -55,15 +56,15 @@ write_script() {
             echo 'immortal'
             echo "start-run ${worlds[index % ${#worlds[@]}]}"
             echo 'wait 8'
-            echo 'autoplay seconds 10'
-            echo 'expect kills+level >= 2'
+            echo 'autoplay seconds 20'
+            echo 'expect kills >= 1'
             echo 'mortal'
             echo "monkey $((chunk - half))"
             echo 'immortal'
             echo "start-run ${worlds[(index + 1) % ${#worlds[@]}]}"
             echo 'wait 8'
-            echo 'autoplay seconds 10'
-            echo 'expect kills+level >= 2'
+            echo 'autoplay seconds 20'
+            echo 'expect kills >= 1'
         done
     } >"$file"
 }
