@@ -2,6 +2,8 @@
 
 #include "flow/manager/game_registry.h"
 
+#include <utility>
+
 namespace game {
 
 namespace {
@@ -23,8 +25,8 @@ RunScreens& RunScreens::Of(const engine::Ref<GameRegistry>& manager) {
     return Of(manager.Get());
 }
 
-void RunScreens::SetMaker(Maker maker) {
-    InstalledMaker() = std::move(maker);
+RunScreens::Maker RunScreens::SetMaker(Maker maker) {
+    return std::exchange(InstalledMaker(), std::move(maker));
 }
 
 std::unique_ptr<RunScreens> RunScreens::Make(GameRegistry* manager) {
