@@ -14,6 +14,7 @@
 #include "engine/base/number_format.h"
 #include "engine/base/numeric.h"
 #include "engine/content/content.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/world.h"
@@ -473,6 +474,8 @@ ENGINE_REGISTER(PulserEffect, ActorEffect);
 ENGINE_REGISTER(ZapperEffect, ActorEffect);
 ENGINE_REGISTER(InflictEffectEffect, ActorEffect);
 ENGINE_REGISTER(RitchEffect, ActorEffect);
+ENGINE_NOT_IN_THIS_GAME(RitchEffect,
+                        "nothing calls a death effect's OnDeath, so it would never drop its coins");
 ENGINE_REGISTER(SwamperEffect, ActorEffect);
 ENGINE_REGISTER(LandSlideEffect, ActorEffect);
 

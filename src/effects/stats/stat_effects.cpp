@@ -12,6 +12,7 @@
 #include "core/util.h"
 #include "enemies/zombie_controller.h"
 #include "engine/content/content.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
@@ -554,6 +555,9 @@ ENGINE_REGISTER(CriticalHitDamage, ActorEffect);
 ENGINE_REGISTER(PushForceEffect, ActorEffect);
 ENGINE_REGISTER(PushbacksIncreaseEffect, ActorEffect);
 ENGINE_REGISTER(AbilityChargeEffect, ActorEffect);
+ENGINE_NOT_IN_THIS_GAME(AbilityChargeEffect,
+                        "its extra charges are read by no ability, so an item or perk carrying it would "
+                        "promise what never happens");
 ENGINE_REGISTER(ActionOnReloadEffect, ActorEffect);
 ENGINE_REGISTER(ChangeAbilityEffect, ActorEffect);
 ENGINE_REGISTER(EmpowerMagazineSectionEffect, ActorEffect);
