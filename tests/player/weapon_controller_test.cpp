@@ -118,8 +118,8 @@ TEST(WeaponTimers, AWeaponFiresAtItsRateWhateverTheFrameTime) {
         SCOPED_TRACE(testing::Message() << c.fireRate << " shots a second at " << 1 / c.frame << " fps");
         LooseWeapon loose([&](WeaponController& weapon) {
             weapon.baseStats.fireRate = c.fireRate;
-            weapon.recoilTimeWeight = 0.3f;
-            weapon.cooldownMinWeight = weapon.cooldownMaxWeight = 0.7f;
+            weapon.recoilTimeWeight = 0.5f;
+            weapon.cooldownMinWeight = weapon.cooldownMaxWeight = 0.5f;
         });
         loose.weapon->Equip(-1, 0);
         loose.Run(0.5f);  // the half second after taking it up
