@@ -221,6 +221,20 @@ int Appeal(const std::string& text) {
     return 0;
 }
 
+/// What `look` finds under the first root of the active scene where it finds anything: it answers
+/// the node it found (or none, to stop looking), or nothing to go on to the next root, as a look
+/// that only gathers does for every root.
+template <typename Look>
+engine::Ref<engine::Node> FromEachRoot(Look look) {
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < active.RootCount(); ++i)
+        if (const auto root = active.Root(i))
+            if (std::optional<engine::Ref<engine::Node>> found = look(*root)) return *found;
+    return {};
+}
+
+using Answer = std::optional<engine::Ref<engine::Node>>;
+
 }  // namespace
 
 struct Bot::Sight {
@@ -316,11 +330,8 @@ void Bot::Gather() {
     static const engine::TypeRecord* joystick = engine::Types::Find("TouchJoystick");
     nextGather = frame + kGatherEvery;
     scene = {};
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i) {
-        const auto root = active.Root(i);
-        if (!root) continue;
-        for (const auto& component : root->GetComponentsInChildren<engine::Component>(true)) {
+    FromEachRoot([&](const engine::Node& root) -> Answer {
+        for (const auto& component : root.GetComponentsInChildren<engine::Component>(true)) {
             if (auto actor = component.As<game::Actor>()) {
                 scene.actors.push_back(actor);
             } else if (auto generator = component.As<game::RoomGenerator>()) {
@@ -345,7 +356,8 @@ void Bot::Gather() {
                 scene.traps.push_back(component);
             }
         }
-    }
+        return std::nullopt;
+    });
 }
 
 Bot::Sight Bot::Look() {
@@ -1162,14 +1174,15 @@ void Bot::Keys(glm::vec2 screenDirection) {
 
 bool Bot::AnswerDialog() {
     // An advertisement counting down is watched to its end: closing it early forfeits what it pays.
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i)
-        if (const auto root = active.Root(i))
-            for (const auto& ad : root->GetComponentsInChildren<game::HouseAdCard>())
-                if (ad->Remaining() > 0) {
-                    doing = "watching an advertisement";
-                    return false;
-                }
+    const auto counting = FromEachRoot([](const engine::Node& root) -> Answer {
+        for (const auto& ad : root.GetComponentsInChildren<game::HouseAdCard>())
+            if (ad->Remaining() > 0) return ad->GetNode();
+        return std::nullopt;
+    });
+    if (counting) {
+        doing = "watching an advertisement";
+        return false;
+    }
     auto& ui = engine::UiSystem::Get();
     ui.LayOut();
     const auto& entries = ui.Entries();
@@ -1218,13 +1231,13 @@ std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
         return std::find(pointedSeen.begin(), pointedSeen.end(), node) != pointedSeen.end() ||
                std::find(pointedLeft.begin(), pointedLeft.end(), node) != pointedLeft.end();
     };
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i)
-        if (const auto root = active.Root(i))
-            for (const auto& tip : root->GetComponentsInChildren<game::CustomTooltip>())
-                if (tip->IsHint() && tip->UI && tip->UI->IsShowingOrShown() && tip->LastTargetObject() &&
-                    !known(tip->LastTargetObject()))
-                    pointedSeen.push_back(tip->LastTargetObject());
+    FromEachRoot([&](const engine::Node& root) -> Answer {
+        for (const auto& tip : root.GetComponentsInChildren<game::CustomTooltip>())
+            if (tip->IsHint() && tip->UI && tip->UI->IsShowingOrShown() && tip->LastTargetObject() &&
+                !known(tip->LastTargetObject()))
+                pointedSeen.push_back(tip->LastTargetObject());
+        return std::nullopt;
+    });
     // A bubble that went away is kept in mind until what it showed is gone or used.
     std::erase_if(pointedSeen, [](const engine::Ref<engine::Node>& node) {
         if (!node || !node->ActiveInHierarchy()) return true;
@@ -1259,19 +1272,6 @@ bool Bot::AnswerCutout() {
 }
 
 namespace {
-
-/// What `look` finds under the first root of the active scene where it finds anything: it answers
-/// a node to press (or none, to stop looking), or nothing to go on to the next root.
-template <typename Look>
-engine::Ref<engine::Node> FromEachRoot(Look look) {
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i)
-        if (const auto root = active.Root(i))
-            if (std::optional<engine::Ref<engine::Node>> found = look(*root)) return *found;
-    return {};
-}
-
-using Answer = std::optional<engine::Ref<engine::Node>>;
 
 /// The way out of a run shop's overlay that is open and waits for an answer, or none.
 engine::Ref<engine::Node> OpenShopExit() {
