@@ -1138,7 +1138,7 @@ void Bot::Stick(glm::vec3 worldDirection, const Sight& sight) {
     // A thumb low in the middle of the screen, pushed well past the stick's reach.
     const float reach = 0.2f * std::min(sight.screen.x, sight.screen.y);
     if (!fingerDown) {
-        fingerOrigin = {sight.screen.x * 0.5f, sight.screen.y * 0.22f};
+        fingerOrigin = StickSpot(sight);
         engine::Input::FeedPointer(0, engine::PointerPhase::Down, fingerOrigin);
         fingerDown = true;
         fingerFrames = 0;
@@ -1157,6 +1157,23 @@ void Bot::Stick(glm::vec3 worldDirection, const Sight& sight) {
     if (fingerFrames > kLookEvery && at == fingerAt) return;
     fingerAt = at;
     engine::Input::FeedPointer(0, engine::PointerPhase::Move, at);
+}
+
+glm::vec2 Bot::StickSpot(const Sight& sight) const {
+    // Low in the middle of the screen, or beside or above it where a bubble or a panel lies over
+    // that spot: a press on them is theirs, and the stick never comes up under the finger.
+    const auto* stick = dynamic_cast<const game::TouchJoystick*>(scene.stick.Get());
+    const glm::vec2 first{sight.screen.x * 0.5f, sight.screen.y * 0.22f};
+    if (!stick || !stick->touchArea) return first;
+    const engine::Ref<engine::Node> area = stick->touchArea->GetNode();
+    auto& ui = engine::UiSystem::Get();
+    ui.LayOut();
+    for (const float up : {0.22f, 0.32f, 0.14f, 0.42f})
+        for (const float across : {0.5f, 0.72f, 0.28f}) {
+            const glm::vec2 spot{sight.screen.x * across, sight.screen.y * up};
+            if (engine::FindUiHandler(ui.Raycast(spot), engine::kUiPointerDown) == area) return spot;
+        }
+    return first;
 }
 
 void Bot::Keys(glm::vec2 screenDirection) {

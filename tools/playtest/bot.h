@@ -116,6 +116,8 @@ private:
     /// A goal on the way in that direction: the next place through an open side.
     glm::vec3 Through(const Sight& sight, glm::vec3 way) const;
     void Stick(glm::vec3 worldDirection, const Sight& sight);
+    /// Where the thumb goes down for the stick: a spot low on the screen that no control covers.
+    glm::vec2 StickSpot(const Sight& sight) const;
     void Keys(glm::vec2 screenDirection);
     /// Taps the control a player would choose in a dialog or picker; true when it tapped.
     bool AnswerDialog();
