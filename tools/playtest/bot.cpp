@@ -643,6 +643,14 @@ std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
     return chestsSeen.front()->GetNode()->WorldPosition();
 }
 
+void Bot::NoteHarm(const engine::Ref<game::Actor>& zombie) {
+    // The nearest zombie is the one the gun aims at: what it has lost since it was last looked at
+    // is the shots' work.
+    if (zombie == shotAt && zombie->Health < shotAtHealth) harmDone += shotAtHealth - zombie->Health;
+    shotAt = zombie;
+    shotAtHealth = zombie->Health;
+}
+
 glm::vec3 Bot::Fight(const Sight& sight) {
     // The gun aims at the nearest zombie. One behind a wall or a fence takes no shot: the shots hit
     // what stands between. A zombie in reach of a shot is walked up to instead, until it is the
@@ -658,6 +666,7 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     const float distance = FlatDistance(zombie, sight.me);
     const glm::vec3 toward = Flat(zombie - sight.me);
     const bool blocked = !sight.shootable[target];
+    NoteHarm(sight.zombieActors.front());
     // Nearer with a short weapon: a bat reaches a step, a pistol across a yard.
     const float closeIn = std::min(kCloseIn, 0.7f * sight.range);
     // A crowd is kept farther off than one zombie: it closes the gaps between them.
@@ -1500,11 +1509,11 @@ void Bot::Act() {
         std::fprintf(
             stderr,
             "playtest: bot at (%.1f, %.1f) hp %d, %zu places seen, %zu stood on, %zu zombies and %zu loot in "
-            "view, %s, stick (%.2f, %.2f): %s\n",
+            "view, %s, stick (%.2f, %.2f): %s (the nearest zombie's hp %d)\n",
             sight.me.x, sight.me.z, sight.health, seenCells.size(), visitedCells.size(), sight.zombies.size(),
             sight.loot.size(),
             sight.cleared ? (exitSeen ? "exit open and seen" : "exit open") : "not cleared", direction.x,
-            direction.z, doing.c_str());
+            direction.z, doing.c_str(), sight.zombieActors.empty() ? 0 : sight.zombieActors.front()->Health);
 }
 
 void Bot::Release() {

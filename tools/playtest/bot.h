@@ -51,6 +51,8 @@ public:
     void Release();
     /// The places (map cells) the character has stood on in all stages so far.
     int PlacesReached() const { return placesReached; }
+    /// The health the zombies it shot at have lost, in all stages so far: a long boss fight goes on.
+    long long HarmDone() const { return harmDone; }
     /// The player's character has died.
     bool PlayerDied() const;
     /// What it was doing, for a message.
@@ -101,6 +103,8 @@ private:
     /// Keeps count of how long it has closed in on the same zombie without coming nearer; one it
     /// cannot reach is left out of its choice for a while (it still backs away from it once near).
     void NoteChase(const engine::Ref<game::Actor>& zombie, float distance);
+    /// Adds what the zombie the gun aims at has lost since the last look to the harm done.
+    void NoteHarm(const engine::Ref<game::Actor>& zombie);
     /// Keeps count of how long it has walked at the same loot; loot it cannot take is left be for
     /// the rest of the stage.
     void NoteFetch(const engine::Ref<engine::Component>& item);
@@ -207,6 +211,10 @@ private:
     int chasedSince = 0, chasedLast = 0;
     float chasedNearest = 0;
     std::vector<std::pair<engine::Ref<game::Actor>, int>> outOfReach;
+    /// The zombie the gun aimed at when last looked at, and its health then.
+    engine::Ref<game::Actor> shotAt;
+    int shotAtHealth = 0;
+    long long harmDone = 0;
     /// It backs away from a zombie that came within striking reach until the zombie is well off.
     bool backingOff = false;
     bool bossSeen = false;  ///< a boss was seen on this stage
