@@ -708,14 +708,8 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         }
         away = Flat(away);
         if (away == glm::vec3(0)) away = -toward;
-        // Backed into a corner, with no way out but past them: running to and fro before them
-        // throws every shot wide, so the character stands and shoots its way out.
-        if (const std::optional<glm::vec3> out = Escape(sight, away, closeIn)) {
-            doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
-            return *out;
-        }
-        doing = fmt::format("standing cornered to shoot at a zombie {:.1f} m away", distance);
-        return sight.me;
+        doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
+        return Escape(sight, away, closeIn);
     }
     if (target != 0) {
         doing = fmt::format("walking up to a zombie {:.1f} m away that a shot reaches", distance);
@@ -797,17 +791,15 @@ void Bot::NoteChase(const engine::Ref<game::Actor>& zombie, float distance) {
     }
 }
 
-std::optional<glm::vec3> Bot::Escape(const Sight& sight, glm::vec3 away, float closeIn) const {
+glm::vec3 Bot::Escape(const Sight& sight, glm::vec3 away, float closeIn) const {
     // Through the widest gap: of the ways free of walls and props, the one that ends
     // farthest from every zombie near, leaning away from them and into the open. A crowd
     // corners a player who backs straight off.
     std::optional<glm::vec3> best;
     float bestScore = -1e9f;
-    bool wayOff = false;  // a free way that does not lead back toward them
     for (int i = 0; i < 16; ++i) {
         const glm::vec3 way = Turn(away, 22.5f * static_cast<float>(i));
         if (!Free(sight.me, way, kEscapeLength)) continue;
-        wayOff = wayOff || glm::dot(way, away) > -0.2f;
         const glm::vec3 end = sight.me + way * kEscapeLength;
         float room = 1e9f;
         // A way that runs into a zombie ahead is no way out: its body stops the character.
@@ -832,9 +824,7 @@ std::optional<glm::vec3> Bot::Escape(const Sight& sight, glm::vec3 away, float c
             best = end;
         }
     }
-    if (!best) return sight.me + away * 3.0f;
-    if (!wayOff) return std::nullopt;
-    return best;
+    return best ? *best : sight.me + away * 3.0f;
 }
 
 std::optional<glm::vec3> Bot::Explore(const Sight& sight) {

@@ -77,8 +77,8 @@ private:
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
     glm::vec3 Fight(const Sight& sight);
     /// Of the ways free of walls, props and traps, the end of the one that leads farthest from the
-    /// zombies near and into the open; none when every free way leads back toward them.
-    std::optional<glm::vec3> Escape(const Sight& sight, glm::vec3 away, float closeIn) const;
+    /// zombies near and into the open.
+    glm::vec3 Escape(const Sight& sight, glm::vec3 away, float closeIn) const;
     /// The nearest place not stood on yet, by the way there.
     std::optional<glm::vec3> Explore(const Sight& sight);
     /// The walkable place the screen has not shown for longest.
