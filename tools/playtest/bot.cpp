@@ -511,6 +511,7 @@ void Bot::NoteStage() {
     visitSeen.reset();
     visitStanding = visitStepping = 0;
     lootLeft.clear();
+    fetchTimes.clear();
     wanderGoal.reset();
     arrowSeen.reset();
     givenUp.clear();
@@ -755,20 +756,20 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
 }
 
 void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {
-    // A fetch broken off for a second (a zombie came) begins again.
-    if (item != fetching || frame - fetchingLast > 60) {
-        fetching = item;
-        fetchingSince = frame;
-    }
-    fetchingLast = frame;
+    // The time walked at each piece adds up: two that it goes back and forth between, each one
+    // dropping out of view as it turns to the other, are each left in their turn.
+    auto walked = std::find_if(fetchTimes.begin(), fetchTimes.end(),
+                               [&](const auto& entry) { return entry.first == item; });
+    if (walked == fetchTimes.end()) walked = fetchTimes.insert(fetchTimes.end(), {item, 0});
+    walked->second += kLookEvery;
     // Loot it has walked at for long without taking it (out of reach behind a prop, or a chest
     // that does not open for it) is left where it lies.
-    if (frame - fetchingSince > kFetchFrames) {
+    if (walked->second > kFetchFrames) {
         const engine::TypeRecord* kind = item ? engine::Types::Of(*item) : nullptr;
         std::fprintf(stderr, "playtest: the bot leaves a %s it could not take\n",
                      kind ? kind->name.c_str() : "piece of loot");
         lootLeft.push_back(item);
-        fetching = {};
+        fetchTimes.erase(walked);
     }
 }
 

@@ -105,8 +105,8 @@ private:
     void NoteChase(const engine::Ref<game::Actor>& zombie, float distance);
     /// Adds what the zombie the gun aims at has lost since the last look to the harm done.
     void NoteHarm(const engine::Ref<game::Actor>& zombie);
-    /// Keeps count of how long it has walked at the same loot; loot it cannot take is left be for
-    /// the rest of the stage.
+    /// Keeps count of how long it has walked at each piece of loot, all told; loot it cannot take
+    /// is left be for the rest of the stage.
     void NoteFetch(const engine::Ref<engine::Component>& item);
     /// The charged ability of short reach would find the nearest zombie now.
     static bool InReach(const Sight& sight);
@@ -218,9 +218,8 @@ private:
     /// It backs away from a zombie that came within striking reach until the zombie is well off.
     bool backingOff = false;
     bool bossSeen = false;  ///< a boss was seen on this stage
-    // The loot it walks at, since when, and that it left be on this stage.
-    engine::Ref<engine::Component> fetching;
-    int fetchingSince = 0, fetchingLast = 0;
+    // How long it has walked at each piece of loot, and the loot it left be, on this stage.
+    std::vector<std::pair<engine::Ref<engine::Component>, int>> fetchTimes;
     std::vector<engine::Ref<engine::Component>> lootLeft;
 };
 
