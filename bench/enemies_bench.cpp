@@ -1,8 +1,8 @@
 // One game frame of a fight, without drawing: a crowd of awake zombies chases and claws the
 // player while the player's shots keep hitting them; in `Frame/Powers` the player also burns
 // them with an aura, bursts the dead and has a gun drone, a saw drone and two sentry turrets
-// out; in `Frame/Mixed300` the crowd is of every kind, the spitters and lobbers spitting and the
-// bosses among it, while a cull runs on the player's tile.
+// out; in `Frame/Mixed300` the crowd is of every kind, the spitters, lobbers and throwers
+// shooting, the bombers going off and the bosses among it, while a cull runs on the player's tile.
 #include "alloc_counter.h"
 
 #include "account/storage/user_data.h"
@@ -105,7 +105,8 @@ struct Fight {
         std::vector<std::shared_ptr<engine::Template>> kinds;
         for (const char* kind :
              mixed ? std::vector<const char*>{"walker", "runner", "brute", "spitter", "charger", "leaper",
-                                              "caller", "lobber", "bloater", "digger", "boss", "gravekeeper"}
+                                              "caller", "lobber", "bloater", "digger", "thrower", "bomber",
+                                              "boss", "gravekeeper", "lineman"}
                    : std::vector<const char*>{"walker"})
             kinds.push_back(engine::Content::LoadTemplate(std::string("templates/actors/zombie_") + kind));
         engine::Random random(7);

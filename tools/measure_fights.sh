@@ -12,17 +12,13 @@
 # or more. WORLDS="desert camp" measures only those; PLAYTEST names another play-test tool.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+name=measure_fights
+source "$root/tools/measure_common.sh"
 seconds="${1:-12}"
 seed="${2:-1}"
 tool="${PLAYTEST:-$root/build/release/playtest}"
-[[ -x "$tool" ]] || {
-    echo "measure_fights: no play-test tool at $tool (make build first)" >&2
-    exit 1
-}
-command -v Xvfb >/dev/null || {
-    echo "measure_fights: needs Xvfb" >&2
-    exit 1
-}
+need_executable "$tool" "play-test tool"
+need_commands Xvfb
 work="$(mktemp -d /tmp/deadacre-fights.XXXXXX)"
 server=""
 cleanup() {
@@ -31,14 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=90
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 540x960x24 -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    sleep 0.05
-done
+start_xvfb "$work"
 
 worlds=(${WORLDS:-realistic-warped graveyard desert camp rooftops spooky-graveyard golf warp})
 {

@@ -18,24 +18,15 @@
 # The game is build/release/deadacre (DEADACRE set to another overrides it; PLAYTEST the tool).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+name=measure_startup
+source "$root/tools/measure_common.sh"
 runs="${1:-3}"
 seconds="${2:-6}"
 game="${DEADACRE:-$root/build/release/deadacre}"
 tool="${PLAYTEST:-$root/build/release/playtest}"
-[[ -x "$game" ]] || {
-    echo "measure_startup: no game at $game (make build first)" >&2
-    exit 1
-}
-[[ -x "$tool" ]] || {
-    echo "measure_startup: no play-test tool at $tool (make build first)" >&2
-    exit 1
-}
-for command in Xvfb python3; do
-    command -v "$command" >/dev/null || {
-        echo "measure_startup: needs $command" >&2
-        exit 1
-    }
-done
+need_executable "$game" "game"
+need_executable "$tool" "play-test tool"
+need_commands Xvfb python3
 
 work="$(mktemp -d /tmp/deadacre-startup.XXXXXX)"
 server=""
@@ -45,15 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-display=90
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 540x960x24 -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    sleep 0.05
-done
+start_xvfb "$work"
 
 # A returning player's data folder: the consent answered, the first run started and left.
 cat >"$work/returning.play" <<'PLAY'

@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/content/content_use.h"
 #include "engine/scene/application.h"
 
 #include <cstdio>
@@ -74,6 +75,8 @@ int CheckContent(const Options& options) {
     // check means a sound start.
     Run(report, "the interface sampler", [&] { BuildSamplerScreen(app.ActiveScene()); });
     Run(report, "the stage's scenery", [&] { BuildDemoScene(app.ActiveScene()); });
+    // Which classes content names is known only once all of the above has been read.
+    engine::NoteContentClassUses(report);
     // A fault can keep the check from the files that only the broken one leads to (a world list
     // that cannot be read hides its stage scripts), so unread files are told only of sound content.
     if (report.issues.empty())

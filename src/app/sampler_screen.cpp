@@ -10,6 +10,7 @@
 #include "engine/base/errors.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/layout.h"
@@ -64,12 +65,14 @@ protected:
     }
 };
 ENGINE_REGISTER(SamplerPlateView, engine::Component);
+ENGINE_MADE_IN_CODE(SamplerPlateView, "the interface sampler builds its plates");
 
 class SamplerPlateList : public game::ScrollListContainer<SamplerPlate> {
 public:
     static void Describe(engine::TypeInfo<SamplerPlateList>& type) { DescribeList(type); }
 };
 ENGINE_REGISTER(SamplerPlateList, engine::Component);
+ENGINE_MADE_IN_CODE(SamplerPlateList, "the interface sampler builds its plates");
 
 /// Keeps the sampler's count of taps and shows the last one, or the last answer of a dialog.
 class SamplerScreen : public engine::Component {
@@ -100,6 +103,7 @@ public:
     }
 };
 ENGINE_REGISTER(SamplerScreen, engine::Component);
+ENGINE_MADE_IN_CODE(SamplerScreen, "the interface sampler builds it");
 
 using Json = nlohmann::ordered_json;
 

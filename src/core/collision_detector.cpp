@@ -1,5 +1,6 @@
 #include "core/collision_detector.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
@@ -12,6 +13,8 @@ void CollisionDetector::Describe(engine::TypeInfo<CollisionDetector>& type) {
     type.Field("alwaysDrawGizmo", &CollisionDetector::alwaysDrawGizmo);
 }
 ENGINE_REGISTER(CollisionDetector, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(CollisionDetector,
+                        "a probe for building levels in an editor, which this game does not have");
 
 void CollisionDetector::Probe() {
     const glm::vec3 origin = Owner().WorldPosition();

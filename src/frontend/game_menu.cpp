@@ -31,6 +31,7 @@
 #include "ui/panels/panel_switcher.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/tooltips/tooltips.h"
+#include "ui/widgets/settings_controls.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -57,12 +58,6 @@ void Selection() {
 }
 
 /// Flips a stored truth value and saves it, as a sliding switch does.
-bool Flip(const std::string& key, bool fallback) {
-    const bool value = !UserData::GetBool(key, fallback);
-    UserData::SetBool(key, value);
-    UserData::Save();
-    return value;
-}
 
 }  // namespace
 
@@ -87,15 +82,26 @@ void GameMenu::Describe(engine::TypeInfo<GameMenu>& type) {
     type.Handler("Show", &GameMenu::Show);
     type.Handler("ShowInHomeBase", &GameMenu::ShowInHomeBase);
     type.Handler("Hide", &GameMenu::Hide);
-    type.Handler("SwitchGraphics", &GameMenu::SwitchGraphics);
-    type.Handler("SwitchFrameRate", &GameMenu::SwitchFrameRate);
-    type.Handler("SwitchSound", &GameMenu::SwitchSound);
-    type.Handler("SwitchVibrations", &GameMenu::SwitchVibrations);
     type.Handler("OnQuit", &GameMenu::OnQuit);
 }
 
 void GameMenu::InternalAwake() {
-    if (SettingsMainUI) SettingsPosDefault = SettingsMainUI->anchoredPosition;
+    if (SettingsMainUI) {
+        SettingsPosDefault = SettingsMainUI->anchoredPosition;
+        // The switches store their settings themselves; the menu follows up on each by its key.
+        const engine::Ref<GameMenu> self(this);
+        for (const auto& toggle : SettingsMainUI->Owner().GetComponentsInChildren<SlidingSwitch>(true)) {
+            void (GameMenu::*handler)(const std::string&, bool) = nullptr;
+            if (toggle->settingsKey == "settings.gfx.lowPreset") handler = &GameMenu::OnToggleFX;
+            if (toggle->settingsKey == "settings.gfx.halfRate") handler = &GameMenu::OnToggleFPS;
+            if (toggle->settingsKey == "settings.sfx.enabled") handler = &GameMenu::OnToggleSound;
+            if (toggle->settingsKey == "settings.vibrations.enabled") handler = &GameMenu::OnToggleVibrations;
+            if (!handler) continue;
+            switchChanges.Add(toggle->onSwitch.Subscribe([self, handler](const std::string& key, bool value) {
+                if (self) (self.Get()->*handler)(key, value);
+            }));
+        }
+    }
     RefreshSwitches();
 }
 
@@ -125,6 +131,10 @@ void GameMenu::Show() {
     SetActive(quitButton, !(InRun() && session && session->World && session->World->IntroWorld));
     if (Manager()) Manager()->StartGameSpeedControl(*menuUI);
     PullData();
+    // A setting may have changed while the menu was shut (the game lowers its graphics itself).
+    if (SettingsMainUI)
+        for (const auto& toggle : SettingsMainUI->Owner().GetComponentsInChildren<SlidingSwitch>(true))
+            toggle->PullData();
     if (title) {
         title->LocalizationTag = InRun() ? "PAUSE_TITLE" : "SETTINGS_TITLE";
         if (LocMan* loc = LocMan::Instance()) title->UpdateLocalization(*loc);
@@ -222,22 +232,6 @@ void GameMenu::RefreshSwitches() {
     if (vibrationsLabel)
         vibrationsLabel->text = LocMan::Get("SETTINGS_VIBRATIONS") + ": " +
                                 onOff(UserData::GetBool("settings.vibrations.enabled", true));
-}
-
-void GameMenu::SwitchGraphics() {
-    OnToggleFX("settings.gfx.lowPreset", Flip("settings.gfx.lowPreset", false));
-}
-
-void GameMenu::SwitchFrameRate() {
-    OnToggleFPS("settings.gfx.halfRate", Flip("settings.gfx.halfRate", false));
-}
-
-void GameMenu::SwitchSound() {
-    OnToggleSound("settings.sfx.enabled", Flip("settings.sfx.enabled", true));
-}
-
-void GameMenu::SwitchVibrations() {
-    OnToggleVibrations("settings.vibrations.enabled", Flip("settings.vibrations.enabled", true));
 }
 
 void GameMenu::OnToggleFX(const std::string&, bool) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/date_time.h"
+#include "engine/base/event.h"
 #include "flow/manager/game_component.h"
 
 #include <glm/vec2.hpp>
@@ -55,11 +56,6 @@ public:
     void OnToggleFPS(const std::string& key, bool value);
     void OnToggleSound(const std::string& key, bool value);
     void OnToggleVibrations(const std::string& key, bool value);
-    /// The menu's own switches: each flips its stored setting, then tells its handler.
-    void SwitchGraphics();
-    void SwitchFrameRate();
-    void SwitchSound();
-    void SwitchVibrations();
     void OnQuit();
 
     void PullData();
@@ -71,6 +67,8 @@ private:
     void RefreshSwitches();
     bool InRun() const;
     engine::DateTime menuShownTime;
+    /// Each sliding switch of the settings block, heard by the handler of its key.
+    engine::Subscriptions switchChanges;
 };
 
 /// The keyboard's way through the screens: Escape closes the topmost dialog (or the run's

@@ -1,5 +1,6 @@
 #include "levelgen/tile_probe.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
 #include "flow/manager/game_registry.h"
@@ -30,5 +31,7 @@ void TileProbe::InternalUpdate() {
 }
 
 ENGINE_REGISTER(TileProbe, GameComponent);
+ENGINE_NOT_IN_THIS_GAME(TileProbe,
+                        "a probe for looking at a scene in an editor, which this game does not have");
 
 }  // namespace game

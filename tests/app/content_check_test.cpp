@@ -91,9 +91,10 @@ TEST_F(ContentCheck, EveryFileCutShortIsNamed) {
                                       "data/powerups.json", "data/sounds/zombie_death.json"};
     for (const char* folder : {"data/effects", "data/actions", "data/frontend/events"})
         for (const auto& entry : fs::directory_iterator(Content() / folder)) {
-            // A file of 201 bytes loses only its last line break, and is sound still.
+            // A file of 200 bytes or fewer is not cut, and one of 201 loses only its last line
+            // break: both are sound still.
             const std::string text = test::FileText(entry.path());
-            if (text.size() > 200 && text.find_first_not_of(" \r\n", 200) == std::string::npos) continue;
+            if (text.find_first_not_of(" \r\n", 200) == std::string::npos) continue;
             files.push_back(fs::relative(entry.path(), Content()).generic_string());
         }
     ASSERT_GT(files.size(), 40u);

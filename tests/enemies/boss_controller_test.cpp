@@ -1,7 +1,9 @@
 #include "enemies/boss_controller.h"
 #include "core/localization/loc_man.h"
 #include "enemies/zombie_action.h"
+#include "engine/content/content.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "flow/level/hazards/ground_hazard.h"
 
 #include "crowd_fixture.h"
 #include "support/log_guard.h"
@@ -133,6 +135,33 @@ TEST_F(BossTest, AUniquelyNamedBossKeepsItsNameAndColoursButGainsTheActions) {
     EXPECT_EQ(boss->AI()->ActionRepeats().size(), 1u);
     for (const auto& renderer : boss->Owner().GetComponentsInChildren<engine::MeshRenderer>(true))
         EXPECT_NE(renderer->MaterialInstance().GetColor("color"), glm::vec4(1, 0, 0, 1));
+}
+
+// A rotten boss of the game spits from afar, and one of the swamp spills acid under its target
+// each time another quarter of its health is gone.
+TEST_F(BossTest, ARottenBossSpitsAndOneOfTheSwampSpillsAcidAsItWeakens) {
+    auto catalogue = engine::Content::Load<BossEffectIndex>("data/boss-effects");
+    auto boss = Boss([](BossController& b) { b.baseStats.maxHealth = 400; });
+    auto target = Spawn<test::CrowdDummy>(CenterOf(*Path()[2]) + glm::vec3(0, 0, 3), Team::Good);
+    boss->SetEffects({catalogue->GetEffect("bossfx_rotten"), catalogue->GetEffect("bossfx_of_the_swamp")});
+    EXPECT_TRUE(boss->hasNativeRangedAttack);
+    EXPECT_EQ(boss->nativeRangedRangeStart, 7);
+    boss->SetTarget(target.Get());
+    Step();
+    auto pools = [&] {
+        std::size_t count = 0;
+        auto& scene = app->ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i)
+            if (scene.Root(i)->GetComponent<GroundHazardController>()) ++count;
+        return count;
+    };
+    const std::size_t before = pools();
+    boss->Health = 320;
+    Step();
+    EXPECT_EQ(pools(), before) << "a fifth gone is not yet a quarter";
+    boss->Health = 290;
+    Step(2);
+    EXPECT_EQ(pools(), before + 1) << "one spill a quarter";
 }
 
 TEST_F(BossTest, ABossKillCountsAsASpecialKillAndItsArrivalIsRecordedOnce) {

@@ -1,5 +1,6 @@
 // The enemies' own moves on a stage with its crowd and projectiles: charges and leaps, cones and
 // areas, shots of every pattern, zombies called from the ground and the bosses' moves.
+#include "actors/actions/unarmed_attacks.h"
 #include "actors/core/boss_power_converter_node.h"
 #include "effects/actor_effect.h"
 #include "enemies/actions/area_actions.h"
@@ -7,7 +8,12 @@
 #include "enemies/actions/charge_actions.h"
 #include "enemies/actions/projectile_actions.h"
 #include "enemies/actions/spawning_actions.h"
+#include "enemies/boss_controller.h"
+#include "enemies/boss_effects.h"
 #include "enemies/crowd_fixture.h"
+#include "enemies/zombie_action.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/controller.h"
 #include "engine/content/content.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -17,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -476,6 +484,89 @@ TEST_F(EnemyActions, ATauntIsOnlyForShowAndWaitsForABossThatCanMove) {
     Run(0.7f);
     EXPECT_FALSE(taunting->IsActive) << "it ends by its duration";
     EXPECT_EQ(foe->Health, 100) << "and hurts nobody";
+}
+
+// Every move that a boss of the game has, its own or one of its modifiers', played once against a
+// foe 4 m ahead (a blow's 1 m): each must show, by a hurt foe, a shot in the air, a boss that moved, a zombie
+// raised or an effect put on the foe. The recharge from a power converter needs the rooftops'
+// arena and is played above; a call that the stage's director answers only has to start.
+TEST_F(EnemyActions, EveryBossMoveOfTheGameHappens) {
+    std::vector<std::pair<std::string, std::shared_ptr<game::ActorAction>>> moves;
+    std::set<std::string> seen, forTheDirector;
+    auto take = [&](const std::string& owner, const std::shared_ptr<game::ZombieAction>& rule) {
+        if (!rule || !rule->Action || rule->UniqueTag == "converter-heal") return;
+        if (!seen.insert(rule->UniqueTag).second) return;
+        moves.emplace_back(owner + " " + rule->UniqueTag, rule->Action);
+        if (rule->NotifyStageDirector) forTheDirector.insert(moves.back().first);
+    };
+    for (const char* boss : {"zombie_boss", "zombie_bellringer", "zombie_prospector", "zombie_lumberjack",
+                             "zombie_lineman", "zombie_club_pro", "zombie_gravekeeper"}) {
+        auto body =
+            engine::Instantiate(*engine::Content::LoadTemplate(std::string("templates/actors/") + boss));
+        auto controller = body->GetComponent<game::BossController>();
+        ASSERT_TRUE(controller) << boss;
+        for (const auto& rule : controller->availableActions)
+            take(boss, rule);
+        for (const auto& attack : controller->nativeMelee.customAttacks)
+            if (attack && seen.insert(attack->Tag).second)
+                moves.emplace_back(std::string(boss) + " " + attack->Tag, attack);
+        engine::Destroy(body);
+    }
+    auto catalogue = engine::Content::Load<game::BossEffectIndex>("data/boss-effects");
+    for (const auto& effect : catalogue->BossEffects)
+        for (const auto& rule : effect->actions)
+            take(effect->textContent, rule);
+    Run(1.0f / 60);
+    ASSERT_FALSE(moves.empty());
+
+    for (const auto& [name, asset] : moves) {
+        SCOPED_TRACE(name);
+        // A charge is steered by the body's own update, which a zombie has. Both have the zombies'
+        // own animator, with a state for every move.
+        auto animated = [](Actor& body) {
+            body.Owner().Find("Model")->GetComponent<engine::Animator>()->SetController(
+                engine::AnimatorController::Load("zombie"));
+        };
+        engine::Ref<Actor> boss;
+        if (std::dynamic_pointer_cast<game::BullRush>(asset))
+            boss = Zombie(at, [&](game::ZombieController& zombie) {
+                zombie.targetingCenterPoint = {0, 1, 0};
+                animated(zombie);
+            });
+        else
+            boss = Body(at, Team::Bad, [&](test::CrowdDummy& body) {
+                body.type = game::ActorType::BossEnemy;
+                body.hasNativeMeleeAttack = true;
+                body.rightHand = body.Owner().AddChild("hand");
+                body.leftHand = body.Owner().AddChild("hand");
+                animated(body);
+            });
+        // A blow needs the foe within reach.
+        const bool blow = std::dynamic_pointer_cast<game::ActorMeleeUnarmedAttack>(asset) != nullptr;
+        auto foe = Body(at + glm::vec3(0, 0, blow ? 1 : 4), Team::Good);
+        const std::size_t badBefore = crowd->GetTeamList(Team::Bad).size();
+        const glm::vec3 from = boss->GroundPosition();
+        auto performing = Perform(*boss, foe.Get(), asset->Copy());
+        ASSERT_TRUE(performing);
+        // The call only shows: the stage's director, told of it, raises the dead.
+        if (forTheDirector.contains(name)) {
+            engine::Destroy(boss->GetNode());
+            engine::Destroy(foe->GetNode());
+            continue;
+        }
+        bool shot = false, moved = false;
+        for (int frame = 0; frame < 300 && foe && foe->Health == 100 && !shot && !moved; ++frame) {
+            if (frame == 20 && performing->IsActive) performing->OnAnimationCusp();
+            Run(1.0f / 60);
+            shot = !LiveShots().empty();
+            moved = boss && glm::distance(boss->GroundPosition(), from) > 1;
+        }
+        const bool raised = crowd->GetTeamList(Team::Bad).size() > badBefore;
+        EXPECT_TRUE(!foe || foe->Health < 100 || shot || moved || raised || !foe->ActiveEffects().empty());
+        if (boss) engine::Destroy(boss->GetNode());
+        if (foe) engine::Destroy(foe->GetNode());
+        Run(4);
+    }
 }
 
 }  // namespace

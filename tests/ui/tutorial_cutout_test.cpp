@@ -4,12 +4,15 @@
 
 #include "engine/content/type_info.h"
 #include "engine/gui/selectable.h"
+#include "engine/gui/ui_system.h"
 #include "engine/gui/widgets.h"
 #include "engine/scene/scene.h"
 #include "frontend/front_end_fixture.h"
 #include "ui/dynamic_ui.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace game {
 namespace {
@@ -71,6 +74,34 @@ TEST_F(TutorialCutoutTest, APressInsideTheHolePassesAndOneOutsideIsHeld) {
     EXPECT_TRUE(TutorialCutout::WasClickedInside());
     TapAt(Center());
     EXPECT_EQ(pressed, 2) << "with the overlay gone the button takes taps itself";
+}
+
+TEST_F(TutorialCutoutTest, AStepOnADialogsButtonShadesOverTheDialogAndGoesBackUnderItAfterwards) {
+    // A dialog's canvas is drawn over the overlay's own place.
+    auto dialogCanvas = engine::MakeScreenCanvas(app->ActiveScene(), "dialogs", 900);
+    target->SetParent(dialogCanvas->Find("safe"), false);
+    Frames();
+    const auto drawnAfterTarget = [&] {
+        auto& ui = engine::UiSystem::Get();
+        ui.LayOut();
+        std::optional<std::size_t> button, shade;
+        for (std::size_t i = 0; i < ui.Entries().size(); ++i) {
+            const engine::Node* node = ui.Entries()[i].rect->GetNode().Get();
+            if (node == overlay->myIndicator->GetNode().Get()) shade = i;
+            for (const engine::Node* at = node; at; at = at->Parent().Get())
+                if (at == target.Get()) button = i;
+        }
+        return button && shade && *shade > *button;
+    };
+    EXPECT_FALSE(drawnAfterTarget());
+
+    TutorialCutout::ShowFor(*button, {});
+    Seconds(0.5);
+    EXPECT_TRUE(drawnAfterTarget()) << "the shade darkens the dialog around the hole";
+    TapAt(Center());
+    Seconds(0.5);
+    EXPECT_EQ(pressed, 1) << "the tap in the hole still reaches the dialog's button";
+    EXPECT_FALSE(drawnAfterTarget()) << "the overlay is back under the dialogs";
 }
 
 TEST_F(TutorialCutoutTest, AHoleNearTheBottomTakesTheTapWhereTheButtonShowsAndNotItsMirrorImage) {

@@ -5,6 +5,7 @@
 #include "actors/core/actor.h"
 #include "core/physics_layers.h"
 #include "effects/pickups/pickup_object.h"
+#include "enemies/events/event_kinds.h"
 #include "enemies/events/stage_objectives.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
@@ -21,11 +22,13 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "flow/level/farm/farm.h"
+#include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/loot_chest.h"
 #include "flow/level/stage_event.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "frontend/dialogs/wheel_of_fortune_dialog.h"
+#include "frontend/dialogs/world_service_dialog.h"
 #include "frontend/house_ad_card.h"
 #include "frontend/shops/run_shops.h"
 #include "frontend/shops/vending_machine_panel.h"
@@ -53,6 +56,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace playtest {
 
@@ -112,6 +116,30 @@ glm::vec3 Turn(glm::vec3 direction, float degrees) {
     const float r = glm::radians(degrees);
     return {direction.x * std::cos(r) - direction.z * std::sin(r), 0,
             direction.x * std::sin(r) + direction.z * std::cos(r)};
+}
+
+/// Whether a shot of the character's gun would reach the zombie: the thin ray a projectile flies
+/// along, from the muzzle's height to where the gun aims, meets no wall, fence or prop first. A
+/// lobbed shot flies over them. Props a body cannot pass but a shot flies over leave it clear.
+bool ClearShot(const game::Actor& shooter, const game::Actor& zombie) {
+    const auto weapon = shooter.Weapon();
+    if (weapon && weapon->arcProjectile) return true;
+    glm::vec3 from = shooter.GroundPosition() + glm::vec3(0, 1, 0);
+    if (weapon && weapon->bulletTip) from.y = weapon->bulletTip->WorldPosition().y;
+    const glm::vec3 to = zombie.TargetingCenter;
+    const float length = glm::length(to - from);
+    if (length < 0.5f) return true;
+    std::array<engine::RaycastHit, 16> hits;
+    const std::size_t count = engine::Physics::RaycastAll(from, (to - from) / length, length, hits,
+                                                          game::RuntimeConstants::Layers().ProjectileCheck);
+    for (std::size_t i = 0; i < count; ++i) {
+        const engine::Collider* collider = hits[i].collider.Get();
+        if (!collider || collider->IsTrigger()) continue;
+        // Actors are no walls: a zombie in front takes the shot, the character is itself.
+        if (collider->Owner().GetComponentInParent<game::Actor>()) continue;
+        if (hits[i].distance < length - 0.3f) return false;
+    }
+    return true;
 }
 
 /// A chest that was opened already, or one that has nothing for the player (pickups are never
@@ -206,8 +234,10 @@ struct Bot::Sight {
     float range = 11;  ///< of the weapon in hand
     engine::View view;
     glm::vec2 screen{0};
-    std::vector<glm::vec3> zombies;  ///< in view, nearest first
-    engine::Ref<game::Actor> nearestZombie;
+    std::vector<glm::vec3> zombies;                      ///< in view, nearest first
+    std::vector<engine::Ref<game::Actor>> zombieActors;  ///< the same, each as its actor
+    /// The same again: whether a shot from here would reach it, or meet a wall or fence first.
+    std::vector<bool> shootable;
     std::vector<glm::vec3> bosses;                          ///< the bosses among the zombies in view
     std::vector<glm::vec3> loot;                            ///< in view, nearest first
     std::vector<engine::Ref<engine::Component>> lootItems;  ///< the same, each as its object
@@ -361,10 +391,11 @@ Bot::Sight Bot::Look() {
             // Where its body begins, on the way to the character: a big one reaches farther.
             glm::vec3 at = actor->GroundPosition();
             const float distance = FlatDistance(at, sight.me);
-            // One it could not reach is left be until it comes near by itself.
+            // One it could not reach is left be until it comes near by itself, where a shot
+            // reaches it.
             const bool leftBe = std::any_of(outOfReach.begin(), outOfReach.end(),
                                             [&](const auto& left) { return left.first == actor; });
-            if (leftBe && distance > kCloseIn) continue;
+            if (leftBe && (distance > kCloseIn || !ClearShot(*player, *actor))) continue;
             const float body = std::min(std::max(0.0f, actor->SphereRadius - 0.4f), distance * 0.5f);
             at += Flat(sight.me - at) * body;
             zombies.emplace_back(at, actor);
@@ -423,9 +454,11 @@ Bot::Sight Bot::Look() {
     };
     std::sort(zombies.begin(), zombies.end(),
               [&](const auto& a, const auto& b) { return nearest(a.first, b.first); });
-    for (const auto& [at, actor] : zombies)
+    for (const auto& [at, actor] : zombies) {
         sight.zombies.push_back(at);
-    if (!zombies.empty()) sight.nearestZombie = zombies.front().second;
+        sight.zombieActors.push_back(actor);
+        sight.shootable.push_back(ClearShot(*player, *actor));
+    }
     std::sort(loot.begin(), loot.end(),
               [&](const auto& a, const auto& b) { return nearest(a.first, b.first); });
     for (const auto& [at, item] : loot) {
@@ -474,7 +507,70 @@ void Bot::NoteStage() {
 }
 
 std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
-    if (!sight.zombies.empty()) return Fight(sight);
+    // What the bot goes for, first things first: the first goal whose test passes and whose
+    // action finds a place to go wins.
+    using Test = bool (*)(const Bot&, const Sight&);
+    using Action = std::optional<glm::vec3> (*)(Bot&, const Sight&);
+    struct Goal {
+        Test test;
+        Action action;
+    };
+    static constexpr auto always = [](const Bot&, const Sight&) { return true; };
+    static const std::array<Goal, 13> goals{{
+        // The zombies in view are fought.
+        {[](const Bot&, const Sight& sight) { return !sight.zombies.empty(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Fight(sight); }},
+        // Loot near is walked over to.
+        {[](const Bot&, const Sight& sight) {
+             return std::any_of(sight.loot.begin(), sight.loot.end(),
+                                [&](const glm::vec3& at) { return FlatDistance(at, sight.me) < kLootReach; });
+         },
+         [](Bot& bot, const Sight& sight) { return bot.FetchLoot(sight); }},
+        // The thing the script asked it to walk up to, once seen.
+        {[](const Bot& bot, const Sight&) { return bot.visitKind != nullptr; },
+         [](Bot& bot, const Sight& sight) { return bot.Visit(sight); }},
+        // A survivor left far behind is gone back for, so that she is not lost on the way.
+        {[](const Bot&, const Sight& sight) { return sight.escortee.has_value(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
+             bot.doing = "going back for the survivor";
+             return *sight.escortee;
+         }},
+        // A timed event is fought out where it began: the horde comes there, and so does the cull.
+        {[](const Bot&, const Sight& sight) { return sight.eventGround.has_value(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
+             bot.doing = FlatDistance(*sight.eventGround, sight.me) < 1.5f
+                             ? "holding the event's ground"
+                             : "going back to the event's ground";
+             return *sight.eventGround;
+         }},
+        // A locked gate's keys are fetched from the chests seen, and the gate then opened.
+        {always, [](Bot& bot, const Sight& sight) { return bot.OpenTheGate(sight); }},
+        // A chest seen on the way is opened before the stage is left.
+        {[](const Bot&, const Sight& sight) { return sight.cleared; },
+         [](Bot& bot, const Sight&) { return bot.ChestSeen(); }},
+        // Then the open exit.
+        {[](const Bot& bot, const Sight& sight) { return sight.cleared && bot.exitSeen.has_value(); },
+         [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
+             bot.doing =
+                 FlatDistance(*bot.exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
+             return *bot.exitSeen;
+         }},
+        // What a tutorial's bubble showed, while the stage is not cleared.
+        {[](const Bot&, const Sight& sight) { return !sight.cleared; },
+         [](Bot& bot, const Sight& sight) { return bot.PointedAt(sight); }},
+        {always, [](Bot& bot, const Sight& sight) { return bot.FollowArrow(sight); }},
+        {always, [](Bot& bot, const Sight& sight) { return bot.Explore(sight); }},
+        {always, [](Bot& bot, const Sight& sight) { return bot.LookAgain(sight); }},
+        // Or else wander to somewhere in view.
+        {always, [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Wander(sight); }},
+    }};
+    for (const Goal& goal : goals)
+        if (goal.test(*this, sight))
+            if (auto place = goal.action(*this, sight)) return place;
+    return std::nullopt;
+}
+
+std::optional<glm::vec3> Bot::FetchLoot(const Sight& sight) {
     for (std::size_t i = 0; i < sight.loot.size(); ++i)
         if (FlatDistance(sight.loot[i], sight.me) < kLootReach) {
             doing = "picking up loot";
@@ -482,63 +578,80 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
             pressInto = dynamic_cast<const game::LootChest*>(sight.lootItems[i].Get()) != nullptr;
             return sight.loot[i];
         }
-    if (const auto visit = Visit(sight)) return visit;
-    // A survivor left far behind is gone back for, so that she is not lost on the way.
-    if (sight.escortee) {
-        doing = "going back for the survivor";
-        return *sight.escortee;
-    }
-    // A timed event is fought out where it began: the horde comes there, and so does the cull.
-    if (sight.eventGround) {
-        doing = FlatDistance(*sight.eventGround, sight.me) < 1.5f ? "holding the event's ground"
-                                                                  : "going back to the event's ground";
-        return *sight.eventGround;
-    }
-    // A chest seen on the way is opened before the stage is left.
-    if (sight.cleared) {
-        std::erase_if(chestsSeen, [this](const auto& chest) {
-            return !chest || Opened(*chest) ||
-                   std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
-        });
-        if (!chestsSeen.empty()) {
-            doing = "walking to a chest";
-            NoteFetch(chestsSeen.front());
-            pressInto = true;
-            return chestsSeen.front()->GetNode()->WorldPosition();
-        }
-    }
-    if (sight.cleared && exitSeen) {
-        doing = FlatDistance(*exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
-        return *exitSeen;
-    }
-    if (!sight.cleared)
-        if (auto pointed = PointedAt(sight)) return pointed;
+    return std::nullopt;
+}
+
+std::optional<glm::vec3> Bot::ChestSeen() {
+    std::erase_if(chestsSeen, [this](const auto& chest) {
+        return !chest || Opened(*chest) ||
+               std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
+    });
+    if (chestsSeen.empty()) return std::nullopt;
+    doing = "walking to a chest";
+    NoteFetch(chestsSeen.front());
+    pressInto = true;
+    return chestsSeen.front()->GetNode()->WorldPosition();
+}
+
+std::optional<glm::vec3> Bot::FollowArrow(const Sight& sight) {
     // The arrow on the ground shows the way on, or back to zombies left behind. It fades while the
     // character shoots: a person keeps in mind where it pointed for a while.
     if (sight.arrow) {
         arrowSeen = {*sight.arrow, sight.arrowBehind};
         arrowFrame = frame;
     }
-    if (arrowSeen && frame - arrowFrame < kArrowMemory) {
-        doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
-        return Through(sight, arrowSeen->first);
+    if (!arrowSeen || frame - arrowFrame >= kArrowMemory) return std::nullopt;
+    doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
+    return Through(sight, arrowSeen->first);
+}
+
+std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
+    auto manager = game::GameManager::GetInstance();
+    auto generator = manager ? manager->Generator() : nullptr;
+    if (!generator || !generator->ActiveStageEvent) return std::nullopt;
+    const auto* event = dynamic_cast<const game::GateKeyUnlockEvent*>(generator->ActiveStageEvent.Get());
+    if (!event || !event->IsRunning() || event->RoomGen != generator) return std::nullopt;
+    const game::InteractiveGate* gate = event->gate.Get();
+    if (!gate || gate->HasBeenActivated) return std::nullopt;
+    const auto controller = manager->PlayerCharacter<game::PlayerController>();
+    if (controller && event->keyItem &&
+        controller->HasQuestItem(event->keyItem->id, event->requiredQuantity)) {
+        doing = "opening the gate";
+        pressInto = true;
+        return gate->GetNode()->WorldPosition();
     }
-    if (auto place = Explore(sight)) return place;
-    if (auto place = LookAgain(sight)) return place;
-    // Or else wander to somewhere in view.
-    return Wander(sight);
+    std::erase_if(chestsSeen, [this](const auto& chest) {
+        return !chest || Opened(*chest) ||
+               std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
+    });
+    if (chestsSeen.empty()) return std::nullopt;
+    doing = "looking for the gate's keys in a chest";
+    NoteFetch(chestsSeen.front());
+    pressInto = true;
+    return chestsSeen.front()->GetNode()->WorldPosition();
 }
 
 glm::vec3 Bot::Fight(const Sight& sight) {
-    const glm::vec3 zombie = sight.zombies.front();
+    // The gun aims at the nearest zombie. One behind a wall or a fence takes no shot: the shots hit
+    // what stands between. A zombie in reach of a shot is walked up to instead, until it is the
+    // nearest; with none, the bot goes round to the nearest.
+    std::size_t target = 0;
+    if (!sight.shootable.front())
+        for (std::size_t i = 1; i < sight.zombies.size(); ++i)
+            if (sight.shootable[i]) {
+                target = i;
+                break;
+            }
+    const glm::vec3 zombie = sight.zombies[target];
     const float distance = FlatDistance(zombie, sight.me);
     const glm::vec3 toward = Flat(zombie - sight.me);
+    const bool blocked = !sight.shootable[target];
     // Nearer with a short weapon: a bat reaches a step, a pistol across a yard.
     const float closeIn = std::min(kCloseIn, 0.7f * sight.range);
     // A crowd is kept farther off than one zombie: it closes the gaps between them.
     int crowd = 0;
-    for (const glm::vec3& other : sight.zombies)
-        crowd += FlatDistance(other, sight.me) < closeIn ? 1 : 0;
+    for (std::size_t i = 0; i < sight.zombies.size(); ++i)
+        crowd += sight.shootable[i] && FlatDistance(sight.zombies[i], sight.me) < closeIn ? 1 : 0;
     const float tooClose = ReachWait(
         sight,
         std::min(std::min(kTooClose, 0.45f * sight.range) + 0.4f * std::max(0, crowd - 1), closeIn - 0.5f));
@@ -546,8 +659,8 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         doing = fmt::format("walking into a zombie {:.1f} m away", distance);
         return zombie;
     }
-    if (distance > closeIn) NoteChase(sight, distance);
-    if (distance > closeIn || ChargesAt(sight)) {
+    if (distance > closeIn || blocked) NoteChase(sight.zombieActors[target], distance);
+    if (distance > closeIn || (target == 0 && ChargesAt(sight))) {
         doing = distance > closeIn ? fmt::format("closing in on a zombie {:.1f} m away", distance)
                                    : fmt::format("running at a zombie {:.1f} m away to charge it", distance);
         return zombie;
@@ -555,16 +668,16 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     // A moving gun throws its shots wide and never strikes home hard: only a zombie about to
     // strike is backed away from, until it is well off; the crowd behind it is shot standing.
     // A boss leaps, swings and throws from farther than that, and comes back from off screen: on
-    // a stage where one was seen the bot keeps on the move.
+    // a stage where one was seen the bot keeps on the move. A zombie behind a fence strikes no one.
     if (!sight.bosses.empty()) bossSeen = true;
     const float strike = bossSeen ? tooClose : std::min(tooClose, kStrikeReach);
-    if (distance < strike) backingOff = true;
-    if (distance > std::min(tooClose, strike + kBackOffMore)) backingOff = false;
-    if (distance < tooClose && !backingOff) {
-        doing = fmt::format("standing to shoot at a zombie {:.1f} m away", distance);
-        return sight.me;
+    if (distance < strike && !blocked) backingOff = true;
+    if (distance > std::min(tooClose, strike + kBackOffMore) || blocked) backingOff = false;
+    if (blocked) {
+        doing = fmt::format("going round to a zombie {:.1f} m away behind a wall", distance);
+        return zombie;
     }
-    if (distance < tooClose) {
+    if (distance < tooClose && backingOff) {
         // Away from all those near, not only the nearest: backing from one into another is
         // how a crowd corners a player.
         glm::vec3 away(0);
@@ -577,11 +690,13 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         doing = fmt::format("backing away from a zombie {:.1f} m away", distance);
         return Escape(sight, away, closeIn);
     }
-    // A zombie behind a fence or a wall is not shot from here: the shots hit what stands
-    // between. Go round to it instead of circling on this side.
-    if (distance > 0.5f && !Free(sight.me, toward / glm::length(toward), distance - 0.5f)) {
-        doing = fmt::format("going round to a zombie {:.1f} m away behind a wall", distance);
+    if (target != 0) {
+        doing = fmt::format("walking up to a zombie {:.1f} m away that a shot reaches", distance);
         return zombie;
+    }
+    if (distance < tooClose) {
+        doing = fmt::format("standing to shoot at a zombie {:.1f} m away", distance);
+        return sight.me;
     }
     // At shooting distance: circle round it, changing the way every few seconds.
     const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
@@ -636,13 +751,13 @@ void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {
     }
 }
 
-void Bot::NoteChase(const Sight& sight, float distance) {
+void Bot::NoteChase(const engine::Ref<game::Actor>& zombie, float distance) {
     // A chase broken off for a second (another zombie came near) begins again.
-    const bool fresh = sight.nearestZombie != chased || frame - chasedLast > 60;
+    const bool fresh = zombie != chased || frame - chasedLast > 60;
     chasedLast = frame;
     if (fresh || distance < chasedNearest - 1.0f) {
         if (fresh) chasedNearest = distance;
-        chased = sight.nearestZombie;
+        chased = zombie;
         chasedSince = frame;
         chasedNearest = std::min(chasedNearest, distance);
         return;
@@ -1145,25 +1260,35 @@ bool Bot::AnswerCutout() {
 
 namespace {
 
+/// What `look` finds under the first root of the active scene where it finds anything: it answers
+/// a node to press (or none, to stop looking), or nothing to go on to the next root.
+template <typename Look>
+engine::Ref<engine::Node> FromEachRoot(Look look) {
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < active.RootCount(); ++i)
+        if (const auto root = active.Root(i))
+            if (std::optional<engine::Ref<engine::Node>> found = look(*root)) return *found;
+    return {};
+}
+
+using Answer = std::optional<engine::Ref<engine::Node>>;
+
 /// The way out of a run shop's overlay that is open and waits for an answer, or none.
 engine::Ref<engine::Node> OpenShopExit() {
-    engine::Scene& active = engine::Application::Current().ActiveScene();
     const auto open = [](const auto& picker) {
         return picker && !picker->IsPicked() && !picker->AdPending() && picker->IsControllingGameSpeed();
     };
-    for (std::size_t i = 0; i < active.RootCount(); ++i) {
-        const auto root = active.Root(i);
-        if (!root) continue;
-        for (const auto& picker : root->GetComponentsInChildren<game::PerkShopPicker>())
+    return FromEachRoot([&](const engine::Node& root) -> Answer {
+        for (const auto& picker : root.GetComponentsInChildren<game::PerkShopPicker>())
             if (open(picker)) return picker->GetNode()->FindDeep("leave");
-        for (const auto& picker : root->GetComponentsInChildren<game::PerkOrHealShopPicker>())
+        for (const auto& picker : root.GetComponentsInChildren<game::PerkOrHealShopPicker>())
             if (open(picker)) return picker->GetNode()->FindDeep("leave");
-        for (const auto& picker : root->GetComponentsInChildren<game::PowerupShopPicker>())
+        for (const auto& picker : root.GetComponentsInChildren<game::PowerupShopPicker>())
             if (open(picker)) return picker->GetNode()->FindDeep("leave");
-        for (const auto& panel : root->GetComponentsInChildren<game::VendingMachinePanel>())
+        for (const auto& panel : root.GetComponentsInChildren<game::VendingMachinePanel>())
             if (open(panel)) return panel->GetNode()->FindDeep("leave");
         // The wheel is left once its free prize is claimed; the paid spin is never asked for.
-        for (const auto& wheel : root->GetComponentsInChildren<game::WheelOfFortuneDialog>()) {
+        for (const auto& wheel : root.GetComponentsInChildren<game::WheelOfFortuneDialog>()) {
             if (!wheel || !wheel->IsShowingOrShown() || wheel->AdPending()) continue;
             const auto usable = [](const engine::Ref<engine::Button>& button) {
                 return button && button->GetNode()->ActiveInHierarchy() && button->interactable;
@@ -1172,31 +1297,37 @@ engine::Ref<engine::Node> OpenShopExit() {
             if (usable(wheel->ClaimButton)) return wheel->ClaimButton->GetNode();
             if (wheel->IsFree && usable(wheel->SpinButton)) return wheel->SpinButton->GetNode();
         }
-    }
-    return {};
+        return std::nullopt;
+    });
+}
+
+/// The close button of a booth's dialog that a run's syringe seller or money changer opened: the
+/// bot walks on without buying or changing money.
+engine::Ref<engine::Node> BoothDialogExit() {
+    return FromEachRoot([](const engine::Node& root) -> Answer {
+        for (const auto& dialog : root.GetComponentsInChildren<game::InjectionShopDialog>())
+            if (dialog && dialog->IsShowingOrShown()) return dialog->GetNode()->FindDeep("close");
+        for (const auto& dialog : root.GetComponentsInChildren<game::ExchangeShopDialog>())
+            if (dialog && dialog->IsShowingOrShown()) return dialog->GetNode()->FindDeep("close");
+        return std::nullopt;
+    });
 }
 
 /// The button to press on the question of a medical cabinet or a powerup chest that the bot
-/// walked into: it watches the advertisement, as it would without the question, then closes it.
+/// walked into: it watches the advertisement, as it would without the question, then closes it;
+/// while the advertisement plays, none.
 engine::Ref<engine::Node> AdQuestionButton() {
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i) {
-        const auto root = active.Root(i);
-        if (!root) continue;
-        for (const auto& overlay : root->GetComponentsInChildren<game::MedicCabinetOverlay>()) {
-            if (!overlay || !overlay->IsShown()) continue;
-            const auto& cabinet = overlay->currentHealingTerminal;
-            if (cabinet && cabinet->AdPending()) return {};
-            return overlay->GetNode()->FindDeep(cabinet && cabinet->WaitsForAd() ? "watch" : "close");
-        }
-        for (const auto& overlay : root->GetComponentsInChildren<game::PowerUpChestOverlay>()) {
-            if (!overlay || !overlay->IsShown()) continue;
-            const auto& chest = overlay->currentChest;
-            if (chest && chest->AdPending()) return {};
-            return overlay->GetNode()->FindDeep(chest && chest->WaitsForAd() ? "watch" : "close");
-        }
-    }
-    return {};
+    const auto press = [](const auto& overlay, const auto& asker) -> engine::Ref<engine::Node> {
+        if (asker && asker->AdPending()) return {};
+        return overlay->GetNode()->FindDeep(asker && asker->WaitsForAd() ? "watch" : "close");
+    };
+    return FromEachRoot([&](const engine::Node& root) -> Answer {
+        for (const auto& overlay : root.GetComponentsInChildren<game::MedicCabinetOverlay>())
+            if (overlay && overlay->IsShown()) return press(overlay, overlay->currentHealingTerminal);
+        for (const auto& overlay : root.GetComponentsInChildren<game::PowerUpChestOverlay>())
+            if (overlay && overlay->IsShown()) return press(overlay, overlay->currentChest);
+        return std::nullopt;
+    });
 }
 
 }  // namespace
@@ -1206,6 +1337,7 @@ bool Bot::LeaveShop() {
     // only the wheel, whose close button shows after its free prize, is spun once.
     engine::Ref<engine::Node> exit = OpenShopExit();
     if (!exit) exit = AdQuestionButton();
+    if (!exit) exit = BoothDialogExit();
     if (!exit) return false;
     auto& ui = engine::UiSystem::Get();
     ui.LayOut();

@@ -66,6 +66,12 @@ private:
     void LookAtObjectives(Sight& sight, const game::AStageEvent& event) const;
     /// Where to go now, and what for.
     std::optional<glm::vec3> ChooseGoal(const Sight& sight);
+    /// The loot near that it walks over to, nearest first.
+    std::optional<glm::vec3> FetchLoot(const Sight& sight);
+    /// A closed chest seen on this stage, to open before the stage is left.
+    std::optional<glm::vec3> ChestSeen();
+    /// The way the arrow on the ground shows, or showed a moment ago.
+    std::optional<glm::vec3> FollowArrow(const Sight& sight);
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
     glm::vec3 Fight(const Sight& sight);
     /// Of the ways free of walls, props and traps, the end of the one that leads farthest from the
@@ -94,7 +100,7 @@ private:
     static float ReachWait(const Sight& sight, float tooClose);
     /// Keeps count of how long it has closed in on the same zombie without coming nearer; one it
     /// cannot reach is left out of its choice for a while (it still backs away from it once near).
-    void NoteChase(const Sight& sight, float distance);
+    void NoteChase(const engine::Ref<game::Actor>& zombie, float distance);
     /// Keeps count of how long it has walked at the same loot; loot it cannot take is left be for
     /// the rest of the stage.
     void NoteFetch(const engine::Ref<engine::Component>& item);
@@ -121,6 +127,10 @@ private:
     /// cleared, kept in mind until it is gone or used, as a person goes over to what the bubble
     /// showed; a place it has not reached in 15 s is left be.
     std::optional<glm::vec3> PointedAt(const Sight& sight);
+    /// A stage barred by a locked gate whose event runs: with the keys the bot walks into the
+    /// gate until it opens; without them it goes to the chests it has seen and not opened yet,
+    /// where the keys lie. Nothing once the gate is open or when no such event runs.
+    std::optional<glm::vec3> OpenTheGate(const Sight& sight);
     /// Taps the way out of a run shop that stands open; false when none is open.
     bool LeaveShop();
     void NoteStage();

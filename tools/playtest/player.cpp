@@ -410,7 +410,11 @@ void Player::Execute(const Command& command) {
     } else if (name == "base-open") {
         OpenBase(static_cast<int>(Whole(command, 1, 0, 200, "a progression index")));
     } else if (name == "place") {
-        Place(Word(command, 1), command.words.size() > 2 && Word(command, 2) == "ad");
+        // A number in place of "ad" moves the object that many metres to the right, so that a
+        // row of objects can stand side by side.
+        const std::string extra = command.words.size() > 2 ? Word(command, 2) : "";
+        const bool ad = extra == "ad";
+        Place(Word(command, 1), ad, extra.empty() || ad ? 0.0f : std::stof(extra));
     } else if (name == "perk") {
         GivePerk(Word(command, 1));
     } else if (name == "character") {
@@ -613,12 +617,12 @@ void Player::GivePerk(const std::string& perkTag) {
         throw Unmet("the run would not take the perk " + perkTag);
 }
 
-void Player::Place(const std::string& path, bool ad) {
+void Player::Place(const std::string& path, bool ad, float right) {
     if (!engine::Content::Exists("templates/" + path)) throw Unmet("there is no template \"" + path + "\"");
     WaitUntil([] { return ReadyManager() && ReadyManager()->PlayerCharacter<game::Actor>(); }, "a player");
     // Three metres up the screen from the player, its front turned toward the player.
     const glm::vec3 at =
-        ReadyManager()->PlayerCharacter<game::Actor>()->Owner().WorldPosition() + glm::vec3(0, 0, 3);
+        ReadyManager()->PlayerCharacter<game::Actor>()->Owner().WorldPosition() + glm::vec3(right, 0, 3);
     auto node = engine::Instantiate(*engine::Content::LoadTemplate("templates/" + path));
     node->SetWorldPosition(at);
     node->SetWorldRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
@@ -704,6 +708,9 @@ void Player::NoteRun() {
     const game::PlaySession* session = game::GameManager::Session();
     if (!session || session->IsHomeBase()) return;
     run = {session->Stage, session->Level, session->WorldKills};
+    if (auto manager = ReadyManager())
+        if (auto player = manager->PlayerCharacter<game::PlayerController>(); player && player->InStealth())
+            hiddenSeconds += kStep;
 }
 
 double Player::AnalyticsCount(const std::string& event) const {
@@ -726,6 +733,7 @@ double Player::Measure(const std::string& what) const {
     if (what == "stage") return run.stage;
     if (what == "level") return run.level;
     if (what == "kills") return run.kills;
+    if (what == "hidden") return hiddenSeconds;
     if (what == "perks") {
         const game::PlaySession* session = game::GameManager::Session();
         return session ? session->PerksClaimed : 0;
@@ -789,7 +797,7 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, perks, memory, frame-ms, fps, health, powerups, items, "
+        "expect reads stage, level, kills, hidden, perks, memory, frame-ms, fps, health, powerups, items, "
         "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
         "'" +
         what + "'");

@@ -75,7 +75,7 @@ private:
     void Equip(const std::string& itemTag);
     /// Gives the running run's player a perk, as a level-up pick would.
     void GivePerk(const std::string& perkTag);
-    void Place(const std::string& path, bool ad);
+    void Place(const std::string& path, bool ad, float right);
     void SetHealth(double fraction, const std::string& value);
     void PickCharacter(const std::string& characterTag);
     /// Puts a chest of that type into the inbox, filled when it is opened.
@@ -118,6 +118,8 @@ private:
     struct RunRecord {
         int stage = 0, level = 0, kills = 0;
     } run;
+    /// The seconds of play in which the running player has been hidden from the zombies.
+    double hiddenSeconds = 0;
     std::unique_ptr<Bot> bot;
     std::mt19937 random;
     std::unique_ptr<app::GameApp> game;

@@ -6,6 +6,7 @@
 #include "enemies/crowd_control.h"
 #include "engine/animation/animator.h"
 #include "engine/base/random.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/physics.h"
@@ -448,6 +449,7 @@ glm::vec3 CustomRangedAttack::GetShootPoint(Actor& performer) {
 ENGINE_REGISTER(UnarmedAttack, ActorAction);
 ENGINE_REGISTER(ActorMeleeUnarmedAttack, UnarmedAttack);
 ENGINE_REGISTER(ActorRangedUnarmedAttack, UnarmedAttack);
+ENGINE_MADE_IN_CODE(ActorRangedUnarmedAttack, "every actor makes its own");
 ENGINE_REGISTER(CustomMeleeAttack, ActorMeleeUnarmedAttack);
 ENGINE_REGISTER(CustomRangedAttack, ActorRangedUnarmedAttack);
 

@@ -174,10 +174,14 @@ public:
             const auto& chosen = owner.generatedKeyChestTemplates[rnd.Next(
                 0, int32_t(owner.generatedKeyChestTemplates.size()))];
             if (!chosen || !chosen->root) continue;
-            auto node = engine::Instantiate(*chosen, spot, chosen->root->LocalRotation());
+            // The chest belongs to its tile, and goes with the stage that built it.
+            const auto generic = tile->GenTileObject();
+            auto node = engine::Instantiate(
+                *chosen, generic && generic->dynamicContent ? generic->dynamicContent : descriptor.GetNode());
+            node->SetWorldPosition(spot);
             const float degrees = float(rnd.Next(0, 360));
             node->SetWorldRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) *
-                                   node->WorldRotation());
+                                   chosen->root->LocalRotation());
             if (i < owner.keyCount)
                 if (auto chest = node->GetComponentInChildren<LootChest>(true))
                     chest->AppendDrops(nullptr, &keys, 0, 0, 0);
@@ -342,7 +346,11 @@ void KeyGateEventEnricher::StageGenerationHook(RoomGenerator& gen, PlaySession&,
                     });
     for (const auto& filter : AdditionalTiles)
         gen.RequestTile(std::make_shared<TileFilter>(filter), 1, nullptr);
-    gen.RequestTile(grantedGate, 1, nullptr);
+    // The filler writes into the filter whichever tile it built while trying it, a shop's too: the
+    // gate's tile is the one the request was granted, or none.
+    gen.RequestTile(grantedGate, 1, [this](RoomGenerator&, const std::vector<LevelTile*>& results) {
+        if (grantedGate) grantedGate->GeneratedTile = results.empty() ? nullptr : results.front();
+    });
     gen.PushTask(std::make_unique<KeyChestPlacer>(*this));
     gen.PushTask(std::make_unique<KeyGateEventPlacer>(*this));
 }

@@ -10,6 +10,7 @@
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/layers.h"
 #include "engine/scene/application.h"
@@ -377,5 +378,6 @@ void StageEventTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 ENGINE_REGISTER(StageEventTrigger, engine::Component);
+ENGINE_MADE_IN_CODE(StageEventTrigger, "an event placed on a tile gets its trigger from the placer");
 
 }  // namespace game

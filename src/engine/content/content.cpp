@@ -3,6 +3,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/content_root.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/component.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <set>
 
 namespace engine {
@@ -423,6 +426,40 @@ const std::vector<std::string>& Content::Folders() {
     return folders;
 }
 
+namespace {
+std::map<std::string, ContentUseMark, std::less<>>& ContentUseMarks() {
+    static std::map<std::string, ContentUseMark, std::less<>> marks;
+    return marks;
+}
+}  // namespace
+
+bool MarkContentUse(std::string_view className, ContentUse use, std::string_view reason) {
+    ContentUseMarks()[std::string(className)] = {use, std::string(reason)};
+    return true;
+}
+
+namespace {
+/// Classes that fields read inline, wherever content was read: data tables are read outside any
+/// running application too.
+/// Data tables may be read on a loading thread.
+std::mutex inlineClassesGuard;
+std::set<std::string>& InlineClassesRead() {
+    static std::set<std::string> read;
+    return read;
+}
+}  // namespace
+
+void NoteContentClassRead(const std::string& className) {
+    const std::lock_guard lock(inlineClassesGuard);
+    InlineClassesRead().insert(className);
+}
+
+const ContentUseMark* FindContentUse(std::string_view className) {
+    auto& marks = ContentUseMarks();
+    auto it = marks.find(className);
+    return it == marks.end() ? nullptr : &it->second;
+}
+
 void Content::CheckAll(ContentReport& report) {
     auto& store = Store();
     store.issues = &report.issues;
@@ -439,14 +476,39 @@ void Content::CheckAll(ContentReport& report) {
         }
     }
     store.issues = nullptr;
+}
+
+void NoteContentClassUses(ContentReport& report) {
+    auto& store = Store();
     const TypeRecord* component = Types::Find(typeid(Component));
     const TypeRecord* asset = Types::Find(typeid(Asset));
+    const std::lock_guard lock(inlineClassesGuard);
     for (const TypeRecord* record : Types::All()) {
         if (!record->factory || record == component || record == asset) continue;
         bool content = (component && record->IsA(*component)) || (asset && record->IsA(*asset));
-        if (content && !store.usedClasses.contains(record->name) && record->name != "Template")
-            report.notes.push_back("no content uses " + record->name);
+        if (!content || record->name == "Template") continue;
+        // A base counts as used through the kinds of it that content names.
+        bool used = store.usedClasses.contains(record->name) || InlineClassesRead().contains(record->name);
+        for (const auto* names : {&store.usedClasses, &InlineClassesRead()})
+            for (const std::string& name : *names) {
+                if (used) break;
+                const TypeRecord* named = Types::Find(name);
+                used = named && named->IsA(*record);
+            }
+        const ContentUseMark* mark = FindContentUse(record->name);
+        if (!mark) {
+            if (!used) report.notes.push_back("no content uses " + record->name);
+        } else if (mark->use == ContentUse::NotInThisGame) {
+            if (used)
+                report.Error("(the classes)", record->name,
+                             "content names a class that is marked as not used by this game");
+            else
+                report.notes.push_back("the game does not use " + record->name + ": " + mark->reason);
+        }
     }
+    for (const auto& [name, mark] : ContentUseMarks())
+        if (!Types::Find(name))
+            report.Error("(the classes)", name, "a class marked for the content check is not registered");
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "engine/content/type_info.h"
+#include "engine/content/content_use.h"
 #include "engine/content/link.h"
 
 #include "engine/base/maths.h"
@@ -221,6 +222,7 @@ std::shared_ptr<Object> ReadInlineAsset(const nlohmann::ordered_json& value, con
         return nullptr;
     }
     auto made = type->factory();
+    NoteContentClassRead(type->name);
     ReadFields(*type, type->Self(*made), value, context, {"type"});
     return made;
 }

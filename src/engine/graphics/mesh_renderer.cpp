@@ -1,6 +1,7 @@
 #include "engine/graphics/mesh_renderer.h"
 
 #include "engine/base/log.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
@@ -245,6 +246,7 @@ void Model::SetSilhouette(bool enabled, glm::vec4 color) {
 }
 
 ENGINE_REGISTER(MeshRenderer, Renderable);
+ENGINE_MADE_IN_CODE(MeshRenderer, "a model makes one for each of its meshes");
 ENGINE_REGISTER(Model, Renderable);
 
 }  // namespace engine

@@ -132,11 +132,12 @@ public:
     virtual engine::Ref<engine::Component> ShowCharacterSwitch() { return {}; }
     virtual void PlayInterface(const std::shared_ptr<engine::AudioClip>& clip) {}
     /// A booth's dialog, made from its template, with the booth's request for the player who
-    /// walked in; none where no view is linked.
+    /// walked in; `closed` hears when it closes. None where no view is linked.
     virtual engine::Ref<engine::Component> ShowBoothDialog(const engine::Template& dialogTemplate,
                                                            const std::string& title, const std::string& text,
                                                            bool dismissable, WorldService& booth,
-                                                           engine::Ref<engine::Component> player) {
+                                                           engine::Ref<engine::Component> player,
+                                                           std::function<void()> closed) {
         return {};
     }
 };

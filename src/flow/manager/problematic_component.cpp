@@ -1,6 +1,7 @@
 #include "flow/manager/problematic_component.h"
 
 #include "engine/base/errors.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 
 namespace game {
@@ -27,5 +28,6 @@ void ProblematicComponent::InternalDestroy() {
 }
 
 ENGINE_REGISTER(ProblematicComponent, GameComponent);
+ENGINE_MADE_IN_CODE(ProblematicComponent, "only tests add it, to fail on request");
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
@@ -180,5 +181,6 @@ bool Clapperboard::IsClosing() {
 }
 
 ENGINE_REGISTER(Clapperboard, engine::Component);
+ENGINE_MADE_IN_CODE(Clapperboard, "the start-up scene adds the loading curtain");
 
 }  // namespace game

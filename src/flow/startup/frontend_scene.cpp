@@ -3,6 +3,7 @@
 #include "account/account.h"
 #include "account/progress/user_history.h"
 #include "account/user_account.h"
+#include "engine/content/content_use.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -51,5 +52,7 @@ void FrontendScene::OnUpdate() {
 }
 
 ENGINE_REGISTER(FrontendScene, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(FrontendScene,
+                        "the home base is the front end, and nothing loads a separate front-end scene");
 
 }  // namespace game

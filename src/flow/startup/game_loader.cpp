@@ -13,6 +13,7 @@
 #include "core/localization/loc_man.h"
 #include "core/util_time.h"
 #include "engine/base/log.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
@@ -433,5 +434,6 @@ engine::Routine GameLoader::LoadAsyncHomeBaseScene() {
 }
 
 ENGINE_REGISTER(GameLoader, engine::Component);
+ENGINE_MADE_IN_CODE(GameLoader, "the start-up scene adds it");
 
 }  // namespace game

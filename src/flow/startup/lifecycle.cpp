@@ -2,6 +2,7 @@
 
 #include "core/util_time.h"
 #include "engine/base/log.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
@@ -192,5 +193,6 @@ void Lifecycle::OnSceneChanged(const std::string& name) {
 }
 
 ENGINE_REGISTER(Lifecycle, engine::Component);
+ENGINE_MADE_IN_CODE(Lifecycle, "the start-up scene adds it");
 
 }  // namespace game

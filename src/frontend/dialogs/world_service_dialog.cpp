@@ -14,6 +14,7 @@
 #include "flow/session/current_run.h"
 #include "flow/session/game_shop_tracker.h"
 #include "flow/session/play_session.h"
+#include "frontend/shops/run_shops.h"
 #include "player/player_controller.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
@@ -22,6 +23,7 @@
 namespace game {
 
 ENGINE_REGISTER(InjectionShopDialog, GenericDialog);
+ENGINE_REGISTER(ExchangeShopDialog, GenericDialog);
 
 void GameWorldServiceDialog::Describe(engine::TypeInfo<GameWorldServiceDialog>&) {}
 
@@ -98,6 +100,29 @@ void InjectionShopDialog::OnBuy() {
 }
 
 void InjectionShopDialog::OnClose() {
+    Close(true);
+}
+
+// --- The currency exchange ---------------------------------------------------------------------------
+
+void ExchangeShopDialog::Describe(engine::TypeInfo<ExchangeShopDialog>& type) {
+    type.Field("converterButton", &ExchangeShopDialog::converterButton).Required();
+    type.Field("gemQuantum", &ExchangeShopDialog::gemQuantum).NonZero();
+    type.Handler("OnClose", &ExchangeShopDialog::OnClose);
+}
+
+void ExchangeShopDialog::PrepareData(const WorldServiceRequest&) {
+    if (!Session) return;
+    const engine::Ref<WorldService> booth = Service;
+    const engine::Ref<CurrencyConverterButton> converter = converterButton;
+    converterButton->Setup(*Session, gemQuantum, "exchange_shop", [booth, converter] {
+        if (booth && booth->ShopTracker) booth->ShopTracker->ConvertedGemsToDukats = true;
+        // The booth stays open: the button shows at once whether the wallet holds another handful.
+        if (converter) converter->Refresh();
+    });
+}
+
+void ExchangeShopDialog::OnClose() {
     Close(true);
 }
 

@@ -16,6 +16,7 @@ class UiText;
 
 namespace game {
 
+class CurrencyConverterButton;
 class GameShopTracker;
 class PlayerController;
 class PlaySession;
@@ -65,6 +66,22 @@ public:
     int syringeCost = 1;
 
     void OnBuy();
+    void OnClose();
+
+protected:
+    void PrepareData(const WorldServiceRequest& request) override;
+};
+
+/// The exchange booth's dialog: a handful of gems for dukats at the run's rate, as often as the
+/// wallet holds the gems; the booth stays open.
+class ExchangeShopDialog : public GameWorldServiceDialog {
+public:
+    static void Describe(engine::TypeInfo<ExchangeShopDialog>& type);
+
+    engine::Ref<CurrencyConverterButton> converterButton;
+    /// The gems of one exchange.
+    int32_t gemQuantum = 10;
+
     void OnClose();
 
 protected:

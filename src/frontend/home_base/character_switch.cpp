@@ -38,6 +38,7 @@
 #include "ui/panels/tab_switcher.h"
 #include "ui/shop/shop_panel.h"
 #include "ui/tooltips/tooltips.h"
+#include "ui/tutorial/tutorial_cutout.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -260,6 +261,16 @@ void CharacterSwitchDialog::FirstTimeLock() {
     SetShown(equipmentButton, false);
     for (const auto& thumbnail : thumbnails)
         SetShown(thumbnail->TapButton, false);
+    StartRoutine(PointAtUnlock());
+}
+
+engine::Routine CharacterSwitchDialog::PointAtUnlock() {
+    TutorialCutout::Step step;
+    step.mode = CutoutMode::AcceptOnlyInside;
+    step.showPointer = true;
+    step.blackoutAlpha = 0.6f;
+    co_await TutorialCutout::ShowAndWait(UnlockButton, step);
+    co_await engine::RealSeconds(0.3);
 }
 
 void CharacterSwitchDialog::ShowBaseButtons(bool shown) {

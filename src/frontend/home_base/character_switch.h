@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scene/routine.h"
 #include "ui/dialogs/generic_dialog.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -252,6 +253,8 @@ private:
     /// While a character is free here for the first time, the carousel stays open until it is
     /// unlocked, and the unlock button is the only way on.
     void FirstTimeLock();
+    /// The tutorial's step on the unlock button, then a short pause.
+    engine::Routine PointAtUnlock();
 
     std::vector<std::shared_ptr<CharacterItem>> shown;
     std::vector<engine::Ref<UICharacterThumbnail>> thumbnails;

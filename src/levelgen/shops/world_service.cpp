@@ -12,7 +12,11 @@
 #include "flow/level/level_ender.h"
 #include "flow/level/position_slider.h"
 #include "flow/manager/game_manager.h"
+#include "flow/session/current_run.h"
+#include "flow/session/game_shop_tracker.h"
+#include "flow/session/play_session.h"
 #include "levelgen/level_tile.h"
+#include "services/analytics.h"
 
 #include <algorithm>
 
@@ -176,16 +180,69 @@ void WorldDialogService::Describe(engine::TypeInfo<WorldDialogService>& type) {
 }
 
 void WorldDialogService::OnActivate(PlaySession&, engine::Ref<Actor> player) {
+    ShowDialog(std::move(player), {});
+}
+
+void WorldDialogService::ShowDialog(engine::Ref<Actor> player, std::function<void()> closed) {
     if (dialog && dialog->Owner().ActiveInHierarchy()) return;
     auto manager = Manager();
     if (!manager || dialogTemplate.empty()) return;
     if (player) player->StopMoving();
     auto loaded = engine::Content::LoadTemplate(dialogTemplate);
     if (!loaded) return;
-    dialog = manager->Screens().ShowBoothDialog(*loaded, title, text, dismissable, *this,
-                                                engine::Ref<engine::Component>(player.Get()));
+    dialog =
+        manager->Screens().ShowBoothDialog(*loaded, title, text, dismissable, *this,
+                                           engine::Ref<engine::Component>(player.Get()), std::move(closed));
+}
+
+namespace {
+
+std::shared_ptr<GameShopTracker> MakeTracker(const char* type, const char* item) {
+    auto tracker = std::make_shared<GameShopTracker>(type);
+    tracker->SetItems({item});
+    return tracker;
+}
+
+/// The booth's record as the kiosk report gives it, once its dialog has closed.
+void ReportKiosk(const GameManager* manager, const GameShopTracker* tracker) {
+    const PlaySession* run = CurrentRun::Get();
+    if (!run || !tracker) return;
+    AnalyticsManager::EV_Kiosk(manager, *run, tracker->Type, tracker->PurchasedItems, tracker->Items,
+                               tracker->PurchasedViaAd, tracker->PurchasedViaDukats,
+                               tracker->ConvertedGemsToDukats, tracker->Visited, tracker->PurchasedViaGems);
+}
+
+}  // namespace
+
+void WorldDialogService::ShowTrackedDialog(engine::Ref<Actor> player) {
+    if (auto manager = Manager(); manager && ShopTracker) ShopTracker->ShopVisited(*manager);
+    engine::Ref<WorldDialogService> self(this);
+    ShowDialog(std::move(player), [self] {
+        if (self) ReportKiosk(self->Manager().Get(), self->ShopTracker.get());
+    });
+}
+
+void ExchangeShop::InternalAwake() {
+    WorldDialogService::InternalAwake();
+    ShopTracker = MakeTracker("exchange_shop", "gems");
+}
+
+void ExchangeShop::OnActivate(PlaySession&, engine::Ref<Actor> player) {
+    ShowTrackedDialog(std::move(player));
+}
+
+void InjectionShop::InternalAwake() {
+    WorldDialogService::InternalAwake();
+    ShopTracker = MakeTracker("injection_shop", "revive_injection");
+    if (PlaySession* run = CurrentRun::Get()) run->IncrementShops(ShopTracker);
+}
+
+void InjectionShop::OnActivate(PlaySession&, engine::Ref<Actor> player) {
+    ShowTrackedDialog(std::move(player));
 }
 
 ENGINE_REGISTER(WorldDialogService, WorldService);
+ENGINE_REGISTER(ExchangeShop, WorldDialogService);
+ENGINE_REGISTER(InjectionShop, WorldDialogService);
 
 }  // namespace game

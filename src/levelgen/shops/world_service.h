@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "flow/manager/world_component.h"
 
+#include <functional>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -107,6 +108,33 @@ public:
     engine::Ref<engine::Component> dialog;
 
 protected:
+    void OnActivate(PlaySession& session, engine::Ref<Actor> player) override;
+    /// Shows the dialog for the player; `closed` hears when it closes, however it closes.
+    void ShowDialog(engine::Ref<Actor> player, std::function<void()> closed);
+    /// For a booth that keeps a record: notes the visit, shows the dialog, and reports the record
+    /// when the dialog closes.
+    void ShowTrackedDialog(engine::Ref<Actor> player);
+};
+
+/// The currency exchange of a run: its dialog trades gems for dukats. It keeps the record of the
+/// booth's visits and exchanges, reported when the dialog closes.
+class ExchangeShop : public WorldDialogService {
+public:
+    static void Describe(engine::TypeInfo<ExchangeShop>&) {}
+
+protected:
+    void InternalAwake() override;
+    void OnActivate(PlaySession& session, engine::Ref<Actor> player) override;
+};
+
+/// The revive-injection seller of a run: its dialog sells one injection for gems and locks the
+/// booth. The run counts it among its shops; its record is reported when the dialog closes.
+class InjectionShop : public WorldDialogService {
+public:
+    static void Describe(engine::TypeInfo<InjectionShop>&) {}
+
+protected:
+    void InternalAwake() override;
     void OnActivate(PlaySession& session, engine::Ref<Actor> player) override;
 };
 

@@ -150,13 +150,19 @@ public:
     engine::Ref<engine::Component> ShowBoothDialog(const engine::Template& dialogTemplate,
                                                    const std::string& title, const std::string& text,
                                                    bool dismissable, WorldService& booth,
-                                                   engine::Ref<engine::Component> player) override {
+                                                   engine::Ref<engine::Component> player,
+                                                   std::function<void()> closed) override {
         std::shared_ptr<PlaySession> run = CurrentRun::Shared();
+        DialogCallback answered;
+        if (closed)
+            answered = [closed = std::move(closed)](DialogResult, const DialogValue&, const DialogValue&) {
+                closed();
+            };
         return DialogManager::ShowDialog(
             dialogTemplate, title, text, dismissable,
             std::any(GameWorldServiceDialog::WorldServiceRequest(
                 player.As<PlayerController>(), std::move(run), engine::Ref<WorldService>(&booth))),
-            {}, {});
+            {}, std::move(answered));
     }
     void ShowNotEnoughDukats() override {
         UISounds::PlayError();

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/content/type_info.h"
+#include "engine/gui/canvas.h"
 #include "engine/gui/layout.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/selectable.h"
@@ -32,6 +33,14 @@ engine::UiRect Bounds(const std::array<glm::vec2, 4>& points) {
         high = glm::max(high, point);
     }
     return {low, high - low};
+}
+
+/// The canvas that draws the node: the outermost one above it.
+engine::Canvas* DrawingCanvas(const engine::Node& node) {
+    engine::Canvas* found = nullptr;
+    for (const engine::Node* at = &node; at; at = at->Parent().Get())
+        if (auto* canvas = at->GetComponent<engine::Canvas>().Get()) found = canvas;
+    return found;
 }
 
 }  // namespace
@@ -181,6 +190,7 @@ void TutorialCutout::Show(const engine::RectTransform& target, engine::Ref<engin
     clickedInside = false;
     stepPending = true;
     myFader->GetNode()->SetActive(true);
+    DrawAbove(&target);
     myIndicator->SetTargetTransform(target, step.widthExpand, step.heightExpand);
     myIndicator->oval = step.ovalShape;
     if (step.showPointer)
@@ -192,6 +202,20 @@ void TutorialCutout::Show(const engine::RectTransform& target, engine::Ref<engin
     UISounds::PlayTutorial();
     myFader->Show();
     if (auto manager = GameManager::GetInstance()) manager->StartGameSpeedControl(*myFader);
+}
+
+void TutorialCutout::DrawAbove(const engine::RectTransform* target) {
+    engine::Canvas* own = DrawingCanvas(Owner());
+    if (!own) return;
+    if (!restingOrder) restingOrder = own->sortingOrder;
+    // A control on a dialog or another canvas drawn over the overlay would stand above the shade
+    // and take no part in the step; the overlay goes over that canvas while the step shows.
+    int order = *restingOrder;
+    if (engine::Canvas* under = target ? DrawingCanvas(target->Owner()) : nullptr; under && under != own)
+        order = std::max(order, under->sortingOrder + 1);
+    if (own->sortingOrder == order) return;
+    own->sortingOrder = order;
+    engine::RebuildLayout();
 }
 
 std::uint32_t TutorialCutout::HandledEvents() const {
@@ -236,6 +260,7 @@ void TutorialCutout::Finish(bool inside, bool passTap) {
     // However the step ends, its tooltip goes with it and never shows over the next step.
     myIndicator->HideTooltip();
     myFader->Hide();
+    DrawAbove(nullptr);
     // Taken out first: the button or the callback may show the next step.
     auto button = passTap ? clickthrough : engine::Ref<engine::Button>();
     auto told = std::move(callback);

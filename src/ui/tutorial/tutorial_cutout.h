@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -121,6 +122,9 @@ private:
     void OnClickInside();
     void OnClickOutside();
     void Finish(bool inside, bool passTap);
+    /// Puts the overlay's canvas over the one that draws the target; none gives it back its own
+    /// place.
+    void DrawAbove(const engine::RectTransform* target);
 
     ClickCallback callback;
     bool clickedInside = false;
@@ -128,6 +132,7 @@ private:
     engine::Ref<engine::Button> clickthrough;
     Mode mode = Mode::AcceptOnlyInside;
     engine::PointerEventData lastClick;
+    std::optional<int> restingOrder;
 };
 
 }  // namespace game

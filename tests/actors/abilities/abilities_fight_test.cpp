@@ -6,6 +6,8 @@
 #include "actors/abilities/dashes.h"
 #include "actors/abilities/spawn_abilities.h"
 #include "actors/abilities/taunt_dummy_actor.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "effects/hits/hit_effects.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -161,6 +163,41 @@ TEST_F(AbilityFight, ABackDashCutOffBetweenItsCuspsLeavesTheNextOneDashingFirst)
     Run(0.5f);
     EXPECT_GT(behind.hits, 0) << "then the volley";
     EXPECT_EQ(ranger.stepAbility, 0);
+}
+
+// What a character wears can change its ability: the smoke cloak makes blade's dash the hiding
+// back dash, and the quake boots stun, for longer than a stun lasts by itself, each zombie that
+// the ability's hits land on.
+TEST_F(AbilityFight, WornPiecesChangeTheAbilityAndWhatItsHitsDo) {
+    auto& blade = Character("blade");
+    for (const char* piece : {"smoke-cloak", "quake-boots"}) {
+        auto worn =
+            std::dynamic_pointer_cast<PassiveEquipment>(DataManager::Instance().Equipment().Get(piece));
+        ASSERT_TRUE(worn) << piece;
+        worn->Equip(&blade, 1, true);
+    }
+    ASSERT_TRUE(blade.Ability());
+    EXPECT_EQ(blade.Ability()->Tag, "smoke-dash");
+    auto& back = SpawnZombie({0, 0, -2.0f}, 1000);
+    Step();
+    const auto stunned = [](const Actor& zombie) {
+        for (const auto& effect : zombie.ActiveEffects())
+            if (effect && effect->Tag == "status-stun") return true;
+        return false;
+    };
+    ASSERT_TRUE(Use(blade));
+    Run(0.15f);
+    EXPECT_TRUE(blade.InStealth());
+    EXPECT_EQ(blade.GetTeam(), Team::Bad);
+    Run(0.5f);
+    EXPECT_GT(back.hits, 0) << "the volley";
+    EXPECT_TRUE(stunned(back));
+    Run(1.2f);
+    EXPECT_TRUE(stunned(back)) << "the boots' stun outlasts a stun's own time";
+    Run(2);
+    EXPECT_FALSE(blade.InStealth());
+    EXPECT_EQ(blade.GetTeam(), Team::Good);
+    EXPECT_FALSE(stunned(back));
 }
 
 // A back dash that hides takes the character over to the zombies' side, dark, for its time; a

@@ -1,6 +1,7 @@
 // Templates read from content and copied into scenes.
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/content/content_use.h"
 #include "engine/content/handler_list.h"
 #include "engine/content/link_codec.h"
 #include "engine/content/type_info.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -124,6 +126,20 @@ public:
     std::vector<Post> posts;
 };
 ENGINE_REGISTER(TestSign, Component);
+
+/// Bellows that the forge adds to a lantern itself: no content names them.
+class TestBellows : public Component {};
+ENGINE_REGISTER(TestBellows, Component);
+ENGINE_MADE_IN_CODE(TestBellows, "the forge adds them");
+
+/// A telegraph that this town never wired.
+class TestTelegraph : public Component {};
+ENGINE_REGISTER(TestTelegraph, Component);
+ENGINE_NOT_IN_THIS_GAME(TestTelegraph, "no wires here");
+
+/// A storm lantern is a kind of lantern: content that names it uses the lantern's logic too.
+class TestStormLantern : public TestLantern {};
+ENGINE_REGISTER(TestStormLantern, TestLantern);
 
 /// A content folder of its own for one test.
 class ContentFolder {
@@ -383,6 +399,31 @@ TEST(Templates, CheckingReportsEveryFault) {
     EXPECT_EQ(found.size(), 4u) << fmt::format("{}", fmt::join(found, "\n"));
     EXPECT_EQ(report.issues[0].file, "templates/bad.json");
     EXPECT_EQ(report.issues.back().file, "data/broken.json");
+}
+
+TEST(Templates, CheckingNotesClassesByWhatTheyAreFor) {
+    ContentFolder folder;
+    folder.Write("templates/lamp.json", R"({"TestStormLantern": {"flame": "."}})");
+    Application app;
+    ContentReport report;
+    Content::CheckAll(report);
+    NoteContentClassUses(report);
+    auto noted = [&](const std::string& note) {
+        return std::find(report.notes.begin(), report.notes.end(), note) != report.notes.end();
+    };
+    EXPECT_TRUE(noted("no content uses TestChime"));
+    EXPECT_FALSE(noted("no content uses TestLantern"));
+    EXPECT_FALSE(noted("no content uses TestBellows"));
+    EXPECT_TRUE(noted("the game does not use TestTelegraph: no wires here"));
+    EXPECT_TRUE(report.issues.empty());
+
+    // Content that names a class marked as unused contradicts the mark.
+    folder.Write("templates/office.json", R"({"TestTelegraph": {}})");
+    ContentReport contradicted;
+    Content::CheckAll(contradicted);
+    NoteContentClassUses(contradicted);
+    ASSERT_EQ(contradicted.issues.size(), 1u);
+    EXPECT_EQ(contradicted.issues[0].path, "TestTelegraph");
 }
 
 }  // namespace

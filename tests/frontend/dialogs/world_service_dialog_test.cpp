@@ -1,5 +1,6 @@
 // The dialogs that a booth of the level opens: the revive-injection shop sells one syringe for
-// half the run's highest revive price, only while the run holds none, and locks its booth.
+// half the run's highest revive price, only while the run holds none, and locks its booth; the
+// money changer trades ten gems at a time for dukats while the wallet holds them.
 #include "frontend/dialogs/world_service_dialog.h"
 
 #include "account/account.h"
@@ -15,6 +16,7 @@
 #include "flow/session/game_shop_tracker.h"
 #include "flow/session/play_session.h"
 #include "frontend/front_end_fixture.h"
+#include "frontend/shops/run_shops.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,55 @@ TEST_F(InjectionShopTest, WithoutTheGemsBuyingChangesNothing) {
     EXPECT_EQ(run->Injections, 0);
     EXPECT_FALSE(booth->IsLocked());
     EXPECT_TRUE(dialog->IsShowingOrShown());
+}
+
+class ExchangeShopTest : public InjectionShopTest {
+protected:
+    engine::Ref<ExchangeShopDialog> OpenExchange() {
+        auto dialog = DialogManager::ShowDialog(*engine::Content::LoadTemplate("ui/frontend/exchange_shop"),
+                                                "", "", true,
+                                                std::any(GameWorldServiceDialog::WorldServiceRequest(
+                                                    engine::Ref<PlayerController>(), run, booth)),
+                                                {}, {})
+                          .As<ExchangeShopDialog>();
+        Frames(30);
+        return dialog;
+    }
+    int Dukats() { return (*Account::MyAccount().Wallet)[Currency::Dukat()]; }
+};
+
+TEST_F(ExchangeShopTest, TenGemsChangeAtTheRunsRateAsOftenAsTheWalletHoldsThemAndNoMore) {
+    booth->ShopTracker = std::make_shared<GameShopTracker>("exchange_shop");
+    const int rate = run->Difficulty.GemsToDukatsExchangeRate;
+    ASSERT_GT(rate, 0);
+    SetGems(25);
+    const int dukats = Dukats();
+    auto dialog = OpenExchange();
+    ASSERT_TRUE(dialog);
+    const auto& converter = dialog->converterButton;
+    EXPECT_TRUE(converter->button->interactable);
+    Tap(converter->GetNode());
+    Tap(converter->GetNode());
+    EXPECT_EQ(Gems(), 5);
+    EXPECT_EQ(Dukats(), dukats + 2 * 10 * rate);
+    EXPECT_TRUE(booth->ShopTracker->ConvertedGemsToDukats);
+    EXPECT_FALSE(converter->button->interactable) << "five gems are not a handful";
+    converter->OnConvertClick();
+    EXPECT_EQ(Gems(), 5) << "a click that still arrives changes nothing";
+    EXPECT_EQ(Dukats(), dukats + 2 * 10 * rate);
+    EXPECT_FALSE(booth->IsLocked()) << "the changer stays open";
+}
+
+TEST_F(ExchangeShopTest, WithTooFewGemsTheChangerIsShutFromTheStart) {
+    SetGems(9);
+    const int dukats = Dukats();
+    auto dialog = OpenExchange();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->converterButton->button->interactable);
+    Tap(dialog->converterButton->GetNode());
+    EXPECT_EQ(Gems(), 9);
+    EXPECT_EQ(Dukats(), dukats);
+    EXPECT_FALSE(booth->ShopTracker->ConvertedGemsToDukats);
 }
 
 }  // namespace

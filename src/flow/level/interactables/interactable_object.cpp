@@ -269,7 +269,9 @@ bool InteractiveGate::CanCurrentlyBeUsed(PlayerController& player, bool attempte
     float now = session ? session->RealPlaySessionTime() : 0;
     if (now > lastAttempt + 2) {
         lastAttempt = now;
-        if (GMgr) GMgr->View().ShowPopup(PopupKind::ErrorMessage, Owner().WorldPosition(), failMessage);
+        if (GMgr)
+            GMgr->View().ShowPopup(PopupKind::ErrorMessage, Owner().WorldPosition(),
+                                   LocMan::Get(failMessage));
     }
     return false;
 }

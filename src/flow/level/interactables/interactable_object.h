@@ -135,7 +135,8 @@ public:
     std::function<void()> gateOpenedEvent;
     std::string requiredItem;
     int32_t requiredCount = 1;
-    std::string failMessage = "You need a key!";
+    /// The text key of the refusal: "You need a key!".
+    std::string failMessage = "GATE_LOCKED";
 
 private:
     float lastAttempt = std::numeric_limits<float>::lowest();
