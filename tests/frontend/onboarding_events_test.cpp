@@ -22,6 +22,7 @@
 #include "core/data/shop_indices.h"
 #include "core/data/worlds.h"
 #include "engine/gui/text.h"
+#include "engine/scene/node.h"
 #include "flow/session/session_tracker.h"
 #include "frontend/belt/belt_panels.h"
 #include "frontend/chests/chest_claim_dialog.h"
@@ -30,6 +31,7 @@
 #include "frontend/home_base/character_upgrade_panel.h"
 #include "frontend/home_events_fixture.h"
 #include "frontend/main_panel.h"
+#include "frontend/onboarding/home_base_tutorial.h"
 #include "frontend/onboarding/onboarding_dialogs.h"
 #include "meta/achievements.h"
 #include "ui/dynamic_ui.h"
@@ -220,6 +222,24 @@ TEST_F(OnboardingEventsTest, EachPassAnnouncesOneNewAffordableWeaponAndNeverTheS
         EXPECT_TRUE(UserData::GetBool(TooltipsEvent::FlagFor(second), false)) << "one a pass";
         EXPECT_NE(TooltipsEvent::NextAffordableWeapon(Me()), first);
     }
+}
+
+TEST_F(OnboardingEventsTest, TheNewWeaponNoteWaitsForTheBaseGuideToLetGo) {
+    auto event = Load<TooltipsEvent>("tooltips");
+    Me().Wallet->AddAmount(Currency::Gem(), 100000, "test");
+    const std::string weapon = TooltipsEvent::NextAffordableWeapon(Me());
+    ASSERT_FALSE(weapon.empty());
+    auto guide =
+        TabSwitcher::GetPanel<MainPanel>()->GetNode()->AddChild("guide")->AddComponent<HomeBaseGuide>();
+    guide->showing = true;
+    event->Execute(Me(), nullptr);
+    Seconds(3);
+    EXPECT_TRUE(event->IsRunning());
+    EXPECT_FALSE(UserData::GetBool(TooltipsEvent::FlagFor(weapon), false));
+    guide->showing = false;
+    Seconds(1.5);
+    EXPECT_FALSE(event->IsRunning());
+    EXPECT_TRUE(UserData::GetBool(TooltipsEvent::FlagFor(weapon), false));
 }
 
 TEST_F(OnboardingEventsTest, TheTimedOfferIsShownWhileItsOfferIsOpen) {

@@ -26,6 +26,7 @@
 #include "frontend/belt/belt_panels.h"
 #include "frontend/home_base/character_upgrade_panel.h"
 #include "frontend/main_panel.h"
+#include "frontend/onboarding/home_base_tutorial.h"
 #include "meta/achievements.h"
 #include "player/weapons/weapon_controller.h"
 #include "services/analytics.h"
@@ -332,7 +333,11 @@ engine::Routine TooltipsEvent::InternalRun(UserAccount& account, std::shared_ptr
     engine::LogInfo("ShowTooltips() started waiting... timescale = {}", engine::Time::Scale());
     co_await engine::RealSeconds(0.5);
     engine::LogInfo("ShowTooltips() midpoint...");
-    co_await engine::Until([] { return !DialogManager::Exists() || !DialogManager::AnyVisible(); });
+    // The note points at the shop's tab: not through a dialog, nor over a merchant's screen that
+    // the base's guide has led the player into.
+    co_await engine::Until([] {
+        return (!DialogManager::Exists() || !DialogManager::AnyVisible()) && !HomeBaseGuide::LeadsNow();
+    });
     co_await engine::RealSeconds(0.5);
     engine::LogInfo("ShowTooltips() now doing its thing!");
     const std::string tag = NextAffordableWeapon(account);
