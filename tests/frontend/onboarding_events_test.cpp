@@ -73,6 +73,22 @@ protected:
         ASSERT_TRUE(helmet);
         Me().EquipmentInventory->AddEquipment(*helmet, false);
     }
+    /// Runs the event while the base's guide leads the player through a merchant's screen: its
+    /// first dialog waits for the guide to let go, and then comes up.
+    void ExpectTheDialogWaitsForTheBaseGuide(FrontEndEvent& event, std::shared_ptr<SessionTracker> run) {
+        AddChest();
+        auto guide =
+            TabSwitcher::GetPanel<MainPanel>()->GetNode()->AddChild("guide")->AddComponent<HomeBaseGuide>();
+        guide->showing = true;
+        ASSERT_TRUE(event.InternalCheck(Me(), run));
+        event.Execute(Me(), run);
+        Seconds(3);
+        EXPECT_TRUE(event.IsRunning());
+        EXPECT_FALSE(TopDialog()) << "a dialog over the guide's cut-outs";
+        guide->showing = false;
+        Seconds(1);
+        EXPECT_TRUE(TopDialog()) << "the guide has let go";
+    }
 };
 
 TEST_F(OnboardingEventsTest, TheVariantPicksTheGuideAfterTheIntroduction) {
@@ -240,6 +256,22 @@ TEST_F(OnboardingEventsTest, TheNewWeaponNoteWaitsForTheBaseGuideToLetGo) {
     Seconds(1.5);
     EXPECT_FALSE(event->IsRunning());
     EXPECT_TRUE(UserData::GetBool(TooltipsEvent::FlagFor(weapon), false));
+}
+
+TEST_F(OnboardingEventsTest, TheForcedChestClaimAfterTheIntroductionWaitsForTheBaseGuide) {
+    SetVariant(0);
+    ExpectTheDialogWaitsForTheBaseGuide(*Load<OnboardingAfterIntroEvent>("onboarding_after_intro"),
+                                        RunIn(true));
+}
+
+TEST_F(OnboardingEventsTest, TheAchievementGuideWaitsForTheBaseGuide) {
+    SetVariant(0);
+    ExpectTheDialogWaitsForTheBaseGuide(*Load<AchievementOnboardingEvent>("achievement_onboarding"),
+                                        RunIn(false));
+}
+
+TEST_F(OnboardingEventsTest, TheChestReminderWaitsForTheBaseGuide) {
+    ExpectTheDialogWaitsForTheBaseGuide(*Load<ChestClaimEvent>("chest_claim"), nullptr);
 }
 
 TEST_F(OnboardingEventsTest, TheTimedOfferIsShownWhileItsOfferIsOpen) {

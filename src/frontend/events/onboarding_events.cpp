@@ -62,11 +62,12 @@ bool InIntro(const SessionTracker& tracker) {
     return tracker.World && tracker.World->IntroWorld;
 }
 
-/// Shows the template with the custom data and lasts until it has closed; the result, when asked
-/// for, is the one the dialog closed with.
+/// Shows the template with the custom data, once the base's guide lets go of a merchant's screen,
+/// and lasts until it has closed; the result, when asked for, is the one the dialog closed with.
 engine::Routine ShowAndWait(const std::shared_ptr<engine::Template>& dialogTemplate, DialogValue customData,
                             std::shared_ptr<DialogResult> result = nullptr) {
     if (!dialogTemplate) co_return;
+    co_await HomeBaseGuide::UntilItLetsGo();
     auto dialog =
         DialogManager::ShowDialog(*dialogTemplate, "", "", false, std::move(customData), {},
                                   [result](DialogResult given, const DialogValue&, const DialogValue&) {

@@ -60,6 +60,10 @@ bool HomeBaseGuide::LeadsNow() {
     return false;
 }
 
+engine::Routine HomeBaseGuide::UntilItLetsGo() {
+    co_await engine::Until([] { return !LeadsNow(); });
+}
+
 namespace home_base_guide {
 
 void TopUp(Wallet& wallet, int dukats) {

@@ -26,6 +26,9 @@ public:
     bool Leads() const;
     /// Whether the guide of the home base on screen leads; false where none runs.
     static bool LeadsNow();
+    /// Lasts while the guide of the home base on screen leads, for a dialog that must not come up
+    /// over it; ends at once where none leads.
+    static engine::Routine UntilItLetsGo();
 };
 
 /// The guide of a newcomer's first visits to the home base: the talent trainer, a first talent,
