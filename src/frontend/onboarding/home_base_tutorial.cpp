@@ -205,7 +205,13 @@ struct Visit {
         if (pointOfInterest) pointOfInterest->TriggerlessStart();
         co_await engine::Seconds(0.15);
         ComeSeeMe(tile, merchant);
-        co_await engine::Until([tile] { return !tile || Unlocked(tile); });
+        // The price stays in the wallet until the plot is bought: a first upgrade that another guide
+        // asks for on the way must not leave the player short at the fence.
+        co_await engine::Until([tile] {
+            if (!tile || Unlocked(tile)) return true;
+            if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, MerchantTopUp);
+            return false;
+        });
         HideTooltip();
         if (tile) SetGlow(tile->onboardingGlow, false);
         Mark(mark);
