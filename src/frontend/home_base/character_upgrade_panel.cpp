@@ -789,6 +789,12 @@ engine::Ref<engine::Button> CharacterUpgradePanel::CardButtonFor(const std::stri
 
 engine::Routine CharacterUpgradePanel::FirstOnboardingStep(engine::Ref<engine::Button> card) {
     co_await Wait(0.15f);
+    // The cut-out stays where it is put: the card must have stopped moving with the sliding tab.
+    co_await engine::Until([] {
+        TabSwitcher* tabs = TabSwitcher::Instance();
+        return !tabs || !tabs->IsInTransition();
+    });
+    co_await engine::NextFrame();
     if (onboardingEquiping) ReportStep("equip_tut");
     if (onboardingUpgrade) ReportStep("upgrade_tut");
     if (card) TutorialCutout::ShowFor(*card, {}, OnboardingStep());
