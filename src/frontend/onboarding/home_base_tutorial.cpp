@@ -11,6 +11,7 @@
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/scene_util.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/selectable.h"
@@ -43,6 +44,7 @@
 namespace game {
 
 ENGINE_REGISTER(HomeBaseGuide, engine::Component);
+ENGINE_MADE_IN_CODE(HomeBaseGuide, "the base's guide adds it to the game manager when a visit begins");
 
 void HomeBaseGuide::Describe(engine::TypeInfo<HomeBaseGuide>&) {}
 
