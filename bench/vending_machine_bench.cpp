@@ -5,6 +5,7 @@
 #include "screen_bench.h"
 
 #include "account/account.h"
+#include "core/core_hooks.h"
 #include "core/data/data_manager.h"
 #include "core/data/items.h"
 #include "engine/content/content.h"
@@ -44,6 +45,8 @@ struct VendingMachineBench : bench::Screen {
     engine::Ref<game::VendingMachinePanel> panel;
 
     VendingMachineBench() : Screen("vending") {
+        // The machine's goods name the game's physics layers.
+        game::InstallCoreHooks();
         run = std::make_shared<game::PlaySession>("realistic-warped", *game::DifficultyScaling::Levels()[0],
                                                   100, false, 4242, game::Account::MyAccount(), nullptr,
                                                   false, game::GameConstants::StartingPowerup);
