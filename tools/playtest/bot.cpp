@@ -3,6 +3,7 @@
 #include "actors/abilities/cone_attacks.h"
 #include "actors/abilities/dashes.h"
 #include "actors/core/actor.h"
+#include "core/localization/loc_man.h"
 #include "core/physics_layers.h"
 #include "effects/pickups/pickup_object.h"
 #include "enemies/events/event_kinds.h"
@@ -219,6 +220,14 @@ int Appeal(const std::string& text) {
     for (const char* word : good)
         if (has(word)) return 2;
     return 0;
+}
+
+/// The same, on a warp's checkpoint question, whose Yes takes the run home to wait there: the bot
+/// plays on, so No is the answer there.
+int CheckpointAppeal(const std::string& text) {
+    if (text == "No") return 2;
+    if (text == "Yes") return -1;
+    return Appeal(text);
 }
 
 /// What `look` finds under the first root of the active scene where it finds anything: it answers
@@ -1217,6 +1226,13 @@ bool Bot::AnswerDialog() {
     glm::vec2 bestPoint{0};
     int bestAppeal = -2;
     std::vector<engine::Ref<engine::Node>> tried;
+    const std::string checkpointText = game::LocMan::Get("CHECKPOINT_GO_TO_BASE_TEXT");
+    bool atCheckpoint = false;
+    for (const auto& entry : entries)
+        if (!entry.world && ui.IsVisible(entry))
+            for (const auto& text : entry.rect->GetNode()->GetComponents<engine::UiText>())
+                if (text->text == checkpointText) atCheckpoint = true;
+    const auto appealOf = atCheckpoint ? CheckpointAppeal : Appeal;
     // Drawn last is on top: the controls a blocker does not cover come first.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         if (entry->world || !entry->raycast || !ui.IsVisible(*entry)) continue;
@@ -1234,9 +1250,9 @@ bool Bot::AnswerDialog() {
         if (engine::FindUiHandler(ui.Raycast(point), engine::kUiPointerClick) != control) continue;
         int appeal = 0;
         for (const auto& text : control->GetComponentsInChildren<engine::UiText>())
-            appeal = std::max(appeal, Appeal(text->text));
+            appeal = std::max(appeal, appealOf(text->text));
         for (const auto& text : control->GetComponentsInChildren<engine::UiText>())
-            if (Appeal(text->text) < 0) appeal = -1;
+            if (appealOf(text->text) < 0) appeal = -1;
         if (appeal > bestAppeal) {
             best = control;
             bestPoint = point;
