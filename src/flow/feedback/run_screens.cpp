@@ -1,5 +1,6 @@
 #include "flow/feedback/run_screens.h"
 
+#include "engine/scene/node.h"
 #include "flow/manager/game_registry.h"
 
 namespace game {
@@ -30,6 +31,10 @@ void RunScreens::SetMaker(Maker maker) {
 std::unique_ptr<RunScreens> RunScreens::Make(GameRegistry* manager) {
     if (const Maker& maker = InstalledMaker()) return maker(manager);
     return std::make_unique<RunScreens>();
+}
+
+bool RunScreens::BoothDialogOpen() const {
+    return boothDialog && boothDialog->Owner().ActiveInHierarchy();
 }
 
 engine::Routine RunScreens::WaitForDialog(engine::Ref<engine::Component>) {
