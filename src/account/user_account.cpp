@@ -207,10 +207,7 @@ bool UserAccount::IsWorldLocked(int difficulty, const WorldDescriptor& world) co
 }
 
 std::shared_ptr<WorldDescriptor> UserAccount::GetLatestUnlockedWorld(int difficulty) const {
-    const auto& worlds = DataManager::Instance().Worlds().ProgressionWorlds();
-    for (int32_t w = worlds.Count() - 1; w >= 0; --w)
-        if (!IsWorldLocked(difficulty, *worlds[w])) return worlds[w];
-    return nullptr;
+    return WorldProgress.at(static_cast<std::size_t>(difficulty))->LatestUnlockedWorld();
 }
 
 int UserAccount::StageCount(const WorldDescriptor& world) const {

@@ -86,6 +86,10 @@ const Currency* Currency::GetByKey(CurrencyID id) {
     return &AllCurrencies()[static_cast<std::size_t>(index)];
 }
 
+MoneyAmount Currency::ToMoney(std::int32_t amount) const {
+    return MoneyAmount::For(amount, *this);
+}
+
 MoneyAmount MoneyAmount::For(std::int32_t amount, CurrencyID id) {
     const auto* currency = Currency::GetByKey(id);
     if (!currency) throw engine::IndexError("No currency has the id " + std::to_string(static_cast<int>(id)));

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class MoneyAmount;
+
 /// A currency's index in the currency table and in every wallet.
 enum class CurrencyID {
     Dukat = 0,
@@ -65,6 +67,9 @@ public:
     static const Currency* GetByKey(std::string_view key);
     /// The currency of this id, or none for a value outside the table.
     static const Currency* GetByKey(CurrencyID id);
+
+    /// An amount of this currency.
+    MoneyAmount ToMoney(std::int32_t amount) const;
 
     bool operator==(const Currency& other) const { return Key == other.Key; }
     const std::string& ToString() const { return Name; }

@@ -34,6 +34,7 @@
 #include "flow/startup/lifecycle.h"
 #include "frontend/events/front_end_event.h"
 #include "frontend/home_base/home_base_ui.h"
+#include "frontend/onboarding/home_base_tutorial.h"
 #include "frontend/world_choice/difficulty_selector.h"
 #include "meta/gift_codes.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -273,12 +274,13 @@ void MainPanel::AfterActivation(const engine::Ref<APanel>&, PanelSwitchMode mode
 
 void MainPanel::OnUpdate() {
     if (gameplayStarting) return;
-    // Events switch the screens, so they wait until the tab row has settled on its first tab.
+    // Events switch the screens, so they wait until the tab row has settled on its first tab, and
+    // open no dialog over the home base's guide while it leads the player through a merchant.
     TabSwitcher* tabs = TabSwitcher::Instance();
     const bool settled =
         tabs && !tabs->IsInTransition() && tabs->TabMenu && tabs->TabMenu->ActiveTabId() != -1;
     if (settled && !specialEventQueue.empty() &&
-        (!currentSpecialEvent || !currentSpecialEvent->IsRunning())) {
+        (!currentSpecialEvent || !currentSpecialEvent->IsRunning()) && !HomeBaseGuide::LeadsNow()) {
         currentSpecialEvent = specialEventQueue.front();
         specialEventQueue.pop_front();
         engine::LogInfo("[FE-EVENT] STARTING EVENT: {}", currentSpecialEvent->Name());

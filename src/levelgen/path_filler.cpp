@@ -278,17 +278,48 @@ void PathFiller::Perform(RoomGenerator& gen) {
             for (int y = 1; y <= gen.MapHeight - 2; ++y)
                 if (gen.Map(x, y).Type != TileType::Void) candidates.push_back(&gen.Map(x, y));
         Util::Shuffle(candidates, rnd);
+        // A tile that the stage has already given to a booth or a vending machine can never be
+        // the one tile a request names by its tag.
+        auto fixed = [&gen](const LevelTile& tile) {
+            return !tile.ReservedTile &&
+                   (gen.ShopTiles.contains(tile.TID) || gen.VendingMachineTiles.contains(tile.TID));
+        };
         // A callback may ask for more tiles: those are served in this pass too.
         for (size_t r = 0; r < gen.TileRequests.size(); ++r) {
             const TileRequest request = gen.TileRequests[r];
             std::vector<LevelTile*> granted;
             for (int32_t q = 0; q < request.Quantity && request.Filter; ++q) {
                 TileFilter& filter = *request.Filter;
+                const bool specific = !filter.SpecificTag.empty();
+                bool served = false;
                 for (auto at = candidates.begin(); at != candidates.end(); ++at) {
                     LevelTile* candidate = *at;
-                    if (!filter.Fits(gen, *candidate) ||
+                    if ((specific && fixed(*candidate)) || !filter.Fits(gen, *candidate) ||
                         !FillTile(gen, rnd, candidate->TileX(), candidate->TileY(), true, &filter))
                         continue;
+                    auto generic = candidate->GenTileObject();
+                    if (generic && filter.Fits(*generic, false)) {
+                        granted.push_back(candidate);
+                        if (filter.NoOverlaps) candidates.erase(at);
+                    }
+                    served = true;
+                    break;
+                }
+                // Only where every tile it may stand on went to a booth or a vending machine does
+                // the named tile take one of their places, and the stage goes without that one.
+                for (auto at = candidates.begin(); specific && !served && at != candidates.end(); ++at) {
+                    LevelTile* candidate = *at;
+                    if (candidate->TileFilled || !fixed(*candidate) || !filter.Fits(gen, *candidate))
+                        continue;
+                    const bool shop = gen.ShopTiles.erase(candidate->TID) > 0;
+                    const bool vending = gen.VendingMachineTiles.erase(candidate->TID) > 0;
+                    if (!FillTile(gen, rnd, candidate->TileX(), candidate->TileY(), true, &filter)) {
+                        if (shop) gen.ShopTiles.insert(candidate->TID);
+                        if (vending) gen.VendingMachineTiles.insert(candidate->TID);
+                        continue;
+                    }
+                    engine::LogInfo("The tile '{}' takes the place of a {} at step {}", filter.SpecificTag,
+                                    shop ? "booth" : "vending machine", candidate->PathStepID);
                     auto generic = candidate->GenTileObject();
                     if (generic && filter.Fits(*generic, false)) {
                         granted.push_back(candidate);

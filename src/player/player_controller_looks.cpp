@@ -2,6 +2,7 @@
 // shows, and the visuals of the equipment the account has it wear, on the head's rigid point or
 // bound to the body's bones.
 #include "player/player_controller.h"
+#include "player/worn_looks.h"
 
 #include "account/inventories/equipment_inventory.h"
 #include "account/user_account.h"
@@ -192,24 +193,36 @@ void PlayerController::EquipmentChange(const std::shared_ptr<OwnedEquipment>& pr
     }
     const engine::Ref<engine::Node> skin = skins[static_cast<std::size_t>(appliedSkin)].object;
     auto model = skin ? skin->GetComponent<engine::Model>() : engine::Ref<engine::Model>();
-    engine::Ref<engine::Node> instance;
+    if (!model) return;
     std::vector<engine::Ref<engine::Node>> parts;
-    if (head) {
-        engine::Ref<engine::Node> point = headAttachmentPoint;
-        if (!point && model) point = model->Bone("head");
-        if (!point) return;
-        instance = engine::Instantiate(*engine::Content::LoadTemplate(path), point);
-        instance->SetLocalPosition(glm::vec3(0));
-        instance->SetLocalRotation(glm::quat(1, 0, 0, 0));
-    } else {
-        if (!model) return;
-        instance = engine::Instantiate(*engine::Content::LoadTemplate(path), skin);
-        parts = BindToBones(*instance, *model);
-    }
+    const engine::Ref<engine::Node> instance =
+        WearLook(head, visual, *skin, *model, headAttachmentPoint, parts);
+    if (!instance) return;
     SetLayerOfTree(*instance, Owner().layer);
     wornVisuals.push_back({head, visual, instance, std::move(parts)});
     ReindexRenderers(skin);
     UpdateMaterials(true);
+}
+
+engine::Ref<engine::Node> WearLook(bool head, const std::string& visual, engine::Node& wearer,
+                                   const engine::Model& body, engine::Ref<engine::Node> headPoint,
+                                   std::vector<engine::Ref<engine::Node>>& parts) {
+    const std::string path = "templates/" + visual;
+    if (visual.empty() || !engine::Content::Exists(path)) return {};
+    engine::Ref<engine::Node> instance;
+    if (head) {
+        if (!headPoint) headPoint = body.Bone("head");
+        if (!headPoint) return {};
+        instance = engine::Instantiate(*engine::Content::LoadTemplate(path), headPoint);
+        instance->SetLocalPosition(glm::vec3(0));
+        instance->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    } else {
+        instance =
+            engine::Instantiate(*engine::Content::LoadTemplate(path), engine::Ref<engine::Node>(&wearer));
+        parts = BindToBones(*instance, body);
+    }
+    SetLayerOfTree(*instance, wearer.layer);
+    return instance;
 }
 
 std::vector<engine::Ref<engine::Node>> PlayerController::WornVisuals() const {

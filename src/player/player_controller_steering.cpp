@@ -322,6 +322,14 @@ void PlayerController::UpdateInteractables() {
         auto object = collider ? collider->Owner().GetComponent<InteractableObject>()
                                : engine::Ref<InteractableObject>{};
         if (!object || !(object->attackPriority || !CurrentTarget)) continue;
+        // A spent object (a chest already opened) leaves the reach to the one beside it, but a
+        // cabinet whose question is still open keeps it until it is answered.
+        if (!object->CanBeUsed()) {
+            if (auto* cabinet = dynamic_cast<HealingTerminal*>(object.Get());
+                cabinet && (cabinet->WaitsForAd() || cabinet->AdPending()))
+                break;
+            continue;
+        }
         if (!object->omnidirectional && glm::dot(forward, object->WorldSpaceForward()) >= -0.5f) continue;
         object->ContributeConfirm(*this);
         CanChargeEffects = false;

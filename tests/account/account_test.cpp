@@ -357,6 +357,26 @@ TEST_F(AccountRecord, WorldTotalsFollowTheAccountsOnboardingVariant) {
     EXPECT_TRUE(game::Account::MyAccount().IsWorldCompleted(0, "realistic-warped"));
 }
 
+TEST_F(AccountRecord, TheLatestUnlockedWorldFollowsTheCompletionsOfEachDifficulty) {
+    auto& account = game::Account::MyAccount();
+    const auto& required = game::DataManager::Instance().Worlds().RequiredProgressionWorlds();
+    ASSERT_GE(required.Count(), 2);
+    auto& normal = *account.WorldProgress[0];
+    auto& harder = *account.WorldProgress[1];
+    const auto complete = [&](game::WorldProgress& progress, int32_t w) {
+        progress.UpdateWorldProgress(required[w]->Tag, account.StageCount(*required[w]), false, false);
+    };
+    EXPECT_EQ(normal.LatestUnlockedWorld(), required[0]) << "a new player starts at the first world";
+    EXPECT_EQ(harder.LatestUnlockedWorld(), nullptr) << "locked until the easier one is done";
+    complete(normal, 0);
+    EXPECT_EQ(normal.LatestUnlockedWorld(), required[1]);
+    EXPECT_EQ(account.GetLatestUnlockedWorld(0), required[1]);
+    for (int32_t w = 1; w < required.Count(); ++w)
+        complete(normal, w);
+    EXPECT_EQ(harder.LatestUnlockedWorld(), required[0]);
+    EXPECT_EQ(account.GetLatestUnlockedWorld(1), required[0]);
+}
+
 TEST_F(AccountRecord, StoredEnumsAndNumbersOutOfRangeAreTamed) {
     auto json = game::Account::MyAccount().ToJson();
     json["GDPRConsentAnswer"] = 7;

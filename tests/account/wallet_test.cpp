@@ -121,6 +121,7 @@ TEST(MoneyAmount, ArithmeticAndComparison) {
     EXPECT_EQ(game::Currency::AllCurrencies()[10].Key, "zbd");
     EXPECT_EQ(game::Currency::GetByKey(static_cast<game::CurrencyID>(11)), nullptr);
     EXPECT_EQ(game::MoneyAmount().CurrencyKey(), "dukat");
+    EXPECT_EQ(Currency::ZBD().ToMoney(-1200), game::MoneyAmount::For(-1200, game::CurrencyID::ZDB));
 }
 
 }  // namespace

@@ -199,6 +199,7 @@ TEST_F(GameData, CharactersItemsAndShop) {
     GameItem item;
     item.price = MoneyAmount::For(10, CurrencyID::Gem);
     EXPECT_EQ(item.ShopPrice(0, 0, 3, false).Amount(), 20);
+    EXPECT_EQ(item.ShopPrice(0, 0, 3, false).CurrencyKey(), "gem") << "in the currency of its price";
     EXPECT_EQ(item.ShopPrice(0, 0, 3, true).Amount(), 10);
     EXPECT_EQ(item.ShopPrice(0, 0, 1, false), item.ShopPrice(0, 0, 0, false));
     EXPECT_EQ(Data().Items().GetItemsOfRarity(ItemRarity::Unique).size(), 0u);

@@ -85,21 +85,21 @@ protected:
         return keys;
     }
 
-    /// A stage on which the gate finds no tile says so, as it should.
-    test::ExpectLoggedError noGate{"Gate wasn't generated!"};
     std::shared_ptr<KeyGateEventEnricher> enricher;
     std::shared_ptr<PlaySession> run;
     engine::Ref<RoomGenerator> gen;
 };
 
+// Every seed builds the gate, also where a booth or a vending machine was drawn for the tiles it
+// may stand on: it takes the place of one of them only where they hold all those tiles.
 TEST_F(KeyGate, TheGateStandsLateOnTheTrailWithItsKeysInChestsOnTheTilesBeforeIt) {
-    int built = 0;
-    for (int seed : {1, 2, 3, 4, 5, 6}) {
+    for (int seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
         Build(seed);
         LevelTile* gateTile = enricher->grantedGate ? enricher->grantedGate->GeneratedTile : nullptr;
-        if (!gateTile) continue;
-        ++built;
-        SCOPED_TRACE(seed);
+        ASSERT_TRUE(gateTile) << "the gate found no tile";
+        EXPECT_FALSE(gen->ShopTiles.contains(gateTile->TID));
+        EXPECT_FALSE(gen->VendingMachineTiles.contains(gateTile->TID));
         EXPECT_EQ(gateTile->Type, TileType::Main);
         EXPECT_GE(gateTile->PathStepID, 2);
         EXPECT_LE(gateTile->PathStepID, gen->PathLength() - 1);
@@ -118,7 +118,6 @@ TEST_F(KeyGate, TheGateStandsLateOnTheTrailWithItsKeysInChestsOnTheTilesBeforeIt
             EXPECT_LT(step, gateTile->PathStepID);
         }
     }
-    EXPECT_GE(built, 2) << "the gate finds its tile on most camp stages";
 }
 
 TEST_F(KeyGate, AGateOnTheFirstTwoStepsHoldsItsChestsOnItsOwnTile) {
@@ -148,12 +147,11 @@ TEST_F(KeyGate, AGateOnTheFirstTwoStepsHoldsItsChestsOnItsOwnTile) {
 }
 
 TEST_F(KeyGate, AStageWhoseGateTileWasNotBuiltGetsNoEventNorChestsAndForgetsTheLastStages) {
-    int seed = 1;
-    for (; seed < 12; ++seed) {
-        Build(seed);
-        if (enricher->generatedEvent) break;
-    }
-    ASSERT_TRUE(enricher->generatedEvent) << "no camp stage built its gate";
+    const int seed = 1;
+    Build(seed);
+    ASSERT_TRUE(enricher->generatedEvent);
+    // A stage on which the gate finds no tile says so.
+    test::ExpectLoggedError noGate{"Gate wasn't generated!"};
     TileFilter nowhere = *enricher->gateTile;
     nowhere.Traits = {"no-such-trait"};
     enricher->gateTile = nowhere;

@@ -4,8 +4,13 @@
 #include "account/account.h"
 #include "engine/base/log.h"
 #include "engine/content/type_info.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
+#include "frontend/onboarding/home_base_tutorial.h"
+#include "ui/dynamic_ui.h"
 #include "ui/panels/tab_switcher.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +139,46 @@ TEST_F(FrontEndEventTest, AReactivationDuringTheLastEventStartsNoSecondPass) {
     Frames(2);
     panel->AfterActivation({}, PanelSwitchMode::ReturnAfterBoot);
     EXPECT_EQ(only->checks, 2) << "after the event ended the next activation checks again";
+}
+
+TEST_F(FrontEndEventTest, EventsWaitWhileTheBaseGuideLeadsAndThenStartInTheirOrder) {
+    auto first = Event(Mode::EveryTime), second = Event(Mode::EveryTime);
+    panel->eventTemplates = {first, second};
+    auto home = panel->GetNode()->GetScene().Root(0);
+    ASSERT_TRUE(home);
+    auto guide = home->AddChild("guide")->AddComponent<HomeBaseGuide>();
+    auto screenNode = home->AddChild("merchant");
+    screenNode->AddComponent<engine::RectTransform>();
+    auto screen = screenNode->AddComponent<DynamicUI>();
+    Frames(2);
+    ASSERT_TRUE(screen->IsShown());
+
+    // The guide's cut-outs are up when the events are queued: the first waits for them.
+    guide->showing = true;
+    panel->AfterActivation({}, PanelSwitchMode::ReturnAfterBoot);
+    ASSERT_EQ(panel->QueuedEvents().size(), 2u);
+    Frames(10);
+    EXPECT_EQ(first->runs, 0);
+    guide->showing = false;
+    guide->merchantScreen = screen;
+    Frames(10);
+    EXPECT_EQ(first->runs, 0) << "the merchant's screen the guide led into is still open";
+    screen->Hide(true);
+    Frames(2);
+    EXPECT_EQ(first->runs, 1);
+
+    // An event already running goes on; the next waits for the guide's next step to end.
+    guide->showing = true;
+    first->finish = true;
+    Frames(10);
+    EXPECT_FALSE(first->IsRunning());
+    EXPECT_EQ(second->runs, 0);
+    guide->showing = false;
+    Frames(2);
+    EXPECT_EQ(second->runs, 1);
+    second->finish = true;
+    Frames(3);
+    EXPECT_FALSE(panel->CurrentEvent());
 }
 
 TEST_F(FrontEndEventTest, TheChestButtonOfDevelopersDoesNothingOutsideSpecialMode) {

@@ -22,6 +22,7 @@
 #include "core/data/shop_indices.h"
 #include "core/data/worlds.h"
 #include "engine/gui/text.h"
+#include "engine/scene/node.h"
 #include "flow/session/session_tracker.h"
 #include "frontend/belt/belt_panels.h"
 #include "frontend/chests/chest_claim_dialog.h"
@@ -30,6 +31,7 @@
 #include "frontend/home_base/character_upgrade_panel.h"
 #include "frontend/home_events_fixture.h"
 #include "frontend/main_panel.h"
+#include "frontend/onboarding/home_base_tutorial.h"
 #include "frontend/onboarding/onboarding_dialogs.h"
 #include "meta/achievements.h"
 #include "ui/dynamic_ui.h"
@@ -70,6 +72,22 @@ protected:
         auto helmet = DataManager::Instance().Equipment().Get("head-resistance-common");
         ASSERT_TRUE(helmet);
         Me().EquipmentInventory->AddEquipment(*helmet, false);
+    }
+    /// Runs the event while the base's guide leads the player through a merchant's screen: its
+    /// first dialog waits for the guide to let go, and then comes up.
+    void ExpectTheDialogWaitsForTheBaseGuide(FrontEndEvent& event, std::shared_ptr<SessionTracker> run) {
+        AddChest();
+        auto guide =
+            TabSwitcher::GetPanel<MainPanel>()->GetNode()->AddChild("guide")->AddComponent<HomeBaseGuide>();
+        guide->showing = true;
+        ASSERT_TRUE(event.InternalCheck(Me(), run));
+        event.Execute(Me(), run);
+        Seconds(3);
+        EXPECT_TRUE(event.IsRunning());
+        EXPECT_FALSE(TopDialog()) << "a dialog over the guide's cut-outs";
+        guide->showing = false;
+        Seconds(1);
+        EXPECT_TRUE(TopDialog()) << "the guide has let go";
     }
 };
 
@@ -220,6 +238,40 @@ TEST_F(OnboardingEventsTest, EachPassAnnouncesOneNewAffordableWeaponAndNeverTheS
         EXPECT_TRUE(UserData::GetBool(TooltipsEvent::FlagFor(second), false)) << "one a pass";
         EXPECT_NE(TooltipsEvent::NextAffordableWeapon(Me()), first);
     }
+}
+
+TEST_F(OnboardingEventsTest, TheNewWeaponNoteWaitsForTheBaseGuideToLetGo) {
+    auto event = Load<TooltipsEvent>("tooltips");
+    Me().Wallet->AddAmount(Currency::Gem(), 100000, "test");
+    const std::string weapon = TooltipsEvent::NextAffordableWeapon(Me());
+    ASSERT_FALSE(weapon.empty());
+    auto guide =
+        TabSwitcher::GetPanel<MainPanel>()->GetNode()->AddChild("guide")->AddComponent<HomeBaseGuide>();
+    guide->showing = true;
+    event->Execute(Me(), nullptr);
+    Seconds(3);
+    EXPECT_TRUE(event->IsRunning());
+    EXPECT_FALSE(UserData::GetBool(TooltipsEvent::FlagFor(weapon), false));
+    guide->showing = false;
+    Seconds(1.5);
+    EXPECT_FALSE(event->IsRunning());
+    EXPECT_TRUE(UserData::GetBool(TooltipsEvent::FlagFor(weapon), false));
+}
+
+TEST_F(OnboardingEventsTest, TheForcedChestClaimAfterTheIntroductionWaitsForTheBaseGuide) {
+    SetVariant(0);
+    ExpectTheDialogWaitsForTheBaseGuide(*Load<OnboardingAfterIntroEvent>("onboarding_after_intro"),
+                                        RunIn(true));
+}
+
+TEST_F(OnboardingEventsTest, TheAchievementGuideWaitsForTheBaseGuide) {
+    SetVariant(0);
+    ExpectTheDialogWaitsForTheBaseGuide(*Load<AchievementOnboardingEvent>("achievement_onboarding"),
+                                        RunIn(false));
+}
+
+TEST_F(OnboardingEventsTest, TheChestReminderWaitsForTheBaseGuide) {
+    ExpectTheDialogWaitsForTheBaseGuide(*Load<ChestClaimEvent>("chest_claim"), nullptr);
 }
 
 TEST_F(OnboardingEventsTest, TheTimedOfferIsShownWhileItsOfferIsOpen) {

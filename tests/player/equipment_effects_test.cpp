@@ -89,6 +89,40 @@ TEST_F(WornEquipment, AnItemsStatListShowsItsEffectsAtItsLevelAndTheNext) {
     EXPECT_EQ(armourRows[0]->TooltipTitle(), "Damage reduction");
 }
 
+TEST_F(WornEquipment, EveryPieceThatChangesHowMartinFightsTellsWhatItDoes) {
+    SpawnPlayer("pistol");
+    struct Case {
+        const char* item;
+        int level;
+        const char* label;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"smoke-cloak", 0, "Smoke dash", "New ability",
+         "Your ability becomes the Smoke dash for the whole run"},
+        {"quake-boots", 0, "2s", "Stun on ability hit", "Every zombie your ability hits suffers Stun for 2s"},
+        {"kinetic-vest", 0, "1.5m", "Knockback on impact",
+         "Up to 3 zombies within 1.5m of where your shots land suffer Knockback"},
+        {"grenadier-bandolier", 0, "25%", "Reload bonus", "25% of your reloads end with a Frag grenade"},
+        {"marksman-goggles", 0, "2x", "Empowered shots",
+         "The first 3 shots of every magazine deal 2x damage"},
+        {"pulse-aura", 0, "14-20<color=#00ff00ff>+1</color>", "Spark pulse",
+         "Every 2s while a zombie is in sight, 8 sparks fly out from you for 14-20 Electricity damage each"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const auto item = DataManager::Instance().Equipment().Get(c.item);
+        ASSERT_TRUE(item);
+        const auto rows = item->GatherTraits(c.level);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]->MainLabel(), c.label);
+        EXPECT_EQ(rows[0]->TooltipTitle(), c.title);
+        EXPECT_EQ(rows[0]->TooltipText(), c.text);
+        EXPECT_FALSE(rows[0]->MainIcon().empty());
+    }
+}
+
 TEST_F(WornEquipment, TheFireAuraSetsNearbyZombiesAlightWhileMartinFights) {
     auto& zombie = SpawnZombie({0, 0, 1.5f}, 100);
     auto& martin = Wear({{"fire-aura", 0}});

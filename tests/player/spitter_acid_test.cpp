@@ -1,5 +1,5 @@
 // A spitter's acid flies through the projectile simulator at Martin: lobbed when it falls, level
-// when it does not, and it burns him where it lands.
+// when it does not, and it burns him where it lands. A boss's own ranged attack flies the same way.
 #include "player_fixture.h"
 
 #include "enemies/zombie_controller.h"
@@ -52,6 +52,38 @@ TEST_F(SpitterAcid, TheSpitterLobsAcidThatFallsAndSpitsLevelAcidThatDoesNot) {
         engine::Destroy(spitter->GetNode());
         Run(1);
     }
+}
+
+// The gravekeeper's own ranged attack brings its own projectile: his body has none of its own.
+TEST_F(SpitterAcid, TheGravekeeperFlingsHisLanternFireLevelAtMartinFromBeyondHisSpadesReach) {
+    auto& martin = SpawnPlayer("pistol");
+    martin.autoShoot = false;
+    martin.baseStats.maxHealth = 10000;
+    martin.RecalculateStats(true);
+    martin.Health = martin.MaxHealth();
+    app->HoldCreation();
+    auto node = engine::Instantiate(*engine::Content::LoadTemplate("templates/actors/zombie_gravekeeper"));
+    node->SetWorldPosition(start + glm::vec3(0, 0, 7));
+    app->ReleaseCreation();
+    auto keeper = node->GetComponent<Actor>();
+    ASSERT_TRUE(keeper);
+    EXPECT_FALSE(keeper->nativeRangedProjectile);
+    const int32_t before = martin.Health;
+    const Bullet* fire = nullptr;
+    for (int frame = 0; frame < 6 * 60 && !fire; ++frame) {
+        Step();
+        for (const Bullet& bullet : simulator->Slots())
+            if (bullet.Alive && bullet.Owner.Get() == keeper.Get()) fire = &bullet;
+    }
+    ASSERT_TRUE(fire) << "no lantern fire in flight";
+    EXPECT_EQ(fire->PrefID, static_cast<int32_t>(ProjectileType::Spit));
+    EXPECT_EQ(fire->Origin, DamageOrigin::NativeProjectile);
+    EXPECT_GT(fire->Damage.GetDamage(DamageType::Fire).Max, 0);
+    EXPECT_NEAR(fire->Direction.y, 0, 1e-4f);
+    EXPECT_GT(glm::distance(keeper->GroundPosition(), martin.GroundPosition()), 1.5f)
+        << "thrown from beyond the spade's reach";
+    Run(2);
+    EXPECT_LT(martin.Health, before);
 }
 
 }  // namespace

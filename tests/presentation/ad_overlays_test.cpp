@@ -10,6 +10,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/feedback/run_screens.h"
+#include "flow/level/interactables/interactable_object.h"
+#include "flow/level/interactables/loot_chest.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
 #include "player/player_fixture.h"
@@ -165,6 +167,37 @@ TEST_F(AdOverlays, ARefusedOrFailedAdvertisementOrAQuestionClosedEarlyHealsNothi
     EXPECT_FALSE(run->HasWatchedRewardedAd);
 }
 
+TEST_F(AdOverlays, ATurnedDownCabinetBesideAnOpenedChestAsksAgainWhileThePlayerStandsThere) {
+    // Both within the player's reach, whichever of the two the reach meets first: the opened chest
+    // is spent and leaves the player to the cabinet.
+    for (const bool chestFirst : {true, false}) {
+        SCOPED_TRACE(chestFirst);
+        engine::Ref<engine::Node> chest, cabinet;
+        auto placeChest = [&] {
+            chest = engine::Instantiate(*engine::Content::LoadTemplate("templates/chests/loot_chest"));
+            chest->SetWorldPosition(start + glm::vec3(-0.6f, 0, 1.3f));
+            chest->GetComponent<LootChest>()->HasBeenActivated = true;
+        };
+        if (chestFirst) placeChest();
+        cabinet = engine::Instantiate(*engine::Content::LoadTemplate("templates/chests/medic_cabinet"));
+        cabinet->SetWorldPosition(start + glm::vec3(0.6f, 0, 1.3f));
+        cabinet->GetComponent<HealingTerminal>()->SetWatchAdToUse(true);
+        if (!chestFirst) placeChest();
+        Step(45);
+        ASSERT_TRUE(medic->MainUI->IsShowingOrShown()) << "standing at the cabinet opens its question";
+        EXPECT_EQ(medic->currentHealingTerminal.Get(), cabinet->GetComponent<HealingTerminal>().Get());
+        medic->OnClickClose();
+        Step(20);
+        EXPECT_FALSE(medic->MainUI->IsShowingOrShown());
+        Step(60);
+        EXPECT_TRUE(medic->MainUI->IsShowingOrShown()) << "still standing there, the player is asked again";
+        medic->OnClickClose();
+        engine::Destroy(chest);
+        engine::Destroy(cabinet);
+        ExpectGivenBack(*medic->MainUI);
+    }
+}
+
 TEST_F(AdOverlays, TheChestDropsOncePerWatchedAdvertisementAndNothingOtherwise) {
     CountedPowerUpChest& chest = Chest();
     Open(chest);
@@ -251,12 +284,13 @@ class FreeWeapon : public AdOverlays {
 protected:
     void SetUp() override {
         OfferScreens::offers.clear();
-        RunScreens::SetMaker([](GameRegistry*) { return std::make_unique<OfferScreens>(); });
+        // The view's own screens come back at the end, for the tests after this one.
+        viewScreens = RunScreens::SetMaker([](GameRegistry*) { return std::make_unique<OfferScreens>(); });
         AdOverlays::SetUp();
     }
     void TearDown() override {
         AdOverlays::TearDown();
-        RunScreens::SetMaker(nullptr);
+        RunScreens::SetMaker(std::move(viewScreens));
     }
     /// The HUD's button as a stage's scene makes it, at that stage of the run.
     engine::Ref<FreeWeaponPanel> Panel(int stage) {
@@ -276,6 +310,7 @@ protected:
             Step();
     }
     engine::Ref<FreeWeaponPanel> panel;
+    RunScreens::Maker viewScreens;
 };
 
 TEST_F(FreeWeapon, TheReminderShowsAtMostEveryThirdStageFromTwoToEightSeconds) {

@@ -104,7 +104,8 @@ TEST_F(IndicatorsTest, AnArrowAtTheScreensEdgePointsAtWhatIsOutOfView) {
     thing->SetActive(false);  // off the stage's tiles: only its place matters here
     thing->SetWorldPosition(start + glm::vec3(30, 0, 0));
 
-    auto indicator = pool->Reserve(engine::Ref<WorldComponent>(service), "shop", {1, 0.76f, 0.2f, 1});
+    auto indicator =
+        pool->Reserve(engine::Ref<WorldComponent>(service), "shop", {1, 0.76f, 0.2f, 1}).As<OOSIndicator>();
     ASSERT_TRUE(indicator);
     EXPECT_EQ(pool->Reserve(engine::Ref<WorldComponent>(service), "shop", {1, 1, 1, 1}).Get(),
               indicator.Get())

@@ -221,6 +221,20 @@ int Appeal(const std::string& text) {
     return 0;
 }
 
+/// What `look` finds under the first root of the active scene where it finds anything: it answers
+/// the node it found (or none, to stop looking), or nothing to go on to the next root, as a look
+/// that only gathers does for every root.
+template <typename Look>
+engine::Ref<engine::Node> FromEachRoot(Look look) {
+    engine::Scene& active = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < active.RootCount(); ++i)
+        if (const auto root = active.Root(i))
+            if (std::optional<engine::Ref<engine::Node>> found = look(*root)) return *found;
+    return {};
+}
+
+using Answer = std::optional<engine::Ref<engine::Node>>;
+
 }  // namespace
 
 struct Bot::Sight {
@@ -316,11 +330,8 @@ void Bot::Gather() {
     static const engine::TypeRecord* joystick = engine::Types::Find("TouchJoystick");
     nextGather = frame + kGatherEvery;
     scene = {};
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i) {
-        const auto root = active.Root(i);
-        if (!root) continue;
-        for (const auto& component : root->GetComponentsInChildren<engine::Component>(true)) {
+    FromEachRoot([&](const engine::Node& root) -> Answer {
+        for (const auto& component : root.GetComponentsInChildren<engine::Component>(true)) {
             if (auto actor = component.As<game::Actor>()) {
                 scene.actors.push_back(actor);
             } else if (auto generator = component.As<game::RoomGenerator>()) {
@@ -345,7 +356,8 @@ void Bot::Gather() {
                 scene.traps.push_back(component);
             }
         }
-    }
+        return std::nullopt;
+    });
 }
 
 Bot::Sight Bot::Look() {
@@ -499,6 +511,7 @@ void Bot::NoteStage() {
     visitSeen.reset();
     visitStanding = visitStepping = 0;
     lootLeft.clear();
+    fetchTimes.clear();
     wanderGoal.reset();
     arrowSeen.reset();
     givenUp.clear();
@@ -631,6 +644,14 @@ std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
     return chestsSeen.front()->GetNode()->WorldPosition();
 }
 
+void Bot::NoteHarm(const engine::Ref<game::Actor>& zombie) {
+    // The nearest zombie is the one the gun aims at: what it has lost since it was last looked at
+    // is the shots' work.
+    if (zombie == shotAt && zombie->Health < shotAtHealth) harmDone += shotAtHealth - zombie->Health;
+    shotAt = zombie;
+    shotAtHealth = zombie->Health;
+}
+
 glm::vec3 Bot::Fight(const Sight& sight) {
     // The gun aims at the nearest zombie. One behind a wall or a fence takes no shot: the shots hit
     // what stands between. A zombie in reach of a shot is walked up to instead, until it is the
@@ -646,6 +667,7 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     const float distance = FlatDistance(zombie, sight.me);
     const glm::vec3 toward = Flat(zombie - sight.me);
     const bool blocked = !sight.shootable[target];
+    NoteHarm(sight.zombieActors.front());
     // Nearer with a short weapon: a bat reaches a step, a pistol across a yard.
     const float closeIn = std::min(kCloseIn, 0.7f * sight.range);
     // A crowd is kept farther off than one zombie: it closes the gaps between them.
@@ -734,20 +756,20 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
 }
 
 void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {
-    // A fetch broken off for a second (a zombie came) begins again.
-    if (item != fetching || frame - fetchingLast > 60) {
-        fetching = item;
-        fetchingSince = frame;
-    }
-    fetchingLast = frame;
+    // The time walked at each piece adds up: two that it goes back and forth between, each one
+    // dropping out of view as it turns to the other, are each left in their turn.
+    auto walked = std::find_if(fetchTimes.begin(), fetchTimes.end(),
+                               [&](const auto& entry) { return entry.first == item; });
+    if (walked == fetchTimes.end()) walked = fetchTimes.insert(fetchTimes.end(), {item, 0});
+    walked->second += kLookEvery;
     // Loot it has walked at for long without taking it (out of reach behind a prop, or a chest
     // that does not open for it) is left where it lies.
-    if (frame - fetchingSince > kFetchFrames) {
+    if (walked->second > kFetchFrames) {
         const engine::TypeRecord* kind = item ? engine::Types::Of(*item) : nullptr;
         std::fprintf(stderr, "playtest: the bot leaves a %s it could not take\n",
                      kind ? kind->name.c_str() : "piece of loot");
         lootLeft.push_back(item);
-        fetching = {};
+        fetchTimes.erase(walked);
     }
 }
 
@@ -1126,7 +1148,7 @@ void Bot::Stick(glm::vec3 worldDirection, const Sight& sight) {
     // A thumb low in the middle of the screen, pushed well past the stick's reach.
     const float reach = 0.2f * std::min(sight.screen.x, sight.screen.y);
     if (!fingerDown) {
-        fingerOrigin = {sight.screen.x * 0.5f, sight.screen.y * 0.22f};
+        fingerOrigin = StickSpot(sight);
         engine::Input::FeedPointer(0, engine::PointerPhase::Down, fingerOrigin);
         fingerDown = true;
         fingerFrames = 0;
@@ -1147,6 +1169,23 @@ void Bot::Stick(glm::vec3 worldDirection, const Sight& sight) {
     engine::Input::FeedPointer(0, engine::PointerPhase::Move, at);
 }
 
+glm::vec2 Bot::StickSpot(const Sight& sight) const {
+    // Low in the middle of the screen, or beside or above it where a bubble or a panel lies over
+    // that spot: a press on them is theirs, and the stick never comes up under the finger.
+    const auto* stick = dynamic_cast<const game::TouchJoystick*>(scene.stick.Get());
+    const glm::vec2 first{sight.screen.x * 0.5f, sight.screen.y * 0.22f};
+    if (!stick || !stick->touchArea) return first;
+    const engine::Ref<engine::Node> area = stick->touchArea->GetNode();
+    auto& ui = engine::UiSystem::Get();
+    ui.LayOut();
+    for (const float up : {0.22f, 0.32f, 0.14f, 0.42f})
+        for (const float across : {0.5f, 0.72f, 0.28f}) {
+            const glm::vec2 spot{sight.screen.x * across, sight.screen.y * up};
+            if (engine::FindUiHandler(ui.Raycast(spot), engine::kUiPointerDown) == area) return spot;
+        }
+    return first;
+}
+
 void Bot::Keys(glm::vec2 screenDirection) {
     std::set<std::string> wanted;
     if (screenDirection.x > 0.38f) wanted.insert("d");
@@ -1162,14 +1201,15 @@ void Bot::Keys(glm::vec2 screenDirection) {
 
 bool Bot::AnswerDialog() {
     // An advertisement counting down is watched to its end: closing it early forfeits what it pays.
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i)
-        if (const auto root = active.Root(i))
-            for (const auto& ad : root->GetComponentsInChildren<game::HouseAdCard>())
-                if (ad->Remaining() > 0) {
-                    doing = "watching an advertisement";
-                    return false;
-                }
+    const auto counting = FromEachRoot([](const engine::Node& root) -> Answer {
+        for (const auto& ad : root.GetComponentsInChildren<game::HouseAdCard>())
+            if (ad->Remaining() > 0) return ad->GetNode();
+        return std::nullopt;
+    });
+    if (counting) {
+        doing = "watching an advertisement";
+        return false;
+    }
     auto& ui = engine::UiSystem::Get();
     ui.LayOut();
     const auto& entries = ui.Entries();
@@ -1218,13 +1258,13 @@ std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
         return std::find(pointedSeen.begin(), pointedSeen.end(), node) != pointedSeen.end() ||
                std::find(pointedLeft.begin(), pointedLeft.end(), node) != pointedLeft.end();
     };
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i)
-        if (const auto root = active.Root(i))
-            for (const auto& tip : root->GetComponentsInChildren<game::CustomTooltip>())
-                if (tip->IsHint() && tip->UI && tip->UI->IsShowingOrShown() && tip->LastTargetObject() &&
-                    !known(tip->LastTargetObject()))
-                    pointedSeen.push_back(tip->LastTargetObject());
+    FromEachRoot([&](const engine::Node& root) -> Answer {
+        for (const auto& tip : root.GetComponentsInChildren<game::CustomTooltip>())
+            if (tip->IsHint() && tip->UI && tip->UI->IsShowingOrShown() && tip->LastTargetObject() &&
+                !known(tip->LastTargetObject()))
+                pointedSeen.push_back(tip->LastTargetObject());
+        return std::nullopt;
+    });
     // A bubble that went away is kept in mind until what it showed is gone or used.
     std::erase_if(pointedSeen, [](const engine::Ref<engine::Node>& node) {
         if (!node || !node->ActiveInHierarchy()) return true;
@@ -1259,19 +1299,6 @@ bool Bot::AnswerCutout() {
 }
 
 namespace {
-
-/// What `look` finds under the first root of the active scene where it finds anything: it answers
-/// a node to press (or none, to stop looking), or nothing to go on to the next root.
-template <typename Look>
-engine::Ref<engine::Node> FromEachRoot(Look look) {
-    engine::Scene& active = engine::Application::Current().ActiveScene();
-    for (std::size_t i = 0; i < active.RootCount(); ++i)
-        if (const auto root = active.Root(i))
-            if (std::optional<engine::Ref<engine::Node>> found = look(*root)) return *found;
-    return {};
-}
-
-using Answer = std::optional<engine::Ref<engine::Node>>;
 
 /// The way out of a run shop's overlay that is open and waits for an answer, or none.
 engine::Ref<engine::Node> OpenShopExit() {
@@ -1473,11 +1500,11 @@ void Bot::Act() {
         std::fprintf(
             stderr,
             "playtest: bot at (%.1f, %.1f) hp %d, %zu places seen, %zu stood on, %zu zombies and %zu loot in "
-            "view, %s, stick (%.2f, %.2f): %s\n",
+            "view, %s, stick (%.2f, %.2f): %s (the nearest zombie's hp %d)\n",
             sight.me.x, sight.me.z, sight.health, seenCells.size(), visitedCells.size(), sight.zombies.size(),
             sight.loot.size(),
             sight.cleared ? (exitSeen ? "exit open and seen" : "exit open") : "not cleared", direction.x,
-            direction.z, doing.c_str());
+            direction.z, doing.c_str(), sight.zombieActors.empty() ? 0 : sight.zombieActors.front()->Health);
 }
 
 void Bot::Release() {

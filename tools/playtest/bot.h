@@ -51,6 +51,8 @@ public:
     void Release();
     /// The places (map cells) the character has stood on in all stages so far.
     int PlacesReached() const { return placesReached; }
+    /// The health the zombies it shot at have lost, in all stages so far: a long boss fight goes on.
+    long long HarmDone() const { return harmDone; }
     /// The player's character has died.
     bool PlayerDied() const;
     /// What it was doing, for a message.
@@ -101,8 +103,10 @@ private:
     /// Keeps count of how long it has closed in on the same zombie without coming nearer; one it
     /// cannot reach is left out of its choice for a while (it still backs away from it once near).
     void NoteChase(const engine::Ref<game::Actor>& zombie, float distance);
-    /// Keeps count of how long it has walked at the same loot; loot it cannot take is left be for
-    /// the rest of the stage.
+    /// Adds what the zombie the gun aims at has lost since the last look to the harm done.
+    void NoteHarm(const engine::Ref<game::Actor>& zombie);
+    /// Keeps count of how long it has walked at each piece of loot, all told; loot it cannot take
+    /// is left be for the rest of the stage.
     void NoteFetch(const engine::Ref<engine::Component>& item);
     /// The charged ability of short reach would find the nearest zombie now.
     static bool InReach(const Sight& sight);
@@ -116,6 +120,8 @@ private:
     /// A goal on the way in that direction: the next place through an open side.
     glm::vec3 Through(const Sight& sight, glm::vec3 way) const;
     void Stick(glm::vec3 worldDirection, const Sight& sight);
+    /// Where the thumb goes down for the stick: a spot low on the screen that no control covers.
+    glm::vec2 StickSpot(const Sight& sight) const;
     void Keys(glm::vec2 screenDirection);
     /// Taps the control a player would choose in a dialog or picker; true when it tapped.
     bool AnswerDialog();
@@ -205,12 +211,15 @@ private:
     int chasedSince = 0, chasedLast = 0;
     float chasedNearest = 0;
     std::vector<std::pair<engine::Ref<game::Actor>, int>> outOfReach;
+    /// The zombie the gun aimed at when last looked at, and its health then.
+    engine::Ref<game::Actor> shotAt;
+    int shotAtHealth = 0;
+    long long harmDone = 0;
     /// It backs away from a zombie that came within striking reach until the zombie is well off.
     bool backingOff = false;
     bool bossSeen = false;  ///< a boss was seen on this stage
-    // The loot it walks at, since when, and that it left be on this stage.
-    engine::Ref<engine::Component> fetching;
-    int fetchingSince = 0, fetchingLast = 0;
+    // How long it has walked at each piece of loot, and the loot it left be, on this stage.
+    std::vector<std::pair<engine::Ref<engine::Component>, int>> fetchTimes;
     std::vector<engine::Ref<engine::Component>> lootLeft;
 };
 

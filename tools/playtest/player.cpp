@@ -894,11 +894,12 @@ void Player::Autoplay(const Command& command) {
     // A player out to lose walks into the crowd.
     bot->SetReckless(goal == "death");
     bot->SetVisit(visit);
-    // What counts as progress: a kill, experience, money picked up, a new stage, or the bot reaching
-    // a place it had not been.
+    // What counts as progress: a kill, experience, money picked up, a new stage, the bot reaching
+    // a place it had not been, or harm done to the zombie it shoots at (a boss takes long).
     struct Mark {
         const game::PlaySession* session = nullptr;
         int stage = -1, kills = 0, xp = 0, money = 0, places = 0;
+        long long harm = 0;
         bool operator==(const Mark&) const = default;
     };
     const auto mark = [this] {
@@ -911,6 +912,7 @@ void Player::Autoplay(const Command& command) {
                    session->StageDukats + session->StageGems,
                    0};
         now.places = bot->PlacesReached();
+        now.harm = bot->HarmDone();
         return now;
     };
     Mark last = mark();

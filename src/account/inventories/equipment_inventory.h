@@ -16,6 +16,7 @@ class Object;
 namespace game {
 
 class UserAccount;
+class WeaponController;
 
 /// One owned equipment item at its level. The slot that equips it holds this same entry, so a
 /// raise of the level shows through the slot at once.
@@ -85,6 +86,8 @@ public:
     std::string EquipmentLevelsListReportForm(EquipmentSlotType slot) const;
     /// The item in the main-weapon slot, or none.
     std::shared_ptr<EquipmentItem> SelectedWeapon() const;
+    /// The owned item that this weapon of a run is, or none (also for no weapon).
+    std::shared_ptr<EquipmentItem> GetEquipmentForWeapon(const WeaponController* weapon) const;
     /// Whether the cards reach what the next level takes; false when not owned or without cards.
     bool HasEquipmentCardCountForNextUpgrade(const std::string& tag) const;
     /// Whether the wallet holds the next level's price; false when not owned.

@@ -195,7 +195,7 @@ MoneyAmount ItemInventory::NextSlotPrice() const {
         default:
             break;
     }
-    return MoneyAmount(price, Currency::Gem());
+    return Currency::Gem().ToMoney(price);
 }
 
 void ItemInventory::IncreaseSlots() {

@@ -111,6 +111,13 @@ bool WorldProgress::IsWorldLocked(const WorldDescriptor& world) const {
     return !IsPreviousDifficultyCompleted();
 }
 
+std::shared_ptr<WorldDescriptor> WorldProgress::LatestUnlockedWorld() const {
+    const auto& worlds = DataManager::Instance().Worlds().ProgressionWorlds();
+    for (int32_t w = worlds.Count() - 1; w >= 0; --w)
+        if (!IsWorldLocked(*worlds[w])) return worlds[w];
+    return nullptr;
+}
+
 Json WorldProgress::ToJson() const {
     Json json = Json::object();
     for (const auto& [tag, stages] : progressionMap)

@@ -37,6 +37,8 @@ public:
     bool IsWorldCompleted(const std::string& worldTag) const { return DataOf(worldTag).Completed(); }
     bool IsWorldLocked(const WorldDescriptor& world) const;
     bool IsFullyCompleted() const;
+    /// The last progression world that this difficulty does not lock, or none when all are.
+    std::shared_ptr<WorldDescriptor> LatestUnlockedWorld() const;
     bool IsPreviousDifficultyCompleted() const { return !Previous || Previous->IsFullyCompleted(); }
     /// Takes the non-warp totals from the stage counts of this onboarding variant.
     void RefreshTotals(int onboardingVariant);

@@ -266,6 +266,10 @@ bool ActorRangedUnarmedAttack::CheckCapabilityAndRange(Actor& performer) {
     return glm::dot(between, between) <= performer.nativeRangedRangeStart * performer.nativeRangedRangeStart;
 }
 
+const ProjectileDescriptor* ActorRangedUnarmedAttack::GetProjectile(Actor& performer) {
+    return performer.nativeRangedProjectile.get();
+}
+
 glm::vec3 ActorRangedUnarmedAttack::GetShootPoint(Actor& performer) {
     if (performer.nativeRanged.marker) return performer.nativeRanged.marker->WorldPosition();
     return performer.Owner().TransformPoint(performer.nativeRangedProjectilePoint);
@@ -338,7 +342,7 @@ void ActorRangedUnarmedAttack::OnAnimationCusp() {
     Actor* target = performer->CurrentTarget.Get();
     if (!target || !target->Alive()) return;
     damageCache.CopyFrom(GetBaseDamage(*performer), performer->DamageScale());
-    const ProjectileDescriptor* projectile = performer->nativeRangedProjectile.get();
+    const ProjectileDescriptor* projectile = GetProjectile(*performer);
     const float speed = performer->nativeRangedProjectileSpeed *
                         (performer->CurrentStats ? performer->CurrentStats->projectileSpeedMultiplier : 1);
     const float gravity = projectile ? projectile->projectileGravityMultiplier : 0;
@@ -415,6 +419,7 @@ void CustomRangedAttack::Describe(engine::TypeInfo<CustomRangedAttack>& type) {
     type.Field("stationary", &CustomRangedAttack::stationary);
     type.Field("animations", &CustomRangedAttack::animations);
     type.Field("baseDamage", &CustomRangedAttack::baseDamage);
+    type.Field("projectile", &CustomRangedAttack::projectile);
     type.Field("pushForce", &CustomRangedAttack::pushForce);
     type.Field("useCustomShootPoint", &CustomRangedAttack::useCustomShootPoint);
     type.Field("shootPoint", &CustomRangedAttack::shootPoint);

@@ -94,6 +94,8 @@ protected:
     NativeAttack& Native(Actor& performer) const override { return performer.nativeRanged; }
     virtual bool CheckCapabilityAndRange(Actor& performer);
     virtual glm::vec3 GetShootPoint(Actor& performer);
+    /// What the shot flies as; none fires nothing.
+    virtual const ProjectileDescriptor* GetProjectile(Actor& performer);
     void Aim(Actor& performer);
 
     glm::vec3 rangedTarget{0};
@@ -146,6 +148,7 @@ public:
     bool stationary = true;
     std::vector<std::string> animations;
     DamageBlock baseDamage;
+    std::shared_ptr<ProjectileDescriptor> projectile;
     float pushForce = 0;
     bool useCustomShootPoint = false;
     Actor::AttachmentMarker shootPoint = Actor::AttachmentMarker::RightHand;
@@ -160,6 +163,7 @@ protected:
     const std::vector<std::string>& Animations(Actor&) override { return animations; }
     bool IsStationary(Actor&) override { return stationary; }
     glm::vec3 GetShootPoint(Actor& performer) override;
+    const ProjectileDescriptor* GetProjectile(Actor&) override { return projectile.get(); }
     DamageBlock& GetBaseDamage(Actor&) override { return baseDamage; }
     float GetPushForce(Actor&) override { return pushForce; }
     void PlayAttackEffects(Actor& performer, glm::vec3 point, glm::vec3 direction) override;

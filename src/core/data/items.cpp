@@ -65,7 +65,7 @@ MoneyAmount GameItem::ShopPrice(int32_t difficulty, int32_t world, int32_t stage
     f = f + static_cast<float>(stage / 2) * 0.5f;
     f = f * static_cast<float>(price.Amount());
     f = f * (discounted ? 0.5f : 1.0f);
-    return MoneyAmount(engine::ToInt32(f), price.GetCurrency());
+    return price.GetCurrency().ToMoney(engine::ToInt32(f));
 }
 
 const std::vector<std::string>& GameItem::ColumnTitles() {

@@ -4,7 +4,9 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment_traits.h"
 #include "core/data/worlds.h"
+#include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
+#include "core/text/number_text.h"
 #include "core/util.h"
 #include "effects/pickups/pickup_pools.h"
 #include "enemies/crowd_control.h"
@@ -12,6 +14,7 @@
 #include "engine/base/number_format.h"
 #include "engine/base/numeric.h"
 #include "engine/content/content.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/world.h"
@@ -110,6 +113,32 @@ void PulserEffect::InternalUpdate() {
 std::string PulserEffect::GenerateInfoText() {
     return "Fires " + std::to_string(projectileCount) + " projectiles with " + damage.ToString() + " every " +
            engine::FormatFloat(timeout) + "s";
+}
+
+void PulserEffect::GatherTraits(const EquipmentLevel& equipment,
+                                std::vector<std::shared_ptr<EquipmentTrait>>& traits, float scale,
+                                float nextScale) {
+    DamageBlock now = damage, next = damage;
+    now.Scale(scale);
+    next.Scale(nextScale);
+    const DamageType type = now.GetHighestDamageType();
+    std::string label = std::to_string(now.MinDamage()) + "-" + std::to_string(now.MaxDamage());
+    const float gain =
+        static_cast<float>((next.MinDamage() + next.MaxDamage()) - (now.MinDamage() + now.MaxDamage())) *
+        0.5f;
+    if (gain != 0)
+        label +=
+            std::string("<color=#00ff00ff>") + (gain >= 0 ? "+" : "") + numtext::Float(gain) + "</color>";
+    const std::string name = DamageTypeUtil::GetLocalizedName(type);
+    CustomTrait::Look look;
+    look.mainIcon = DataManager::Instance().GetDamageTypeIcon(static_cast<int32_t>(type));
+    look.mainIconColor = DamageColors::Get(type);
+    look.frameColor = {0, 0, 0, 1};
+    traits.push_back(std::make_shared<CustomTrait>(
+        equipment, label, LocMan::Get("TRAIT_PULSE_TITLE"),
+        LocMan::Format("TRAIT_PULSE_TEXT", numtext::Float(timeout), projectileCount,
+                       std::to_string(now.MinDamage()) + "-" + std::to_string(now.MaxDamage()), name),
+        look));
 }
 
 // Zapper.
@@ -445,6 +474,8 @@ ENGINE_REGISTER(PulserEffect, ActorEffect);
 ENGINE_REGISTER(ZapperEffect, ActorEffect);
 ENGINE_REGISTER(InflictEffectEffect, ActorEffect);
 ENGINE_REGISTER(RitchEffect, ActorEffect);
+ENGINE_NOT_IN_THIS_GAME(RitchEffect,
+                        "nothing calls a death effect's OnDeath, so it would never drop its coins");
 ENGINE_REGISTER(SwamperEffect, ActorEffect);
 ENGINE_REGISTER(LandSlideEffect, ActorEffect);
 

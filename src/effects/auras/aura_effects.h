@@ -26,7 +26,7 @@ public:
     void Scale(float percentage) override { damage.Scale(percentage); }
     std::string GenerateInfoText() override;
     void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
-                      float) override {}
+                      float) override;
 
     std::string damageTag;
     DamageBlock damage;

@@ -4,7 +4,9 @@
 #include "actors/core/actor.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment_traits.h"
+#include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
+#include "core/text/number_text.h"
 #include "core/util.h"
 #include "enemies/crowd_control.h"
 #include "engine/audio/audio_clip.h"
@@ -242,7 +244,21 @@ std::string InflictEffectOnImpact::GenerateInfoText() {
 void InflictEffectOnImpact::GatherTraits(const EquipmentLevel& equipment,
                                          std::vector<std::shared_ptr<EquipmentTrait>>& traits, float scale,
                                          float nextScale) {
+    const std::size_t before = traits.size();
     OnHitRows(targetEffect, equipment, traits, scale, nextScale);
+    // A status that tells nothing of itself (a slide, a stun) is shown by where it lands.
+    if (traits.size() != before || !targetEffect || targetEffect->LocNameKey.empty()) return;
+    const std::string name = targetEffect->LocName();
+    const std::string reach = numtext::Float(radius) + "m";
+    CustomTrait::Look look;
+    look.mainIcon = targetEffect->Icon.empty() ? DataManager::Instance().Icons().Get("damage", "damage")
+                                               : targetEffect->Icon;
+    look.badge = DataManager::Instance().Icons().Get("damage", "damage");
+    look.badgeColor = Yellow;
+    look.frameColor = {0, 0, 0, 1};
+    traits.push_back(
+        std::make_shared<CustomTrait>(equipment, reach, LocMan::Format("TRAIT_IMPACT_TITLE", name),
+                                      LocMan::Format("TRAIT_IMPACT_TEXT", maxActors, reach, name), look));
 }
 
 void TauntOnImpactEffect::Describe(engine::TypeInfo<TauntOnImpactEffect>& type) {
@@ -332,7 +348,28 @@ std::string InflictOnAbilityHitEffect::GenerateInfoText() {
 void InflictOnAbilityHitEffect::GatherTraits(const EquipmentLevel& equipment,
                                              std::vector<std::shared_ptr<EquipmentTrait>>& traits,
                                              float scale, float nextScale) {
-    if (effect) effect->GatherTraits(equipment, traits, scale, nextScale);
+    if (!effect) return;
+    const std::size_t before = traits.size();
+    effect->GatherTraits(equipment, traits, scale, nextScale);
+    // A status that tells nothing of itself (a stun) is shown by what the ability does with it.
+    if (traits.size() != before || effect->LocNameKey.empty()) return;
+    const std::string name = effect->LocName();
+    const std::string seconds = numtext::Float(duration > 0 ? duration : effect->DefaultDuration) + "s";
+    const std::string share = numtext::Float(chance * 100) + "%";
+    std::string text;
+    if (target == EffectTarget::Player)
+        text = LocMan::Format("TRAIT_ABILITY_SELF_TEXT", name, seconds);
+    else if (chance >= 1)
+        text = LocMan::Format("TRAIT_ABILITY_HIT_TEXT", name, seconds);
+    else
+        text = LocMan::Format("TRAIT_ABILITY_HIT_CHANCE_TEXT", share, name, seconds);
+    CustomTrait::Look look;
+    look.mainIcon =
+        effect->Icon.empty() ? DataManager::Instance().Icons().Get("damage", "damage") : effect->Icon;
+    look.mainIconColor = Yellow;
+    look.frameColor = {0, 0, 0, 1};
+    traits.push_back(std::make_shared<CustomTrait>(
+        equipment, seconds, LocMan::Format("TRAIT_ABILITY_HIT_TITLE", name), text, look));
 }
 
 // Bursting corpses.

@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/base/number_format.h"
 #include "engine/content/content.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/application.h"
@@ -223,6 +224,9 @@ void DroneEffect::InternalStopEffect() {
 ENGINE_REGISTER(SpawnPropsEffect, ActorEffect);
 ENGINE_REGISTER(SpawnOnStillEffect, ActorEffect);
 ENGINE_REGISTER(SpawnItemEffect, ActorEffect);
+ENGINE_NOT_IN_THIS_GAME(
+    SpawnItemEffect,
+    "it does nothing and only carries a text; the belt items that place things tell their own use");
 ENGINE_REGISTER(DroneEffect, ActorEffect);
 
 }  // namespace game

@@ -6,11 +6,13 @@
 #include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment_traits.h"
+#include "core/localization/loc_man.h"
 #include "core/random/util_random.h"
 #include "core/text/number_text.h"
 #include "core/util.h"
 #include "enemies/zombie_controller.h"
 #include "engine/content/content.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
@@ -496,6 +498,38 @@ std::string EmpowerMagazineSectionEffect::GenerateInfoText() {
     return "Bullet deals " + numtext::Float(multiplier) + "x more damage if empowered";
 }
 
+void ActionOnReloadEffect::GatherTraits(const EquipmentLevel& equipment,
+                                        std::vector<std::shared_ptr<EquipmentTrait>>& traits, float, float) {
+    if (!targetAction) return;
+    const std::string chance = numtext::Float(actionActivationChance * 100) + "%";
+    traits.push_back(MakeTrait(
+        equipment, chance, LocMan::Get("TRAIT_RELOAD_ACTION_TITLE"),
+        LocMan::Format(activateOnStart ? "TRAIT_RELOAD_ACTION_START_TEXT" : "TRAIT_RELOAD_ACTION_END_TEXT",
+                       chance, targetAction->Name),
+        IconOf("time"), Yellow));
+}
+
+void ChangeAbilityEffect::GatherTraits(const EquipmentLevel& equipment,
+                                       std::vector<std::shared_ptr<EquipmentTrait>>& traits, float, float) {
+    if (!changeAbilityTo) return;
+    traits.push_back(MakeTrait(equipment, changeAbilityTo->Name, LocMan::Get("TRAIT_ABILITY_CHANGE_TITLE"),
+                               LocMan::Format("TRAIT_ABILITY_CHANGE_TEXT", changeAbilityTo->Name),
+                               changeAbilityTo->icon, White));
+}
+
+void EmpowerMagazineSectionEffect::GatherTraits(const EquipmentLevel& equipment,
+                                                std::vector<std::shared_ptr<EquipmentTrait>>& traits, float,
+                                                float) {
+    const std::string times = numtext::Float(multiplier) + "x";
+    const std::string shots = percentile
+                                  ? LocMan::Format("TRAIT_EMPOWERED_SHARE", numtext::Float(percentage * 100))
+                                  : LocMan::Format("TRAIT_EMPOWERED_COUNT", bulletCount);
+    traits.push_back(MakeTrait(
+        equipment, times, LocMan::Get("TRAIT_EMPOWERED_TITLE"),
+        LocMan::Format(fromLast ? "TRAIT_EMPOWERED_LAST_TEXT" : "TRAIT_EMPOWERED_FIRST_TEXT", shots, times),
+        IconOf("magazine"), Yellow));
+}
+
 ENGINE_REGISTER(AgilityEffect, ActorEffect);
 ENGINE_REGISTER(DamageReflectionEffect, ActorEffect);
 ENGINE_REGISTER(DodgeChanceEffect, ActorEffect);
@@ -521,6 +555,9 @@ ENGINE_REGISTER(CriticalHitDamage, ActorEffect);
 ENGINE_REGISTER(PushForceEffect, ActorEffect);
 ENGINE_REGISTER(PushbacksIncreaseEffect, ActorEffect);
 ENGINE_REGISTER(AbilityChargeEffect, ActorEffect);
+ENGINE_NOT_IN_THIS_GAME(AbilityChargeEffect,
+                        "its extra charges are read by no ability, so an item or perk carrying it would "
+                        "promise what never happens");
 ENGINE_REGISTER(ActionOnReloadEffect, ActorEffect);
 ENGINE_REGISTER(ChangeAbilityEffect, ActorEffect);
 ENGINE_REGISTER(EmpowerMagazineSectionEffect, ActorEffect);

@@ -377,7 +377,7 @@ public:
     void Scale(float) override {}
     std::string GenerateInfoText() override { return "Perform target action when reloading a weapon"; }
     void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
-                      float) override {}
+                      float) override;
 
     std::shared_ptr<ActorAction> targetAction;
     bool activateOnStart = false;
@@ -391,7 +391,7 @@ public:
     void Scale(float) override {}
     std::string GenerateInfoText() override;
     void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
-                      float) override {}
+                      float) override;
 
     std::shared_ptr<PlayerAbility> changeAbilityTo;
     std::shared_ptr<engine::Template> abilityVFXTemplate, abilityVFXTemplate2;
@@ -409,7 +409,7 @@ public:
     void Scale(float) override {}
     std::string GenerateInfoText() override;
     void GatherTraits(const EquipmentLevel&, std::vector<std::shared_ptr<EquipmentTrait>>&, float,
-                      float) override {}
+                      float) override;
 
     bool fromLast = false;
     bool percentile = false;

@@ -1,5 +1,6 @@
 #include "flow/feedback/fading_marker.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -107,6 +108,8 @@ engine::Ref<FadingMarker> FadingMarkerPool::Show(glm::vec3 position, float radiu
 ENGINE_REGISTER(FadingMarker, PoolableComponent);
 ENGINE_REGISTER(FadingMarkerPool, engine::Component);
 ENGINE_REGISTER(DangerMarkerPool, FadingMarkerPool);
+ENGINE_NOT_IN_THIS_GAME(DangerMarkerPool,
+                        "a leap's landing is marked by the blast markers' pool, in the same red ring");
 void ExplosionMarkerPool::Describe(engine::TypeInfo<ExplosionMarkerPool>& type) {
     type.Implements<IBlastMarkers>();
 }

@@ -3,6 +3,8 @@
 #include "engine/scene/node.h"
 #include "flow/manager/game_registry.h"
 
+#include <utility>
+
 namespace game {
 
 namespace {
@@ -24,8 +26,8 @@ RunScreens& RunScreens::Of(const engine::Ref<GameRegistry>& manager) {
     return Of(manager.Get());
 }
 
-void RunScreens::SetMaker(Maker maker) {
-    InstalledMaker() = std::move(maker);
+RunScreens::Maker RunScreens::SetMaker(Maker maker) {
+    return std::exchange(InstalledMaker(), std::move(maker));
 }
 
 std::unique_ptr<RunScreens> RunScreens::Make(GameRegistry* manager) {

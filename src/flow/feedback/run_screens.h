@@ -66,8 +66,9 @@ public:
     static RunScreens& Of(GameRegistry* manager);
     static RunScreens& Of(const engine::Ref<GameRegistry>& manager);
     /// As for `Feedback`, the view makes them, for a manager or (given none) for a scene without one.
+    /// Installing a maker hands back the one it replaces, so that whoever swaps it can put it back.
     using Maker = std::function<std::unique_ptr<RunScreens>(GameRegistry*)>;
-    static void SetMaker(Maker maker);
+    static Maker SetMaker(Maker maker);
     static std::unique_ptr<RunScreens> Make(GameRegistry* manager);
 
     // The pickers.

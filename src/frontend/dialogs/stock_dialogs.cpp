@@ -4,6 +4,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/scroll_rect.h"
@@ -25,7 +26,9 @@ ENGINE_REGISTER(InputDialog, GenericDialog);
 ENGINE_REGISTER(PleaseWaitDialog, GenericDialog);
 ENGINE_REGISTER(CustomMessageDialog, GenericDialog);
 ENGINE_REGISTER(ResetMessageDialog, GenericDialog);
+ENGINE_NOT_IN_THIS_GAME(ResetMessageDialog, "no screen of the game opens this message after a reset");
 ENGINE_REGISTER(RerollDialog, GenericDialog);
+ENGINE_NOT_IN_THIS_GAME(RerollDialog, "no screen of the game asks before a reroll");
 ENGINE_REGISTER(NotEnoughSatsDialog, GenericDialog);
 ENGINE_REGISTER(RatingDialog, GenericDialog);
 ENGINE_REGISTER(NotEnoughDukatsDialog, GenericDialog);

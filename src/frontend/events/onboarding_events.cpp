@@ -26,6 +26,7 @@
 #include "frontend/belt/belt_panels.h"
 #include "frontend/home_base/character_upgrade_panel.h"
 #include "frontend/main_panel.h"
+#include "frontend/onboarding/home_base_tutorial.h"
 #include "meta/achievements.h"
 #include "player/weapons/weapon_controller.h"
 #include "services/analytics.h"
@@ -61,11 +62,12 @@ bool InIntro(const SessionTracker& tracker) {
     return tracker.World && tracker.World->IntroWorld;
 }
 
-/// Shows the template with the custom data and lasts until it has closed; the result, when asked
-/// for, is the one the dialog closed with.
+/// Shows the template with the custom data, once the base's guide lets go of a merchant's screen,
+/// and lasts until it has closed; the result, when asked for, is the one the dialog closed with.
 engine::Routine ShowAndWait(const std::shared_ptr<engine::Template>& dialogTemplate, DialogValue customData,
                             std::shared_ptr<DialogResult> result = nullptr) {
     if (!dialogTemplate) co_return;
+    co_await HomeBaseGuide::UntilItLetsGo();
     auto dialog =
         DialogManager::ShowDialog(*dialogTemplate, "", "", false, std::move(customData), {},
                                   [result](DialogResult given, const DialogValue&, const DialogValue&) {
@@ -332,7 +334,11 @@ engine::Routine TooltipsEvent::InternalRun(UserAccount& account, std::shared_ptr
     engine::LogInfo("ShowTooltips() started waiting... timescale = {}", engine::Time::Scale());
     co_await engine::RealSeconds(0.5);
     engine::LogInfo("ShowTooltips() midpoint...");
-    co_await engine::Until([] { return !DialogManager::Exists() || !DialogManager::AnyVisible(); });
+    // The note points at the shop's tab: not through a dialog, nor over a merchant's screen that
+    // the base's guide has led the player into.
+    co_await engine::Until([] {
+        return (!DialogManager::Exists() || !DialogManager::AnyVisible()) && !HomeBaseGuide::LeadsNow();
+    });
     co_await engine::RealSeconds(0.5);
     engine::LogInfo("ShowTooltips() now doing its thing!");
     const std::string tag = NextAffordableWeapon(account);

@@ -13,6 +13,7 @@
 #include "engine/content/type_info.h"
 #include "frontend/dialogs/stock_dialogs.h"
 #include "frontend/main_panel.h"
+#include "frontend/onboarding/home_base_tutorial.h"
 #include "frontend/store_review.h"
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -39,9 +40,11 @@ bool OnMainPanel() {
     return tabs && tabs->Switcher() && tabs->Switcher()->ActivePanel().As<MainPanel>();
 }
 
-/// Shows the template when there is one and lasts until it has closed.
+/// Shows the template when there is one, once the base's guide lets go of a merchant's screen, and
+/// lasts until it has closed.
 engine::Routine ShowAndWait(const std::shared_ptr<engine::Template>& dialogTemplate, DialogValue customData) {
     if (!dialogTemplate) co_return;
+    co_await HomeBaseGuide::UntilItLetsGo();
     auto dialog = DialogManager::ShowDialog(*dialogTemplate, "", "", false, std::move(customData), {}, {});
     co_await WaitForDialog(dialog);
 }
@@ -100,6 +103,8 @@ bool ChestClaimEvent::InternalCheck(UserAccount& account, std::shared_ptr<Sessio
 
 engine::Routine ChestClaimEvent::InternalRun(UserAccount& account, std::shared_ptr<SessionTracker>) {
     if (account.ChestInbox.empty() || !OnMainPanel() || !chestClaimDialog) co_return;
+    co_await HomeBaseGuide::UntilItLetsGo();
+    if (account.ChestInbox.empty() || !OnMainPanel()) co_return;
     auto result = std::make_shared<DialogResult>(DialogResult::None);
     // The plain mode: its close button shown, no pointer.
     auto dialog = DialogManager::ShowDialog(

@@ -48,7 +48,7 @@
 
 namespace game {
 
-ENGINE_REGISTER(UICharacterThumbnail, engine::Component);
+ENGINE_REGISTER(UICharacterThumbnailPrefab, engine::Component);
 ENGINE_REGISTER(CharacterSwitchDialog, GenericDialog);
 ENGINE_REGISTER(CharacterSkinItem, engine::Component);
 ENGINE_REGISTER(CharacterLevelStatItem, engine::Component);
@@ -108,47 +108,47 @@ void SetShown(const engine::Ref<engine::Node>& node, bool shown) {
 
 }  // namespace
 
-void UICharacterThumbnail::Describe(engine::TypeInfo<UICharacterThumbnail>& type) {
-    type.Field("Unlocked", &UICharacterThumbnail::Unlocked).Required();
-    type.Field("Locked", &UICharacterThumbnail::Locked).Required();
-    type.Field("IsSelected", &UICharacterThumbnail::IsSelected).Required();
-    type.Field("FX", &UICharacterThumbnail::FX);
-    type.Field("UnlockedIcon", &UICharacterThumbnail::UnlockedIcon).Required();
-    type.Field("LockedIcon", &UICharacterThumbnail::LockedIcon).Required();
-    type.Field("TapButton", &UICharacterThumbnail::TapButton);
-    type.Field("HighlightScale", &UICharacterThumbnail::HighlightScale);
-    type.Field("sizeBackup", &UICharacterThumbnail::sizeBackup);
-    type.Handler("OnTap", &UICharacterThumbnail::OnTap);
+void UICharacterThumbnailPrefab::Describe(engine::TypeInfo<UICharacterThumbnailPrefab>& type) {
+    type.Field("Unlocked", &UICharacterThumbnailPrefab::Unlocked).Required();
+    type.Field("Locked", &UICharacterThumbnailPrefab::Locked).Required();
+    type.Field("IsSelected", &UICharacterThumbnailPrefab::IsSelected).Required();
+    type.Field("FX", &UICharacterThumbnailPrefab::FX);
+    type.Field("UnlockedIcon", &UICharacterThumbnailPrefab::UnlockedIcon).Required();
+    type.Field("LockedIcon", &UICharacterThumbnailPrefab::LockedIcon).Required();
+    type.Field("TapButton", &UICharacterThumbnailPrefab::TapButton);
+    type.Field("HighlightScale", &UICharacterThumbnailPrefab::HighlightScale);
+    type.Field("sizeBackup", &UICharacterThumbnailPrefab::sizeBackup);
+    type.Handler("OnTap", &UICharacterThumbnailPrefab::OnTap);
 }
 
-void UICharacterThumbnail::SetState(bool unlocked, bool isCurrent) {
+void UICharacterThumbnailPrefab::SetState(bool unlocked, bool isCurrent) {
     SetShown(Unlocked, unlocked);
     SetShown(Locked, !unlocked);
     SetShown(FX, false);
     SetSelected(isCurrent);
 }
 
-void UICharacterThumbnail::SetSelected(bool isCurrent) {
+void UICharacterThumbnailPrefab::SetSelected(bool isCurrent) {
     SetShown(IsSelected, isCurrent);
 }
 
-void UICharacterThumbnail::SetIcons(const std::string& unlocked, const std::string& locked) {
+void UICharacterThumbnailPrefab::SetIcons(const std::string& unlocked, const std::string& locked) {
     UnlockedIcon->icon = unlocked;
     LockedIcon->icon = locked;
 }
 
-void UICharacterThumbnail::HighlightSwitch(int current) {
+void UICharacterThumbnailPrefab::HighlightSwitch(int current) {
     const bool highlighted = Owner().SiblingIndex() == current;
     const float scale = highlighted ? HighlightScale : 1;
     Owner().SetLocalScale({scale, scale, scale});
     SetShown(FX, highlighted);
 }
 
-bool UICharacterThumbnail::ShowsUnlocked() const {
+bool UICharacterThumbnailPrefab::ShowsUnlocked() const {
     return Unlocked && Unlocked->ActiveSelf();
 }
 
-void UICharacterThumbnail::OnTap() {
+void UICharacterThumbnailPrefab::OnTap() {
     if (dialog) dialog->GotoIndex(Owner().SiblingIndex());
 }
 
@@ -314,8 +314,9 @@ void CharacterSwitchDialog::PopulateUI() {
         if (!owned && character->price.Amount() <= 0 && character->IsAvailable(account))
             hasUnlockedNewCharacter = true;
         auto node = engine::Instantiate(*UIPrefab, CharacterContainer->GetNode());
-        auto thumbnail = node->GetComponent<UICharacterThumbnail>();
-        if (!thumbnail) throw engine::Error("a character thumbnail's template has no UICharacterThumbnail");
+        auto thumbnail = node->GetComponent<UICharacterThumbnailPrefab>();
+        if (!thumbnail)
+            throw engine::Error("a character thumbnail's template has no UICharacterThumbnailPrefab");
         thumbnail->dialog = engine::Ref<CharacterSwitchDialog>(this);
         thumbnail->SetState(owned, active);
         thumbnail->SetIcons(character->alternateIcon, character->alternateIcon);

@@ -155,9 +155,9 @@ private:
 
 /// One character in the carousel's strip: its picture, the lock of one not owned, the mark of the
 /// active one, and a tap that brings it to the middle.
-class UICharacterThumbnail : public engine::Component {
+class UICharacterThumbnailPrefab : public engine::Component {
 public:
-    static void Describe(engine::TypeInfo<UICharacterThumbnail>& type);
+    static void Describe(engine::TypeInfo<UICharacterThumbnailPrefab>& type);
 
     engine::Ref<engine::Node> Unlocked, Locked, IsSelected, FX;
     engine::Ref<engine::UiImage> UnlockedIcon, LockedIcon;
@@ -257,7 +257,7 @@ private:
     engine::Routine PointAtUnlock();
 
     std::vector<std::shared_ptr<CharacterItem>> shown;
-    std::vector<engine::Ref<UICharacterThumbnail>> thumbnails;
+    std::vector<engine::Ref<UICharacterThumbnailPrefab>> thumbnails;
     /// The character standing in the base for the carousel.
     std::string modelTag;
     /// The camera is turned to the character while the carousel is open.

@@ -30,6 +30,7 @@
 #include "flow/manager/game_manager.h"
 #include "frontend/home_base/home_base_ui.h"
 #include "player/player_controller.h"
+#include "player/worn_looks.h"
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
@@ -353,10 +354,24 @@ void CharacterUpgradePanel::ShowPreviewLook() {
     const engine::Ref<engine::Node> look = shown ? shown->ModelObject() : engine::Ref<engine::Node>();
     const auto model = look ? look->GetComponent<engine::Model>() : engine::Ref<engine::Model>();
     const std::string wanted = model ? model->model : std::string();
-    if (previewFigure && wanted == previewLook) return;
+    // What the character wears, as it wears it: the pieces with a look, when its skin takes them.
+    std::vector<std::pair<bool, std::string>> worn;
+    if (shown && shown->SkinSupportsEquipment())
+        if (auto* inventory = Inventory())
+            for (EquipmentSlotType slot : EquipmentSlotTypeUtil::Slots())
+                if (slot != EquipmentSlotType::MainWeapon)
+                    if (const auto entry = inventory->GetEquippedItem(slot); entry && entry->definition) {
+                        const EquipmentItem& item = *entry->definition;
+                        if (item.attachmentPoint != EquipmentAttachmentPoint::None &&
+                            !item.VisualTemplate().empty())
+                            worn.emplace_back(item.attachmentPoint == EquipmentAttachmentPoint::HeadRigid,
+                                              item.VisualTemplate());
+                    }
+    if (previewFigure && wanted == previewLook && worn == previewWorn) return;
     if (previewFigure) engine::Destroy(previewFigure);
     previewFigure = {};
     previewLook = wanted;
+    previewWorn = std::move(worn);
     if (wanted.empty()) return;
     // Made asleep and woken whole, so that the animator finds the model's bones when it starts.
     previewFigure = previewStand->AddChild("figure");
@@ -370,6 +385,10 @@ void CharacterUpgradePanel::ShowPreviewLook() {
         moves->controller = animator->controller;
     }
     previewFigure->SetActive(true);
+    if (!figure->Asset()) figure->Build();
+    std::vector<engine::Ref<engine::Node>> parts;
+    for (const auto& [head, visual] : previewWorn)
+        WearLook(head, visual, *previewFigure, *figure, {}, parts);
 }
 
 void CharacterUpgradePanel::Update3D() {
@@ -689,6 +708,7 @@ void CharacterUpgradePanel::UpdateStats() {
         if (preview) playerStats->PlayerController = engine::Ref<Actor>(preview);
         playerStats->SetValues();
     }
+    ShowPreviewLook();
 }
 
 void CharacterUpgradePanel::TurnCharacter(float degrees) {
@@ -769,6 +789,12 @@ engine::Ref<engine::Button> CharacterUpgradePanel::CardButtonFor(const std::stri
 
 engine::Routine CharacterUpgradePanel::FirstOnboardingStep(engine::Ref<engine::Button> card) {
     co_await Wait(0.15f);
+    // The cut-out stays where it is put: the card must have stopped moving with the sliding tab.
+    co_await engine::Until([] {
+        TabSwitcher* tabs = TabSwitcher::Instance();
+        return !tabs || !tabs->IsInTransition();
+    });
+    co_await engine::NextFrame();
     if (onboardingEquiping) ReportStep("equip_tut");
     if (onboardingUpgrade) ReportStep("upgrade_tut");
     if (card) TutorialCutout::ShowFor(*card, {}, OnboardingStep());

@@ -196,6 +196,8 @@ private:
     /// The copy of the look on the stand, and the model it shows.
     engine::Ref<engine::Node> previewFigure;
     std::string previewLook;
+    /// What the figure wears: for each piece, whether it sits on the head, and its look.
+    std::vector<std::pair<bool, std::string>> previewWorn;
 };
 
 /// The tab of the character screen: its own panel switcher, whose first panel is the screen.

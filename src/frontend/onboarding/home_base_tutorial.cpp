@@ -11,9 +11,13 @@
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/scene_util.h"
+#include "engine/content/content_use.h"
+#include "engine/content/type_info.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/selectable.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/level/farm/farm.h"
 #include "flow/manager/game_manager.h"
@@ -38,6 +42,29 @@
 #include <string>
 
 namespace game {
+
+ENGINE_REGISTER(HomeBaseGuide, engine::Component);
+ENGINE_MADE_IN_CODE(HomeBaseGuide, "the base's guide adds it to the game manager when a visit begins");
+
+void HomeBaseGuide::Describe(engine::TypeInfo<HomeBaseGuide>&) {}
+
+bool HomeBaseGuide::Leads() const {
+    return showing || (merchantScreen && !merchantScreen->IsHidden());
+}
+
+bool HomeBaseGuide::LeadsNow() {
+    if (!engine::Application::Exists()) return false;
+    engine::Scene& scene = engine::Application::Current().ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        if (auto root = scene.Root(i))
+            if (auto guide = root->GetComponentInChildren<HomeBaseGuide>(true); guide && guide->Leads())
+                return true;
+    return false;
+}
+
+engine::Routine HomeBaseGuide::UntilItLetsGo() {
+    co_await engine::Until([] { return !LeadsNow(); });
+}
 
 namespace home_base_guide {
 
@@ -75,7 +102,7 @@ constexpr int MerchantTopUp = 250;
 constexpr int WeaponUpgradeTopUp = 200;
 constexpr int PathFailsafe = 20;
 constexpr int CropFailsafe = 150;
-constexpr int FirstCorn = 10;
+constexpr int FirstCornCount = 10;
 
 engine::Ref<BaseTileDescriptor> TileAt(RoomGenerator& generator, int x, int y) {
     if (!generator.OnMap(x, y)) return {};
@@ -120,6 +147,16 @@ struct Visit {
     std::shared_ptr<HomeBaseTile> firstLockedPathHomeTile, cropHomeTile;
     MoneyAmount failsafeAmount;
     engine::Ref<CustomTooltip> tooltip;
+    /// Where the visit tells the base's other screens whether the guide leads.
+    engine::Ref<HomeBaseGuide> guide;
+
+    /// The step leads the player into this merchant's screen.
+    void Lead(const engine::Ref<DynamicUI>& screen) const {
+        if (guide) guide->merchantScreen = screen;
+    }
+    void Showing(bool on) const {
+        if (guide) guide->showing = on;
+    }
 
     void Report(const std::string& step) const {
         const PlaySession* session = GameManager::Session();
@@ -170,7 +207,13 @@ struct Visit {
         if (pointOfInterest) pointOfInterest->TriggerlessStart();
         co_await engine::Seconds(0.15);
         ComeSeeMe(tile, merchant);
-        co_await engine::Until([tile] { return !tile || Unlocked(tile); });
+        // The price stays in the wallet until the plot is bought: a first upgrade that another guide
+        // asks for on the way must not leave the player short at the fence.
+        co_await engine::Until([tile] {
+            if (!tile || Unlocked(tile)) return true;
+            if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, MerchantTopUp);
+            return false;
+        });
         HideTooltip();
         if (tile) SetGlow(tile->onboardingGlow, false);
         Mark(mark);
@@ -190,6 +233,251 @@ engine::Routine Cutout(engine::Ref<engine::Button> button) {
     co_await TutorialCutout::ShowAndWait(button);
 }
 
+/// The opening: what the guide watches, and what it holds back until its time comes.
+void Gather(Visit& visit, RoomGenerator& generator) {
+    GameManager& manager = *visit.manager;
+    visit.guide = manager.GetNode()->GetComponent<HomeBaseGuide>();
+    if (!visit.guide) visit.guide = manager.GetNode()->AddComponent<HomeBaseGuide>();
+    visit.playButton = manager.GetGameComponent<PlayButton>();
+    visit.dailyChest = manager.GetGameComponent<DailyLootChest>();
+    visit.talentTileDesc = TileAt(generator, TalentX, TalentY);
+    visit.weaponTileDesc = TileAt(generator, WeaponX, WeaponY);
+    visit.firstLockedPathTile = TileAt(generator, PathX, PathY);
+    visit.cropTileDesc = TileAt(generator, CropX, CropY);
+    visit.marketTileDesc = TileAt(generator, MarketX, MarketY);
+    visit.talentShop = FindUnder<TalentShop>(visit.talentTileDesc);
+    visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTileDesc);
+    visit.marketShop = FindUnder<MarketPlaceShop>(visit.marketTileDesc);
+    visit.productShop = FindUnder<IAPShop>(TileAt(generator, ShopX, ShopY));
+    visit.cropTile = FindUnder<CropsTile>(visit.cropTileDesc);
+    visit.talentPointOfInterest = PointOfInterestUnder(visit.talentTileDesc, "PointOfInterest_Talent_FTUE");
+    visit.weaponPointOfInterest = PointOfInterestUnder(visit.weaponTileDesc, "PointOfInterest_Weapon_FTUE");
+    visit.talentShopUI = manager.GetGameComponent<TalentUpgradeUI>();
+    visit.weaponShopUI = manager.GetGameComponent<WeaponUpgradeOverlay>();
+    if (visit.talentTileDesc)
+        visit.talentMerchant = Util::FindInDescendants(visit.talentTileDesc->GetNode(), "merchant");
+    if (visit.weaponTileDesc) {
+        visit.weaponMerchant = Util::FindInDescendants(visit.weaponTileDesc->GetNode(), "merchant");
+        visit.weaponArrowPointers = Util::FindInDescendants(visit.weaponTileDesc->GetNode(), "ArrowPointers");
+    }
+    if (visit.playButton) visit.playButton->GetNode()->SetActive(false);
+    if (visit.dailyChest) visit.dailyChest->GetNode()->SetActive(false);
+    if (visit.weaponArrowPointers) visit.weaponArrowPointers->SetActive(false);
+    if (visit.productShop) visit.productShop->Lock();
+    if (visit.weaponShop) visit.weaponShop->Lock();
+}
+
+/// The talent trainer's plot.
+engine::Routine UnlockTalentTrainer(Visit& visit) {
+    if (!visit.talentTileDesc || visit.talentTileDesc->TileState != State::LOCKED) co_return;
+    co_await visit.UnlockMerchant(visit.talentTileDesc, visit.talentMerchant, visit.talentPointOfInterest,
+                                  "talent_shop_unlock", "talent_shop_unlocked");
+    if (!visit.talentShop) visit.talentShop = FindUnder<TalentShop>(visit.talentTileDesc);
+}
+
+/// A first talent: the player is led into the trainer's screen and shown its upgrade button.
+engine::Routine FirstTalent(Visit& visit) {
+    if (!visit.talentShop || !visit.talentTileDesc || visit.talentTileDesc->TileState <= State::LOCKED ||
+        Account::MyAccount().PlayerUpgradeLevel() != 0)
+        co_return;
+    SetGlow(visit.talentShop->onboardingGlow, true);
+    visit.Target(visit.talentShop->onboardingGlow ? visit.talentShop->onboardingGlow
+                                                  : visit.talentShop->GetNode());
+    visit.Report("talent_shop_enter");
+    auto overlay = visit.talentShopUI;
+    visit.Lead(overlay ? overlay->MainUI : engine::Ref<DynamicUI>{});
+    co_await engine::While([overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
+    if (visit.talentShop) SetGlow(visit.talentShop->onboardingGlow, false);
+    co_await engine::Until([overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });
+    visit.Showing(true);
+    co_await engine::RealSeconds(0.15);
+    if (overlay && overlay->upgradeButton && overlay->upgradeButton->enhancedButton) {
+        co_await Cutout(overlay->upgradeButton->enhancedButton.As<engine::Button>());
+        visit.Report("talent_upgrade");
+    }
+    visit.Showing(false);
+}
+
+/// The play button comes on, and the guide waits for the first world to have been started: until
+/// then the visit ends with the scene, and the weapon steps come on a later one.
+engine::Routine FirstWorld(Visit& visit) {
+    if (visit.productShop) visit.productShop->Unlock();
+    if (visit.playButton) {
+        visit.playButton->GetNode()->SetActive(true);
+        visit.playButton->StartWiggle();
+    }
+    co_await engine::Seconds(0.33);
+    const std::string started = "world.NORMAL.realistic-warped.started";
+    co_await engine::Until([started] {
+        const StatCounter* counter = Account::MyAccount().Counters().GetCounter(started);
+        return counter && counter->IntValue() > 0;
+    });
+}
+
+/// The weapon dealer's plot.
+engine::Routine UnlockWeaponDealer(Visit& visit) {
+    if (visit.weaponShop) visit.weaponShop->Unlock();
+    if (visit.weaponArrowPointers) visit.weaponArrowPointers->SetActive(true);
+    if (!visit.weaponTileDesc || visit.weaponTileDesc->TileState != State::LOCKED) co_return;
+    co_await visit.UnlockMerchant(visit.weaponTileDesc, visit.weaponMerchant, visit.weaponPointOfInterest,
+                                  "weapon_shop_unlock", "weapon_shop_unlocked");
+    if (!visit.weaponShop) visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTileDesc);
+}
+
+/// The button of the weapon's row in the dealer's list; none when the list lacks it.
+engine::Ref<engine::Button> WeaponRow(const WeaponUpgradeOverlay& overlay, const std::string& weapon) {
+    const auto& list = overlay.WeaponsList();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] && list[i]->uniqueTag == weapon) {
+            if (overlay.WeaponUpgradeContainer && i < overlay.WeaponUpgradeContainer->GetNode()->ChildCount())
+                return overlay.WeaponUpgradeContainer->GetNode()->Child(i)->GetComponent<engine::Button>();
+            break;
+        }
+    return {};
+}
+
+/// Through the dealer's screen, one cut-out after the other: the weapon's row, its upgrade, the
+/// way back from its description and out of the screen; then the camera shows the road ahead.
+engine::Routine ShowWeaponUpgrade(Visit& visit, engine::Ref<WeaponUpgradeOverlay> overlay,
+                                  std::string weapon) {
+    engine::Ref<engine::Button> shotgunDesc = WeaponRow(*overlay, weapon);
+    co_await engine::RealSeconds(0.1);
+    co_await Cutout(shotgunDesc);
+    co_await engine::RealSeconds(0.3);
+    if (overlay) co_await Cutout(overlay->UpgradeButton);
+    co_await engine::RealSeconds(0.3);
+    if (overlay) co_await Cutout(overlay->closeDescButton);
+    co_await engine::RealSeconds(0.2);
+    if (overlay) co_await Cutout(overlay->closeButton);
+    co_await engine::RealSeconds(0.2);
+    if (visit.firstLockedPathTile) {
+        SetGlow(visit.firstLockedPathTile->onboardingGlow, true);
+        visit.Target(visit.firstLockedPathTile->GetNode());
+    }
+    co_await engine::RealSeconds(1.2);
+    auto manager = visit.manager;
+    if (!manager) co_return;
+    if (auto camera = manager->CameraController();
+        camera && visit.weaponShop && !visit.weaponShop->onboardingLeaveKeyframes.empty())
+        camera->Animate(visit.weaponShop->onboardingLeaveKeyframes, false, true, 1.5f, 0.75f, {},
+                        CameraAnimationMode::CUTSCENE, {}, true);
+    if (auto player = manager->PlayerCharacter()) player->StopMoving();
+    co_await engine::RealSeconds(3);
+    visit.Report("weapon_upgrade");
+}
+
+/// A first level of the character's weapon: the player is given its price and led into the
+/// dealer's screen.
+engine::Routine FirstWeaponLevel(Visit& visit) {
+    auto& account = Account::MyAccount();
+    const auto martin = DataManager::Instance().Characters().Get("player_martin");
+    const std::string weapon = martin ? martin->defaultWeapon : std::string();
+    if (!visit.weaponShop || !account.EquipmentInventory ||
+        account.EquipmentInventory->GetEquipmentLevel(weapon) != 0)
+        co_return;
+    if (account.Wallet) home_base_guide::TopUp(*account.Wallet, WeaponUpgradeTopUp);
+    SetGlow(visit.weaponShop->onboardingGlow, true);
+    visit.Target(visit.weaponShop->onboardingGlow ? visit.weaponShop->onboardingGlow
+                                                  : visit.weaponShop->GetNode());
+    visit.Report("talent_shop_enter");
+    auto overlay = visit.weaponShopUI;
+    visit.Lead(overlay ? overlay->MainUI : engine::Ref<DynamicUI>{});
+    co_await engine::While([overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
+    visit.Mark("weapon_shop");
+    if (visit.weaponShop) SetGlow(visit.weaponShop->onboardingGlow, false);
+    co_await engine::Until([overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });
+    visit.Showing(true);
+    co_await engine::RealSeconds(0.15);
+    if (overlay) co_await ShowWeaponUpgrade(visit, overlay, weapon);
+    visit.Showing(false);
+}
+
+/// The first plot of the road, paid from the runs' dukats.
+engine::Routine FirstPathPlot(Visit& visit) {
+    auto tile = visit.firstLockedPathTile;
+    if (!tile) co_return;
+    SetGlow(tile->onboardingGlow, true);
+    visit.Target(tile->GetNode());
+    visit.firstLockedPathHomeTile = tile->HomeTile();
+    visit.failsafeAmount = MoneyAmount::For(PathFailsafe, Currency::Dukat());
+    co_await engine::Until([tile, &visit] {
+        if (Unlocked(tile)) return true;
+        visit.PointAtPlayIfShort(visit.firstLockedPathHomeTile);
+        return false;
+    });
+    if (tile) SetGlow(tile->onboardingGlow, false);
+    co_await engine::Seconds(0.33);
+}
+
+/// The farm: the daily chest comes on, and the crop field waits for its buyer.
+engine::Routine CropField(Visit& visit) {
+    if (visit.dailyChest) visit.dailyChest->GetNode()->SetActive(true);
+    Account::MyAccount().UserInfoData["BaseFTUE"] = "true";
+    auto tile = visit.cropTileDesc;
+    if (!tile || tile->TileState != State::LOCKED) co_return;
+    SetGlow(tile->onboardingGlow, true);
+    visit.Target(tile->GetNode());
+    visit.cropHomeTile = tile->HomeTile();
+    visit.failsafeAmount = MoneyAmount::For(CropFailsafe, Currency::Dukat());
+    visit.Report("farm_marked");
+    if (!visit.cropTile) visit.cropTile = FindUnder<CropsTile>(tile);
+    if (visit.cropTile) visit.cropTile->OnboardingActive = true;
+    co_await engine::Until([tile, &visit] {
+        if (Unlocked(tile)) return true;
+        visit.PointAtPlayIfShort(visit.cropHomeTile);
+        return false;
+    });
+    visit.Mark("first_crop_tile_unlocked");
+    if (tile) SetGlow(tile->onboardingGlow, false);
+    co_await engine::Seconds(0.75);
+}
+
+/// The field's first ten corn.
+engine::Routine FirstCorn(Visit& visit) {
+    if (visit.cropTileDesc) visit.Report("farm_crops");
+    co_await engine::Until([] {
+        auto& wallet = Account::MyAccount().Wallet;
+        return wallet && wallet->HasAmount(Currency::CropsCorn(), FirstCornCount);
+    });
+    visit.Mark("first_10_corn");
+    if (visit.cropTile) visit.cropTile->OnboardingActive = false;
+    co_await engine::Seconds(0.33);
+}
+
+/// The marketplace, where the corn sells: its plot, then its stall.
+engine::Routine Marketplace(Visit& visit) {
+    if (visit.marketTileDesc && visit.marketTileDesc->TileState <= State::LOCKED) {
+        auto tile = visit.marketTileDesc;
+        SetGlow(tile->onboardingGlow, true);
+        visit.Target(tile->GetNode());
+        visit.Report("unlock_market");
+        co_await engine::Until([tile] { return !tile || Unlocked(tile); });
+        if (!visit.marketShop) visit.marketShop = FindUnder<MarketPlaceShop>(tile);
+        if (tile) SetGlow(tile->onboardingGlow, false);
+        co_await engine::Seconds(0.33);
+    }
+    if (!visit.marketShop || !visit.manager) co_return;
+    SetGlow(visit.marketShop->onboardingGlow, true);
+    auto marketUI = visit.manager->GetGameComponent<MarketPlaceUI>();
+    visit.Target(visit.marketShop->onboardingGlow ? visit.marketShop->onboardingGlow
+                                                  : visit.marketShop->GetNode());
+    visit.Report("sell_crops");
+    co_await engine::Until(
+        [marketUI] { return !marketUI || !marketUI->MainUI || marketUI->MainUI->IsShown(); });
+    if (visit.marketShop) SetGlow(visit.marketShop->onboardingGlow, false);
+    visit.Mark("first_corn_sold");
+}
+
+/// The guide is done: the player has no target, and the home base is recorded as learned.
+void Finish(Visit& visit) {
+    if (visit.manager)
+        if (auto player = visit.manager->PlayerCharacter()) player->TutorialTarget = glm::vec3(0);
+    auto& account = Account::MyAccount();
+    if (!account.WorldProgress.empty())
+        account.WorldProgress.front()->UpdateWorldProgress("home_base", 1, false, true);
+    Account::SaveMyAccount();
+}
+
 engine::Routine Guide(engine::Ref<GameManager> manager) {
     if (!manager) co_return;
     if (const PlaySession* session = GameManager::Session(); session && session->IsRerun) co_return;
@@ -201,214 +489,23 @@ engine::Routine Guide(engine::Ref<GameManager> manager) {
     if (!manager) co_return;
     auto generator = manager->Generator();
     if (!generator) co_return;
-    auto& account = Account::MyAccount();
 
-    // Opening: what the guide watches, and what it holds back until its time comes.
     Visit visit;
     visit.manager = manager;
-    visit.playButton = manager->GetGameComponent<PlayButton>();
-    visit.dailyChest = manager->GetGameComponent<DailyLootChest>();
-    visit.talentTileDesc = TileAt(*generator, TalentX, TalentY);
-    visit.weaponTileDesc = TileAt(*generator, WeaponX, WeaponY);
-    visit.firstLockedPathTile = TileAt(*generator, PathX, PathY);
-    visit.cropTileDesc = TileAt(*generator, CropX, CropY);
-    visit.marketTileDesc = TileAt(*generator, MarketX, MarketY);
-    visit.talentShop = FindUnder<TalentShop>(visit.talentTileDesc);
-    visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTileDesc);
-    visit.marketShop = FindUnder<MarketPlaceShop>(visit.marketTileDesc);
-    visit.productShop = FindUnder<IAPShop>(TileAt(*generator, ShopX, ShopY));
-    visit.cropTile = FindUnder<CropsTile>(visit.cropTileDesc);
-    visit.talentPointOfInterest = PointOfInterestUnder(visit.talentTileDesc, "PointOfInterest_Talent_FTUE");
-    visit.weaponPointOfInterest = PointOfInterestUnder(visit.weaponTileDesc, "PointOfInterest_Weapon_FTUE");
-    visit.talentShopUI = manager->GetGameComponent<TalentUpgradeUI>();
-    visit.weaponShopUI = manager->GetGameComponent<WeaponUpgradeOverlay>();
-    if (visit.talentTileDesc)
-        visit.talentMerchant = Util::FindInDescendants(visit.talentTileDesc->GetNode(), "merchant");
-    if (visit.weaponTileDesc)
-        visit.weaponMerchant = Util::FindInDescendants(visit.weaponTileDesc->GetNode(), "merchant");
-    if (visit.weaponTileDesc)
-        visit.weaponArrowPointers = Util::FindInDescendants(visit.weaponTileDesc->GetNode(), "ArrowPointers");
-    if (visit.playButton) visit.playButton->GetNode()->SetActive(false);
-    if (visit.dailyChest) visit.dailyChest->GetNode()->SetActive(false);
-    if (visit.weaponArrowPointers) visit.weaponArrowPointers->SetActive(false);
-    if (visit.productShop) visit.productShop->Lock();
-    if (visit.weaponShop) visit.weaponShop->Lock();
-
-    // The talent trainer: his plot, then a first talent.
-    if (visit.talentTileDesc && visit.talentTileDesc->TileState == State::LOCKED) {
-        co_await visit.UnlockMerchant(visit.talentTileDesc, visit.talentMerchant, visit.talentPointOfInterest,
-                                      "talent_shop_unlock", "talent_shop_unlocked");
-        if (!visit.talentShop) visit.talentShop = FindUnder<TalentShop>(visit.talentTileDesc);
-    }
-    if (visit.talentShop && visit.talentTileDesc && visit.talentTileDesc->TileState > State::LOCKED &&
-        account.PlayerUpgradeLevel() == 0) {
-        SetGlow(visit.talentShop->onboardingGlow, true);
-        visit.Target(visit.talentShop->onboardingGlow ? visit.talentShop->onboardingGlow
-                                                      : visit.talentShop->GetNode());
-        visit.Report("talent_shop_enter");
-        auto overlay = visit.talentShopUI;
-        co_await engine::While(
-            [overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
-        if (visit.talentShop) SetGlow(visit.talentShop->onboardingGlow, false);
-        co_await engine::Until(
-            [overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });
-        co_await engine::RealSeconds(0.15);
-        if (overlay && overlay->upgradeButton && overlay->upgradeButton->enhancedButton) {
-            co_await Cutout(overlay->upgradeButton->enhancedButton.As<engine::Button>());
-            visit.Report("talent_upgrade");
-        }
-    }
-
-    // Play: the first world waits.
-    if (visit.productShop) visit.productShop->Unlock();
-    if (visit.playButton) {
-        visit.playButton->GetNode()->SetActive(true);
-        visit.playButton->StartWiggle();
-    }
-    co_await engine::Seconds(0.33);
-    const std::string started = "world.NORMAL.realistic-warped.started";
-    co_await engine::Until([&account, started] {
-        const StatCounter* counter = account.Counters().GetCounter(started);
-        return counter && counter->IntValue() > 0;
-    });
-
-    // The weapon dealer: his plot, then a first level of the character's weapon.
-    if (visit.weaponShop) visit.weaponShop->Unlock();
-    if (visit.weaponArrowPointers) visit.weaponArrowPointers->SetActive(true);
-    if (visit.weaponTileDesc && visit.weaponTileDesc->TileState == State::LOCKED) {
-        co_await visit.UnlockMerchant(visit.weaponTileDesc, visit.weaponMerchant, visit.weaponPointOfInterest,
-                                      "weapon_shop_unlock", "weapon_shop_unlocked");
-        if (!visit.weaponShop) visit.weaponShop = FindUnder<WeaponShop>(visit.weaponTileDesc);
-    }
-    const auto martin = DataManager::Instance().Characters().Get("player_martin");
-    const std::string weapon = martin ? martin->defaultWeapon : std::string();
-    if (visit.weaponShop && account.EquipmentInventory &&
-        account.EquipmentInventory->GetEquipmentLevel(weapon) == 0) {
-        if (account.Wallet) home_base_guide::TopUp(*account.Wallet, WeaponUpgradeTopUp);
-        SetGlow(visit.weaponShop->onboardingGlow, true);
-        visit.Target(visit.weaponShop->onboardingGlow ? visit.weaponShop->onboardingGlow
-                                                      : visit.weaponShop->GetNode());
-        visit.Report("talent_shop_enter");
-        auto overlay = visit.weaponShopUI;
-        co_await engine::While(
-            [overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
-        visit.Mark("weapon_shop");
-        if (visit.weaponShop) SetGlow(visit.weaponShop->onboardingGlow, false);
-        co_await engine::Until(
-            [overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });
-        co_await engine::RealSeconds(0.15);
-        if (overlay) {
-            engine::Ref<engine::Button> shotgunDesc;
-            const auto& list = overlay->WeaponsList();
-            for (std::size_t i = 0; i < list.size(); ++i)
-                if (list[i] && list[i]->uniqueTag == weapon) {
-                    if (overlay->WeaponUpgradeContainer &&
-                        i < overlay->WeaponUpgradeContainer->GetNode()->ChildCount())
-                        shotgunDesc = overlay->WeaponUpgradeContainer->GetNode()
-                                          ->Child(i)
-                                          ->GetComponent<engine::Button>();
-                    break;
-                }
-            co_await engine::RealSeconds(0.1);
-            co_await Cutout(shotgunDesc);
-            co_await engine::RealSeconds(0.3);
-            if (overlay) co_await Cutout(overlay->UpgradeButton);
-            co_await engine::RealSeconds(0.3);
-            if (overlay) co_await Cutout(overlay->closeDescButton);
-            co_await engine::RealSeconds(0.2);
-            if (overlay) co_await Cutout(overlay->closeButton);
-            co_await engine::RealSeconds(0.2);
-            if (visit.firstLockedPathTile) {
-                SetGlow(visit.firstLockedPathTile->onboardingGlow, true);
-                visit.Target(visit.firstLockedPathTile->GetNode());
-            }
-            co_await engine::RealSeconds(1.2);
-            if (auto camera = manager->CameraController();
-                camera && visit.weaponShop && !visit.weaponShop->onboardingLeaveKeyframes.empty())
-                camera->Animate(visit.weaponShop->onboardingLeaveKeyframes, false, true, 1.5f, 0.75f, {},
-                                CameraAnimationMode::CUTSCENE, {}, true);
-            if (auto player = manager->PlayerCharacter()) player->StopMoving();
-            co_await engine::RealSeconds(3);
-            visit.Report("weapon_upgrade");
-        }
-    }
-
-    // The first plot of the road, paid from the runs' dukats.
-    if (visit.firstLockedPathTile) {
-        SetGlow(visit.firstLockedPathTile->onboardingGlow, true);
-        visit.Target(visit.firstLockedPathTile->GetNode());
-        auto tile = visit.firstLockedPathTile;
-        visit.firstLockedPathHomeTile = tile->HomeTile();
-        visit.failsafeAmount = MoneyAmount::For(PathFailsafe, Currency::Dukat());
-        co_await engine::Until([tile, &visit] {
-            if (Unlocked(tile)) return true;
-            visit.PointAtPlayIfShort(visit.firstLockedPathHomeTile);
-            return false;
-        });
-        if (tile) SetGlow(tile->onboardingGlow, false);
-        co_await engine::Seconds(0.33);
-    }
-
-    // The farm: the daily chest, the crop field and its first corn.
-    if (visit.dailyChest) visit.dailyChest->GetNode()->SetActive(true);
-    account.UserInfoData["BaseFTUE"] = "true";
-    if (visit.cropTileDesc && visit.cropTileDesc->TileState == State::LOCKED) {
-        auto tile = visit.cropTileDesc;
-        SetGlow(tile->onboardingGlow, true);
-        visit.Target(tile->GetNode());
-        visit.cropHomeTile = tile->HomeTile();
-        visit.failsafeAmount = MoneyAmount::For(CropFailsafe, Currency::Dukat());
-        visit.Report("farm_marked");
-        if (!visit.cropTile) visit.cropTile = FindUnder<CropsTile>(tile);
-        if (visit.cropTile) visit.cropTile->OnboardingActive = true;
-        co_await engine::Until([tile, &visit] {
-            if (Unlocked(tile)) return true;
-            visit.PointAtPlayIfShort(visit.cropHomeTile);
-            return false;
-        });
-        visit.Mark("first_crop_tile_unlocked");
-        if (tile) SetGlow(tile->onboardingGlow, false);
-        co_await engine::Seconds(0.75);
-    }
+    Gather(visit, *generator);
+    co_await UnlockTalentTrainer(visit);
+    co_await FirstTalent(visit);
+    co_await FirstWorld(visit);
+    co_await UnlockWeaponDealer(visit);
+    co_await FirstWeaponLevel(visit);
+    co_await FirstPathPlot(visit);
+    co_await CropField(visit);
     // Without a marketplace the farm has nowhere to sell, and the guide ends here.
     if (visit.marketTileDesc) {
-        if (visit.cropTileDesc) visit.Report("farm_crops");
-        co_await engine::Until([&account] {
-            return account.Wallet && account.Wallet->HasAmount(Currency::CropsCorn(), FirstCorn);
-        });
-        visit.Mark("first_10_corn");
-        if (visit.cropTile) visit.cropTile->OnboardingActive = false;
-        co_await engine::Seconds(0.33);
-
-        // The marketplace, where the corn sells.
-        if (visit.marketTileDesc && visit.marketTileDesc->TileState <= State::LOCKED) {
-            auto tile = visit.marketTileDesc;
-            SetGlow(tile->onboardingGlow, true);
-            visit.Target(tile->GetNode());
-            visit.Report("unlock_market");
-            co_await engine::Until([tile] { return !tile || Unlocked(tile); });
-            if (!visit.marketShop) visit.marketShop = FindUnder<MarketPlaceShop>(tile);
-            if (tile) SetGlow(tile->onboardingGlow, false);
-            co_await engine::Seconds(0.33);
-        }
-        if (visit.marketShop) {
-            SetGlow(visit.marketShop->onboardingGlow, true);
-            auto marketUI = manager->GetGameComponent<MarketPlaceUI>();
-            visit.Target(visit.marketShop->onboardingGlow ? visit.marketShop->onboardingGlow
-                                                          : visit.marketShop->GetNode());
-            visit.Report("sell_crops");
-            co_await engine::Until(
-                [marketUI] { return !marketUI || !marketUI->MainUI || marketUI->MainUI->IsShown(); });
-            if (visit.marketShop) SetGlow(visit.marketShop->onboardingGlow, false);
-            visit.Mark("first_corn_sold");
-        }
+        co_await FirstCorn(visit);
+        co_await Marketplace(visit);
     }
-
-    if (manager)
-        if (auto player = manager->PlayerCharacter()) player->TutorialTarget = glm::vec3(0);
-    if (!account.WorldProgress.empty())
-        account.WorldProgress.front()->UpdateWorldProgress("home_base", 1, false, true);
-    Account::SaveMyAccount();
+    Finish(visit);
 }
 
 }  // namespace

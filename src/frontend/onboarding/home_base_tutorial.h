@@ -1,12 +1,35 @@
 #pragma once
 #include "core/currency.h"
+#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
 namespace game {
 
+class DynamicUI;
 class GameManager;
 class HomeBaseTile;
 class Wallet;
+
+/// What the home base's guide is doing on this visit, on the game manager's node while the guide
+/// runs, for the screens that must not open over it.
+class HomeBaseGuide : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo<HomeBaseGuide>& type);
+
+    /// The merchant's screen that the guide's step leads the player into, once it has begun.
+    engine::Ref<DynamicUI> merchantScreen;
+    /// Set while the step shows its cut-outs and flies the camera, once the screen has opened.
+    bool showing = false;
+
+    /// Whether the guide leads the player through a merchant's screen: while its cut-outs are up,
+    /// and while the screen it led the player into is open.
+    bool Leads() const;
+    /// Whether the guide of the home base on screen leads; false where none runs.
+    static bool LeadsNow();
+    /// Lasts while the guide of the home base on screen leads, for a dialog that must not come up
+    /// over it; ends at once where none leads.
+    static engine::Routine UntilItLetsGo();
+};
 
 /// The guide of a newcomer's first visits to the home base: the talent trainer, a first talent,
 /// the first run, the weapon dealer and a first weapon level, the first plot of the road, the

@@ -43,6 +43,7 @@ void TalentUpgradeUI::Describe(engine::TypeInfo<TalentUpgradeUI>& type) {
     type.Field("rerollPrice", &TalentUpgradeUI::rerollPrice);
     type.Field("upfrontTalentView", &TalentUpgradeUI::upfrontTalentView).Required();
     type.Field("prevTalentAmount", &TalentUpgradeUI::prevTalentAmount);
+    type.Field("previousTalentParent", &TalentUpgradeUI::previousTalentParent);
     type.Field("upfrontTalentDesc", &TalentUpgradeUI::upfrontTalentDesc);
     type.Field("notEnoughDukatsDialog", &TalentUpgradeUI::notEnoughDukatsDialog).Required();
     type.Field("notEnoughGemsDialog", &TalentUpgradeUI::notEnoughGemsDialog).Required();

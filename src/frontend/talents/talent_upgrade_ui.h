@@ -44,6 +44,8 @@ public:
     engine::Ref<engine::UiText> rerollPrice;
     engine::Ref<TalentViewController> upfrontTalentView;
     engine::Ref<engine::UiText> prevTalentAmount;
+    /// The block around the value before the raise; the content places it, the screen leaves it be.
+    engine::Ref<engine::Node> previousTalentParent;
     engine::Ref<engine::UiText> upfrontTalentDesc;
     std::shared_ptr<engine::Template> notEnoughDukatsDialog, notEnoughGemsDialog;
     engine::Ref<engine::UiText> continueLabel;

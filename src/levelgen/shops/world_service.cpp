@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/camera/camera_follower.h"
+#include "flow/feedback/edge_indicators.h"
 #include "flow/feedback/run_screens.h"
 #include "flow/level/level_ender.h"
 #include "flow/level/position_slider.h"
@@ -65,9 +66,11 @@ void WorldService::InternalUpdate() {
         if (clear && !open) {
             Open();
             changeCooldown = ChangeCooldown;
+            ReserveIndicator();
         } else if (!clear && open) {
             Close();
             changeCooldown = ChangeCooldown;
+            ReleaseIndicator();
         }
     }
     if (open && openPhase < 1) {
@@ -77,6 +80,23 @@ void WorldService::InternalUpdate() {
         openPhase -= delta / transitionTime;
         UpdateElements();
     }
+}
+
+engine::Link<IOutOfScreenIndicators> WorldService::IndicatorPool() const {
+    return GMgr ? engine::Link<IOutOfScreenIndicators>(GMgr->OOSIndicatorsPool)
+                : engine::Link<IOutOfScreenIndicators>();
+}
+
+void WorldService::ReserveIndicator() {
+    if (!useIndicatorWhenOpen || indicatorInstance) return;
+    if (const auto pool = IndicatorPool())
+        indicatorInstance = pool->Reserve(engine::Ref<WorldComponent>(this), indicatorIcon, indicatorColor);
+}
+
+void WorldService::ReleaseIndicator() {
+    if (!useIndicatorWhenOpen || !indicatorInstance) return;
+    if (const auto pool = IndicatorPool()) pool->Release(engine::Ref<WorldComponent>(this));
+    indicatorInstance = {};
 }
 
 void WorldService::UpdateElements() {
@@ -89,9 +109,9 @@ void WorldService::UpdateElements() {
     }
     currentGlowColor.w = GlowColor.w * t;
     currentEmissiveColor.w = emissionMax * t;
-    if (glow) glow->MaterialInstance().SetColor("_TintColor", currentGlowColor);
+    if (glow) glow->MaterialInstance().SetColor(spTint, currentGlowColor);
     // The sign has one material: the one it glows with.
-    if (sign) sign->MaterialInstance().SetColor("_EmissionTint", currentEmissiveColor);
+    if (sign) sign->MaterialInstance().SetColor(spEmission, currentEmissiveColor);
     if (glow) {
         const bool shown = p > 0;
         if (glow->Owner().ActiveSelf() != shown) glow->Owner().SetActive(shown);
@@ -129,6 +149,7 @@ void WorldService::Lock() {
     UpdateElements();
     SlideAll("Locked", lockTransitionTime, "Closed", transitionTime);
     OnClose();
+    ReleaseIndicator();
     if (disableOnLock) StartRoutine(HideAfterLock());
 }
 

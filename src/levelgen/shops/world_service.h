@@ -1,6 +1,7 @@
 #pragma once
 #include "core/scene_util.h"
 #include "engine/content/content.h"
+#include "engine/content/link.h"
 #include "engine/physics/collider.h"
 #include "flow/manager/world_component.h"
 
@@ -18,6 +19,7 @@ class MeshRenderer;
 namespace game {
 
 class GameShopTracker;
+class IOutOfScreenIndicators;
 class PlaySession;
 class Actor;
 class PositionSlider;
@@ -30,6 +32,9 @@ class PositionSlider;
 class WorldService : public WorldComponent, public engine::TriggerListener {
 public:
     static constexpr float ChangeCooldown = 1;
+    /// The colours of the glow's and the sign's materials that the phase fades.
+    static constexpr const char* spTint = "_TintColor";
+    static constexpr const char* spEmission = "_EmissionTint";
     static void Describe(engine::TypeInfo<WorldService>& type);
     bool SingleInstance() const override { return false; }
 
@@ -84,8 +89,14 @@ protected:
     float changeCooldown = ChangeCooldown;
     glm::vec4 currentGlowColor{1, 1, 1, 1};
     glm::vec4 currentEmissiveColor{1, 1, 1, 0};
+    /// The arrow at the screen's edge that points here while open, when the booth asks for one.
+    engine::Ref<engine::Component> indicatorInstance;
 
 private:
+    /// The game manager's edge arrows, seen through what the rules ask of them.
+    engine::Link<IOutOfScreenIndicators> IndicatorPool() const;
+    void ReserveIndicator();
+    void ReleaseIndicator();
     void SlideAll(const char* pose, float time, const char* fallback, float fallbackTime);
     engine::Routine HideAfterLock();
 

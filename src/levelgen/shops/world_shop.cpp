@@ -3,6 +3,7 @@
 
 #include "account/inventories/equipment_inventory.h"
 #include "account/inventories/talents.h"
+#include "account/progress/world_progress.h"
 #include "account/user_account.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
@@ -79,7 +80,7 @@ void TalentShop::OnActivate(PlaySession& session, engine::Ref<Actor>) {
 
 std::vector<std::shared_ptr<EquipmentItem>> WeaponShop::OfferFor(const UserAccount& account) {
     std::vector<std::shared_ptr<EquipmentItem>> offer;
-    auto latest = account.GetLatestUnlockedWorld(0);
+    auto latest = account.WorldProgress.at(0)->LatestUnlockedWorld();
     const int progress = latest ? latest->ProgressionIndex : 0;
     for (const auto& item : DataManager::Instance().Equipment().GetItemsFor(EquipmentSlotType::MainWeapon)) {
         const auto* weapon = dynamic_cast<const WeaponEquipment*>(item.get());

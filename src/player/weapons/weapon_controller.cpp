@@ -668,6 +668,13 @@ WeaponState WeaponController::GetWeaponState(const UserAccount& account) const {
                                                               : WeaponState::NOT_BOUGHT;
 }
 
+std::shared_ptr<EquipmentItem> EquipmentInventory::GetEquipmentForWeapon(
+    const WeaponController* weapon) const {
+    if (!weapon) return nullptr;
+    const auto entry = (*this)[weapon->uniqueTag];
+    return entry ? entry->definition : nullptr;
+}
+
 bool PerkDescriptor::IsSpecificFor(const WeaponController& weapon) const {
     if (actorEffect.empty() || !engine::Content::Exists(actorEffect)) return false;
     const auto* effect = dynamic_cast<const IAE_WeaponSpecific*>(engine::Content::Load(actorEffect).get());

@@ -120,6 +120,7 @@ void OutOfScreenIndicators::Describe(engine::TypeInfo<OutOfScreenIndicators>& ty
         .Required();
     type.Field<int32_t>("prewarmCount", &OutOfScreenIndicators::prewarmCount);
     type.Field<PoolingMode>("mode", &OutOfScreenIndicators::mode);
+    type.Implements<IOutOfScreenIndicators>();
 }
 
 OutOfScreenIndicators::IndicatorReservation* OutOfScreenIndicators::Find(
@@ -129,8 +130,8 @@ OutOfScreenIndicators::IndicatorReservation* OutOfScreenIndicators::Find(
     return nullptr;
 }
 
-engine::Ref<OOSIndicator> OutOfScreenIndicators::Reserve(const engine::Ref<WorldComponent>& component,
-                                                         const std::string& icon, glm::vec4 color) {
+engine::Ref<engine::Component> OutOfScreenIndicators::Reserve(const engine::Ref<WorldComponent>& component,
+                                                              const std::string& icon, glm::vec4 color) {
     if (IndicatorReservation* held = Find(component)) return held->Indicator;
     engine::Ref<OOSIndicator> indicator = Get();
     if (!indicator) return indicator;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/object_pool.h"
+#include "flow/feedback/edge_indicators.h"
 
 #include <glm/glm.hpp>
 
@@ -61,7 +62,7 @@ private:
 /// The pool of off-screen indicators, one reserved for each thing that asks for one; the game
 /// manager holds it. Each frame every reserved indicator follows its thing (a thing that is gone
 /// keeps its indicator at the last place until it is released).
-class OutOfScreenIndicators : public ObjectPool<OOSIndicator> {
+class OutOfScreenIndicators : public ObjectPool<OOSIndicator>, public IOutOfScreenIndicators {
 public:
     static void Describe(engine::TypeInfo<OutOfScreenIndicators>& type);
 
@@ -72,9 +73,9 @@ public:
     };
 
     /// The thing's indicator, reserved and shown with the icon and colour on first asking.
-    engine::Ref<OOSIndicator> Reserve(const engine::Ref<WorldComponent>& component, const std::string& icon,
-                                      glm::vec4 color);
-    void Release(const engine::Ref<WorldComponent>& component);
+    engine::Ref<engine::Component> Reserve(const engine::Ref<WorldComponent>& component,
+                                           const std::string& icon, glm::vec4 color) override;
+    void Release(const engine::Ref<WorldComponent>& component) override;
 
     const std::vector<IndicatorReservation>& Reservations() const { return reservations; }
 

@@ -2,6 +2,7 @@
 
 #include "core/util.h"
 #include "engine/base/log.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
@@ -22,6 +23,9 @@ namespace game {
 
 ENGINE_REGISTER(SafeAreaContainer, engine::Component);
 ENGINE_REGISTER(ExpandOverSafeArea, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(
+    ExpandOverSafeArea,
+    "a desktop window has no notch or rounded corners: its safe area is the whole window");
 ENGINE_REGISTER(CanvasPlatform, engine::Component);
 ENGINE_REGISTER(LayoutSentinel, engine::Component);
 ENGINE_REGISTER(ClampedStretch, engine::Component);

@@ -13,6 +13,7 @@
 #include "engine/base/number_format.h"
 #include "engine/base/random.h"
 #include "engine/content/content.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
@@ -506,6 +507,9 @@ ENGINE_REGISTER(HumblePackView, engine::Component);
 ENGINE_REGISTER(StarterPackView, engine::Component);
 ENGINE_REGISTER(WeeklyPassView, engine::Component);
 ENGINE_REGISTER(SubscriptionButton, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(
+    SubscriptionButton,
+    "the shop sells its passes through the weekly pass views; this button's poll and click open nothing");
 ENGINE_REGISTER(GameProductListView, engine::Component);
 ENGINE_REGISTER(InGameBuyGemsButton, engine::Component);
 void ChestShopList::Describe(engine::TypeInfo<ChestShopList>& type) {

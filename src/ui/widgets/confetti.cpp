@@ -214,7 +214,7 @@ void Confetti::EmitParticle(std::size_t slot, float offset) {
             center.x + area.x * ((static_cast<float>(point[0]) + u1) / static_cast<float>(maskW) - 0.5f);
         particle.position.y =
             center.y - area.y * ((static_cast<float>(point[1]) + u2) / static_cast<float>(maskH) - 0.5f);
-        sizeFactor = static_cast<float>(point[2]) / 255.0f;
+        sizeFactor = static_cast<float>(point[2]) * maskScale;
     } else if (ovalArea) {
         if (outlineOnly) {
             const float phi = glm::two_pi<float>() * dice.Value();

@@ -146,6 +146,8 @@ private:
     double localTime = 0;
     int maskW = 0, maskH = 0;
     std::vector<std::array<int, 3>> maskPoints;
+    /// From a mask point's weight (0 to 255) to the size of the particles it emits.
+    static constexpr float maskScale = 1.0f / 255;
     bool usingMask = false;
     int max = 0;
     std::vector<Particle> particles;

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/content/content.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/rect_transform.h"
@@ -32,6 +33,8 @@ ENGINE_REGISTER(RectSpinner, engine::Component);
 ENGINE_REGISTER(LoaderBulletFX, engine::Component);
 ENGINE_REGISTER(ZombiePointer, engine::Component);
 ENGINE_REGISTER(GameplayTipImages, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(GameplayTipImages,
+                        "nothing reads its pictures: no screen of a run shows a tip image");
 
 namespace {
 

@@ -2,7 +2,11 @@
 #include "account/account_fixture.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "player/weapons/weapon_controller.h"
 #include "support/log_guard.h"
 
 #include <memory>
@@ -334,6 +338,23 @@ TEST_F(Equipment, SlotQueriesAnswerForEmptyOwnedAndEquippedItems) {
     EXPECT_EQ(inventory.GetEquippedItemLevel(head), 0) << "reset in place, the slot sees it";
     inventory.DEV_ResetLevel(*cap);
     EXPECT_FALSE(inventory.IsOwned("test-cap"));
+}
+
+TEST_F(Equipment, ARunsWeaponIsFoundAmongTheOwnedItemsByItsTag) {
+    // The weapon's scene comes first: an application of its own starts with the game's data afresh.
+    engine::Application app;
+    auto rifle = AddEntry<RecordingItem>(game::DataManager::Instance().Equipment(), [](RecordingItem& item) {
+        item.uniqueTag = "test-rifle";
+        item.icon = "icons/test-rifle";
+        item.targetSlot = EquipmentSlotType::MainWeapon;
+    });
+    auto weapon = app.ActiveScene().CreateNode("weapon")->AddComponent<game::WeaponController>();
+    weapon->uniqueTag = "test-rifle";
+    EquipmentInventory inventory;
+    EXPECT_EQ(inventory.GetEquipmentForWeapon(weapon.Get()), nullptr) << "not owned yet";
+    inventory.AddEquipment(*rifle, false, 0);
+    EXPECT_EQ(inventory.GetEquipmentForWeapon(weapon.Get()), rifle);
+    EXPECT_EQ(inventory.GetEquipmentForWeapon(nullptr), nullptr);
 }
 
 TEST_F(Equipment, UnlockingOneSlotLeavesTheCardsOfOthers) {

@@ -11,6 +11,7 @@
 #include "effects/hits/hit_effects.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/post_volume.h"
 #include "flow/level/hazards/shootable_prop.h"
 #include "player/props/actor_prop.h"
 #include "player/props/gun_turret_prop.h"
@@ -198,6 +199,32 @@ TEST_F(AbilityFight, WornPiecesChangeTheAbilityAndWhatItsHitsDo) {
     EXPECT_FALSE(blade.InStealth());
     EXPECT_EQ(blade.GetTeam(), Team::Good);
     EXPECT_FALSE(stunned(back));
+}
+
+// The smoke dash greys the picture for as long as the character hides, not only for the hop.
+TEST_F(AbilityFight, TheSmokeDashsLookLastsAsLongAsTheHiding) {
+    auto& scene = app->ActiveScene();
+    auto look = scene.CreateNode("look");
+    auto stage = look->AddComponent<engine::PostVolume>();
+    auto over = scene.CreateNode("override");
+    over->SetParent(look, false);
+    auto hidden = over->AddComponent<engine::PostVolume>();
+    hidden->weight = 0;
+    manager->postProcessComponent = stage;
+    auto& blade = Character("blade");
+    auto cloak =
+        std::dynamic_pointer_cast<PassiveEquipment>(DataManager::Instance().Equipment().Get("smoke-cloak"));
+    ASSERT_TRUE(cloak);
+    cloak->Equip(&blade, 1, true);
+    ASSERT_TRUE(Use(blade));
+    Run(1.5f);  // the hop is over, the hiding is not
+    ASSERT_TRUE(blade.InStealth());
+    EXPECT_FLOAT_EQ(hidden->weight, 1);
+    EXPECT_LT(hidden->profile.saturation, 1);
+    Run(2.5f);
+    EXPECT_FALSE(blade.InStealth());
+    EXPECT_FLOAT_EQ(hidden->weight, 0);
+    EXPECT_FLOAT_EQ(stage->weight, 1);
 }
 
 // A back dash that hides takes the character over to the zombies' side, dark, for its time; a

@@ -337,7 +337,8 @@ protected:
     void SetUp() override {
         // Before the scene, which makes its screens with the first that asks.
         CountingScreens::offers = 0;
-        RunScreens::SetMaker([](GameRegistry*) { return std::make_unique<CountingScreens>(); });
+        previousScreens =
+            RunScreens::SetMaker([](GameRegistry*) { return std::make_unique<CountingScreens>(); });
         Interactables::SetUp();
         run = std::make_shared<PlaySession>("graveyard", DifficultyScaling::Normal(), 100, false, 1234,
                                             Account::MyAccount(), nullptr, false, "frag-grenade");
@@ -348,7 +349,7 @@ protected:
         OutsideServices::Current().rewarded = ads;
     }
     void TearDown() override {
-        RunScreens::SetMaker(nullptr);
+        RunScreens::SetMaker(std::move(previousScreens));
         OutsideServices::Reset();
         AdManager::Reset();
         GameManager::SetSession(nullptr, false);
@@ -366,6 +367,7 @@ protected:
     std::shared_ptr<PlaySession> run;
     std::shared_ptr<ScriptedRewardedAds> ads;
     engine::Ref<engine::BoxCollider> body;
+    RunScreens::Maker previousScreens;
 };
 
 TEST_F(ChestRun, AChestWhoseAdvertisementIsRefusedClosesGivesNothingAndCanBeOpenedAgain) {

@@ -7,9 +7,11 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/worlds.h"
+#include "engine/content/link_codec.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/light.h"
 #include "engine/scene/node.h"
+#include "flow/feedback/edge_indicators.h"
 #include "flow/feedback/run_screens.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
@@ -67,6 +69,24 @@ public:
     std::vector<int> shown;
 };
 ENGINE_REGISTER(TestNumberPicker, GameComponent);
+
+/// The screen's edge arrows as the rules see them: it notes who holds one.
+class TestIndicators : public engine::Component, public IOutOfScreenIndicators {
+public:
+    static void Describe(engine::TypeInfo<TestIndicators>& type) {
+        type.Implements<IOutOfScreenIndicators>();
+    }
+    engine::Ref<engine::Component> Reserve(const engine::Ref<WorldComponent>& component,
+                                           const std::string& icon, glm::vec4) override {
+        holders.push_back(component);
+        icons.push_back(icon);
+        return engine::Ref<engine::Component>(this);
+    }
+    void Release(const engine::Ref<WorldComponent>& component) override { std::erase(holders, component); }
+    std::vector<engine::Ref<WorldComponent>> holders;
+    std::vector<std::string> icons;
+};
+ENGINE_REGISTER(TestIndicators, engine::Component);
 
 /// A money changer whose walk-in the test calls itself.
 class TestExchange : public ExchangeShop {
@@ -171,6 +191,33 @@ TEST_F(WorldServiceTest, ClosesWhileAZombieIsOnItsTileAndChangesAtMostOnceASecon
     EXPECT_FALSE(booth->IsOpen());
     Run(booth, 15);
     EXPECT_TRUE(booth->IsOpen());
+}
+
+TEST_F(WorldServiceTest, AnOpenBoothHoldsAnEdgeArrowUntilAZombieOrALockClosesIt) {
+    auto indicators = app->ActiveScene().CreateNode("indicators")->AddComponent<TestIndicators>();
+    manager->OOSIndicatorsPool = indicators;
+    auto booth = Booth();
+    booth->indicatorIcon = "shop";
+    booth->useIndicatorWhenOpen = true;
+    Run(booth, 65);
+    ASSERT_TRUE(booth->IsOpen());
+    ASSERT_EQ(indicators->holders.size(), 1u);
+    EXPECT_EQ(indicators->holders[0], engine::Ref<WorldComponent>(booth));
+    EXPECT_EQ(indicators->icons[0], "shop");
+
+    LevelTile* tile = booth->CurrentTile();
+    ASSERT_NE(tile, nullptr);
+    tile->Teams[static_cast<int>(Team::Bad)].push_back({});
+    Run(booth, 65);
+    EXPECT_FALSE(booth->IsOpen());
+    EXPECT_TRUE(indicators->holders.empty());
+    tile->Teams[static_cast<int>(Team::Bad)].clear();
+    Run(booth, 65);
+    ASSERT_TRUE(booth->IsOpen());
+    EXPECT_EQ(indicators->holders.size(), 1u) << "open again, it asks again";
+    booth->Lock();
+    EXPECT_TRUE(indicators->holders.empty());
+    EXPECT_EQ(indicators->icons.size(), 2u);
 }
 
 TEST_F(WorldServiceTest, ALockTurnsAnOpeningBackAndHoldsUntilUnlocked) {
