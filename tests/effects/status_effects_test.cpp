@@ -85,6 +85,9 @@ TEST_F(StatusEffects, AStunnedZombieStandsStillUntilItsStunEnds) {
     Run(1.1f);
     ASSERT_EQ(zombie->CurrentTarget.Get(), player.Get());
     zombie->ApplyEffect(Made<StunEffect>(1));
+    // The ground position a body reports is the one of its last update: the stun's first frame
+    // brings it up to where the walking zombie stands.
+    Step();
     const glm::vec3 held = zombie->GroundPosition();
     Run(0.8f);
     EXPECT_FALSE(zombie->IsMobile());

@@ -43,7 +43,12 @@ protected:
         test::CrowdTest::SetUp();
         engine::Instantiate(*engine::Content::LoadTemplate("templates/run/bullet_hell"));
         Step();
-        at = CenterOf(*Path()[1]);
+        // The first path tile past the start that no chest, cabinet or booth shares with them.
+        std::size_t step = 1;
+        while (step + 1 < Path().size() && !Path()[step]->Components.empty())
+            ++step;
+        ASSERT_TRUE(Path()[step]->Components.empty());
+        at = CenterOf(*Path()[step]);
     }
 
     /// A fighter of `team` on the actors' layer, as the game puts its bodies.

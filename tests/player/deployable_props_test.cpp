@@ -53,7 +53,9 @@ protected:
 
 TEST_F(DeployableProps, TheBeltTurretLandsInFrontOfThePlayerAndShootsAZombieDead) {
     auto& martin = Martin();
-    auto& zombie = SpawnZombie({3, 0, 7}, 30);
+    // Straight ahead of the turret, on the start's way out: off that line the dealt stage may
+    // stand something between them.
+    auto& zombie = SpawnZombie({0, 0, 5}, 30);
     const std::string baseTag = zombie.BaseTag;
     engine::Ref<Actor> target(&zombie);
     ASSERT_TRUE(PerformDeploy(martin, "deploy-turret"));

@@ -44,6 +44,7 @@
 #include "flow/startup/lifecycle.h"
 #include "flow/state_hash.h"
 #include "player/player_controller.h"
+#include "player/weapons/weapon_controller.h"
 #include "ui/tutorial/tutorial_cutout.h"
 
 #include <algorithm>
@@ -749,12 +750,30 @@ double Player::Measure(const std::string& what) const {
         return what == "fps" ? 1000.0 / median : median;
     }
     if (what.rfind("analytics.", 0) == 0) return AnalyticsCount(what.substr(10));
-    if (what == "health" || what == "powerups") {
+    if (what == "health" || what == "powerups" || what == "ammo") {
         auto manager = ReadyManager();
         auto player = manager ? manager->PlayerCharacter<game::PlayerController>()
                               : engine::Ref<game::PlayerController>{};
         if (!player) throw Unmet(what + " reads the running player, and there is none");
         if (what == "health") return 100.0 * player->HealthWithQueue() / std::max(1, player->MaxHealth());
+        if (what == "ammo") {
+            // The rounds of the run's weapon, the one an ammunition chest fills: the first it carries
+            // beside the character's default weapon, or else the default one. Its magazine and its
+            // reserve count, as they are now when it is in hand; an unlimited reserve counts none.
+            game::PlaySession* session = game::GameManager::Session();
+            if (!session) throw Unmet("ammo reads the running run, and there is none");
+            std::string tag = session->DefaultWeaponTag();
+            for (const game::SessionWeapon& carried : session->SessionWeapons())
+                if (carried.WeaponTag != session->DefaultWeaponTag()) {
+                    tag = carried.WeaponTag;
+                    break;
+                }
+            if (const auto inHand = player->Weapon(); inHand && inHand->UniqueTag() == tag)
+                return inHand->CurrentMagazineAmmoCount() + std::max(0, inHand->CurrentTotalAmmoCount());
+            const game::SessionWeapon* weapon = session->GetSessionWeapon(tag);
+            if (!weapon) throw Unmet("ammo reads the run's weapon, and the run carries none");
+            return weapon->MagAmmoCount + std::max(0, weapon->TotalAmmoCount);
+        }
         // The powerups lying in the stage and the one the player carries.
         double count = player->HasPowerup() ? 1 : 0;
         engine::Scene& scene = engine::Application::Current().ActiveScene();
@@ -797,7 +816,8 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, hidden, perks, memory, frame-ms, fps, health, powerups, items, "
+        "expect reads stage, level, kills, hidden, perks, memory, frame-ms, fps, health, powerups, ammo, "
+        "items, "
         "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
         "'" +
         what + "'");

@@ -1,5 +1,6 @@
 #include "flow/feedback/run_screens.h"
 
+#include "engine/scene/node.h"
 #include "flow/manager/game_registry.h"
 
 #include <utility>
@@ -32,6 +33,10 @@ RunScreens::Maker RunScreens::SetMaker(Maker maker) {
 std::unique_ptr<RunScreens> RunScreens::Make(GameRegistry* manager) {
     if (const Maker& maker = InstalledMaker()) return maker(manager);
     return std::make_unique<RunScreens>();
+}
+
+bool RunScreens::BoothDialogOpen() const {
+    return boothDialog && boothDialog->Owner().ActiveInHierarchy();
 }
 
 engine::Routine RunScreens::WaitForDialog(engine::Ref<engine::Component>) {

@@ -141,6 +141,13 @@ public:
                                                            std::function<void()> closed) {
         return {};
     }
+    /// Whether the booth dialog noted last is still on screen: one booth at a time opens its
+    /// dialog, and a booth beside it opens none while that one shows.
+    bool BoothDialogOpen() const;
+    void NoteBoothDialog(engine::Ref<engine::Component> dialog) { boothDialog = std::move(dialog); }
+
+private:
+    engine::Ref<engine::Component> boothDialog;
 };
 
 }  // namespace game

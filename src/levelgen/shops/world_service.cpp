@@ -204,16 +204,23 @@ void WorldDialogService::OnActivate(PlaySession&, engine::Ref<Actor> player) {
     ShowDialog(std::move(player), {});
 }
 
-void WorldDialogService::ShowDialog(engine::Ref<Actor> player, std::function<void()> closed) {
-    if (dialog && dialog->Owner().ActiveInHierarchy()) return;
+bool WorldDialogService::DialogShowing() const {
+    if (dialog && dialog->Owner().ActiveInHierarchy()) return true;
+    // Two booths side by side: while the one walked into first shows its dialog, the other opens none.
     auto manager = Manager();
-    if (!manager || dialogTemplate.empty()) return;
+    return manager && manager->Screens().BoothDialogOpen();
+}
+
+void WorldDialogService::ShowDialog(engine::Ref<Actor> player, std::function<void()> closed) {
+    auto manager = Manager();
+    if (!manager || dialogTemplate.empty() || DialogShowing()) return;
+    RunScreens& screens = manager->Screens();
     if (player) player->StopMoving();
     auto loaded = engine::Content::LoadTemplate(dialogTemplate);
     if (!loaded) return;
-    dialog =
-        manager->Screens().ShowBoothDialog(*loaded, title, text, dismissable, *this,
-                                           engine::Ref<engine::Component>(player.Get()), std::move(closed));
+    dialog = screens.ShowBoothDialog(*loaded, title, text, dismissable, *this,
+                                     engine::Ref<engine::Component>(player.Get()), std::move(closed));
+    screens.NoteBoothDialog(dialog);
 }
 
 namespace {
@@ -236,6 +243,7 @@ void ReportKiosk(const GameManager* manager, const GameShopTracker* tracker) {
 }  // namespace
 
 void WorldDialogService::ShowTrackedDialog(engine::Ref<Actor> player) {
+    if (DialogShowing()) return;
     if (auto manager = Manager(); manager && ShopTracker) ShopTracker->ShopVisited(*manager);
     engine::Ref<WorldDialogService> self(this);
     ShowDialog(std::move(player), [self] {

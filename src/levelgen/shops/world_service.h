@@ -125,6 +125,8 @@ protected:
     /// For a booth that keeps a record: notes the visit, shows the dialog, and reports the record
     /// when the dialog closes.
     void ShowTrackedDialog(engine::Ref<Actor> player);
+    /// This booth's dialog, or another booth's, is on screen: none opens beside it.
+    bool DialogShowing() const;
 };
 
 /// The currency exchange of a run: its dialog trades gems for dukats. It keeps the record of the

@@ -12,6 +12,7 @@
 #include "engine/graphics/light.h"
 #include "engine/scene/node.h"
 #include "flow/feedback/edge_indicators.h"
+#include "flow/feedback/run_screens.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/current_run.h"
@@ -87,7 +88,28 @@ public:
 };
 ENGINE_REGISTER(TestIndicators, engine::Component);
 
+/// A money changer whose walk-in the test calls itself.
+class TestExchange : public ExchangeShop {
+public:
+    void Visit(PlaySession& session) { OnActivate(session, {}); }
+};
+ENGINE_REGISTER(TestExchange, ExchangeShop);
+
 namespace {
+
+/// The run's screens with booth dialogs that are bare nodes of the scene, shown until hidden.
+class BoothDialogScreens : public RunScreens {
+public:
+    static inline std::function<engine::Ref<engine::Component>()> make;
+    static inline int shown = 0;
+    engine::Ref<engine::Component> ShowBoothDialog(const engine::Template&, const std::string&,
+                                                   const std::string&, bool, WorldService&,
+                                                   engine::Ref<engine::Component>,
+                                                   std::function<void()>) override {
+        ++shown;
+        return make();
+    }
+};
 
 class WorldServiceTest : public test::FlowTest {
 protected:
@@ -252,6 +274,60 @@ TEST_F(WorldServiceTest, AShopPreparesItsOfferOnceARunAndTriesAgainAfterAFailure
     EXPECT_EQ(shop->preparations, 3);
     ASSERT_NE(shop->GetItemFor(*next), nullptr);
     EXPECT_EQ(*shop->GetItemFor(*next), 43);
+}
+
+class BoothDialogTest : public WorldServiceTest {
+protected:
+    void SetUp() override {
+        BoothDialogScreens::shown = 0;
+        BoothDialogScreens::make = [this] {
+            auto light = app->ActiveScene().CreateNode("dialog")->AddComponent<engine::Light>();
+            return engine::Ref<engine::Component>(light.Get());
+        };
+        RunScreens::SetMaker([](GameRegistry*) { return std::make_unique<BoothDialogScreens>(); });
+        WorldServiceTest::SetUp();
+    }
+    void TearDown() override {
+        RunScreens::SetMaker(nullptr);
+        BoothDialogScreens::make = nullptr;
+        WorldServiceTest::TearDown();
+    }
+    /// A money changer on a free tile, or beside the one given.
+    engine::Ref<TestExchange> Changer(const engine::Ref<TestExchange>& beside = {}) {
+        auto node = app->ActiveScene().CreateNode("changer");
+        node->SetWorldPosition(beside ? beside->Owner().WorldPosition() + glm::vec3(2.5f, 0, 0)
+                                      : FreeTileCentre());
+        auto booth = node->AddComponent<TestExchange>();
+        // Any template that loads will do: the screens here show a bare node for it.
+        booth->dialogTemplate = "templates/chests/medic_cabinet";
+        booth->TriggerAwake();
+        Step();
+        return booth;
+    }
+};
+
+TEST_F(BoothDialogTest, BesideABoothWhoseDialogShowsAnotherOpensNoneUntilItCloses) {
+    auto run = WarpedRun(1);
+    CurrentRun::Replace(run, false);
+    auto first = Changer();
+    auto second = Changer(first);
+    first->Visit(*run);
+    ASSERT_EQ(BoothDialogScreens::shown, 1);
+    ASSERT_TRUE(first->dialog);
+
+    // The second booth neither opens its dialog nor counts a visit while the first one shows.
+    second->Visit(*run);
+    first->Visit(*run);
+    EXPECT_EQ(BoothDialogScreens::shown, 1);
+    EXPECT_FALSE(second->dialog);
+    EXPECT_LT(second->ShopTracker->Visited, 0);
+
+    // Once the first has closed, the second opens.
+    first->dialog->Owner().SetActive(false);
+    second->Visit(*run);
+    EXPECT_EQ(BoothDialogScreens::shown, 2);
+    EXPECT_TRUE(second->dialog);
+    EXPECT_GE(second->ShopTracker->Visited, 0);
 }
 
 TEST_F(WorldServiceTest, TheWeaponDealerOffersReachedWeaponsAndShopWeaponsOnlyOnceOwned) {
