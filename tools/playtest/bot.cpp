@@ -603,13 +603,13 @@ std::optional<glm::vec3> Bot::FetchLoot(const Sight& sight) {
     return std::nullopt;
 }
 
-std::optional<glm::vec3> Bot::ChestSeen() {
+std::optional<glm::vec3> Bot::ChestSeen(const char* why) {
     std::erase_if(chestsSeen, [this](const auto& chest) {
         return !chest || Opened(*chest) ||
                std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
     });
     if (chestsSeen.empty()) return std::nullopt;
-    doing = "walking to a chest";
+    doing = why;
     NoteFetch(chestsSeen.front());
     pressInto = true;
     return chestsSeen.front()->GetNode()->WorldPosition();
@@ -642,15 +642,7 @@ std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
         pressInto = true;
         return gate->GetNode()->WorldPosition();
     }
-    std::erase_if(chestsSeen, [this](const auto& chest) {
-        return !chest || Opened(*chest) ||
-               std::find(lootLeft.begin(), lootLeft.end(), chest) != lootLeft.end();
-    });
-    if (chestsSeen.empty()) return std::nullopt;
-    doing = "looking for the gate's keys in a chest";
-    NoteFetch(chestsSeen.front());
-    pressInto = true;
-    return chestsSeen.front()->GetNode()->WorldPosition();
+    return ChestSeen("looking for the gate's keys in a chest");
 }
 
 void Bot::NoteHarm(const engine::Ref<game::Actor>& zombie) {

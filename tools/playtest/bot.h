@@ -70,8 +70,9 @@ private:
     std::optional<glm::vec3> ChooseGoal(const Sight& sight);
     /// The loot near that it walks over to, nearest first.
     std::optional<glm::vec3> FetchLoot(const Sight& sight);
-    /// A closed chest seen on this stage, to open before the stage is left.
-    std::optional<glm::vec3> ChestSeen();
+    /// A closed chest seen on this stage, to open before the stage is left; `why` is what the bot
+    /// says it is doing.
+    std::optional<glm::vec3> ChestSeen(const char* why = "walking to a chest");
     /// The way the arrow on the ground shows, or showed a moment ago.
     std::optional<glm::vec3> FollowArrow(const Sight& sight);
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
