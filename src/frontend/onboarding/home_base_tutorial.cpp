@@ -275,22 +275,30 @@ engine::Routine UnlockTalentTrainer(Visit& visit) {
     if (!visit.talentShop) visit.talentShop = FindUnder<TalentShop>(visit.talentTileDesc);
 }
 
+/// The walk into a merchant's screen: the merchant glows and is pointed at until the player opens
+/// its screen (which `mark`, when given, notes as visited), and the guide leads from then on.
+template <typename Shop, typename Overlay>
+engine::Routine EnterMerchant(Visit& visit, engine::Ref<Shop> shop, engine::Ref<Overlay> overlay,
+                              const char* mark) {
+    SetGlow(shop->onboardingGlow, true);
+    visit.Target(shop->onboardingGlow ? shop->onboardingGlow : shop->GetNode());
+    visit.Report("talent_shop_enter");
+    visit.Lead(overlay ? overlay->MainUI : engine::Ref<DynamicUI>{});
+    co_await engine::While([overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
+    if (mark) visit.Mark(mark);
+    if (shop) SetGlow(shop->onboardingGlow, false);
+    co_await engine::Until([overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });
+    visit.Showing(true);
+    co_await engine::RealSeconds(0.15);
+}
+
 /// A first talent: the player is led into the trainer's screen and shown its upgrade button.
 engine::Routine FirstTalent(Visit& visit) {
     if (!visit.talentShop || !visit.talentTileDesc || visit.talentTileDesc->TileState <= State::LOCKED ||
         Account::MyAccount().PlayerUpgradeLevel() != 0)
         co_return;
-    SetGlow(visit.talentShop->onboardingGlow, true);
-    visit.Target(visit.talentShop->onboardingGlow ? visit.talentShop->onboardingGlow
-                                                  : visit.talentShop->GetNode());
-    visit.Report("talent_shop_enter");
     auto overlay = visit.talentShopUI;
-    visit.Lead(overlay ? overlay->MainUI : engine::Ref<DynamicUI>{});
-    co_await engine::While([overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
-    if (visit.talentShop) SetGlow(visit.talentShop->onboardingGlow, false);
-    co_await engine::Until([overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });
-    visit.Showing(true);
-    co_await engine::RealSeconds(0.15);
+    co_await EnterMerchant(visit, visit.talentShop, overlay, nullptr);
     if (overlay && overlay->upgradeButton && overlay->upgradeButton->enhancedButton) {
         co_await Cutout(overlay->upgradeButton->enhancedButton.As<engine::Button>());
         visit.Report("talent_upgrade");
@@ -376,18 +384,8 @@ engine::Routine FirstWeaponLevel(Visit& visit) {
         account.EquipmentInventory->GetEquipmentLevel(weapon) != 0)
         co_return;
     if (account.Wallet) home_base_guide::TopUp(*account.Wallet, WeaponUpgradeTopUp);
-    SetGlow(visit.weaponShop->onboardingGlow, true);
-    visit.Target(visit.weaponShop->onboardingGlow ? visit.weaponShop->onboardingGlow
-                                                  : visit.weaponShop->GetNode());
-    visit.Report("talent_shop_enter");
     auto overlay = visit.weaponShopUI;
-    visit.Lead(overlay ? overlay->MainUI : engine::Ref<DynamicUI>{});
-    co_await engine::While([overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
-    visit.Mark("weapon_shop");
-    if (visit.weaponShop) SetGlow(visit.weaponShop->onboardingGlow, false);
-    co_await engine::Until([overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });
-    visit.Showing(true);
-    co_await engine::RealSeconds(0.15);
+    co_await EnterMerchant(visit, visit.weaponShop, overlay, "weapon_shop");
     if (overlay) co_await ShowWeaponUpgrade(visit, overlay, weapon);
     visit.Showing(false);
 }
