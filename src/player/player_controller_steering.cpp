@@ -325,9 +325,7 @@ void PlayerController::UpdateInteractables() {
         // A spent object (a chest already opened) leaves the reach to the one beside it, but a
         // cabinet whose question is still open keeps it until it is answered.
         if (!object->CanBeUsed()) {
-            if (auto* cabinet = dynamic_cast<HealingTerminal*>(object.Get());
-                cabinet && (cabinet->WaitsForAd() || cabinet->AdPending()))
-                break;
+            if (object->KeepsReach()) break;
             continue;
         }
         if (!object->omnidirectional && glm::dot(forward, object->WorldSpaceForward()) >= -0.5f) continue;

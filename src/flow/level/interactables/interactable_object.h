@@ -46,6 +46,9 @@ public:
     virtual std::string UseText() const;
 
     bool CanBeUsed() const { return !HasBeenActivated || reusable; }
+    /// Whether a question of the object to the player (an advertisement it asks for) is still
+    /// open: while it is, the object keeps the player's reach though it is spent.
+    virtual bool KeepsReach() const { return false; }
     bool IsBeingUsed() const;
     float ConfirmFill() const { return IsBeingUsed() ? confirmFill : 0; }
     glm::vec3 WorldSpaceForward() const;
@@ -102,6 +105,7 @@ public:
     /// Opened for an advertisement that has not been asked for yet.
     bool WaitsForAd() const { return adOffered; }
     bool AdPending() const { return adPending; }
+    bool KeepsReach() const override { return adOffered || adPending; }
 
     float healingPercentage = 30;
     engine::Ref<engine::Node> objDefault, objAds;
