@@ -10,6 +10,7 @@
 #include "core/data/data_manager.h"
 #include "core/game_statics.h"
 #include "core/localization/loc_man.h"
+#include "core/random/util_random.h"
 #include "core/util_time.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/errors.h"
@@ -185,6 +186,7 @@ bool GameApp::Open() {
     parts->app->SetScreenRefreshRate(parts->picture->RefreshRate());
     const std::uint32_t seed = options.seed ? *options.seed : ClockSeed();
     parts->app->GetRandom().Seed(seed);
+    game::Util::SeedRunSeeds(seed);
     engine::AudioSystem::Get().SeedSounds(seed);
     game::InstallCoreHooks();
     game::InstallInterfaceHooks();

@@ -16,6 +16,7 @@
 #include "core/data/data_manager.h"
 #include "core/data/gift_item.h"
 #include "core/data/worlds.h"
+#include "core/random/util_random.h"
 #include "core/util.h"
 #include "core/util_time.h"
 #include "engine/base/log.h"
@@ -65,8 +66,7 @@ const char* TrueFalse(bool value) {
 }
 
 int RandomSeed() {
-    return engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
-                                                            std::numeric_limits<int>::max());
+    return Util::NewRunSeed();
 }
 
 /// Hands a new run to the game manager without the pre-start step and remembers its tracker.

@@ -1,10 +1,14 @@
 #include "core/fast_random.h"
 #include "core/random/util_random.h"
+#include "engine/base/random.h"
+#include "engine/scene/application.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <vector>
 
 namespace game {
 namespace {
@@ -137,3 +141,26 @@ TEST(WeightedPicks, ShufflesTakeCountMinusOneDraws) {
 
 }  // namespace
 }  // namespace game
+
+// A run's seed must not depend on what the stage before it drew from the engine's source: the
+// same start-up seed gives the same run seeds however much was drawn in between.
+TEST(RunSeeds, DrawsFromTheEngineSourceDoNotMoveTheNextRunsSeed) {
+    auto seedsAfter = [](int drawsBetween) {
+        engine::Application app;
+        app.GetRandom().Seed(7);
+        game::Util::SeedRunSeeds(7);
+        std::vector<int32_t> seeds;
+        for (int run = 0; run < 3; ++run) {
+            for (int i = 0; i < drawsBetween; ++i)
+                app.GetRandom().Value();
+            seeds.push_back(game::Util::NewRunSeed());
+        }
+        return seeds;
+    };
+    const auto quiet = seedsAfter(0);
+    EXPECT_EQ(quiet, seedsAfter(50));
+    EXPECT_NE(quiet[0], quiet[1]);
+    // Nor is the first run's seed the first number of the engine's own stream of that seed.
+    engine::Random same(7);
+    EXPECT_NE(quiet[0], same.Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}

@@ -19,6 +19,7 @@
 #include "core/data/items.h"
 #include "core/data/perks.h"
 #include "core/data/worlds.h"
+#include "core/random/util_random.h"
 #include "data_folder.h"
 #include "effects/hits/hit_effects.h"
 #include "effects/powerups/powerup_pickup.h"
@@ -507,8 +508,7 @@ void Player::StartRun(const Command& command) {
     if (stage < 0 || stage >= std::max(1, world.StageCount()))
         throw Unmet(fmt::format("the world \"{}\" has no stage {}", worldTag, stage));
     // As a run from the world choice starts, but at the stage asked for and with the tool's seed.
-    auto& random = game->App().GetRandom();
-    const int seed = random.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    const int seed = game::Util::NewRunSeed();
     auto session = std::make_shared<game::PlaySession>(world.Tag, difficulty, stage, 100, false, seed,
                                                        game::Account::MyAccount(), nullptr, world.IntroWorld,
                                                        game::GameConstants::StartingPowerup);

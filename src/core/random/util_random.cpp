@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -48,7 +49,27 @@ struct AppGenerator {
     }
 };
 
+/// The stream of run seeds; empty until seeded or first used.
+struct RunSeeds {
+    std::optional<engine::Random> random;
+};
+
 }  // namespace
+
+void Util::SeedRunSeeds(uint32_t seed) {
+    // Apart from the engine's own stream of the same seed: the first run's seed is not the first
+    // number that stream gives.
+    engine::AppStatic<RunSeeds>().random.emplace(seed ^ 0x9E3779B9u);
+}
+
+int32_t Util::NewRunSeed() {
+    auto& seeds = engine::AppStatic<RunSeeds>();
+    if (!seeds.random) {
+        const engine::Random::State state = engine::Application::Current().GetRandom().GetState();
+        seeds.random.emplace(state.s0 ^ state.s1 * 31u ^ state.s2 * 131u ^ state.s3);
+    }
+    return seeds.random->Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
 
 FastRandom& Util::SharedRandom() {
     if (engine::Application::Exists()) return engine::AppStatic<AppGenerator<0>>().Get();

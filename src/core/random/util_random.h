@@ -61,6 +61,13 @@ FastRandom& SharedRandom();
 /// The clock-seeded generator of the shuffles without a generator.
 FastRandom& SystemRandom();
 
+/// New runs take their seeds from a stream of their own, so that what one stage draws (dressing,
+/// offsets, spawns) never moves the seed of the run after it. The game seeds the stream once at
+/// start-up; without that it starts from the engine's random source when first used.
+void SeedRunSeeds(uint32_t seed);
+/// The seed of a new run or home-base visit, anywhere in the range of int.
+int32_t NewRunSeed();
+
 /// A draw of the engine's random source: an integer in [min, max), a real in [min, max].
 int32_t EngineRange(int32_t min, int32_t max);
 float EngineRange(float min, float max);

@@ -9,6 +9,7 @@
 #include "actors/core/actor.h"
 #include "core/data/data_manager.h"
 #include "core/data/worlds.h"
+#include "core/random/util_random.h"
 #include "core/util.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -175,8 +176,7 @@ void GameManager::CheckInit() {
             worldTag = GameConstants::DefaultWorldTag;
         const DifficultyScaling& difficulty =
             DifficultyScaling::LevelClamped(UserData::GetInt("account.difficulty", 0));
-        int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
-                                                                    std::numeric_limits<int>::max());
+        int seed = Util::NewRunSeed();
         CurrentRun::Replace(
             std::make_shared<PlaySession>(
                 worldTag, difficulty, UserData::GetInt("account.powerupPercentage", 100), false, seed,

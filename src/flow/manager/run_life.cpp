@@ -13,6 +13,7 @@
 #include "core/data/equipment.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
+#include "core/random/util_random.h"
 #include "core/util.h"
 #include "core/util_time.h"
 #include "engine/audio/audio_source.h"
@@ -72,8 +73,7 @@ void EquipDefaultWeapon() {
 }
 
 std::shared_ptr<PlaySession> NewRunSession(const WorldDescriptor& world) {
-    int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
-                                                                std::numeric_limits<int>::max());
+    int seed = Util::NewRunSeed();
     return std::make_shared<PlaySession>(world.Tag, DifficultyScaling::Normal(), 100, false, seed,
                                          Account::MyAccount(), nullptr, world.IntroWorld,
                                          GameConstants::StartingPowerup);
@@ -86,8 +86,7 @@ void ReportSessionStart(const PlaySession& session) {
 }  // namespace
 
 std::shared_ptr<PlaySession> RunLife::MakeHomeBaseSession() {
-    int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
-                                                                std::numeric_limits<int>::max());
+    int seed = Util::NewRunSeed();
     return std::make_shared<PlaySession>(GameConstants::HomeBaseWorldTag, DifficultyScaling::Normal(), 100,
                                          false, seed, Account::MyAccount(), nullptr, true, "");
 }

@@ -11,6 +11,7 @@
 #include "core/data/equipment.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
+#include "core/random/util_random.h"
 #include "core/util_time.h"
 #include "engine/base/log.h"
 #include "engine/content/content_use.h"
@@ -378,8 +379,7 @@ void GameLoader::ChooseRun() {
     if (character && !character->defaultWeapon.empty())
         if (auto weapon = DataManager::Instance().Equipment().Get(character->defaultWeapon))
             account.EquipmentInventory->EquipItem(*weapon, true, true);
-    int seed = engine::Application::Current().GetRandom().Range(std::numeric_limits<int>::min(),
-                                                                std::numeric_limits<int>::max());
+    int seed = Util::NewRunSeed();
     auto session =
         std::make_shared<PlaySession>(world->Tag, *DifficultyScaling::Levels()[0], 100, false, seed, account,
                                       nullptr, world->IntroWorld, GameConstants::StartingPowerup);
