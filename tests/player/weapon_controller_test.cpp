@@ -106,5 +106,51 @@ TEST(WeaponTimers, ARecoilTimeOfZeroEndsTheRecoilAtOnceEvenInAPausedFrame) {
     EXPECT_EQ(loose.weapon->RecoilPhase(), 0);
 }
 
+TEST(WeaponTimers, AWeaponFiresAtItsRateWhateverTheFrameTime) {
+    // The recoil and the cooldown fill one fire interval (1 / fire rate) between them, and the
+    // part of a frame by which either runs over goes on to the next, so a boosted rate gains in
+    // full and no frame length rounds shots away.
+    struct Case {
+        float fireRate;
+        double frame;
+    };
+    for (const Case c : {Case{3, 1.0 / 60}, Case{4.8f, 1.0 / 60}, Case{3, 1.0 / 30}, Case{4.8f, 1.0 / 144}}) {
+        SCOPED_TRACE(testing::Message() << c.fireRate << " shots a second at " << 1 / c.frame << " fps");
+        LooseWeapon loose([&](WeaponController& weapon) {
+            weapon.baseStats.fireRate = c.fireRate;
+            weapon.recoilTimeWeight = 0.5f;
+            weapon.cooldownMinWeight = weapon.cooldownMaxWeight = 0.5f;
+        });
+        loose.weapon->Equip(-1, 0);
+        loose.Run(0.5f);  // the half second after taking it up
+        int shots = 0;
+        const int frames = static_cast<int>(10 / c.frame + 0.5);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (loose.weapon->Shoot(nullptr, {0, 0, 10}, nullptr, nullptr)) ++shots;
+            loose.app.Step(c.frame);
+        }
+        EXPECT_NEAR(shots, 10 * c.fireRate, 1);
+    }
+}
+
+TEST(WeaponTimers, AWeaponLeftReadyKeepsNoHeadStartForItsNextShot) {
+    LooseWeapon loose([](WeaponController& weapon) {
+        weapon.baseStats.fireRate = 4.8f;
+        weapon.recoilTimeWeight = 0.3f;
+        weapon.cooldownMinWeight = weapon.cooldownMaxWeight = 0.7f;
+    });
+    loose.weapon->Equip(-1, 0);
+    loose.Run(1);
+    ASSERT_TRUE(loose.weapon->Shoot(nullptr, {0, 0, 10}, nullptr, nullptr));
+    loose.Run(2);  // the interval runs out half way through a frame, then the weapon waits
+    ASSERT_TRUE(loose.weapon->Shoot(nullptr, {0, 0, 10}, nullptr, nullptr));
+    int frames = 0;
+    while (!loose.weapon->CanShoot()) {
+        loose.app.Step(1.0 / 60);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 13);  // 12.5 frames of a 1 / 4.8 s interval, whole
+}
+
 }  // namespace
 }  // namespace game

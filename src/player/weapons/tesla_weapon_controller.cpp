@@ -54,7 +54,7 @@ bool TeslaWeaponController::Shoot(Actor* shooter, glm::vec3 target, Actor* targe
     const glm::vec3 origin = bulletTip ? bulletTip->WorldPosition() : Owner().WorldPosition();
     if (LineBlocked(origin, targetActor->TargetingCenter)) return false;
     lastDeliveredArcs = 0;
-    cooldown = Util::EngineRange(CooldownMin(), CooldownMax());
+    StartCooldown(Util::EngineRange(CooldownMin(), CooldownMax()));
     recoilPhase = 1;
     float speed = 1;
     const float movement = MovementOf(shooter, speed);

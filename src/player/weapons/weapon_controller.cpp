@@ -381,7 +381,7 @@ void WeaponController::Fire(Actor* shooter, Actor* targetActor, glm::vec3 target
     if (!shotSounds.clips.empty() && shooter && shooter->GMgr)
         shooter->GMgr->View().Play(&shotSounds, origin, 1);
     const float fireRate = currentStats->fireRate;
-    cooldown = Util::EngineRange(cooldownMinWeight / fireRate, cooldownMaxWeight / fireRate);
+    StartCooldown(Util::EngineRange(cooldownMinWeight / fireRate, cooldownMaxWeight / fireRate));
     recoilPhase = 1;
     if (!charged) ShowMuzzleFlash(magazineMultiplier > 1);
     if (shellEjection && shellEjection->Owner().ActiveInHierarchy()) shellEjection->Emit(1);
@@ -512,16 +512,29 @@ void WeaponController::OnUpdate() {
         magazineAmmoCount < currentStats->magazineSize && reloadCountdown <= 0 &&
         (totalAmmoCount > 0 || totalAmmoCount == -1))
         ReloadMagazine();
+    // A weapon that stood ready through a whole frame without firing keeps no remainder of it.
+    if (recoilPhase <= 0 && cooldown < 0) cooldown = 0;
+    // The frame's attack time runs the recoil down, then the cooldown. What is left of the frame
+    // when the recoil ends goes on to the cooldown, and a cooldown that runs out part way through a
+    // frame keeps the rest (below 0) for the next shot, so that no shot loses time to frame rounding.
+    float attackTime = attackScale * dt;
+    bool recoilEnded = false;
     if (recoilPhase > 0) {
         const float recoilTime = RecoilTime();
         // A recoil time of 0 ends the recoil at once (also in a paused frame).
-        if (recoilTime <= 0 || !std::isfinite(recoilTime))
+        if (recoilTime <= 0 || !std::isfinite(recoilTime)) {
             recoilPhase = 0;
-        else
-            recoilPhase = std::clamp(recoilPhase - attackScale * dt / recoilTime, 0.0f, 1.0f);
-    } else if (cooldown > 0) {
-        cooldown -= attackScale * dt;
+            recoilEnded = true;
+        } else if (const float recoilLeft = recoilPhase * recoilTime; attackTime < recoilLeft) {
+            recoilPhase = std::clamp(recoilPhase - attackTime / recoilTime, 0.0f, 1.0f);
+            attackTime = 0;
+        } else {
+            recoilPhase = 0;
+            recoilEnded = true;
+            attackTime -= recoilLeft;
+        }
     }
+    if (recoilPhase <= 0 && (cooldown > 0 || recoilEnded)) cooldown -= attackTime;
     const bool blocked = recoilAffectsReload && (recoilPhase > 0 || cooldown > 0);
     if (reloadCountdown > 0 && !blocked && !(carrier && carrier->IsPerformingAbility)) {
         reloadCountdown -= reloadScale * dt;

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -242,6 +243,9 @@ public:
     bool UniqueCheck = true;
 
 protected:
+    /// Starts the cooldown after a shot; the part of a frame by which the last one overran goes
+    /// towards it.
+    void StartCooldown(float length) { cooldown = std::min(cooldown, 0.0f) + length; }
     void OnCreate() override;
     void OnUpdate() override;
     /// Runs at the end of the wake-up.
