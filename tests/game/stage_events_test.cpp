@@ -19,6 +19,7 @@
 #include "flow/session/play_session.h"
 #include "flow/startup/game_constants.h"
 #include "levelgen/room_generator.h"
+#include "player/weapons/weapon_controller.h"
 #include "presentation/hud/banner_announcers.h"
 #include "support/log_guard.h"
 
@@ -108,6 +109,10 @@ TEST_F(StageEvents, AKillEventThatMissesItsCountFailsWhateverStepTheFramesTake) 
         event->killsNeeded = 50;
         event->dukatReward = 30;
         event->keysSetOnFail = {"culled-not"};
+        // The player holds fire: coins of the zombies it would kill are no pay of the event.
+        for (const auto& weapon :
+             manager->PlayerCharacter<Actor>()->GetNode()->GetComponentsInChildren<WeaponController>())
+            weapon->SetEnabled(false);
         const int dukats = Dukats();
         Launch(*event);
         for (int i = 0; i < 3; ++i)
