@@ -642,7 +642,17 @@ std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
         pressInto = true;
         return gate->GetNode()->WorldPosition();
     }
-    return ChestSeen("looking for the gate's keys in a chest");
+    if (auto chest = ChestSeen("looking for the gate's keys in a chest")) return chest;
+    // The stage goes on only through the gate: chests left be while a fight kept pulling the bot
+    // away (a boss on its heels) are tried again, as long as they stay shut.
+    bool again = false;
+    std::erase_if(lootLeft, [&](const engine::Ref<engine::Component>& item) {
+        if (!item || !dynamic_cast<const game::LootChest*>(item.Get()) || Opened(*item)) return false;
+        chestsSeen.push_back(item);
+        again = true;
+        return true;
+    });
+    return again ? ChestSeen("looking for the gate's keys in a chest") : std::nullopt;
 }
 
 void Bot::NoteHarm(const engine::Ref<game::Actor>& zombie) {
