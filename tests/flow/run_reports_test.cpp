@@ -1,5 +1,6 @@
 #include "account/account.h"
 #include "core/currency.h"
+#include "core/data/items.h"
 #include "flow/flow_fixture.h"
 #include "services/analytics.h"
 
@@ -143,6 +144,48 @@ TEST_F(RunReportsTest, PaidRevivesAndTheWorldEndExchangeAlsoReportTheirGems) {
     EXPECT_EQ(exchanged[1]["item"], "END_CONVERSION");
     EXPECT_EQ(exchanged[1]["placement"], "WorldEnd");
     EXPECT_EQ(exchanged[1]["amount"], 12);
+}
+
+TEST_F(RunReportsTest, GemsPaidBesideAShopOrForAWeaponAreAlsoReportedAsSpent) {
+    struct Spending {
+        const char* event;
+        std::function<void()> send;
+        const char* placement;
+        const char* item;
+    };
+    const Spending spendings[] = {
+        {"ShopSideExchange",
+         [&] { AnalyticsManager::EV_ShopSideExchange(nullptr, *run, "perk_shop", 5, 250); }, "Gameplay",
+         "perk_shop_5"},
+        {"WeaponBuy", [] { AnalyticsManager::EV_WeaponBuy("tesla", 5); }, "EquipmentShop", "tesla"},
+    };
+    for (const auto& each : spendings) {
+        const auto reports = Sent(each.send);
+        ASSERT_EQ(reports.size(), 2u) << each.event;
+        EXPECT_EQ(reports[0]["event"], each.event);
+        EXPECT_EQ(reports[1]["event"], "SpendCurrency") << each.event;
+        EXPECT_EQ(reports[1]["currency"], Currency::Gem().Key) << each.event;
+        EXPECT_EQ(reports[1]["amount"], 5) << each.event;
+        EXPECT_EQ(reports[1]["placement"], each.placement) << each.event;
+        EXPECT_EQ(reports[1]["item"], each.item) << each.event;
+    }
+    // A cheating run reports no exchange.
+    run->IsCheating = true;
+    EXPECT_TRUE(
+        Sent([&] { AnalyticsManager::EV_ShopSideExchange(nullptr, *run, "perk_shop", 5, 250); }).empty());
+}
+
+TEST_F(RunReportsTest, ABeltItemUseCarriesThePlayersHealthAndWhenTheBeltLastOpenedAndClosed) {
+    GameItem item;
+    item.id = "medkit";
+    const auto reports = Sent([&] { AnalyticsManager::EV_ItemUse(item, *run, 0.25f, 12.5f, -1); });
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["event"], "ItemUse");
+    EXPECT_EQ(reports[0]["item"], "medkit");
+    EXPECT_EQ(reports[0]["signature"], run->Signature());
+    EXPECT_EQ(reports[0]["health"], 0.25);
+    EXPECT_EQ(reports[0]["belt_opened_time"], 12.5);
+    EXPECT_EQ(reports[0]["belt_closed_time"], -1);
 }
 
 TEST_F(RunReportsTest, NothingIsWrittenAfterTheConsentIsRefused) {
