@@ -150,6 +150,7 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
         {"ftue_event",
          {"welcome_gift_collected", "choose_world_visited", "equipment_onboarding_done",
           "items_onboarding_cleared"}},
+        {"LevelUpNotification", with(run, {"level_up_notification_nb", "shown_or_opened"})},
         {"GameOver", with(run, {"injections"})},
         {"StageComplete",
          with(run, {"completed", "stage_kills", "stage_dukats", "stage_gems", "damage_taken", "weapon",
