@@ -8,6 +8,7 @@
 #include "effects/pickups/pickup_object.h"
 #include "enemies/events/event_kinds.h"
 #include "enemies/events/stage_objectives.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/gui/events.h"
@@ -377,7 +378,8 @@ Bot::Sight Bot::Look() {
                    (manager && (manager->IsInPerkPicker || manager->IsInWeaponPicker));
     if (!manager || !camera) return sight;
     sight.screen = glm::vec2(engine::Input::ScreenSize());
-    sight.view = camera->GetView(sight.screen);
+    // The camera as it stands without its shake, so that a jolt never changes what the bot does.
+    sight.view = engine::CameraBrain::SteadyView(*camera, sight.screen);
     sight.cleared = manager->IsStageCleared();
     auto player = manager->PlayerCharacter<game::Actor>();
     if (!player || !player->Alive()) return sight;
