@@ -79,8 +79,9 @@ engine::Rect Grown(const engine::Rect& rect, float by) {
     return engine::Rect::FromMinMax(rect.Min() - by, rect.Max() + by);
 }
 
-float PoolScale(const engine::Component& pool) {
-    const auto canvas = pool.Owner().GetComponentInParent<engine::Canvas>();
+/// The scale of the canvas that holds `part`: 1 outside a scaled canvas.
+float CanvasScale(const engine::Component& part) {
+    const auto canvas = part.Owner().GetComponentInParent<engine::Canvas>();
     return canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
 }
 
@@ -347,8 +348,7 @@ void HealthBar::Place() {
     const glm::vec3 screen = projectionCamera->WorldToScreenPoint(actor->HealthBarPosition());
     auto rect = Owner().GetComponent<engine::RectTransform>();
     if (!rect) return;
-    const auto canvas = Owner().GetComponentInParent<engine::Canvas>();
-    const float factor = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+    const float factor = CanvasScale(*this);
     rect->anchorMin = rect->anchorMax = glm::vec2(0);
     glm::vec2 point(screen);
     // A named bar that shows at all shows whole, off the top bar and the HUD's buttons, as near
@@ -459,12 +459,12 @@ engine::Rect HealthBarPool::CanvasRect() const {
 }
 
 engine::Rect HealthBarPool::ScreenRect() const {
-    return Grown(CanvasRect(), -margin * PoolScale(*this));
+    return Grown(CanvasRect(), -margin * CanvasScale(*this));
 }
 
 std::vector<engine::Rect> HealthBarPool::BlockedRects() const {
     std::vector<engine::Rect> rects;
-    const float gap = margin * PoolScale(*this);
+    const float gap = margin * CanvasScale(*this);
     for (const auto& part : keepClearOf) {
         if (!part || !part->GetNode()->ActiveInHierarchy()) continue;
         if (auto shown = part->GetNode()->GetComponent<DynamicUI>(); shown && shown->IsHidden()) continue;
