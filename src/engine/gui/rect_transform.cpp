@@ -65,6 +65,12 @@ std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
     return {at(low.x, low.y), at(low.x, high.y), at(high.x, high.y), at(high.x, low.y)};
 }
 
+UiRect RectTransform::WorldBounds() const {
+    const auto corners = WorldCorners();
+    return UiRect::Around(
+        {glm::vec2(corners[0]), glm::vec2(corners[1]), glm::vec2(corners[2]), glm::vec2(corners[3])});
+}
+
 glm::vec2 RectTransform::WorldCenter() const {
     const glm::vec2 center = rect.Center();
     return glm::vec2(Owner().WorldMatrix() * glm::vec4(center, 0, 1));

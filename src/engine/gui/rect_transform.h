@@ -44,6 +44,9 @@ public:
     /// The four corners in world space (the canvas's pixels for a screen canvas): lower left,
     /// upper left, upper right, lower right.
     std::array<glm::vec3, 4> WorldCorners() const;
+    /// The smallest upright box in world space (x and y) that holds the four corners: where a
+    /// turned or scaled element lies on a screen canvas.
+    UiRect WorldBounds() const;
     /// The middle of the box in world space.
     glm::vec2 WorldCenter() const;
     /// The point of the box's own space under a world point (x and y only), or none when the box

@@ -96,7 +96,7 @@ public:
                 state.raycast = group->ignoreParentGroups ? group->blocksRaycasts
                                                           : state.raycast && group->blocksRaycasts;
             } else if (parts[i].mask && !state.world) {
-                const UiRect bounds = ScreenBounds(rect);
+                const UiRect bounds = rect.WorldBounds();
                 state.clip = state.clip ? state.clip->Intersect(bounds) : bounds;
             }
         }
@@ -124,16 +124,6 @@ public:
             const UiRect parentBox = rect.rect;
             Walk(*child, *childRect, &parentBox, state);
         }
-    }
-
-    static UiRect ScreenBounds(const RectTransform& rect) {
-        const auto corners = rect.WorldCorners();
-        glm::vec2 low(corners[0]), high(corners[0]);
-        for (const auto& corner : corners) {
-            low = glm::min(low, glm::vec2(corner));
-            high = glm::max(high, glm::vec2(corner));
-        }
-        return {low, high - low};
     }
 
 private:
@@ -274,7 +264,7 @@ void UiSystem::MeasureBounds() {
     boundsMeasured = true;
     for (Entry& entry : entries)
         if (const RectTransform* rect = entry.rect.Get(); rect && !entry.world)
-            entry.screenBounds = UiLayout::ScreenBounds(*rect);
+            entry.screenBounds = rect->WorldBounds();
 }
 
 bool UiSystem::IsVisible(const Entry& entry) const {

@@ -2,6 +2,7 @@
 #include <boost/describe/enum.hpp>
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -10,6 +11,16 @@ namespace engine {
 struct UiRect {
     glm::vec2 min{0};
     glm::vec2 size{0};
+
+    /// The smallest rectangle that holds the four points.
+    static UiRect Around(const std::array<glm::vec2, 4>& points) {
+        glm::vec2 low = points[0], high = points[0];
+        for (const auto& point : points) {
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        return {low, high - low};
+    }
 
     glm::vec2 Max() const { return min + size; }
     glm::vec2 Center() const { return min + size * 0.5f; }

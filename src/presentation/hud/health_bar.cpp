@@ -66,13 +66,8 @@ void SetTrail(const engine::Ref<engine::RectTransform>& trail, float green, floa
 }
 
 engine::Rect WorldRect(const engine::RectTransform& rect) {
-    const auto corners = rect.WorldCorners();
-    glm::vec2 low(corners[0]), high(corners[0]);
-    for (const auto& corner : corners) {
-        low = glm::min(low, glm::vec2(corner));
-        high = glm::max(high, glm::vec2(corner));
-    }
-    return engine::Rect::FromMinMax(low, high);
+    const engine::UiRect bounds = rect.WorldBounds();
+    return engine::Rect::FromMinMax(bounds.min, bounds.Max());
 }
 
 engine::Rect Grown(const engine::Rect& rect, float by) {

@@ -29,16 +29,6 @@ engine::Ref<TutorialCutout> instance;
 /// The height a step's bubble needs beside the hole, with its tip.
 constexpr float TooltipRoom = 160;
 
-/// The smallest box that holds the points.
-engine::UiRect Bounds(const std::array<glm::vec2, 4>& points) {
-    glm::vec2 low = points[0], high = points[0];
-    for (const auto& point : points) {
-        low = glm::min(low, point);
-        high = glm::max(high, point);
-    }
-    return {low, high - low};
-}
-
 /// The canvas that draws the node: the outermost one above it.
 engine::Canvas* DrawingCanvas(const engine::Node& node) {
     engine::Canvas* found = nullptr;
@@ -59,9 +49,7 @@ void CutoutIndicator::Describe(engine::TypeInfo<CutoutIndicator>& type) {
 void CutoutIndicator::SetTargetTransform(const engine::RectTransform& target, float expandWidth,
                                          float expandHeight) {
     engine::RebuildLayout();
-    const auto corners = target.WorldCorners();
-    engine::UiRect screen =
-        Bounds({glm::vec2(corners[0]), glm::vec2(corners[1]), glm::vec2(corners[2]), glm::vec2(corners[3])});
+    engine::UiRect screen = target.WorldBounds();
     screen.min -= glm::vec2(expandWidth, expandHeight);
     screen.size += 2.0f * glm::vec2(expandWidth, expandHeight);
     SetInnerRect(screen);
@@ -80,7 +68,7 @@ void CutoutIndicator::SetInnerRect(const engine::UiRect& screenRect) {
     const auto b = own->WorldToLocal({low.x, high.y}).value_or(low);
     const auto c = own->WorldToLocal(high).value_or(high);
     const auto d = own->WorldToLocal({high.x, low.y}).value_or(high);
-    innerRect = Bounds({a, b, c, d});
+    innerRect = engine::UiRect::Around({a, b, c, d});
 }
 
 glm::vec2 CutoutIndicator::HoleCenter() const {
