@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         playtest::Player player(options, outDir, seed, window);
         passed = player.Run(commands, script);
         summary = player.Summary();
+        passed = player.Finish(script) && passed;
     }
     std::printf("%s\n", summary.c_str());
     return passed ? 0 : 1;

@@ -176,9 +176,13 @@ void Player::Frames(int count) {
         ++frames;
         NoteRun();
         if (game->QuitRequested()) throw Unmet("the game quit");
-        std::lock_guard lock(errorMutex);
-        if (!errors.empty()) throw Unmet("an error was logged: " + errors.front());
+        ThrowOnLoggedError();
     }
+}
+
+void Player::ThrowOnLoggedError() {
+    std::lock_guard lock(errorMutex);
+    if (!errors.empty()) throw Unmet("an error was logged: " + errors.front());
 }
 
 void Player::WaitUntil(const std::function<bool()>& met, const std::string& what) {
@@ -1027,6 +1031,8 @@ bool Player::Run(const std::vector<Command>& commands, const std::string& script
             current = &command;
             Execute(command);
         }
+        current = nullptr;
+        ThrowOnLoggedError();
         return true;
     } catch (const std::exception& error) {
         if (current)
@@ -1036,6 +1042,21 @@ bool Player::Run(const std::vector<Command>& commands, const std::string& script
             std::fprintf(stderr, "playtest: %s: %s\n", scriptName.c_str(), error.what());
         return false;
     }
+}
+
+bool Player::Finish(const std::string& scriptName) {
+    std::size_t before = 0;
+    {
+        std::lock_guard lock(errorMutex);
+        before = errors.size();
+    }
+    bot.reset();
+    game.reset();
+    std::lock_guard lock(errorMutex);
+    if (errors.size() == before) return true;
+    std::fprintf(stderr, "playtest: %s: an error was logged while the game shut down: %s\n",
+                 scriptName.c_str(), errors[before].c_str());
+    return false;
 }
 
 std::uint64_t Player::StateHash() const {

@@ -56,11 +56,16 @@ public:
     bool Run(const std::vector<Command>& commands, const std::string& scriptName);
     /// The summary line: frames, stage, kills, errors, stateHash, peakRssMiB.
     std::string Summary() const;
+    /// Shuts the game down and reports an error that it logged after the last frame of the script
+    /// or while it shut down; false when there was one.
+    bool Finish(const std::string& scriptName);
 
 private:
     void Start();
     void Execute(const Command& command);
     void Frames(int count);
+    /// Ends the play when the game logged an error that the script does not allow.
+    void ThrowOnLoggedError();
     void SetHitChance(double chance, const std::string& value);
     void WaitUntil(const std::function<bool()>& met, const std::string& what);
     void Tap(const std::string& target);
