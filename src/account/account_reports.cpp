@@ -56,8 +56,10 @@ void AnalyticsManager::EV_HomebaseArrival(const UserAccount*, bool activeCheckpo
 
 void AnalyticsManager::EV_HomebaseLeft(const UserAccount* account, double timeInBase) {
     nlohmann::ordered_json fields = {{"seconds", timeInBase}};
-    if (account && account->UserHistory)
+    if (account && account->UserHistory) {
         fields["play_start"] = static_cast<int>(account->UserHistory->PlayStart);
+        fields["unlocked_tiles"] = account->UserHistory->UnlockedTiles();
+    }
     Report("homebase_left", std::move(fields));
 }
 
@@ -189,8 +191,8 @@ void AnalyticsManager::EV_WeaponBuy(const std::string& weapon, int price) {
     CUR_SpendCurrency(Currency::Gem(), price, FlowPoint::EquipmentShop, weapon);
 }
 
-void AnalyticsManager::EV_WeaponEquip(const std::string& weapon) {
-    nlohmann::ordered_json fields = {{"weapon", weapon}};
+void AnalyticsManager::EV_WeaponEquip(const std::string& weapon, const std::string& name, int gemPrice) {
+    nlohmann::ordered_json fields = {{"weapon", weapon}, {"name", name}, {"gem_price", gemPrice}};
     if (Account::IsAccountInitialized()) {
         const UserAccount& account = Account::MyAccount();
         if (account.Wallet) fields["gems"] = (*account.Wallet)[Currency::Gem()];

@@ -1,6 +1,7 @@
 #include "levelgen/base_tile.h"
 
 #include "account/account.h"
+#include "account/progress/user_history.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "core/localization/loc_man.h"
@@ -109,6 +110,7 @@ bool HomeBaseTileUpgrade::Unlock(UserAccount& account, HomeBaseTile& tile) {
     // The price, the tile and its counter change together and are written in one save.
     account.Wallet->PayAmount(price, "home_tile");
     account.HomeBaseProgress->UpgradeTile(tile.X, tile.Y);
+    if (account.UserHistory) account.UserHistory->UnlockedTile(tile.UniqueTag());
     Account::SaveMyAccount();
     engine::LogInfo("Home-base tile {} opened for {}", tile.UniqueTag(), price.Amount());
     return true;

@@ -213,10 +213,12 @@ void AnalyticsManager::EV_SeasonCompleted(const BPSeason& season) {
 }
 
 void AnalyticsManager::EV_GameplayQuestCompleted(const DailyQuest& quest) {
-    Report("GameplayQuestCompleted", {{"quest", quest.Title},
-                                      {"season", quest.Signature.Season},
-                                      {"day", quest.Signature.Day},
-                                      {"points", quest.Points}});
+    Report("GameplayQuestCompleted",
+           {{"quest", quest.Title},
+            {"season", quest.Signature.Season},
+            {"day", quest.Signature.Day},
+            {"points", quest.Points},
+            {"session", SessionFields ? SessionFields(SessionOf::Played) : nullptr}});
 }
 
 }  // namespace game

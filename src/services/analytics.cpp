@@ -108,8 +108,12 @@ void AnalyticsManager::Clear() {
     State().held.clear();
 }
 
-void AnalyticsManager::EV_WalletCashflow(int amount, const Currency& currency, const std::string& source) {
-    Report("wallet_cashflow", {{"amount", amount}, {"currency", currency.Key}, {"source", source}});
+void AnalyticsManager::EV_WalletCashflow(int amount, const Currency& currency, const std::string& source,
+                                         SessionOf session) {
+    Report("wallet_cashflow", {{"amount", amount},
+                               {"currency", currency.Key},
+                               {"source", source},
+                               {"session", SessionFields ? SessionFields(session) : nullptr}});
 }
 
 void AnalyticsManager::EV_GDPRValidated(bool approved) {

@@ -49,7 +49,16 @@ public:
     static std::vector<nlohmann::ordered_json> RecentReports();
     static void Clear();
 
-    static void EV_WalletCashflow(int amount, const Currency& currency, const std::string& source);
+    /// Which run a report of the account names: the one played (a game manager stands), or
+    /// else the last that the account's history tracked.
+    enum class SessionOf { Played, PlayedOrTracked, Tracked };
+    /// The fields of the run that a report names, or null where there is none. The run's code,
+    /// which knows the runs, installs it; without it every report names none.
+    static inline nlohmann::ordered_json (*SessionFields)(SessionOf) = nullptr;
+
+    /// A change of the wallet by `amount` (signed), with the run it happened in.
+    static void EV_WalletCashflow(int amount, const Currency& currency, const std::string& source,
+                                  SessionOf session = SessionOf::PlayedOrTracked);
     /// The player answered the data-processing question; a refusal is the last report written.
     static void EV_GDPRValidated(bool approved);
     /// A curtain or loading screen came up ("Type": "lock_and_loading", "loading_screen").
@@ -140,6 +149,7 @@ public:
     /// Gems earned by watching an advertisement.
     static void EV_GemsForAD(int earned);
     static void EV_HomebaseArrival(const UserAccount* account, bool activeCheckpoint);
+    /// With how the play was started and the tiles unlocked during the visit.
     static void EV_HomebaseLeft(const UserAccount* account, double timeInBase);
     /// The start of a play session, and the end of the last one, as the history counts them.
     static void EV_UserSessionStart(const UserHistory& history);
@@ -156,6 +166,7 @@ public:
     static void EV_DailyRewardClaimed(const std::string& rewardKey, int amount);
     // The season's reports.
     static void EV_SeasonCompleted(const BPSeason& season);
+    /// With the run being played, if any.
     static void EV_GameplayQuestCompleted(const DailyQuest& quest);
     // The home base's screens.
     /// The belt screen left: when it was entered, the first item put on the belt and the slots bought.
@@ -164,9 +175,10 @@ public:
     /// A talent raised at the trainer for `price` (0 when free), or rerolled (`viaAd` for an advertisement).
     static void EV_TalentBuy(const std::string& talent, int price);
     static void EV_TalentReroll(const std::string& talent, int price, bool viaAd);
-    /// A weapon bought for `price` gems (also a gem spending in the shop), or put in hand.
+    /// A weapon bought for `price` gems (also a gem spending in the shop), or put in hand (its
+    /// tag, its name and its price in gems).
     static void EV_WeaponBuy(const std::string& weapon, int price);
-    static void EV_WeaponEquip(const std::string& weapon);
+    static void EV_WeaponEquip(const std::string& weapon, const std::string& name, int gemPrice);
     /// A purchase of a gem pack ended; `boughtInGame` is 0 for a purchase from the shop's rows.
     static void EV_IAP_GEMS(const std::string& productId, int boughtInGame, bool success);
     /// A move between the home base's panels, named by their keys, or between the shop's pages

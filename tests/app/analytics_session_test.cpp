@@ -145,8 +145,8 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
           "talent-screen-open", "shop-screen-open"}},
         {"talent_buy", {"talent", "price"}},
         {"talent_shop", {"upgraded_talent", "reroll_via_dukats", "reroll_via_ad", "gems"}},
-        {"wallet_cashflow", {"amount", "currency", "source"}},
-        {"homebase_left", {"seconds", "play_start"}},
+        {"wallet_cashflow", {"amount", "currency", "source", "session"}},
+        {"homebase_left", {"seconds", "play_start", "unlocked_tiles"}},
         {"ftue_event",
          {"welcome_gift_collected", "choose_world_visited", "equipment_onboarding_done",
           "items_onboarding_cleared"}},
@@ -185,6 +185,19 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     ASSERT_GT(over, started);
     const int left = Find(reports, {"homebase_left", {}});
     EXPECT_TRUE(left >= 0 && left < over) << "the base is not left before the run";
+    // The trainer's plot was bought on this visit; a coin of the run names the run.
+    ASSERT_GE(left, 0);
+    EXPECT_EQ(reports[left]["unlocked_tiles"].size(), 1u) << reports[left];
+    const int paid = Find(reports,
+                          {"wallet_cashflow",
+                           {},
+                           [](const Json& report) {
+                               return report.contains("session") && report["session"].is_object() &&
+                                      report["session"].value("world", "") == "realistic-warped";
+                           }},
+                          started);
+    ASSERT_GT(paid, started) << "no cash flow of the run names it";
+    EXPECT_EQ(reports[paid]["session"]["signature"], reports[started]["signature"]);
     const int stageEnd = Find(reports, {"StageComplete", {}, is("completed", false)}, over);
     ASSERT_GT(stageEnd, over);
     const int runEnd = Find(reports, {"GameSessionEnd", {}}, stageEnd);

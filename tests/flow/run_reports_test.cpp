@@ -1,4 +1,5 @@
 #include "account/account.h"
+#include "account/progress/user_history.h"
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "core/currency.h"
@@ -210,8 +211,10 @@ TEST_F(RunReportsTest, TheHomeScreensAndTheWorldsEndsReportWhatTheyWereAsked) {
          [] { AnalyticsManager::EV_TalentReroll("toughness", 0, true); },
          {{"talent", "toughness"}, {"price", 0}, {"ad", true}}},
         {"WeaponEquip",
-         [] { AnalyticsManager::EV_WeaponEquip("tesla"); },
+         [] { AnalyticsManager::EV_WeaponEquip("tesla", "Tesla Gun", 250); },
          {{"weapon", "tesla"},
+          {"name", "Tesla Gun"},
+          {"gem_price", 250},
           {"gems", (*Account::MyAccount().Wallet)[Currency::Gem()]},
           {"signature", Account::MyAccount().ProgressionSignature()},
           {"talent_level", Account::MyAccount().PlayerUpgradeLevel()}}},
@@ -226,6 +229,38 @@ TEST_F(RunReportsTest, TheHomeScreensAndTheWorldsEndsReportWhatTheyWereAsked) {
         for (const auto& [key, value] : each.fields.items())
             EXPECT_EQ(reports[0][key], value) << each.event << "." << key;
     }
+}
+
+TEST_F(RunReportsTest, AWalletsCashflowOutsideAGameNamesTheRunThatTheHistoryTracked) {
+    auto& wallet = *Account::MyAccount().Wallet;
+    auto& history = *Account::MyAccount().UserHistory;
+    history.GameSessionTracker.reset();
+    auto reports = Sent([&] { wallet.AddAmount(Currency::Gem(), 5, "chest"); });
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["event"], "wallet_cashflow");
+    EXPECT_EQ(reports[0]["amount"], 5);
+    EXPECT_EQ(reports[0]["source"], "chest");
+    EXPECT_TRUE(reports[0].contains("session") && reports[0]["session"].is_null()) << "no run tracked";
+
+    tracker->NotifyStageCompleted(1);
+    history.GameSessionTracker = tracker->SerializeToJSON();
+    const Report tracked = {{"world", tracker->worldTag},
+                            {"world_id", tracker->worldProgressionID},
+                            {"difficulty", tracker->difficultyID},
+                            {"completed_stage", tracker->LastCompletedStage},
+                            {"done", false}};
+    reports = Sent([&] { wallet.RemoveAmount(Currency::Gem(), 3, "buy_weapon"); });
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["amount"], -3);
+    EXPECT_EQ(reports[0]["session"], tracked);
+    // Named by the tracker, and a quest's run only while a game is played.
+    reports = Sent([] {
+        AnalyticsManager::EV_WalletCashflow(7, Currency::Dukat(), "gift",
+                                            AnalyticsManager::SessionOf::Tracked);
+    });
+    EXPECT_EQ(reports[0]["session"], tracked);
+    ASSERT_TRUE(AnalyticsManager::SessionFields);
+    EXPECT_TRUE(AnalyticsManager::SessionFields(AnalyticsManager::SessionOf::Played).is_null());
 }
 
 TEST_F(RunReportsTest, NothingIsWrittenAfterTheConsentIsRefused) {

@@ -15,6 +15,7 @@
 #include "flow/session/difficulty_scaling.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
+#include "frontend/world_choice/difficulty_selector.h"
 #include "ui/dynamic_ui.h"
 #include "ui/panels/tab_switcher.h"
 
@@ -92,6 +93,32 @@ TEST_F(ChooseWorldPanelTest, ANewWorldsBadgeShowsWhenTheCardsAreBuiltOrAtOnce) {
     choice->HighlightNewWorld(3);
     Seconds(0.5);
     EXPECT_TRUE(choice->Cards()[3]->newWorldNotification->IsShowingOrShown());
+}
+
+TEST_F(ChooseWorldPanelTest, ItsDifficultyStepsUpAndDownAndTheCardsFollowIt) {
+    Open();
+    ASSERT_TRUE(choice->difficultySelector) << "the choice shows no difficulty";
+    auto& selector = *choice->difficultySelector;
+    EXPECT_EQ(selector.Selected().ID, 0);
+    EXPECT_EQ(OnScreen(LocMan::Get("DIFFICULTY_0")), 1);
+    ASSERT_TRUE(choice->Cards()[0]->Unlocked());
+
+    // A fresh account has not opened the next level: its first world is locked there.
+    selector.OnHigher();
+    Seconds(1);
+    EXPECT_EQ(selector.Selected().ID, 1);
+    EXPECT_EQ(UserData::GetInt("account.difficulty", -1), 1);
+    EXPECT_EQ(OnScreen(LocMan::Get("DIFFICULTY_1")), 1);
+    EXPECT_FALSE(choice->Cards()[0]->Unlocked());
+
+    selector.OnLower();
+    Seconds(1);
+    EXPECT_EQ(selector.Selected().ID, 0);
+    EXPECT_TRUE(choice->Cards()[0]->Unlocked());
+    choice->Cards()[0]->OnWorldChange();
+    Seconds(1);
+    EXPECT_EQ(main->ChosenWorld(), Worlds()[0].get());
+    EXPECT_EQ(UserData::GetInt("account.difficulty", -1), 0);
 }
 
 TEST_F(ChooseWorldPanelTest, AFlingThatEndsBetweenTwoCardsSettlesOnTheNearerOne) {

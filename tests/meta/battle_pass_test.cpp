@@ -1,6 +1,7 @@
 #include "meta/battle_pass.h"
 #include "../account/account_fixture.h"
 #include "core/data/data_manager.h"
+#include "services/analytics.h"
 
 namespace {
 
@@ -175,6 +176,34 @@ TEST_F(SeasonPass, AMetagameCheckSkipsGameplayQuestsAndMovesOn) {
         if (auto* quest = Player().CheckOneDailyQuest(DailyQuest::Metagame))
             completed.push_back(quest->Title);
     EXPECT_EQ(completed, metagame);
+}
+
+TEST_F(SeasonPass, TheQuestThatCompletesTheSeasonReportsBothAndNamesNoRunOutsideOne) {
+    auto& account = Player();
+    account.SeasonPoints = account.CurrentSeason()->Nodes.back().PointsRequiredCumulative - 1;
+    account.RecheckSeasonNodes();
+    ASSERT_FALSE(account.CurrentSeason()->IsCompleted());
+    game::AnalyticsManager::Clear();
+    MeetEveryQuest();
+    const auto completed = CheckRounds(12);
+    ASSERT_EQ(completed.size(), 3u);
+    EXPECT_TRUE(account.CurrentSeason()->IsCompleted());
+    std::vector<std::string> reported;
+    int seasons = 0;
+    for (const auto& report : game::AnalyticsManager::RecentReports()) {
+        if (report["event"] == "GameplayQuestCompleted") {
+            reported.push_back(report["quest"]);
+            EXPECT_TRUE(report.contains("session") && report["session"].is_null()) << report;
+            EXPECT_EQ(report["season"], account.CurrentSeason()->ID);
+        }
+        if (report["event"] == "SeasonCompleted") {
+            EXPECT_EQ(report["season"], account.CurrentSeason()->ID);
+            // The first quest reaches the last node, and reports it before itself.
+            if (seasons++ == 0) EXPECT_TRUE(reported.empty());
+        }
+    }
+    EXPECT_EQ(reported, completed);
+    EXPECT_GE(seasons, 1);
 }
 
 TEST_F(SeasonPass, TheRoundRobinStartsAfreshOnANewDay) {

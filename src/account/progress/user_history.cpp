@@ -131,8 +131,14 @@ bool UserHistory::EventMarked(const std::string& eventName) const {
            homebaseEventMarkups.end();
 }
 
+void UserHistory::UnlockedTile(const std::string& tile) {
+    if (std::find(unlockedTiles.begin(), unlockedTiles.end(), tile) == unlockedTiles.end())
+        unlockedTiles.push_back(tile);
+}
+
 void UserHistory::HomeBaseEntered() {
     HomeBaseArrivalTime = engine::DateTime::UtcNow();
+    unlockedTiles.clear();
     homebaseEventMarkups.clear();
     if (userAccount) userAccount->BrandNew = false;
     bool activeCheckpoint = false;

@@ -98,8 +98,12 @@ public:
     engine::DateTime LastShownBuySlotPopup;
     /// The home-base events marked during this visit.
     std::vector<std::string> homebaseEventMarkups;
+    /// The keys of the home-base tiles unlocked during this visit.
+    const std::vector<std::string>& UnlockedTiles() const { return unlockedTiles; }
+    void UnlockedTile(const std::string& tile);
 
 private:
+    std::vector<std::string> unlockedTiles;
     bool equipmentShopOccuiped = false;
     bool gemsBoughtWhileShopVisited = false;
     bool talentShopOccupied = false;

@@ -232,15 +232,18 @@ void GameManager::ServePopups() {
         return;
     }
     PlaySession* session = Session();
-    if (!achievementUnlockQueue.empty() || (session && session->IntroMode())) return;
-    std::vector<DailyQuest>* quests = account.DailyQuests();
-    if (!quests || quests->empty()) return;
-    DailyQuest& checked = (*quests)[questRobin++ % quests->size()];
-    if (checked.Kind == DailyQuest::Gameplay && checked.Check()) {
-        questUnlockQueue.push_back(checked.Title);
+    if (session && session->IntroMode()) return;
+    // The account takes today's quests in turn, and logs and reports the one that a check completes.
+    if (DailyQuest* done = account.CheckOneDailyQuest(DailyQuest::Gameplay)) {
+        questUnlockQueue.push_back(done->Title);
         questUnlockTimeout = std::max(questUnlockTimeout, now + 1);
     }
+    // The achievements go first.
+    if (!achievementUnlockQueue.empty() || !screens.AchievementPopupFree() || now < achievementPopupTimeout)
+        return;
     if (questUnlockQueue.empty() || !screens.QuestPopupFree() || now < questUnlockTimeout) return;
+    std::vector<DailyQuest>* quests = account.DailyQuests();
+    if (!quests) return;
     for (const DailyQuest& quest : *quests)
         if (quest.Title == questUnlockQueue.front()) {
             screens.ShowQuest(quest);

@@ -1,5 +1,7 @@
 // The analytics reports of a run, defined beside the run they read.
+#include "account/account.h"
 #include "account/progress/counters.h"
+#include "account/progress/user_history.h"
 #include "account/user_account.h"
 #include "core/currency.h"
 #include "core/data/items.h"
@@ -49,6 +51,29 @@ void AnyRunReport(const std::string& event, const GameManager* gmgr, const PlayS
 void RunReport(const std::string& event, const GameManager* gmgr, const PlaySession& session, Fields extra) {
     if (!session.IsCheating) AnyRunReport(event, gmgr, session, std::move(extra));
 }
+
+/// The run that a report of the account names: the one played while a game manager stands, else
+/// (where asked) the last one that the history's tracker recorded, by its world, difficulty and
+/// the stage it last cleared.
+Fields SessionFields(AnalyticsManager::SessionOf of) {
+    using SessionOf = AnalyticsManager::SessionOf;
+    if (of != SessionOf::Tracked && GameManager::Initialized())
+        if (const PlaySession* session = GameManager::Session()) return Gameplay(nullptr, *session);
+    if (of == SessionOf::Played || !Account::IsAccountInitialized()) return nullptr;
+    const auto& history = Account::MyAccount().UserHistory;
+    if (!history || !history->GameSessionTracker || !history->GameSessionTracker->is_object()) return nullptr;
+    const Json& tracker = *history->GameSessionTracker;
+    return Fields{{"world", tracker.value("worldTag", "")},
+                  {"world_id", tracker.value("worldID", -1)},
+                  {"difficulty", tracker.value("difficultyID", 0)},
+                  {"completed_stage", tracker.value("completedStage", -1)},
+                  {"done", tracker.value("done", false)}};
+}
+
+[[maybe_unused]] const bool kSessionFields = [] {
+    AnalyticsManager::SessionFields = &SessionFields;
+    return true;
+}();
 
 }  // namespace
 

@@ -251,7 +251,8 @@ void ChestOpenPanel::OpenChest() {
         if (removed && gift.ClaimWithNoExpiration(account) == GiftItem::ClaimStatus::OK &&
             gift.GiftType == GiftItem::Type::Currency)
             if (const Currency* currency = Currency::GetByKey(gift.TagData))
-                AnalyticsManager::EV_WalletCashflow(gift.Quantity, *currency, chest.SpecialTag);
+                AnalyticsManager::EV_WalletCashflow(gift.Quantity, *currency, chest.SpecialTag,
+                                                    AnalyticsManager::SessionOf::Tracked);
         if (account.EquipmentInventory) {
             for (const auto& item : account.EquipmentInventory->CheckForNewEquipment(true))
                 if (item && item->UniqueTag() == gift.TagData) card.isNew = true;

@@ -325,7 +325,8 @@ void WeaponPanel::OnWeaponSelect() {
     equipButton->Owner().SetActive(false);
     equippedLabel->SetActive(true);
     Account::SaveMyAccount();
-    AnalyticsManager::EV_WeaponEquip(item->uniqueTag);
+    AnalyticsManager::EV_WeaponEquip(item->uniqueTag, weapon ? weapon->UIName() : item->UIName(),
+                                     weapon ? weapon->price : 0);
     weaponGrid->RefreshExistingData();
 }
 
@@ -505,7 +506,7 @@ void BuyWeaponDialog::OnWeaponBuy() {
     account.EquipmentInventory->AddEquipment(*equipment, true, 0);
     account.EquipmentInventory->EquipItem(*equipment, true);
     AnalyticsManager::EV_WeaponBuy(weapon->UniqueTag(), weapon->price);
-    AnalyticsManager::EV_WeaponEquip(weapon->UniqueTag());
+    AnalyticsManager::EV_WeaponEquip(weapon->UniqueTag(), weapon->UIName(), weapon->price);
     if (account.UserHistory) account.UserHistory->WeaponBought = weapon->UniqueTag();
     Account::SaveMyAccount();
     SetInteractable(buyButton, false);

@@ -36,6 +36,12 @@ void ChooseWorldPanel::Describe(engine::TypeInfo<ChooseWorldPanel>& type) {
     type.Field("horizontalLayout", &ChooseWorldPanel::horizontalLayout).Required();
     type.Field("difficultySelector", &ChooseWorldPanel::difficultySelector);
     type.Handler("OnBackToMain", &ChooseWorldPanel::OnBackToMain);
+    type.Handler("OnDifficultyChanged", &ChooseWorldPanel::OnDifficultyChanged);
+}
+
+void ChooseWorldPanel::OnDifficultyChanged() {
+    for (auto& card : worldChoices)
+        if (card && card->MyItem()) card->RefreshData();
 }
 
 void ChooseWorldPanel::OnCreate() {

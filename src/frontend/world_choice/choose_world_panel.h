@@ -33,6 +33,8 @@ public:
     /// The next time the panel shows, that card wears the chain, which then breaks.
     void UnlockWhenShown(int index) { unlockOnShow = index; }
     void OnBackToMain();
+    /// Fills every card again for the difficulty that the selector now shows.
+    void OnDifficultyChanged();
     /// Where the row stands, from 0 to 1, when that card is in view.
     float WorldScrollNormalizedPosition(int index) const;
     const std::vector<engine::Ref<WorldChoiceController>>& Cards() const { return worldChoices; }

@@ -79,7 +79,7 @@ void WeaponDialog::OnSelect() {
     if (weapon && account && account->EquipmentInventory) {
         account->EquipmentInventory->EquipItem(weapon->UniqueTag(), true);
         Account::SaveMyAccount();
-        AnalyticsManager::EV_WeaponEquip(weapon->UniqueTag());
+        AnalyticsManager::EV_WeaponEquip(weapon->UniqueTag(), weapon->UIName(), weapon->price);
     }
     Hide();
 }

@@ -67,9 +67,13 @@ TEST_F(History, DailyCinemasRestartOnANewDay) {
     EXPECT_TRUE(loaded.CanClaimDailyCinema());
 }
 
-TEST_F(History, LeavingTheHomeBaseReportsTheStayAndForgetsHowPlayStarts) {
+TEST_F(History, LeavingTheHomeBaseReportsTheStayWithTheTilesUnlockedInItAndForgetsHowPlayStarts) {
+    history->UnlockedTile("tile_from_before");
     history->HomeBaseEntered();
     history->PlayStart = game::PlayStartType::BUTTON;
+    history->UnlockedTile("tile_3_4");
+    history->UnlockedTile("tile_5_4");
+    history->UnlockedTile("tile_3_4");
     Advance(engine::TimeSpan(0, 1, 30));
     game::AnalyticsManager::Clear();
     history->HomeBaseLeft();
@@ -78,6 +82,8 @@ TEST_F(History, LeavingTheHomeBaseReportsTheStayAndForgetsHowPlayStarts) {
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0]["event"], "homebase_left");
     EXPECT_EQ(reports[0]["seconds"], 90.0);
+    EXPECT_EQ(reports[0]["play_start"], static_cast<int>(game::PlayStartType::BUTTON));
+    EXPECT_EQ(reports[0]["unlocked_tiles"], nlohmann::json::array({"tile_3_4", "tile_5_4"}));
     EXPECT_EQ(reports[1]["event"], "ftue_event");
 }
 
