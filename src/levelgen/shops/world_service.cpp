@@ -110,8 +110,16 @@ void WorldService::UpdateElements() {
     currentGlowColor.w = GlowColor.w * t;
     currentEmissiveColor.w = emissionMax * t;
     if (glow) glow->MaterialInstance().SetColor(spTint, currentGlowColor);
-    // The sign has one material: the one it glows with.
-    if (sign) sign->MaterialInstance().SetColor(spEmission, currentEmissiveColor);
+    if (sign) {
+        // The glowing bone draws with a copy of its own, so that the sign's other parts and the
+        // other signs of its kind stay as they are.
+        const auto faces = sign->Renderers();
+        if (signGlowMaterialIndex >= 0 && static_cast<size_t>(signGlowMaterialIndex) < faces.size()) {
+            engine::Material& face = faces[static_cast<size_t>(signGlowMaterialIndex)]->MaterialInstance();
+            face.SetColor(spEmission, currentEmissiveColor);
+            face.SetColor("emission", currentEmissiveColor);  // what the renderer lights it with
+        }
+    }
     if (glow) {
         const bool shown = p > 0;
         if (glow->Owner().ActiveSelf() != shown) glow->Owner().SetActive(shown);
