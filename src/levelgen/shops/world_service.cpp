@@ -83,8 +83,13 @@ void WorldService::InternalUpdate() {
 }
 
 engine::Link<IOutOfScreenIndicators> WorldService::IndicatorPool() const {
-    return GMgr ? engine::Link<IOutOfScreenIndicators>(GMgr->OOSIndicatorsPool)
-                : engine::Link<IOutOfScreenIndicators>();
+    if (!GMgr || !GMgr->OOSIndicatorsPool) return {};
+    // The scene names the pool by its node, whose first component is its rectangle on the screen:
+    // the pool is the component of that node that answers for the arrows.
+    const engine::Node& node = GMgr->OOSIndicatorsPool->Owner();
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i)
+        if (engine::Link<IOutOfScreenIndicators> pool(node.ComponentAt(i)); pool) return pool;
+    return {};
 }
 
 void WorldService::ReserveIndicator() {

@@ -12,6 +12,7 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
 #include "flow/feedback/edge_indicators.h"
 #include "flow/feedback/run_screens.h"
@@ -196,8 +197,10 @@ TEST_F(WorldServiceTest, ClosesWhileAZombieIsOnItsTileAndChangesAtMostOnceASecon
 }
 
 TEST_F(WorldServiceTest, AnOpenBoothHoldsAnEdgeArrowUntilAZombieOrALockClosesIt) {
-    auto indicators = app->ActiveScene().CreateNode("indicators")->AddComponent<TestIndicators>();
-    manager->OOSIndicatorsPool = indicators;
+    // The scene names the pool by its node, whose first component is its rectangle on the screen.
+    auto pool = app->ActiveScene().CreateNode("indicators");
+    manager->OOSIndicatorsPool = pool->AddComponent<engine::RectTransform>();
+    auto indicators = pool->AddComponent<TestIndicators>();
     auto booth = Booth();
     booth->indicatorIcon = "shop";
     booth->useIndicatorWhenOpen = true;
