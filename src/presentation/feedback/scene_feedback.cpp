@@ -163,8 +163,7 @@ public:
         if (auto flash = manager ? manager->CriticalFlash() : nullptr) flash->Hit(at);
     }
     void NameHealthBar(Actor& actor, const std::string& name) override {
-        if (auto bar = actor.AttachedHealthBar.As<HealthBar>())
-            if (bar->nameLabel) bar->nameLabel->text = name;
+        if (auto bar = actor.AttachedHealthBar.As<HealthBar>()) bar->ShowName(name);
     }
     void Say(const engine::Node& node, glm::vec3 offset, const std::string& text) override {
         if (TooltipManager::Find()) TooltipManager::ShowIngameTooltip(node, offset, text);
