@@ -173,21 +173,23 @@ TEST_F(HealthBarTest, ABossesBadgeStandsJustBeforeItsNameInCapitalsHoweverLongTh
     Step();
     auto bar = boss->AttachedHealthBar.As<HealthBar>();
     ASSERT_TRUE(bar);
-    const auto label = bar->nameLabel->GetNode()->GetComponent<engine::RectTransform>();
     const auto badge = bar->badge->GetComponent<engine::RectTransform>();
     // The gap from the badge's middle to the first letter, in the plate's units.
     const auto gap = [&] {
-        const float text = std::min(label->Size().x, bar->nameLabel->PreferredSize().x);
+        const float text = bar->nameLabel->Layout().size.x;
         const float first =
             bar->textContainer->GetComponent<engine::RectTransform>()->Size().x / 2 - text / 2;
         return first - badge->anchoredPosition.x;
     };
-    bar->ShowName("Frostbitten Mad Agatha of the Swamp");
-    EXPECT_EQ(bar->nameLabel->text, "FROSTBITTEN MAD AGATHA OF THE SWAMP");
+    bar->ShowName("Mad Agatha");
+    EXPECT_EQ(bar->nameLabel->text, "MAD AGATHA");
     const float longGap = gap();
+    EXPECT_GT(longGap, badge->Size().x / 2) << "clear of the first letter";
+    bar->ShowName("Frostbitten Mad Agatha of the Swamp of the Old Mill");
+    EXPECT_NEAR(gap(), longGap, 0.5f) << "a name too long for the plate keeps its badge off it";
     bar->ShowName("Bill");
     EXPECT_EQ(bar->nameLabel->text, "BILL");
-    EXPECT_NEAR(gap(), longGap, 0.5f) << "a short name keeps its badge as close as a long one";
+    EXPECT_NEAR(gap(), longGap, 0.5f) << "a short name keeps its badge as close as a longer one";
     EXPECT_GT(badge->anchoredPosition.x, 60) << "the badge moved in toward the short name";
 }
 

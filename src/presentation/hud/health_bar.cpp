@@ -276,9 +276,10 @@ void HealthBar::ShowName(const std::string& name) {
 }
 
 void HealthBar::PlaceBadge() {
-    if (!nameLabel || !badge || !badge->ActiveSelf()) return;
+    if (!nameLabel) return;
     const auto label = nameLabel->GetNode()->GetComponent<engine::RectTransform>();
-    const auto mark = badge->GetComponent<engine::RectTransform>();
+    const auto mark =
+        badge ? badge->GetComponent<engine::RectTransform>() : engine::Ref<engine::RectTransform>();
     if (!label || !mark) return;
     // Laid out once the plate has been: before that the label has no width to measure against.
     const float room = label->Size().x;
@@ -289,18 +290,12 @@ void HealthBar::PlaceBadge() {
         badgeBaseKnown = true;
     }
     // The badge keeps the gap to the text that it has to a name as long as the label: a short
-    // name has it close by, not across an empty stretch.
-    const float text = std::min(room, nameLabel->PreferredSize().x);
+    // name has it close by, not across an empty stretch, and one too long to fit keeps it off.
+    const float text = nameLabel->Layout().size.x;
     mark->anchoredPosition.x = badgeBaseX + (room - text) / 2;
-}
-
-float HealthBar::NameShare() const {
-    if (!nameLabel || !textContainer) return 1;
-    const auto box = textContainer->GetComponent<engine::RectTransform>();
-    const auto label = nameLabel->GetNode()->GetComponent<engine::RectTransform>();
-    if (!box || !label || box->Size().x <= 0) return 1;
-    const float text = std::min(label->Size().x, nameLabel->PreferredSize().x);
-    return std::clamp(text / box->Size().x, 0.0f, 1.0f);
+    const auto box = textContainer ? textContainer->GetComponent<engine::RectTransform>()
+                                   : engine::Ref<engine::RectTransform>();
+    nameShare = box && box->Size().x > 0 ? std::clamp(text / box->Size().x, 0.0f, 1.0f) : 1.0f;
 }
 
 void HealthBar::UpdateChargeEffects() {
@@ -422,7 +417,7 @@ engine::Rect HealthBar::PlateExtent() const {
             engine::Rect more = WorldRect(*box);
             if (part == textContainer.Get()) {
                 // Only as wide as the name's text, round the middle.
-                const float wide = more.size.x * NameShare();
+                const float wide = more.size.x * nameShare;
                 more.position.x += (more.size.x - wide) / 2;
                 more.size.x = wide;
             }

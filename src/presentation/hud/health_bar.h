@@ -93,8 +93,6 @@ private:
     glm::vec4 RankColor() const;
     /// The frame in the rank's (or poison's) colour.
     void PaintFrame(glm::vec4 color);
-    /// The share of the name's width that its text takes.
-    float NameShare() const;
     /// Puts the badge just before the name's first letter, once the label has its width.
     void PlaceBadge();
 
@@ -108,6 +106,8 @@ private:
     bool badgeBaseKnown = false;
     /// The label's width the badge was last placed for; below 0 after a new name.
     float badgeRoom = -1;
+    /// The share of the name's width that its text takes, as last placed.
+    float nameShare = 1;
     glm::vec4 frameInside{0};
     bool frameInsideKnown = false;
     glm::vec4 healthColor{0};
