@@ -169,6 +169,7 @@ public:
     void Say(const engine::Node& node, glm::vec3 offset, const std::string& text) override {
         if (!TooltipManager::Find()) return;
         auto bubble = TooltipManager::ShowIngameTooltip(node, offset, text);
+        if (bubble) bubble->waitWhileOutOfView = true;
         // The words stand aside from the HUD's panels that a boss's name plate keeps clear of.
         const engine::Ref<CrowdControl> crowd = manager ? manager->Crowd() : engine::Ref<CrowdControl>();
         if (auto* bars = crowd ? dynamic_cast<HealthBarPool*>(crowd->healthBarPool.Get()) : nullptr)

@@ -114,6 +114,7 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::Node& targetObject,
     timeFromShowing = 0;
     engine::RebuildLayout();
     keepClearOf.clear();
+    waitWhileOutOfView = false;
     PointAtWorld3D(targetObject.WorldPosition() + offset, alignment);
     return engine::Ref<CustomTooltip>(this);
 }
@@ -190,9 +191,9 @@ void CustomTooltip::OnUpdate() {
 
 void CustomTooltip::FollowTarget() {
     const glm::vec3 at = lastTargetObject->WorldPosition() + lastOffset;
-    // A thing out of view has nothing to point at: its words wait unseen at the edge, and show
-    // once it comes into view while they last.
-    if (const auto camera = engine::Camera::Main()) {
+    // A speaker out of view has nothing to point at: its words wait unseen, and show once it
+    // comes into view while they last.
+    if (const auto camera = waitWhileOutOfView ? engine::Camera::Main() : engine::Ref<engine::Camera>()) {
         const glm::vec2 screen(camera->WorldToScreenPoint(at));
         const engine::UiRect safe = engine::Screen::SafeArea();
         ShowContent(glm::all(glm::greaterThanEqual(screen, safe.min)) &&

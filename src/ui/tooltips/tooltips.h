@@ -38,6 +38,10 @@ public:
     /// another side of the thing where it covers none of them (a speaker's words off the HUD's
     /// panels). A show clears the list.
     std::vector<engine::Ref<engine::RectTransform>> keepClearOf;
+    /// A bubble following a thing of the world that waits unseen while the thing is out of view
+    /// (a speaker's words), rather than pointing at it from the screen's edge (a guide's call).
+    /// A show clears it.
+    bool waitWhileOutOfView = false;
 
     /// Points at the rect's pivot (or its middle when forced).
     virtual engine::Ref<CustomTooltip> Show(const engine::RectTransform& parentRect,
