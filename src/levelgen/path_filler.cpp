@@ -278,11 +278,20 @@ void PathFiller::Perform(RoomGenerator& gen) {
             for (int y = 1; y <= gen.MapHeight - 2; ++y)
                 if (gen.Map(x, y).Type != TileType::Void) candidates.push_back(&gen.Map(x, y));
         Util::Shuffle(candidates, rnd);
-        // A tile that the stage has already given to a booth or a vending machine can never be
-        // the one tile a request names by its tag.
+        // The tiles that the stage gave to a booth or a vending machine are built as those: a
+        // request landing there would get the booth's tile, or nothing where the booth is not the
+        // tile it asks for.
         auto fixed = [&gen](const LevelTile& tile) {
             return !tile.ReservedTile &&
                    (gen.ShopTiles.contains(tile.TID) || gen.VendingMachineTiles.contains(tile.TID));
+        };
+        auto grant = [&](std::vector<LevelTile*>& granted, std::vector<LevelTile*>::iterator at,
+                         const TileFilter& filter) {
+            LevelTile* tile = *at;
+            auto generic = tile->GenTileObject();
+            if (!generic || !filter.Fits(*generic, false)) return;
+            granted.push_back(tile);
+            if (filter.NoOverlaps) candidates.erase(at);
         };
         // A callback may ask for more tiles: those are served in this pass too.
         for (size_t r = 0; r < gen.TileRequests.size(); ++r) {
@@ -290,24 +299,19 @@ void PathFiller::Perform(RoomGenerator& gen) {
             std::vector<LevelTile*> granted;
             for (int32_t q = 0; q < request.Quantity && request.Filter; ++q) {
                 TileFilter& filter = *request.Filter;
-                const bool specific = !filter.SpecificTag.empty();
                 bool served = false;
                 for (auto at = candidates.begin(); at != candidates.end(); ++at) {
                     LevelTile* candidate = *at;
-                    if ((specific && fixed(*candidate)) || !filter.Fits(gen, *candidate) ||
+                    if (fixed(*candidate) || !filter.Fits(gen, *candidate) ||
                         !FillTile(gen, rnd, candidate->TileX(), candidate->TileY(), true, &filter))
                         continue;
-                    auto generic = candidate->GenTileObject();
-                    if (generic && filter.Fits(*generic, false)) {
-                        granted.push_back(candidate);
-                        if (filter.NoOverlaps) candidates.erase(at);
-                    }
+                    grant(granted, at, filter);
                     served = true;
                     break;
                 }
                 // Only where every tile it may stand on went to a booth or a vending machine does
-                // the named tile take one of their places, and the stage goes without that one.
-                for (auto at = candidates.begin(); specific && !served && at != candidates.end(); ++at) {
+                // the requested tile take one of their places, and the stage goes without that one.
+                for (auto at = candidates.begin(); !served && at != candidates.end(); ++at) {
                     LevelTile* candidate = *at;
                     if (candidate->TileFilled || !fixed(*candidate) || !filter.Fits(gen, *candidate))
                         continue;
@@ -318,13 +322,10 @@ void PathFiller::Perform(RoomGenerator& gen) {
                         if (vending) gen.VendingMachineTiles.insert(candidate->TID);
                         continue;
                     }
-                    engine::LogInfo("The tile '{}' takes the place of a {} at step {}", filter.SpecificTag,
+                    engine::LogInfo("A requested tile{} takes the place of a {} at step {}",
+                                    filter.SpecificTag.empty() ? "" : " '" + filter.SpecificTag + "'",
                                     shop ? "booth" : "vending machine", candidate->PathStepID);
-                    auto generic = candidate->GenTileObject();
-                    if (generic && filter.Fits(*generic, false)) {
-                        granted.push_back(candidate);
-                        if (filter.NoOverlaps) candidates.erase(at);
-                    }
+                    grant(granted, at, filter);
                     break;
                 }
             }

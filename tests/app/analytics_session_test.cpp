@@ -111,9 +111,10 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     const fs::path data = folder.path / "data", script = folder.path / "session.play";
     fs::create_directories(data);
     std::ofstream(script) << Session;
+    // On this seed the run's character levels up before it dies.
     test::Program tool(
         PLAYTEST_PROGRAM,
-        {"--seed", "1", "--out", folder.path.string(), "--data-dir", data.string(), script.string()},
+        {"--seed", "3", "--out", folder.path.string(), "--data-dir", data.string(), script.string()},
         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     const auto ended = tool.Wait(std::chrono::seconds(800));
     ASSERT_EQ(ended.status, 0) << ended.err;

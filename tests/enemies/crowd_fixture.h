@@ -62,6 +62,9 @@ inline constexpr const char* kZombieTestController = R"({
 
 class CrowdTest : public FlowTest {
 protected:
+    /// The seed of the graveyard stage that the bodies stand on.
+    int32_t stageSeed = 7;
+
     void SetUp() override {
         FlowTest::SetUp();
         EnterScene("GameplayScene");
@@ -76,7 +79,7 @@ protected:
         manager->SetWellKnown("PreStartPanel", scene.CreateNode("PreStart")->AddComponent<PastPreStart>());
         generator = scene.CreateNode("Room Generator")->AddComponent<game::RoomGenerator>();
         game::StageInputs inputs;
-        inputs.SessionSeed = 7;
+        inputs.SessionSeed = stageSeed;
         inputs.RootWorld = GraveyardWorld();
         inputs.StageGraphOverrides["stage_length"] = 8;
         inputs.StageGraphOverrides["stage_width"] = 4;

@@ -39,6 +39,9 @@ game::DamageBlock Points(game::DamageType type, int32_t points) {
 
 class EnemyActions : public test::CrowdTest {
 protected:
+    // A graveyard stage whose first open path tile leaves every move room to reach its foe.
+    EnemyActions() { stageSeed = 8; }
+
     void SetUp() override {
         test::CrowdTest::SetUp();
         engine::Instantiate(*engine::Content::LoadTemplate("templates/run/bullet_hell"));

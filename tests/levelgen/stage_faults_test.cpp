@@ -46,9 +46,11 @@ protected:
         return tile;
     }
 
-    /// A tile template of a descriptor with the given fields and one child, "content", to turn.
+    /// A tile template of a descriptor with the given fields and one child, "content", to turn. Its
+    /// root is named after the file, as a kit's tiles are told apart by their names.
     static std::shared_ptr<engine::Template> Tile(const std::string& name, const std::string& fields) {
-        const std::string text = R"({"GenTileDescriptor": {"staticContent": "content")" +
+        const std::string text = R"({"name": ")" + name.substr(name.rfind('/') + 1) +
+                                 R"(", "GenTileDescriptor": {"staticContent": "content")" +
                                  (fields.empty() ? "" : ", " + fields) + R"(}, "children": {"content": {}}})";
         return engine::Content::ReadTemplate(engine::Content::ParseJson(text, name + ".json"), name);
     }
@@ -176,6 +178,84 @@ TEST_F(BareStage, VendingMachinesStandOnlyTwoStepsOrMoreFromEitherEndOfThePath) 
     // The walks are not measured yet when the machines are picked: the path's steps decide.
     VendingMachineTilePickerPostProcessor().Perform(*gen);
     EXPECT_EQ(gen->VendingMachineTiles, (std::set<int32_t>{gen->Map(50, 42).TID, gen->Map(50, 43).TID}));
+}
+
+// A path of six tiles whose middle four hold two booths, a vending machine and one open tile. A
+// request for a tile there lands on the open tile, whatever the shuffle; only where booths and
+// machines hold every tile it may stand on does it take one of their places.
+TEST_F(BareStage, ARequestForATileNeverLandsOnABoothWhileAnotherTileCanTakeIt) {
+    const auto plain = Tile("templates/tiles/test_plain", "");
+    const auto exit = Tile("templates/tiles/test_exit", R"("endingTile": true)");
+    // The request asks for unsafe ground, as requests do unless they say otherwise: the booth is
+    // safe ground, so that landing on it grants nothing; landing on the machine grants the machine.
+    const auto booth = Tile("templates/tiles/test_booth", R"("safeTile": true)");
+    const auto machine = Tile("templates/tiles/test_machine", "");
+    struct Stage {
+        std::vector<LevelTile*> path;
+        std::vector<LevelTile*> granted;
+        int calls = 0;
+    };
+    auto build = [&](int seed, int pathMin, int pathMax) {
+        auto ownKit = app.ActiveScene().CreateNode("kit")->AddComponent<KitDescriptor>();
+        ownKit->tiles = {plain, exit};
+        ownKit->shopTiles = {booth};
+        ownKit->vendingMachineTiles = {machine};
+        StageInputs inputs;
+        inputs.SessionSeed = seed;
+        gen->TileRequests.clear();
+        gen->BeginBareStage(inputs, ownKit);
+        Stage stage;
+        for (int step = 0; step < 6; ++step) {
+            stage.path.push_back(&Lay(50, 40 + step, step));
+            gen->TilePath.push_back(stage.path.back());
+        }
+        gen->EnumerateTIDs();
+        gen->ShopTiles = {stage.path[1]->TID, stage.path[2]->TID};
+        gen->VendingMachineTiles = {stage.path[4]->TID};
+        TileFilter filter;
+        filter.MainPath = Ternary::Yes;
+        filter.LimitPathMin = true;
+        filter.PathMin = pathMin;
+        filter.LimitPathMax = true;
+        filter.PathMax = pathMax;
+        gen->RequestTile(std::make_shared<TileFilter>(filter), 1,
+                         [&stage](RoomGenerator&, const std::vector<LevelTile*>& tiles) {
+                             stage.granted = tiles;
+                             ++stage.calls;
+                         });
+        PathFiller().Perform(*gen);
+        return stage;
+    };
+    auto builtFrom = [](const LevelTile* tile) {
+        const std::string name = tile->GenTileObject()->GetNode()->name;
+        const size_t from = name.rfind(']') + 2;
+        return name.substr(from, name.find("_IN_", from) - from);
+    };
+
+    // Seeds far apart: the level's random draws much the same first shuffle from nearby seeds.
+    auto spread = [](int k) { return static_cast<int>(static_cast<uint32_t>(k) * 2654435761u); };
+    for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        const Stage stage = build(spread(k), 1, -2);
+        ASSERT_EQ(stage.calls, 1);
+        EXPECT_EQ(stage.granted, std::vector<LevelTile*>{stage.path[3]});
+        EXPECT_EQ(builtFrom(stage.path[1]), "test_booth");
+        EXPECT_EQ(builtFrom(stage.path[2]), "test_booth");
+        EXPECT_EQ(builtFrom(stage.path[4]), "test_machine");
+    }
+    // Steps 1 and 2 hold only booths: one gives its place up, the other stays.
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        const Stage stage = build(spread(k), 1, 2);
+        ASSERT_EQ(stage.granted.size(), 1u);
+        LevelTile* taken = stage.granted[0];
+        LevelTile* kept = taken == stage.path[1] ? stage.path[2] : stage.path[1];
+        ASSERT_TRUE(taken == stage.path[1] || taken == stage.path[2]);
+        EXPECT_EQ(builtFrom(taken), "test_plain");
+        EXPECT_EQ(builtFrom(kept), "test_booth");
+        EXPECT_EQ(gen->ShopTiles, (std::set<int32_t>{kept->TID}));
+        EXPECT_EQ(builtFrom(stage.path[4]), "test_machine");
+    }
 }
 
 TEST_F(BareStage, AnOpenHomeBaseTileIsWalledOffFromLockedNeighboursAndFromTilesWithoutADescriptor) {
