@@ -3,6 +3,7 @@
 #include "account/account.h"
 #include "account/inventories/item_inventory.h"
 #include "account/user_account.h"
+#include "actors/abilities/player_ability.h"
 #include "actors/core/actor.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
@@ -324,6 +325,18 @@ Routine SecondStageTutorial(Manager GMgr) {
     }
 }
 
+}  // namespace
+
+std::string LessonWeaponFor(const std::string& defaultWeapon) {
+    return defaultWeapon == "shotgun" ? "pistol" : "shotgun";
+}
+
+bool AbilityCanHurt(const PlayerAbility* ability) {
+    return ability && typeid(*ability) != typeid(Dash);
+}
+
+namespace {
+
 Routine Stage2(Manager GMgr) {
     GMgr->BlockRegularStageClear();
     HudStartState(GMgr);
@@ -331,10 +344,17 @@ Routine Stage2(Manager GMgr) {
     if (switcher) switcher->ForceBlockSwitching = true;
     auto tile = TileObject(FirstTileOfStep(GMgr, 1));
     auto chest = tile ? First(tile->weaponChests) : Ref<WeaponChest>();
+    // The crate offers a weapon the character lacks: the last step asks for a weapon in hand other
+    // than his own, so one who starts with the shotgun is given the pistol.
+    const std::string lessonWeapon = [GMgr] {
+        auto player = Player(GMgr);
+        return LessonWeaponFor(player ? player->DefaultWeapon : std::string());
+    }();
     if (chest) {
         std::optional<SessionWeapon> record;
-        if (auto stats = WeaponStatsFor("shotgun", 0)) record = SessionWeapon::Of("shotgun", *stats, 2, 1);
-        chest->SetDrop(DataManager::Instance().Equipment().GetWeaponForTag("shotgun"), record);
+        if (auto stats = WeaponStatsFor(lessonWeapon, 0))
+            record = SessionWeapon::Of(lessonWeapon, *stats, 2, 1);
+        chest->SetDrop(DataManager::Instance().Equipment().GetWeaponForTag(lessonWeapon), record);
     }
     auto gate = Gate(tile);
     SetGate(gate, false);
@@ -344,6 +364,13 @@ Routine Stage2(Manager GMgr) {
     Hide(tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
     SetGate(gate, true);
+    // The crate's gun goes into the hand once it is taken: the block holds the player's taps on
+    // the switcher, not the pick.
+    co_await WaitUntil{[lessonWeapon] {
+        PlaySession* run = Run();
+        return run && run->GetSessionWeapon(lessonWeapon);
+    }};
+    if (switcher) switcher->SwitchWeapons(switcher->ViewFor(lessonWeapon), true);
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
         auto weapon = player ? player->Weapon() : Ref<WeaponController>();
@@ -355,10 +382,10 @@ Routine Stage2(Manager GMgr) {
     tip = UiTip(GMgr, reload, "TUT_STAGE2_RELOAD", true, true);
     co_await engine::RealSeconds(0.15);
     if (reload) co_await TutorialCutout::ShowAndWait(reload, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
-    co_await WaitUntil{[] {
+    co_await WaitUntil{[lessonWeapon] {
         PlaySession* run = Run();
-        const SessionWeapon* shotgun = run ? run->GetSessionWeapon("shotgun") : nullptr;
-        return shotgun && shotgun->TotalAmmoCount == 0 && shotgun->MagAmmoCount == 0;
+        const SessionWeapon* given = run ? run->GetSessionWeapon(lessonWeapon) : nullptr;
+        return given && given->TotalAmmoCount == 0 && given->MagAmmoCount == 0;
     }};
     co_await engine::Seconds(0.2);
     auto ammoTile = TileObject(FirstTileOfStep(GMgr, 3));
@@ -411,13 +438,19 @@ Routine Stage3(Manager GMgr) {
     co_await WaitUntil{[GMgr] { return !NoEnemyLeft(GMgr); }};
     if (auto ray = DynamicDescendant(TileObject(FirstTileOfStep(GMgr, 1)), "Point_Of_Interest_Ray"))
         ray->SetActive(false);
-    StopPlayer(GMgr);
-    if (auto player = Player(GMgr)) player->IsControlBlocked = true;
+    // Only an ability that hurts can put the dead down: a character whose ability is a plain dash
+    // keeps his feet and his gun, or the lesson could never end.
+    const bool hold = [GMgr] {
+        auto player = Player(GMgr);
+        return player && AbilityCanHurt(player->Ability().get());
+    }();
+    if (hold) StopPlayer(GMgr);
+    if (auto player = Player(GMgr); player && hold) player->IsControlBlocked = true;
     ActivateAbilityAnim(GMgr);
     co_await engine::Seconds(0.2);
     auto joystick = GMgr->GetGameComponent<TouchJoystick>();
     auto tip = AbilityTip(GMgr, joystick);
-    StopPlayer(GMgr);
+    if (hold) StopPlayer(GMgr);
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
         return !player || !player->CanUseAbility();
@@ -463,9 +496,9 @@ Routine Stage4(Manager GMgr) {
     }};
     co_await engine::Seconds(0.25);
     auto panel = GMgr->GetGameComponent<PowerupPanel>();
-    auto button = panel && panel->iconPanel
-                      ? panel->iconPanel->Owner().GetComponentInChildren<engine::Button>()
-                      : Ref<engine::Button>();
+    // The icon sits inside the panel's button: the cut-out frames the button that takes the tap.
+    auto button = panel && panel->iconPanel ? panel->iconPanel->Owner().GetComponentInParent<engine::Button>()
+                                            : Ref<engine::Button>();
     if (button) co_await TutorialCutout::ShowAndWait(button, Cutout(CutoutMode::AcceptOnlyInside, 0, 0.6f));
     co_await WaitUntil{[GMgr] { return NoEnemyLeft(GMgr); }};
     co_await engine::Seconds(0.25);
