@@ -131,9 +131,15 @@ Ref<engine::RectTransform> RectOf(const engine::Component* component) {
 /// The slot of the HUD's weapon switcher at that place.
 Ref<engine::RectTransform> SwitcherSlot(const Ref<WeaponSwitcher>& switcher, std::size_t index) {
     if (!switcher || !switcher->Container) return {};
+    // The slots are the buttons shown: the hidden button the strip copies for each weapon is none.
     const engine::Node& container = switcher->Container->Owner();
-    if (index >= container.ChildCount()) return {};
-    return container.Child(index)->GetComponent<engine::RectTransform>();
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < container.ChildCount(); ++i) {
+        const auto child = container.Child(i);
+        if (!child || !child->ActiveSelf()) continue;
+        if (shown++ == index) return child->GetComponent<engine::RectTransform>();
+    }
+    return {};
 }
 
 Ref<HealthBar> PlayerHealthBar(const Manager& GMgr) {
@@ -327,8 +333,8 @@ Routine SecondStageTutorial(Manager GMgr) {
 
 }  // namespace
 
-std::string LessonWeaponFor(const std::string& defaultWeapon) {
-    return defaultWeapon == "shotgun" ? "pistol" : "shotgun";
+std::string LessonWeaponFor(const std::string& defaultWeapon, const std::string& secondWeapon) {
+    return defaultWeapon == "shotgun" || secondWeapon == "shotgun" ? "smg" : "shotgun";
 }
 
 bool AbilityCanHurt(const PlayerAbility* ability) {
@@ -344,11 +350,12 @@ Routine Stage2(Manager GMgr) {
     if (switcher) switcher->ForceBlockSwitching = true;
     auto tile = TileObject(FirstTileOfStep(GMgr, 1));
     auto chest = tile ? First(tile->weaponChests) : Ref<WeaponChest>();
-    // The crate offers a weapon the character lacks: the last step asks for a weapon in hand other
-    // than his own, so one who starts with the shotgun is given the pistol.
+    // The crate offers a weapon the character lacks, with rounds that run out: the last step asks
+    // for a weapon in hand other than his own, so one who carries the shotgun is given the SMG.
     const std::string lessonWeapon = [GMgr] {
         auto player = Player(GMgr);
-        return LessonWeaponFor(player ? player->DefaultWeapon : std::string());
+        return player ? LessonWeaponFor(player->DefaultWeapon, player->DefaultSecondWeapon)
+                      : std::string("shotgun");
     }();
     if (chest) {
         std::optional<SessionWeapon> record;
@@ -366,39 +373,48 @@ Routine Stage2(Manager GMgr) {
     SetGate(gate, true);
     // The crate's gun goes into the hand once it is taken: the block holds the player's taps on
     // the switcher, not the pick.
-    co_await WaitUntil{[lessonWeapon] {
+    co_await WaitUntil{[lessonWeapon, switcher] {
         PlaySession* run = Run();
-        return run && run->GetSessionWeapon(lessonWeapon);
+        return run && run->GetSessionWeapon(lessonWeapon) && (!switcher || switcher->ViewFor(lessonWeapon));
     }};
+    co_await engine::NextFrame();
     if (switcher) switcher->SwitchWeapons(switcher->ViewFor(lessonWeapon), true);
-    co_await WaitUntil{[GMgr] {
-        auto player = Player(GMgr);
-        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
-        return weapon && weapon->IsReloading();
-    }};
-    co_await engine::Seconds(0.25);
-    auto bar = PlayerHealthBar(GMgr);
-    auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
-    tip = UiTip(GMgr, reload, "TUT_STAGE2_RELOAD", true, true);
-    co_await engine::RealSeconds(0.15);
-    if (reload) co_await TutorialCutout::ShowAndWait(reload, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
-    co_await WaitUntil{[lessonWeapon] {
-        PlaySession* run = Run();
-        const SessionWeapon* given = run ? run->GetSessionWeapon(lessonWeapon) : nullptr;
-        return given && given->TotalAmmoCount == 0 && given->MagAmmoCount == 0;
-    }};
-    co_await engine::Seconds(0.2);
     auto ammoTile = TileObject(FirstTileOfStep(GMgr, 3));
     auto ammo = ammoTile ? First(ammoTile->ammoChests) : Ref<AmmoChest>();
-    auto firstSlot = SwitcherSlot(switcher, 0);
-    tip = UiTip(GMgr, firstSlot, "TUT_STAGE2_EMPTY_WEAPON", true, false);
-    if (firstSlot)
-        co_await TutorialCutout::ShowAndWait(firstSlot, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
-    Hide(tip);
-    co_await engine::Seconds(0.15);
-    tip = WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true);
-    co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
-    Hide(tip);
+    auto ammoUsed = [ammo] { return ammo && ammo->IsUsed(); };
+    co_await WaitUntil{[GMgr, ammoUsed] {
+        auto player = Player(GMgr);
+        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
+        return (weapon && weapon->IsReloading()) || ammoUsed();
+    }};
+    if (!ammoUsed()) {
+        co_await engine::Seconds(0.25);
+        auto bar = PlayerHealthBar(GMgr);
+        auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
+        tip = UiTip(GMgr, reload, "TUT_STAGE2_RELOAD", true, true);
+        co_await engine::RealSeconds(0.15);
+        if (reload)
+            co_await TutorialCutout::ShowAndWait(reload, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
+    }
+    // A player who fills the new gun up at the crate before it runs dry has learnt the crate's
+    // lesson already: the lesson goes on to the switch instead of waiting for an empty gun.
+    co_await WaitUntil{[lessonWeapon, ammo] {
+        PlaySession* run = Run();
+        const SessionWeapon* given = run ? run->GetSessionWeapon(lessonWeapon) : nullptr;
+        return (given && given->TotalAmmoCount == 0 && given->MagAmmoCount == 0) || (ammo && ammo->IsUsed());
+    }};
+    if (!ammo || !ammo->IsUsed()) {
+        co_await engine::Seconds(0.2);
+        auto firstSlot = SwitcherSlot(switcher, 0);
+        tip = UiTip(GMgr, firstSlot, "TUT_STAGE2_EMPTY_WEAPON", true, false);
+        if (firstSlot)
+            co_await TutorialCutout::ShowAndWait(firstSlot, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
+        Hide(tip);
+        co_await engine::Seconds(0.15);
+        tip = WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true);
+        co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
+        Hide(tip);
+    }
     if (switcher) switcher->ForceBlockSwitching = false;
     co_await engine::Seconds(0.2);
     auto secondSlot = SwitcherSlot(switcher, 1);

@@ -9,9 +9,10 @@ namespace game {
 class GameManager;
 class PlayerAbility;
 
-/// The weapon that the "weapon" lesson's crate offers a character who starts with that weapon: the
-/// shotgun, or the pistol for one who starts with the shotgun, so that it is always one he lacks.
-std::string LessonWeaponFor(const std::string& defaultWeapon);
+/// The weapon that the "weapon" lesson's crate offers a character who starts with those two
+/// weapons: the shotgun, or the SMG for one who carries the shotgun, so that it is always one he
+/// lacks and one whose rounds run out.
+std::string LessonWeaponFor(const std::string& defaultWeapon, const std::string& secondWeapon);
 /// Whether the ability can hurt a zombie: every ability but the plain dash.
 bool AbilityCanHurt(const PlayerAbility* ability);
 

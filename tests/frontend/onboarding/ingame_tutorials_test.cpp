@@ -124,12 +124,14 @@ namespace {
 // offer one he lacks, whichever character plays it.
 TEST_F(IngameTutorialsTest, TheWeaponLessonsCrateOffersEveryCharacterAWeaponHeLacks) {
     auto& data = game::DataManager::Instance();
-    for (const char* tag : {"player_martin", "survivor", "ranger", "medic", "brute", "blade", "lisanga", "tinker",
-                            "rook", "mason"}) {
+    for (const char* tag : {"player_martin", "survivor", "ranger", "medic", "brute", "blade", "lisanga",
+                            "tinker", "rook", "mason"}) {
         auto character = data.Characters().Get(tag);
         ASSERT_TRUE(character) << tag;
-        const std::string offered = game::LessonWeaponFor(character->defaultWeapon);
+        const std::string offered =
+            game::LessonWeaponFor(character->defaultWeapon, character->defaultSecondWeapon);
         EXPECT_NE(offered, character->defaultWeapon) << tag;
+        EXPECT_NE(offered, character->defaultSecondWeapon) << tag;
         EXPECT_TRUE(data.Equipment().GetWeaponForTag(offered)) << tag << " " << offered;
     }
 }
