@@ -377,11 +377,19 @@ Routine Stage2(Manager GMgr) {
         PlaySession* run = Run();
         return run && run->GetSessionWeapon(lessonWeapon) && (!switcher || switcher->ViewFor(lessonWeapon));
     }};
-    co_await engine::NextFrame();
-    if (switcher) switcher->SwitchWeapons(switcher->ViewFor(lessonWeapon), true);
+    // The switch waits while the strip still moves from the crate's swap: it is asked again each
+    // frame until the gun is in hand.
     auto ammoTile = TileObject(FirstTileOfStep(GMgr, 3));
     auto ammo = ammoTile ? First(ammoTile->ammoChests) : Ref<AmmoChest>();
     auto ammoUsed = [ammo] { return ammo && ammo->IsUsed(); };
+    co_await WaitUntil{[GMgr, switcher, lessonWeapon, ammoUsed] {
+        auto player = Player(GMgr);
+        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
+        if (!player || !switcher || (weapon && weapon->UniqueTag() == lessonWeapon) || ammoUsed())
+            return true;
+        switcher->SwitchWeapons(switcher->ViewFor(lessonWeapon), true);
+        return false;
+    }};
     co_await WaitUntil{[GMgr, ammoUsed] {
         auto player = Player(GMgr);
         auto weapon = player ? player->Weapon() : Ref<WeaponController>();
