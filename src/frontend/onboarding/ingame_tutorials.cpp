@@ -102,6 +102,13 @@ void Report(const std::string& step) {
     AnalyticsManager::EV_InGameTutorial(step, run ? run->Stage : 0, run ? run->WorldID : -1);
 }
 
+/// Points the arrow on the ground at the object a step waits for, or back at the way on.
+void PointArrowAt(const Manager& GMgr, const engine::Component* target) {
+    if (auto player = Player(GMgr))
+        player->TutorialTarget =
+            target && target->OwnerOrNull() ? target->Owner().WorldPosition() : glm::vec3(0);
+}
+
 /// Takes the powerup panel and the ability's animation off the HUD, for the lesson to bring back.
 void HudStartState(const Manager& GMgr) {
     if (auto panel = GMgr->GetGameComponent<PowerupPanel>()) panel->Owner().SetActive(false);
@@ -367,9 +374,12 @@ Routine Stage2(Manager GMgr) {
     SetGate(gate, false);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     auto tip = WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true);
+    // A player who walks past the crate is led back to it by the arrow on the ground.
+    PointArrowAt(GMgr, chest.Get());
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
     Hide(tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
+    PointArrowAt(GMgr, nullptr);
     SetGate(gate, true);
     // The crate's gun goes into the hand once it is taken: the block holds the player's taps on
     // the switcher, not the pick.
@@ -390,6 +400,9 @@ Routine Stage2(Manager GMgr) {
         switcher->SwitchWeapons(switcher->ViewFor(lessonWeapon), true);
         return false;
     }};
+    // With no zombie left to empty the new gun on, the arrow leads on to the ammunition crate,
+    // whose refill finishes the lesson of the empty gun too.
+    PointArrowAt(GMgr, ammo.Get());
     co_await WaitUntil{[GMgr, ammoUsed] {
         auto player = Player(GMgr);
         auto weapon = player ? player->Weapon() : Ref<WeaponController>();
@@ -420,9 +433,12 @@ Routine Stage2(Manager GMgr) {
         Hide(tip);
         co_await engine::Seconds(0.15);
         tip = WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true);
+        PointArrowAt(GMgr, ammo.Get());
         co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
+        PointArrowAt(GMgr, nullptr);
         Hide(tip);
     }
+    PointArrowAt(GMgr, nullptr);
     if (switcher) switcher->ForceBlockSwitching = false;
     co_await engine::Seconds(0.2);
     auto secondSlot = SwitcherSlot(switcher, 1);
