@@ -562,7 +562,16 @@ Routine Stage5(Manager GMgr) {
     if (!landmine)
         if (auto tile = TileObject(FirstTileOfStep(GMgr, 2)))
             landmine = Util::FindInDescendants(tile->GetNode(), "Landmine");
-    co_await WaitUntil{[landmine] { return !landmine; }};
+    // A player who steps round the mine and comes to the cabinet's tile unhurt has nothing to heal:
+    // the lesson lets the stage go rather than wait for a mine that never goes off.
+    co_await WaitUntil{[GMgr, landmine] {
+        auto player = Player(GMgr);
+        return !landmine || !player || player->MaximumProgressionID >= 3;
+    }};
+    if (auto player = Player(GMgr); landmine && player && player->HealthFraction() >= 1) {
+        GMgr->UnblockStageClear();
+        co_return;
+    }
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await engine::Seconds(0.5);
     auto cabinetTile = TileObject(FirstTileOfStep(GMgr, 3));
@@ -574,9 +583,15 @@ Routine Stage5(Manager GMgr) {
     Hide(tip);
     co_await engine::Seconds(0.15);
     tip = WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true);
-    co_await WaitUntil{[cabinet] { return cabinet && cabinet->IsBeingUsed(); }};
+    // The cabinet heals the harm: once it is healed otherwise (a perk that regenerates), there is
+    // nothing left for the cabinet to do, and the stage goes on without it.
+    auto unhurt = [GMgr, cabinet] {
+        auto player = Player(GMgr);
+        return (!cabinet || !cabinet->IsBeingUsed()) && player && player->HealthFraction() >= 1;
+    };
+    co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->IsBeingUsed()) || unhurt(); }};
     Hide(tip);
-    co_await WaitUntil{[cabinet] { return cabinet && cabinet->HasBeenActivated; }};
+    co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->HasBeenActivated) || unhurt(); }};
     GMgr->UnblockStageClear();
 }
 
