@@ -1,8 +1,10 @@
 // The analytics reports of the account, defined beside the account they read.
+#include "account/account.h"
 #include "account/gifts/meta_chest.h"
 #include "account/inventories/equipment_inventory.h"
 #include "account/progress/user_history.h"
 #include "account/user_account.h"
+#include "account/wallet.h"
 #include "core/data/equipment.h"
 #include "core/data/worlds.h"
 #include "core/json_dates.h"
@@ -182,12 +184,20 @@ void AnalyticsManager::EV_TalentReroll(const std::string& talent, int price, boo
     Report("talent_reroll", {{"talent", talent}, {"price", price}, {"ad", viaAd}});
 }
 
-void AnalyticsManager::EV_WeaponBuy(const std::string& weapon) {
-    Report("WeaponBuy", {{"weapon", weapon}});
+void AnalyticsManager::EV_WeaponBuy(const std::string& weapon, int price) {
+    Report("WeaponBuy", {{"weapon", weapon}, {"price", price}});
+    CUR_SpendCurrency(Currency::Gem(), price, FlowPoint::EquipmentShop, weapon);
 }
 
 void AnalyticsManager::EV_WeaponEquip(const std::string& weapon) {
-    Report("WeaponEquip", {{"weapon", weapon}});
+    nlohmann::ordered_json fields = {{"weapon", weapon}};
+    if (Account::IsAccountInitialized()) {
+        const UserAccount& account = Account::MyAccount();
+        if (account.Wallet) fields["gems"] = (*account.Wallet)[Currency::Gem()];
+        fields["signature"] = account.ProgressionSignature();
+        fields["talent_level"] = account.PlayerUpgradeLevel();
+    }
+    Report("WeaponEquip", std::move(fields));
 }
 
 }  // namespace game

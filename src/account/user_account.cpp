@@ -371,10 +371,10 @@ const StoredRecord<UserAccount::Members, UserAccount>& UserAccount::StoredForm()
             "Talents",
             [](M& m, const Json* value) {
                 if (value)
-                    m.Talents = TalentsCollection::FromJson(*value, TalentsCollection::UpgradePerks(),
-                                                            TalentsCollection::RandomPick);
+                    m.Talents = TalentsJsonConverter::Read(*value, TalentsCollection::UpgradePerks(),
+                                                           TalentsCollection::RandomPick);
             },
-            [](const A& a) { return a.Talents ? a.Talents->ToJson() : Json(); });
+            [](const A& a) { return a.Talents ? TalentsJsonConverter::Write(*a.Talents) : Json(); });
         f.Member(
             "Wallet",
             [](M& m, const Json* value) {

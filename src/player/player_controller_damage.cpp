@@ -27,7 +27,7 @@ int32_t PlayerController::PostprocessDamage(int32_t pts, Actor*, Actor*, Team, b
 void PlayerController::HandleHit(glm::vec3 position, glm::vec3 direction, Actor* shooter, Actor* target,
                                  int32_t damage, DamageType type, DamageSource source, DamageOrigin origin) {
     Actor::HandleHit(position, direction, shooter, target, damage, type, source, origin);
-    if (shooter && GMgr) GMgr->View().Shake(0.3f);
+    if (shooter && GMgr) GMgr->View().Shake(shooter->cameraShakeDefinition);
     if (Session())
         Session()->RegisterStageDamageDealt(
             shooter ? shooter->BaseTag : std::string(DamageOriginName(origin)), damage);

@@ -77,8 +77,8 @@ void PlayerController::ReadEquipment() {
 void PlayerController::ReadTalents() {
     PlaySession* session = Session();
     if (!session || !session->Account || !session->Account->Talents) return;
-    for (const auto& talent : session->Account->Talents->Talents())
-        if (talent->Level > 0) talent->ApplyTo(Manager().Get(), session, session->Stage == 0);
+    for (const ITalent& talent : *session->Account->Talents)
+        if (talent.Level() > 0) talent.ApplyTo(Manager().Get(), session, session->Stage == 0);
 }
 
 void PlayerController::ReadPerks(const PerkDescriptor* newPerk) {

@@ -119,8 +119,10 @@ public:
     static void EV_WorldEndExchange(const GameManager* gmgr, const PlaySession& session, int dukats,
                                     int gems);
     static void EV_LevelUpNotification(const GameManager* gmgr, const PlaySession& session, bool shown);
-    /// A belt item used in a run.
-    static void EV_ItemUse(const GameItem& item, const PlaySession& session);
+    /// A belt item used in a run, with the player's health as a share of its most and the stage
+    /// times at which the belt was last opened and closed (-1 for never, or without a belt).
+    static void EV_ItemUse(const GameItem& item, const PlaySession& session, float healthFraction,
+                           float beltOpenedTime, float beltClosedTime);
 
     // The account's reports, and those of the home base's screens.
     /// The achievements dialog closed: what was claimed in it, when it opened, and the account's
@@ -162,8 +164,8 @@ public:
     /// A talent raised at the trainer for `price` (0 when free), or rerolled (`viaAd` for an advertisement).
     static void EV_TalentBuy(const std::string& talent, int price);
     static void EV_TalentReroll(const std::string& talent, int price, bool viaAd);
-    /// A weapon bought, or put in hand.
-    static void EV_WeaponBuy(const std::string& weapon);
+    /// A weapon bought for `price` gems (also a gem spending in the shop), or put in hand.
+    static void EV_WeaponBuy(const std::string& weapon, int price);
     static void EV_WeaponEquip(const std::string& weapon);
     /// A purchase of a gem pack ended; `boughtInGame` is 0 for a purchase from the shop's rows.
     static void EV_IAP_GEMS(const std::string& productId, int boughtInGame, bool success);

@@ -1,5 +1,8 @@
 #include "account/account.h"
+#include "account/user_account.h"
+#include "account/wallet.h"
 #include "core/currency.h"
+#include "core/data/items.h"
 #include "flow/flow_fixture.h"
 #include "services/analytics.h"
 
@@ -143,6 +146,86 @@ TEST_F(RunReportsTest, PaidRevivesAndTheWorldEndExchangeAlsoReportTheirGems) {
     EXPECT_EQ(exchanged[1]["item"], "END_CONVERSION");
     EXPECT_EQ(exchanged[1]["placement"], "WorldEnd");
     EXPECT_EQ(exchanged[1]["amount"], 12);
+}
+
+TEST_F(RunReportsTest, GemsPaidBesideAShopOrForAWeaponAreAlsoReportedAsSpent) {
+    struct Spending {
+        const char* event;
+        std::function<void()> send;
+        const char* placement;
+        const char* item;
+    };
+    const Spending spendings[] = {
+        {"ShopSideExchange",
+         [&] { AnalyticsManager::EV_ShopSideExchange(nullptr, *run, "perk_shop", 5, 250); }, "Gameplay",
+         "perk_shop_5"},
+        {"WeaponBuy", [] { AnalyticsManager::EV_WeaponBuy("tesla", 5); }, "EquipmentShop", "tesla"},
+    };
+    for (const auto& each : spendings) {
+        const auto reports = Sent(each.send);
+        ASSERT_EQ(reports.size(), 2u) << each.event;
+        EXPECT_EQ(reports[0]["event"], each.event);
+        EXPECT_EQ(reports[1]["event"], "SpendCurrency") << each.event;
+        EXPECT_EQ(reports[1]["currency"], Currency::Gem().Key) << each.event;
+        EXPECT_EQ(reports[1]["amount"], 5) << each.event;
+        EXPECT_EQ(reports[1]["placement"], each.placement) << each.event;
+        EXPECT_EQ(reports[1]["item"], each.item) << each.event;
+    }
+    // A cheating run reports no exchange.
+    run->IsCheating = true;
+    EXPECT_TRUE(
+        Sent([&] { AnalyticsManager::EV_ShopSideExchange(nullptr, *run, "perk_shop", 5, 250); }).empty());
+}
+
+TEST_F(RunReportsTest, ABeltItemUseCarriesThePlayersHealthAndWhenTheBeltLastOpenedAndClosed) {
+    GameItem item;
+    item.id = "medkit";
+    const auto reports = Sent([&] { AnalyticsManager::EV_ItemUse(item, *run, 0.25f, 12.5f, -1); });
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["event"], "ItemUse");
+    EXPECT_EQ(reports[0]["item"], "medkit");
+    EXPECT_EQ(reports[0]["signature"], run->Signature());
+    EXPECT_EQ(reports[0]["health"], 0.25);
+    EXPECT_EQ(reports[0]["belt_opened_time"], 12.5);
+    EXPECT_EQ(reports[0]["belt_closed_time"], -1);
+}
+
+TEST_F(RunReportsTest, TheHomeScreensAndTheWorldsEndsReportWhatTheyWereAsked) {
+    struct Screen {
+        const char* event;
+        std::function<void()> send;
+        Report fields;
+    };
+    const Screen screens[] = {
+        {"daily_reward_claimed",
+         [] { AnalyticsManager::EV_DailyRewardClaimed("gems", 30); },
+         {{"item", "gems"}, {"amount", 30}}},
+        {"CharacterUpgrade",
+         [] { AnalyticsManager::EV_CharacterUpgrade("blade", 2, 7); },
+         {{"equipment", "blade"}, {"equipment_level", 2}, {"leftover_equipment_cards", 7}}},
+        {"BeltPanel",
+         [] { AnalyticsManager::EV_BeltPanel("then", "medkit", "1"); },
+         {{"arrivalTime", "then"}, {"firstEquippedItem", "medkit"}, {"boughtSlots", "1"}}},
+        {"talent_reroll",
+         [] { AnalyticsManager::EV_TalentReroll("toughness", 0, true); },
+         {{"talent", "toughness"}, {"price", 0}, {"ad", true}}},
+        {"WeaponEquip",
+         [] { AnalyticsManager::EV_WeaponEquip("tesla"); },
+         {{"weapon", "tesla"},
+          {"gems", (*Account::MyAccount().Wallet)[Currency::Gem()]},
+          {"signature", Account::MyAccount().ProgressionSignature()},
+          {"talent_level", Account::MyAccount().PlayerUpgradeLevel()}}},
+        {"FirstWorldCompleted", [] { AnalyticsManager::EV_FirstWorldCompleted(); }, {{"worldID", 0}}},
+        {"FourthWorldCompleted", [] { AnalyticsManager::EV_FourthWorldCompleted(); }, {{"worldID", 3}}},
+        {"SixthWorldCompleted", [] { AnalyticsManager::EV_SixthWorldCompleted(); }, {{"worldID", 5}}},
+    };
+    for (const auto& each : screens) {
+        const auto reports = Sent(each.send);
+        ASSERT_EQ(reports.size(), 1u) << each.event;
+        EXPECT_EQ(reports[0]["event"], each.event);
+        for (const auto& [key, value] : each.fields.items())
+            EXPECT_EQ(reports[0][key], value) << each.event << "." << key;
+    }
 }
 
 TEST_F(RunReportsTest, NothingIsWrittenAfterTheConsentIsRefused) {

@@ -21,6 +21,7 @@
 #include "core/data/items.h"
 #include "core/data/shop_indices.h"
 #include "core/data/worlds.h"
+#include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "flow/session/session_tracker.h"
@@ -379,6 +380,40 @@ TEST_F(OnboardingEventsTest, TheEquipmentExplanationTurnsOnePageAndThenHidesForG
     EXPECT_TRUE(explanation->IsVisible());
     EXPECT_TRUE(slots->ActiveSelf());
     EXPECT_FALSE(items->ActiveSelf());
+}
+
+TEST_F(OnboardingEventsTest, TheBeltAndCharacterScreensHoldTheirExplanationsWhichTheirHelpStarts) {
+    const auto belt = Instantiate("ui/frontend/belt");
+    const auto character = Instantiate("ui/equipment/character_upgrade");
+    const struct {
+        engine::Ref<EquipmentOnboarding> held;
+        engine::Ref<engine::Node> help;
+        std::string text;
+    } screens[] = {
+        {belt->GetComponent<UtilityBeltPanel>()->equipmentOnboarding, belt->FindDeep("help"),
+         "Items you pick up in a run can go into your belt. Fill it before you set out!"},
+        {character->GetComponent<CharacterUpgradePanel>()->equipmentOnboarding, character->FindDeep("help"),
+         "Each slot holds one piece: a weapon, a helmet, a vest, boots, a pet and an aura."},
+    };
+    for (const auto& [held, help, text] : screens) {
+        // The copy of the screen holds its own copy of the pages, and the pages their own animator.
+        ASSERT_TRUE(held) << text;
+        EXPECT_EQ(held->Owner().name, "explained");
+        ASSERT_TRUE(held->UI) << text;
+        EXPECT_EQ(&held->UI->Owner(), &held->Owner());
+        EXPECT_FALSE(held->IsVisible());
+        ASSERT_TRUE(help) << text;
+        help->GetComponent<engine::Button>()->onClick.Invoke();
+        Seconds(1);
+        EXPECT_TRUE(held->IsVisible()) << text;
+        auto label = held->slotsOnboardingObj->GetComponent<engine::UiText>();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text, text);
+        held->OnContinue();
+        held->OnContinue();
+        Seconds(1);
+        EXPECT_FALSE(held->IsVisible()) << text;
+    }
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(TalentUpgradeUITest, AShortWalletSaysSoAndChangesNothing) {
     Tap(shortButton);
     Seconds(0.5);
     ASSERT_TRUE(TopDialog());
-    EXPECT_EQ(Starting().Level, 0);
+    EXPECT_EQ(Starting().Level(), 0);
     EXPECT_EQ(Account::MyAccount().PlayerUpgradeLevel(), 0);
     EXPECT_FALSE(screen->Animating());
 }
@@ -73,18 +73,22 @@ TEST_F(TalentUpgradeUITest, AnUpgradeRaisesTheStartingPerksFirstAndARerollMovesI
     EXPECT_EQ(Purse()[Currency::Dukat()], 300);
     Seconds(3);
     EXPECT_FALSE(screen->Animating());
-    EXPECT_EQ(Starting().Level, 1);
+    EXPECT_EQ(Starting().Level(), 1);
     EXPECT_EQ(Purse()[Currency::Dukat()], 250);
     EXPECT_TRUE(Node("front/reroll")->ActiveSelf());
     EXPECT_EQ(Node("front/keep/face/caption")->GetComponent<engine::UiText>()->text, "ACCEPT");
     EXPECT_EQ(screen->TalentViews().at("upgrade_startingPerks")->Level(), 1);
+    // The raised talent's description names what its new level gives, in front and on its card.
+    const std::string described = "Extra perk choices at the start of every run: 1.";
+    EXPECT_EQ(Node("front/description")->GetComponent<engine::UiText>()->text, described);
+    EXPECT_EQ(screen->TalentViews().at("upgrade_startingPerks")->Description(), described);
 
     // The next raise costs 60 dukats, so a reroll costs the root of 6: 2 gems.
     Purse().AddAmount(Currency::Gem(), 10, "test");
     const int gems = Purse()[Currency::Gem()];
     Tap(Node("front/reroll/gems"));
     Seconds(3);
-    EXPECT_EQ(Starting().Level, 0);
+    EXPECT_EQ(Starting().Level(), 0);
     EXPECT_EQ(Account::MyAccount().PlayerUpgradeLevel(), 1);
     EXPECT_EQ(Purse()[Currency::Gem()], gems - 2);
     EXPECT_EQ(Purse()[Currency::Dukat()], 250);

@@ -64,8 +64,8 @@ TEST_F(WornEquipment, TheAccountsRaisedTalentsGoOnMartinAndUnraisedOnesDoNot) {
 
     auto& talents = *GameManager::Session()->Account->Talents;
     ASSERT_TRUE(talents["talent-health"] && talents["talent-damage"]);
-    talents["talent-health"]->Level = 1;
-    talents["talent-damage"]->Level = 0;
+    talents["talent-health"]->Upgrade();
+    talents["talent-damage"]->DEV_Reset();
     martin.ReadStats(false, true);
     EXPECT_EQ(martin.MaxHealth(), health + 10) << "the run's perks, read next, leave the talents on";
     EXPECT_FLOAT_EQ(martin.CurrentStats->damageMultiplier, damage);

@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "ui/tooltips/tooltips.h"
 
 #include "presentation/hud_fixture.h"
 #include "presentation/presentation_fixture.h"
@@ -64,6 +65,18 @@ struct AnnouncerStage {
             app.Step(kFrame);
     }
 };
+
+TEST(Announcer, HoldsTheBubblesBackUntilItsBannerHasGone) {
+    AnnouncerStage stage;
+    stage.app.Step(kFrame);
+    EXPECT_FALSE(TooltipManager::BubblesHeld());
+    stage.announcer->Show("STAGE 2/5", "GRAVEYARD", "Go!", 0.5f);
+    stage.Run(0.2);
+    EXPECT_TRUE(TooltipManager::BubblesHeld()) << "a lesson's bubble waits while the banner slides in";
+    stage.UntilIdle();
+    stage.app.Step(kFrame);
+    EXPECT_FALSE(TooltipManager::BubblesHeld()) << "and shows once the banner is gone";
+}
 
 TEST(Announcer, SlidesInHoldsAndSlidesOutWhileTheGameIsPaused) {
     const struct {

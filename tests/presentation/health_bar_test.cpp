@@ -168,5 +168,35 @@ TEST_F(HealthBarTest, ChargeIndicatorsShowTheWaitThenTheChargeAndLeaveWithTheBar
     EXPECT_EQ(next->AttachedHealthBar.As<HealthBar>()->chargeEffectsList->Count(), 0);
 }
 
+// A name plate is pulled whole onto the screen and off the top bar and a button, moving as little
+// as it can: in the top right corner it goes left of the button, under the top bar.
+TEST(NamePlateTest, APlateAtAnEdgeIsPulledInsideAndClearOfTheBlockedParts) {
+    const engine::Rect screen{{0, 0}, {540, 960}};
+    const std::vector<engine::Rect> blocked{engine::Rect::FromMinMax({0, 860}, {540, 960}),
+                                            engine::Rect::FromMinMax({400, 700}, {540, 830})};
+    const glm::vec2 size{130, 40};
+    struct Case {
+        const char* where;
+        glm::vec2 at, expected;
+    };
+    for (const Case& c :
+         {Case{"clear", {200, 400}, {200, 400}}, Case{"off the left", {-60, 400}, {0, 400}},
+          Case{"off the right", {480, 400}, {410, 400}}, Case{"off the bottom", {200, -20}, {200, 0}},
+          Case{"on the top bar", {200, 900}, {200, 820}}, Case{"on the button", {420, 760}, {410, 660}},
+          Case{"off the top right corner", {500, 950}, {270, 820}}}) {
+        const engine::Rect placed = KeepClear({c.at, size}, screen, blocked);
+        EXPECT_EQ(placed.position, c.expected) << c.where;
+        EXPECT_EQ(placed.size, size) << c.where;
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(placed.Min(), screen.Min())) &&
+                    glm::all(glm::lessThanEqual(placed.Max(), screen.Max())))
+            << c.where;
+        for (const engine::Rect& part : blocked)
+            EXPECT_FALSE(placed.Overlaps(part)) << c.where;
+    }
+    // Nowhere clear: the plate still stays whole on the screen.
+    const engine::Rect everything = engine::Rect::FromMinMax({-10, -10}, {550, 970});
+    EXPECT_EQ(KeepClear({{-60, 990}, size}, screen, std::span(&everything, 1)).position, glm::vec2(0, 920));
+}
+
 }  // namespace
 }  // namespace game

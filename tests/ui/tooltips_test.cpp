@@ -5,6 +5,7 @@
 #include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_fixture.h"
+#include "engine/scene/application.h"
 #include "ui/dynamic_ui.h"
 
 #include "engine/scene/input.h"
@@ -116,6 +117,47 @@ TEST(Tooltips, AnInWorldBubbleFollowsItsThingUntilItHidesForThatThing) {
     EXPECT_FALSE(bubble->UI->IsHiding());
     game::TooltipManager::HideIngameTooltipOn(*thing);
     EXPECT_TRUE(bubble->UI->IsHiding());
+}
+
+TEST(Tooltips, ABubbleOverTheWorldAndAHintWaitWhileAScreenHoldsThemBack) {
+    TooltipFixture ui;
+    auto lens = ui.app.ActiveScene().CreateNode("Main Camera");
+    lens->tag = "MainCamera";
+    lens->AddComponent<engine::Camera>();
+    auto thing = ui.app.ActiveScene().CreateNode("merchant");
+    auto screen = ui.app.ActiveScene().CreateNode("screen");
+    auto target = ui.Box(ui.safe, "target", {0, 0}, {80, 80});
+    ui.Step();
+    auto bubble = game::TooltipManager::ShowIngameTooltip(*thing, {0, 2, 0}, "Come see me!");
+    auto hint = game::TooltipManager::ShowAbilityTooltip(*target->GetComponent<engine::RectTransform>(),
+                                                         "Smash", false);
+    hint->MarkAsHint();
+    auto plain =
+        game::TooltipManager::ShowTextTooltip(*target->GetComponent<engine::RectTransform>(), "Price");
+    ui.Step(3);
+    ASSERT_TRUE(bubble->GetNode()->ActiveSelf());
+
+    game::TooltipManager::HoldBubbles(*screen, true);
+    ui.Step();
+    EXPECT_FALSE(bubble->GetNode()->ActiveSelf()) << "the bubble over the world waits under the screen";
+    EXPECT_FALSE(hint->GetNode()->ActiveSelf());
+    EXPECT_TRUE(plain->GetNode()->ActiveSelf()) << "a tooltip of the screen itself stays";
+    ui.Tap({5, 5});
+    ui.Step(20);
+    game::TooltipManager::HoldBubbles(*screen, false);
+    ui.Step();
+    EXPECT_TRUE(bubble->GetNode()->ActiveSelf()) << "and comes back when the screen goes";
+    EXPECT_TRUE(bubble->UI->IsVisible()) << "a tap on the screen did not dismiss it";
+    EXPECT_TRUE(hint->GetNode()->ActiveSelf());
+
+    // A holder that is gone holds nothing.
+    game::TooltipManager::HoldBubbles(*screen, true);
+    ui.Step();
+    EXPECT_FALSE(bubble->GetNode()->ActiveSelf());
+    engine::Destroy(screen);
+    ui.Step(2);
+    EXPECT_FALSE(game::TooltipManager::BubblesHeld());
+    EXPECT_TRUE(bubble->GetNode()->ActiveSelf());
 }
 
 TEST(PointyPointer, ThePanelFollowsTheFingerAndTurnsWhereThereIsNoRoom) {

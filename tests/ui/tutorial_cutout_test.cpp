@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "frontend/front_end_fixture.h"
 #include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,49 @@ TEST_F(TutorialCutoutTest, TheMarginsCountAsInsideAndTheClosingModesEndOnATapOut
         EXPECT_EQ(told, std::vector<bool>{inside}) << static_cast<int>(mode);
         EXPECT_EQ(pressed, presses) << static_cast<int>(mode);
         EXPECT_TRUE(overlay->myFader->IsHidden()) << static_cast<int>(mode);
+    }
+}
+
+TEST_F(TutorialCutoutTest, ThePointerAndTheTextStandOutsideTheHoleAndPointAtIt) {
+    const auto overlaps = [](const engine::UiRect& a, const engine::UiRect& b) {
+        const engine::UiRect both = a.Intersect(b);
+        return both.size.x > 0.5f && both.size.y > 0.5f;
+    };
+    const struct {
+        float height;  // where the button stands, from the bottom of the screen
+        float distance;
+        bool below;  // where the pointer stands
+    } cases[] = {{0.5f, 0, false}, {0.5f, 30, true}, {0.1f, 0, false}, {0.95f, 0, true}};
+    for (const auto& [height, distance, below] : cases) {
+        target->GetComponent<engine::RectTransform>()->Place({0.5f, height}, {0, 0}, {200, 100});
+        Frames();
+        TutorialCutout::ShowFor(
+            *button, {}, {.pointerDistance = distance, .tooltipMessage = "Tap here", .blackoutAlpha = 0.6f});
+        Seconds(0.5);
+        const CutoutIndicator& indicator = *overlay->myIndicator;
+        const engine::UiRect hole = indicator.InnerRect(), pointer = indicator.PointerRect();
+        const auto where = ::testing::Message() << height << " " << distance;
+        ASSERT_GT(pointer.size.y, 0) << where;
+        EXPECT_FALSE(overlaps(pointer, hole)) << where << ": the arrow leaves what it points at in view";
+        EXPECT_NEAR(pointer.Center().x, hole.Center().x, 0.5f) << where;
+        // Its tip touches the hole's edge, or stands the asked distance from it.
+        if (below)
+            EXPECT_NEAR(hole.min.y - pointer.Max().y, distance, 0.5f) << where;
+        else
+            EXPECT_NEAR(pointer.min.y - hole.Max().y, distance, 0.5f) << where;
+        EXPECT_EQ(pointer.min.y < hole.min.y, below) << where;
+        const engine::UiRect box = indicator.Owner().GetComponent<engine::RectTransform>()->Rect();
+        EXPECT_GE(pointer.min.y, box.min.y) << where << ": on screen";
+        EXPECT_LE(pointer.Max().y, box.Max().y) << where << ": on screen";
+
+        // The step's text covers neither the hole nor the pointer.
+        auto tip = TooltipManager::Instance().GetTooltip("IngameTooltip");
+        ASSERT_TRUE(tip && tip->UI->IsVisible()) << where;
+        const auto corners = tip->Owner().GetComponent<engine::RectTransform>()->WorldCorners();
+        const engine::UiRect text{glm::vec2(corners[0]), glm::vec2(corners[2]) - glm::vec2(corners[0])};
+        EXPECT_FALSE(overlaps(text, indicator.UnscaledInnerRect())) << where;
+        TapAt(Center());
+        Seconds(0.5);
     }
 }
 

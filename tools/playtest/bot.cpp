@@ -8,6 +8,7 @@
 #include "effects/pickups/pickup_object.h"
 #include "enemies/events/event_kinds.h"
 #include "enemies/events/stage_objectives.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/gui/events.h"
@@ -377,7 +378,8 @@ Bot::Sight Bot::Look() {
                    (manager && (manager->IsInPerkPicker || manager->IsInWeaponPicker));
     if (!manager || !camera) return sight;
     sight.screen = glm::vec2(engine::Input::ScreenSize());
-    sight.view = camera->GetView(sight.screen);
+    // The camera as it stands without its shake, so that a jolt never changes what the bot does.
+    sight.view = engine::CameraBrain::SteadyView(*camera, sight.screen);
     sight.cleared = manager->IsStageCleared();
     auto player = manager->PlayerCharacter<game::Actor>();
     if (!player || !player->Alive()) return sight;
@@ -525,6 +527,7 @@ void Bot::NoteStage() {
     arrowSeen.reset();
     givenUp.clear();
     exploring.reset();
+    heldSteps.clear();
     nextGather = frame;
 }
 
@@ -642,7 +645,17 @@ std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
         pressInto = true;
         return gate->GetNode()->WorldPosition();
     }
-    return ChestSeen("looking for the gate's keys in a chest");
+    if (auto chest = ChestSeen("looking for the gate's keys in a chest")) return chest;
+    // The stage goes on only through the gate: chests left be while a fight kept pulling the bot
+    // away (a boss on its heels) are tried again, as long as they stay shut.
+    bool again = false;
+    std::erase_if(lootLeft, [&](const engine::Ref<engine::Component>& item) {
+        if (!item || !dynamic_cast<const game::LootChest*>(item.Get()) || Opened(*item)) return false;
+        chestsSeen.push_back(item);
+        again = true;
+        return true;
+    });
+    return again ? ChestSeen("looking for the gate's keys in a chest") : std::nullopt;
 }
 
 void Bot::NoteHarm(const engine::Ref<game::Actor>& zombie) {
@@ -982,6 +995,16 @@ std::vector<glm::vec3> Bot::WayRound(const Sight& sight, glm::vec3 aim) const {
     float bestLeft = FlatDistance(origin, aim);
     static constexpr std::array<glm::ivec2, 8> kSteps{
         {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+    // A body pressed hard against what holds it may find no step free at first: then its first step
+    // needs only room. Else the first step must be free as well, or a step across a corner (a
+    // post between two fences) that lands in room on the far side is pushed into for good.
+    const bool pressed = std::none_of(kSteps.begin(), kSteps.end(), [&](glm::ivec2 step) {
+        const glm::vec3 way =
+            glm::vec3(static_cast<float>(step.x), 0, static_cast<float>(step.y)) * kGridStep;
+        const glm::vec3 there = origin + way;
+        return (!sight.map || sight.Open(sight.Cell(there))) && Room(there) &&
+               Free(origin, glm::normalize(way), glm::length(way));
+    });
     while (!open.empty()) {
         const int at = open.front();
         open.pop_front();
@@ -1000,8 +1023,13 @@ std::vector<glm::vec3> Bot::WayRound(const Sight& sight, glm::vec3 aim) const {
             const glm::vec3 there = pointOf(next);
             if (sight.map && !sight.Open(sight.Cell(there))) continue;
             const glm::vec3 way = there - here;
-            // The body may stand pressed against what holds it: its first step only needs room.
-            if (!Room(there) || (at != start && !Free(here, glm::normalize(way), glm::length(way)))) continue;
+            if (!Room(there) ||
+                ((at != start || !pressed) && !Free(here, glm::normalize(way), glm::length(way))))
+                continue;
+            const auto held = [&](const std::pair<glm::vec3, glm::vec3>& tried) {
+                return FlatDistance(tried.first, origin) < 0.5f && glm::dot(tried.second, Flat(way)) > 0.9f;
+            };
+            if (at == start && std::any_of(heldSteps.begin(), heldSteps.end(), held)) continue;
             cameFrom[static_cast<std::size_t>(next)] = at;
             open.push_back(next);
         }
@@ -1481,8 +1509,14 @@ void Bot::Act() {
         stillFrames = 0;
     } else if ((stillFrames += kLookEvery) >= kStuckFrames) {
         if (FlatDistance(sight.me, lastPosition) < 0.5f) {
+            // Held again where the last way round began: its first step led nowhere (what holds
+            // the body escaped the look), and another is tried.
+            if (wayRoundFirst != glm::vec3(0) && FlatDistance(sight.me, wayRoundFrom) < 0.5f)
+                heldSteps.emplace_back(wayRoundFrom, wayRoundFirst);
             wayRound = WayRound(sight, aimed);
             wayRoundFrames = kWayRoundFrames;
+            wayRoundFrom = sight.me;
+            wayRoundFirst = wayRound.empty() ? glm::vec3(0) : Flat(wayRound.front() - sight.me);
             if (wayRound.empty()) {
                 std::uniform_real_distribution<float> angle(-150, 150);
                 detour = Turn(direction, angle(random));

@@ -205,6 +205,10 @@ private:
     bool pressing = false;   ///< its last steps go straight into the chest
     std::vector<glm::vec3> wayRound;
     int wayRoundFrames = 0;
+    /// Where the last way round began and the way its first step led; first steps that left the
+    /// character where it stood, from where they were tried, are not tried again on this stage.
+    glm::vec3 wayRoundFrom{0}, wayRoundFirst{0};
+    std::vector<std::pair<glm::vec3, glm::vec3>> heldSteps;
     std::optional<glm::vec3> wanderGoal;
     // The zombie it closes in on, since when it came no nearer, how near it came, and those it
     // gave up reaching (until when).

@@ -25,8 +25,11 @@
 #include "effects/powerups/powerup_pickup.h"
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/impulse.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
 #include "engine/gui/events.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
@@ -36,6 +39,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
@@ -161,6 +165,7 @@ void Player::Frames(int count) {
     for (int i = 0; i < count; ++i) {
         clock += kStep;
         KeepImmortal();
+        KeepCameraStill();
         const auto start = std::chrono::steady_clock::now();
         game->Step(kStep, drawEveryFrame);
         if (drawEveryFrame) {
@@ -344,13 +349,20 @@ void Player::Set(const Command& command) {
         SetHealth(Number(command, 2), value);
         return;
     }
+    if (key == "camera-shake") {
+        // Only off: the rest of the play, until a restart, shows no shake.
+        if (value != "off") throw Unmet("camera-shake can only be set off, not '" + value + "'");
+        stillCamera = true;
+        return;
+    }
     if (key.starts_with("cheat.")) {
         // A developer switch of the stored settings, read by everyone who listens for settings.
         game::UserData::SetBool(key, value == "true" || value == "1");
         if (auto manager = game::GameManager::GetInstance()) manager->ReloadSettings();
         return;
     }
-    throw Unmet("no setting '" + key + "' (known: time-scale, days-ahead, hit-chance, health, cheat.*)");
+    throw Unmet("no setting '" + key +
+                "' (known: time-scale, days-ahead, hit-chance, health, camera-shake, cheat.*)");
 }
 
 void Player::Execute(const Command& command) {
@@ -681,6 +693,7 @@ void Player::Restart(std::uint32_t seed) {
     clock = 0;
     immortal = false;
     immortalHealth = 1;
+    stillCamera = false;
     run = {};
     Start();
     Frames(1);
@@ -695,6 +708,14 @@ void Player::KeepImmortal() {
         if (actor->Alive() && actor->HealthWithQueueFraction() < immortalHealth)
             actor->SetHealthFraction(immortalHealth);
     }
+}
+
+void Player::KeepCameraStill() {
+    if (!stillCamera || !engine::Application::Exists()) return;
+    if (auto camera = engine::Camera::Main())
+        if (auto brain = camera->Owner().GetComponent<engine::CameraBrain>()) brain->impulseGain = 0;
+    if (auto manager = game::GameManager::GetInstance())
+        if (auto follower = manager->CameraController()) follower->shakeAmp = 0;
 }
 
 void Player::EndImmortal() {
@@ -735,6 +756,7 @@ double Player::Measure(const std::string& what) const {
     if (what == "level") return run.level;
     if (what == "kills") return run.kills;
     if (what == "hidden") return hiddenSeconds;
+    if (what == "shakes") return static_cast<double>(engine::Impulses::Fired());
     if (what == "perks") {
         const game::PlaySession* session = game::GameManager::Session();
         return session ? session->PerksClaimed : 0;

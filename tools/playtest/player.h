@@ -95,6 +95,9 @@ private:
     void EndImmortal();
     /// Keeps the player's character unharmed while `immortal` holds.
     void KeepImmortal();
+    /// Holds the picture still while `set camera-shake off` holds: the shakes are asked for and
+    /// fired as ever, and the camera shows none of them.
+    void KeepCameraStill();
     /// Remembers the run's stage and kills, so that they can be read after the run ended.
     void NoteRun();
     /// The number a script can expect: stage, level, kills, wallet.KEY, counter.TAG.
@@ -114,6 +117,7 @@ private:
     bool immortal = false;
     /// The share of its health that `immortal` keeps the player at, at least.
     float immortalHealth = 1;
+    bool stillCamera = false;
     /// The last run seen: its stage, level and kills stay readable in the home base after it.
     struct RunRecord {
         int stage = 0, level = 0, kills = 0;

@@ -3,11 +3,27 @@
 #include "core/data/data_manager.h"
 #include "core/data/perks.h"
 #include "core/json_read.h"
+#include "core/localization/loc_man.h"
 #include "engine/base/errors.h"
 
 #include <random>
 
 namespace game {
+
+std::string Talent::Title() const {
+    return Perk->Loc().Name();
+}
+
+std::string Talent::Description() const {
+    const std::string& key = Perk->Loc().LocDescriptionTag();
+    // A language without the key shows the perk's own text, which has no value to fill in.
+    if (!LocMan::Contains(key)) return Perk->Loc().Description();
+    return LocMan::Format(key, GetLevelValue(level));
+}
+
+int32_t Talent::GetLevelValue(int32_t atLevel) const {
+    return Perk->baseValue + Perk->perLevelIncrease * std::clamp(atLevel, 0, MaxLevel());
+}
 
 const std::vector<PerkIndex::Perk>& TalentsCollection::UpgradePerks() {
     return DataManager::Instance().Perks().upgrades;
@@ -33,9 +49,9 @@ TalentsCollection::TalentsCollection(const std::vector<PerkIndex::Perk>& perks,
         if (auto* talent = (*this)[tag]) {
             if (level > talent->MaxLevel()) {
                 excess += static_cast<std::int64_t>(level) - talent->MaxLevel();
-                talent->Level = talent->MaxLevel();
+                talent->level = talent->MaxLevel();
             } else {
-                talent->Level = level;
+                talent->level = level;
             }
         } else if (tag == "upgrade_movementSpeed") {
             excess += level;
@@ -65,7 +81,7 @@ std::vector<Talent*> TalentsCollection::TalentsForLeveling() const {
 int TalentsCollection::TotalLevel() const {
     std::int64_t sum = 0;
     for (const auto& talent : talentsList)
-        sum += talent->Level;
+        sum += talent->level;
     return static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
@@ -81,7 +97,7 @@ Talent& TalentsCollection::UpgradeRandomTalent(const Picker& pick,
     talent->Upgrade();
     lastUpgradedTalent = talent;
     OnTalentUpgrade(*talent);
-    if (countUpgrade) countUpgrade("meta.talentUpgrades." + talent->Tag);
+    if (countUpgrade) countUpgrade("meta.talentUpgrades." + talent->Tag());
     return *talent;
 }
 
@@ -99,16 +115,16 @@ Talent& TalentsCollection::RerollTalent(const Picker& pick) {
     return *chosen;
 }
 
-Json TalentsCollection::ToJson() const {
+Json TalentsJsonConverter::Write(const TalentsCollection& talents) {
     Json json = Json::object();
-    for (const auto& talent : talentsList)
-        json[talent->Tag] = talent->Level;
+    for (const ITalent& talent : talents)
+        json[talent.Tag()] = talent.Level();
     return json;
 }
 
-std::shared_ptr<TalentsCollection> TalentsCollection::FromJson(const Json& json,
-                                                               const std::vector<PerkIndex::Perk>& perks,
-                                                               const Picker& pick) {
+std::shared_ptr<TalentsCollection> TalentsJsonConverter::Read(const Json& json,
+                                                              const std::vector<PerkIndex::Perk>& perks,
+                                                              const TalentsCollection::Picker& pick) {
     if (!json.is_object()) throw engine::FormatError("Talents must be a JSON object");
     std::vector<std::pair<std::string, int>> levels;
     for (const auto& [tag, level] : json.items())

@@ -4,6 +4,7 @@
 #include "engine/camera/rig_state.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/view.h"
 #include "engine/scene/application.h"
 #include "engine/scene/time.h"
 
@@ -100,7 +101,30 @@ void CameraBrain::UpdateRig(float deltaSeconds, float unscaledSeconds) {
     Node& node = Owner();
     node.SetWorldPosition(output.position);
     node.SetWorldRotation(output.rotation);
+    placed = {node.WorldPosition(), node.WorldRotation(), output.fieldOfView};
     if (auto camera = node.GetComponent<Camera>()) camera->fieldOfView = output.fieldOfView;
+}
+
+View CameraBrain::SteadyView(const Camera& camera) {
+    return SteadyView(camera, camera.Viewport());
+}
+
+View CameraBrain::SteadyView(const Camera& camera, glm::vec2 viewport) {
+    View view = camera.GetView(viewport);
+    const auto brain = camera.Owner().GetComponent<CameraBrain>();
+    if (!brain || !brain->hasOutput) return view;
+    if (view.position == brain->placed.position && view.rotation == brain->placed.rotation) {
+        // Where the brain put it: the steady pose itself, the same whether a shake runs or not.
+        view.position = brain->base.position;
+        view.rotation = brain->base.rotation;
+        return view;
+    }
+    // Moved since, as by its parent: the difference between the shown and the steady pose is
+    // taken out of where it stands now.
+    view.position -= brain->output.position - brain->base.position;
+    view.rotation =
+        glm::normalize(view.rotation * glm::inverse(brain->output.rotation) * brain->base.rotation);
+    return view;
 }
 
 CameraRig::CameraRig() : state(std::make_shared<State>()) {

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+class Camera;
+struct View;
+
 enum class BlendStyle { Cut, EaseInOut, Linear };
 BOOST_DESCRIBE_ENUM(BlendStyle, Cut, EaseInOut, Linear)
 
@@ -32,6 +35,12 @@ public:
     float BlendProgress() const;
     /// The pose shown last, noise and impulses included.
     const CameraPose& Output() const { return output; }
+
+    /// What `camera` sees with the shake of its brain taken out: the picture without the jolts,
+    /// for code that must not see them (what counts as on screen). A camera without a brain is
+    /// seen as it stands.
+    static View SteadyView(const Camera& camera);
+    static View SteadyView(const Camera& camera, glm::vec2 viewport);
 
     /// Raised with the camera that became active and the one before it.
     Event<Ref<VirtualCamera>, Ref<VirtualCamera>> onCameraActivated;
@@ -59,6 +68,8 @@ private:
     std::optional<Blend> blend;
     CameraPose base;  ///< the blended pose before noise and impulses
     CameraPose output;
+    /// The node's pose as the brain left it, after its parent's transform.
+    CameraPose placed;
     bool hasOutput = false;
     int registryIndex = -1;
     template <typename T>

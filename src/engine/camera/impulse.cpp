@@ -49,7 +49,9 @@ void ImpulseSource::GenerateImpulse(glm::vec3 velocity) {
 void Impulses::Add(std::shared_ptr<ImpulseDefinition> definition, glm::vec3 velocity) {
     if (!definition || !definition->rawSignal) return;
     const double start = Clock(*definition);
-    AppStatic<Impulses>().active.push_back({std::move(definition), velocity, start});
+    auto& impulses = AppStatic<Impulses>();
+    impulses.active.push_back({std::move(definition), velocity, start});
+    ++impulses.fired;
 }
 
 void Impulses::Sample(glm::vec3& position, glm::quat& rotation) {
@@ -77,6 +79,10 @@ void Impulses::Sample(glm::vec3& position, glm::quat& rotation) {
 
 std::size_t Impulses::Count() {
     return AppStatic<Impulses>().active.size();
+}
+
+std::size_t Impulses::Fired() {
+    return AppStatic<Impulses>().fired;
 }
 
 ENGINE_REGISTER(ImpulseDefinition, Asset);

@@ -55,9 +55,12 @@ public:
     /// The sum of every impulse now, in world space; forgets the ones that are over.
     static void Sample(glm::vec3& position, glm::quat& rotation);
     static std::size_t Count();
+    /// How many impulses were fired since the application started, over or not.
+    static std::size_t Fired();
 
 private:
     std::vector<Active> active;
+    std::size_t fired = 0;
 };
 
 }  // namespace engine

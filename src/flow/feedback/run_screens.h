@@ -132,6 +132,9 @@ public:
     /// The home base's character carousel; the game waits behind it.
     virtual engine::Ref<engine::Component> ShowCharacterSwitch() { return {}; }
     virtual void PlayInterface(const std::shared_ptr<engine::AudioClip>& clip) {}
+    /// The stage times at which the run's item belt was last opened and closed, -1 for never or
+    /// without a belt.
+    virtual std::pair<float, float> BeltOpenedAndClosed() { return {-1, -1}; }
     /// A booth's dialog, made from its template, with the booth's request for the player who
     /// walked in; `closed` hears when it closes. None where no view is linked.
     virtual engine::Ref<engine::Component> ShowBoothDialog(const engine::Template& dialogTemplate,

@@ -2,9 +2,11 @@
 
 #include "effects/powerups/powerup_pickup.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/content/link_codec.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/view.h"
 #include "engine/scene/node.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/feedback/feedback.h"
@@ -125,15 +127,18 @@ void GameRegistry::UpdateVisibilityBounds() {
     // The scene's camera is made after the manager, which looks for it until it is there.
     if (!MainCamera) MainCamera = engine::Camera::Main();
     if (!MainCamera) return;
-    CameraGroundCenter = MainCamera->Owner().WorldPosition();
+    // Read from the camera as it stands without its shake: a jolt moves the picture, never what
+    // counts as on screen.
+    const engine::View view = engine::CameraBrain::SteadyView(*MainCamera);
+    CameraGroundCenter = view.position;
     CameraGroundRadius = 0;
-    const glm::vec2 viewport = MainCamera->Viewport();
+    const glm::vec2 viewport = view.viewport;
     // Counter-clockwise seen from above, so that each edge's normal points out of the view.
     const std::array<glm::vec2, 4> corners = {glm::vec2(0, 0), glm::vec2(viewport.x, 0), viewport,
                                               glm::vec2(0, viewport.y)};
     auto generator = Generator();
     for (int i = 0; i < 4; ++i) {
-        if (auto ground = MainCamera->ScreenToGround(corners[static_cast<size_t>(i)]))
+        if (auto ground = view.ScreenToGround(corners[static_cast<size_t>(i)]))
             CameraGroundBounds[static_cast<size_t>(i)] = *ground;
         if (generator)
             CameraTileBounds[static_cast<size_t>(i)] =

@@ -110,7 +110,10 @@ void GameItem::CountUseInRun() const {
     PlaySession* session = GameManager::Session();
     if (!session) return;
     if (session->Account) session->Account->Counters().IncrementIntCounter(session->CounterItemUse + id, 1);
-    AnalyticsManager::EV_ItemUse(*this, *session);
+    const PlayerController* player = session->Player();
+    const float health = player ? player->HealthFraction() : 0.0f;
+    const auto [opened, closed] = RunScreens::Of(session->GMgr.Get()).BeltOpenedAndClosed();
+    AnalyticsManager::EV_ItemUse(*this, *session, health, opened, closed);
 }
 
 void PerkDescriptor::HealRunPlayer(PlaySession& session) const {

@@ -128,7 +128,9 @@ void AnalyticsManager::EV_PowerupShopLeave(const GameManager* gmgr, const PlaySe
 
 void AnalyticsManager::EV_ShopSideExchange(const GameManager* gmgr, const PlaySession& session,
                                            const std::string& shop, int gems, int dukats) {
+    if (session.IsCheating) return;
     RunReport("ShopSideExchange", gmgr, session, {{"shop", shop}, {"gems", gems}, {"dukats", dukats}});
+    CUR_SpendCurrency(Currency::Gem(), gems, FlowPoint::Gameplay, shop + "_" + std::to_string(gems));
 }
 
 void AnalyticsManager::EV_Kiosk(const GameManager* gmgr, const PlaySession& session, const std::string& type,
@@ -197,8 +199,13 @@ void AnalyticsManager::EV_LevelUpNotification(const GameManager* gmgr, const Pla
                  {{"level_up_notification_nb", count}, {"shown_or_opened", shown ? "shown" : "opened"}});
 }
 
-void AnalyticsManager::EV_ItemUse(const GameItem& item, const PlaySession& session) {
-    Report("ItemUse", {{"item", item.id}, {"signature", session.Signature()}});
+void AnalyticsManager::EV_ItemUse(const GameItem& item, const PlaySession& session, float healthFraction,
+                                  float beltOpenedTime, float beltClosedTime) {
+    Report("ItemUse", {{"item", item.id},
+                       {"signature", session.Signature()},
+                       {"health", healthFraction},
+                       {"belt_opened_time", beltOpenedTime},
+                       {"belt_closed_time", beltClosedTime}});
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "engine/gui/theme_style.h"
 #include "engine/scene/node.h"
 #include "frontend/main_panel.h"
+#include "frontend/onboarding/onboarding_dialogs.h"
 #include "player/weapons/weapon_stats.h"
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"

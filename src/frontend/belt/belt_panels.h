@@ -21,6 +21,7 @@ class UiText;
 
 namespace game {
 
+class EquipmentOnboarding;
 class GameItemList;
 class ItemView;
 class ItemsGrid;
@@ -48,7 +49,8 @@ public:
     std::shared_ptr<engine::Template> notEnoughGemsDialog;
     /// The list of what the belt holds.
     std::shared_ptr<engine::Template> beltItemsInfoDialog;
-    engine::Ref<engine::Component> equipmentOnboarding;
+    /// The two pages that explain the screen, which its help button starts.
+    engine::Ref<EquipmentOnboarding> equipmentOnboarding;
     engine::DateTime arrivalTime;
     engine::DateTime boughtSlots;
     std::string firstEquippedItem;

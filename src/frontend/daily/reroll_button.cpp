@@ -28,7 +28,7 @@ void RerollButton::OnStart() {
     WritePrice();
     if (!userAccount || !userAccount->Talents) return;
     const engine::Ref<RerollButton> self(this);
-    upgrades = userAccount->Talents->OnTalentUpgrade.Subscribe([self](Talent& talent) {
+    upgrades = userAccount->Talents->OnTalentUpgrade.Subscribe([self](ITalent& talent) {
         if (self && !self->IsDestroying()) self->OnTalentUpgrade(talent);
     });
 }
@@ -56,7 +56,7 @@ void RerollButton::Cancel() {
     if (UI) UI->Hide();
 }
 
-void RerollButton::OnTalentUpgrade(Talent&) {
+void RerollButton::OnTalentUpgrade(ITalent&) {
     WritePrice();
 }
 

@@ -9,7 +9,7 @@ class UiText;
 namespace game {
 
 class DynamicUI;
-class Talent;
+class ITalent;
 class UserAccount;
 
 /// The price of rerolling the talents, shown in its own panel: a tenth of what the next talent
@@ -27,7 +27,7 @@ public:
     static int RerollPrice(const UserAccount& account);
     void Show();
     void Cancel();
-    void OnTalentUpgrade(Talent& talent);
+    void OnTalentUpgrade(ITalent& talent);
 
 protected:
     void OnCreate() override;

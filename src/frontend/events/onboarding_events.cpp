@@ -27,6 +27,7 @@
 #include "frontend/home_base/character_upgrade_panel.h"
 #include "frontend/main_panel.h"
 #include "frontend/onboarding/home_base_tutorial.h"
+#include "frontend/onboarding/onboarding_dialogs.h"
 #include "meta/achievements.h"
 #include "player/weapons/weapon_controller.h"
 #include "services/analytics.h"
@@ -305,9 +306,16 @@ engine::Routine ItemOnboardingEvent::InternalRun(UserAccount& account, std::shar
         co_await engine::NextFrame();
         waited += engine::Time::Delta();
     }
+    // The explanation of either screen that the belt's way leads through.
     co_await engine::Until([] {
+        auto showing = [](const engine::Ref<EquipmentOnboarding>& pages) {
+            return pages && pages->IsVisible();
+        };
+        auto character = TabSwitcher::GetPanel<EquipmentPanel>();
         auto belt = TabSwitcher::GetPanel<UtilityBeltPanel>();
-        return !belt || !belt->equipmentOnboarding || !belt->equipmentOnboarding->Owner().ActiveInHierarchy();
+        return !(character && character->characterUpgradePanel &&
+                 showing(character->characterUpgradePanel->equipmentOnboarding)) &&
+               !(belt && showing(belt->equipmentOnboarding));
     });
     Account::SaveMyAccount();
 }

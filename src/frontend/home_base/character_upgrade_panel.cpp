@@ -29,6 +29,7 @@
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 #include "frontend/home_base/home_base_ui.h"
+#include "frontend/onboarding/onboarding_dialogs.h"
 #include "player/player_controller.h"
 #include "player/worn_looks.h"
 #include "services/analytics.h"
@@ -257,6 +258,7 @@ void CharacterUpgradePanel::Describe(engine::TypeInfo<CharacterUpgradePanel>& ty
     type.Field("OnUpgradeFX", &CharacterUpgradePanel::OnUpgradeFX);
     type.Field("SortOrder", &CharacterUpgradePanel::SortOrder);
     type.Field("onboardingEquipmentBtn", &CharacterUpgradePanel::onboardingEquipmentBtn);
+    type.Field("equipmentOnboarding", &CharacterUpgradePanel::equipmentOnboarding);
     type.Field("previewStand", &CharacterUpgradePanel::previewStand);
     type.Field("previewDrag", &CharacterUpgradePanel::previewDrag);
     type.Handler("OnEndDrag", &CharacterUpgradePanel::OnEndDrag);

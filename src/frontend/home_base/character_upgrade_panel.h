@@ -27,6 +27,7 @@ namespace game {
 
 class DynamicUI;
 class EquipmentItem;
+class EquipmentOnboarding;
 class MoneyAmountView;
 class PlayerController;
 class PlayerStats;
@@ -120,6 +121,9 @@ public:
     int LastSelectedSlot = -1;
     /// The equipment tab's button that a guided flow points at; the screen itself does not use it.
     engine::Ref<engine::Button> onboardingEquipmentBtn;
+    /// The two pages that explain the screen, which its help button starts; the item onboarding
+    /// waits while they show.
+    engine::Ref<EquipmentOnboarding> equipmentOnboarding;
     std::string lastSelectedItem;
     std::string lastSkin;
     bool onboardingEquiping = false;

@@ -74,10 +74,10 @@ bool TalentUpgradeUI::Show(PlaySession&, WorldShop<TalentShop::Item>&) {
     auto& account = Account::MyAccount();
     talentsCollection = account.Talents;
     const engine::Ref<TalentUpgradeUI> self(this);
-    upgrades = talentsCollection->OnTalentUpgrade.Subscribe([self](Talent& talent) {
+    upgrades = talentsCollection->OnTalentUpgrade.Subscribe([self](ITalent& talent) {
         if (self) self->OnTalentUpgrade(talent);
     });
-    downgrades = talentsCollection->OnTalentDowngrade.Subscribe([self](Talent& talent) {
+    downgrades = talentsCollection->OnTalentDowngrade.Subscribe([self](ITalent& talent) {
         if (self) self->OnTalentDowngrade(talent);
     });
     BuildGrid();
@@ -101,13 +101,13 @@ void TalentUpgradeUI::BuildGrid() {
         engine::Destroy(grid->Child(count - 1));
     talentViews.clear();
     currentUpfrontTalent = {};
-    for (const auto& talent : talentsCollection->Talents()) {
+    for (const ITalent& talent : *talentsCollection) {
         auto node = engine::Instantiate(*talentViewPrefab, grid);
         node->SetActive(true);
         auto view = node->GetComponent<TalentViewController>();
         if (!view) throw engine::Error("a talent card's template has no TalentViewController");
-        view->Init(*talent);
-        talentViews[talent->Tag] = view;
+        view->Init(talent);
+        talentViews[talent.Tag()] = view;
     }
 }
 
@@ -161,7 +161,7 @@ void TalentUpgradeUI::RerollTalent() {
         UISounds::PlayError();
         return;
     }
-    if (account.UserHistory) account.UserHistory->RerollTalentViaDukats = lastUpgradedTalent->Tag;
+    if (account.UserHistory) account.UserHistory->RerollTalentViaDukats = lastUpgradedTalent->Tag();
     auto front = currentUpfrontTalent;
     DefrontTalent(upfrontTalentView, 1);
     if (front) front->HideFromReroll();
@@ -184,7 +184,7 @@ void TalentUpgradeUI::RerollTalentAd() {
                 return;
             }
             auto& account = Account::MyAccount();
-            if (account.UserHistory) account.UserHistory->RerollTalentViaAD = self->lastUpgradedTalent->Tag;
+            if (account.UserHistory) account.UserHistory->RerollTalentViaAD = self->lastUpgradedTalent->Tag();
             auto front = self->currentUpfrontTalent;
             self->DefrontTalent(self->upfrontTalentView, 1);
             if (front) front->HideFromReroll();
@@ -201,8 +201,8 @@ engine::Routine TalentUpgradeUI::Animate(int price, bool reroll, bool advert) {
         phase += FlashTime;
         const auto candidates = talentsCollection->TalentsForLeveling();
         if (!candidates.empty()) {
-            Talent* pick = candidates[TalentsCollection::RandomPick(candidates.size())];
-            if (auto found = talentViews.find(pick->Tag); found != talentViews.end() && found->second)
+            const ITalent* pick = candidates[TalentsCollection::RandomPick(candidates.size())];
+            if (auto found = talentViews.find(pick->Tag()); found != talentViews.end() && found->second)
                 found->second->FlashTalent(FlashTime, false, false);
         }
         co_await engine::RealSeconds(FlashTime);
@@ -220,12 +220,12 @@ engine::Routine TalentUpgradeUI::Animate(int price, bool reroll, bool advert) {
     if (reroll) {
         downfrontAfterUpfront = true;
         Talent& talent = talentsCollection->RerollTalent(TalentsCollection::RandomPick);
-        AnalyticsManager::EV_TalentReroll(talent.Tag, price, advert);
+        AnalyticsManager::EV_TalentReroll(talent.Tag(), price, advert);
     } else {
         Talent& talent = talentsCollection->UpgradeRandomTalent(
             TalentsCollection::RandomPick,
             [&](const std::string& counter) { account.Counters().IncrementIntCounter(counter); });
-        AnalyticsManager::EV_TalentBuy(talent.Tag, price);
+        AnalyticsManager::EV_TalentBuy(talent.Tag(), price);
     }
     if (price > 0) account.Wallet->PayAmount(currency, price, "buy_talent");
     Account::SaveMyAccount();
@@ -233,26 +233,26 @@ engine::Routine TalentUpgradeUI::Animate(int price, bool reroll, bool advert) {
     RefreshButtons();
 }
 
-void TalentUpgradeUI::OnTalentUpgrade(Talent& talent) {
+void TalentUpgradeUI::OnTalentUpgrade(ITalent& talent) {
     lastUpgradedTalent = &talent;
     upfrontTalentView->Init(talent);
     upfrontTalentView->FlareUp();
-    if (upfrontTalentDesc) upfrontTalentDesc->text = talent.Perk->Loc().Description();
+    if (upfrontTalentDesc) upfrontTalentDesc->text = talent.Description();
     if (prevTalentAmount)
         prevTalentAmount->text =
-            std::to_string(talent.GetLevelValue(talent.Level - 1)) + (talent.PercentileValues() ? "%" : "");
-    if (auto found = talentViews.find(talent.Tag); found != talentViews.end() && found->second) {
+            std::to_string(talent.GetLevelValue(talent.Level() - 1)) + (talent.PercentileValues() ? "%" : "");
+    if (auto found = talentViews.find(talent.Tag()); found != talentViews.end() && found->second) {
         found->second->OnTalentUpgrade(talent);
         currentUpfrontTalent = found->second;
     }
     TakeTalentUpfront(upgradedTalentAnimationTime);
     auto& account = Account::MyAccount();
-    if (account.UserHistory) account.UserHistory->UpgradedTalent = talent.Tag;
+    if (account.UserHistory) account.UserHistory->UpgradedTalent = talent.Tag();
     if (!talentsCollection->CanUpgradeTalent()) upgradeButton->Owner().SetActive(false);
 }
 
-void TalentUpgradeUI::OnTalentDowngrade(Talent& talent) {
-    if (auto found = talentViews.find(talent.Tag); found != talentViews.end() && found->second)
+void TalentUpgradeUI::OnTalentDowngrade(ITalent& talent) {
+    if (auto found = talentViews.find(talent.Tag()); found != talentViews.end() && found->second)
         found->second->OnTalentDowngrade(talent);
 }
 

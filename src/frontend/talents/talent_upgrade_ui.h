@@ -18,6 +18,7 @@ class UiText;
 namespace game {
 
 class DynamicUI;
+class ITalent;
 class TalentViewController;
 class TalentsCollection;
 class UpgradeButton;
@@ -84,14 +85,14 @@ private:
     void DefrontTalent(engine::Ref<TalentViewController> view, float time);
     void TakeTalentUpfront(float time);
     engine::Routine Animate(int price, bool reroll, bool advert);
-    void OnTalentUpgrade(Talent& talent);
-    void OnTalentDowngrade(Talent& talent);
+    void OnTalentUpgrade(ITalent& talent);
+    void OnTalentDowngrade(ITalent& talent);
     void StopAnimations();
 
     engine::Ref<TalentViewController> currentUpfrontTalent;
     bool downfrontAfterUpfront = false;
     bool animating = false;
-    Talent* lastUpgradedTalent = nullptr;
+    const ITalent* lastUpgradedTalent = nullptr;
     std::shared_ptr<TalentsCollection> talentsCollection;
     std::map<std::string, engine::Ref<TalentViewController>> talentViews;
     engine::Subscription upgrades, downgrades;

@@ -53,50 +53,50 @@ void TalentViewController::SetIcon(const std::string& icon, glm::vec4 newIconCol
     talentName->color = bgColor;
 }
 
-void TalentViewController::ShowLocked(const Talent& talent) {
-    SetIcon(DefaultTalentIcon, glm::vec4(1), talent.Perk->color);
+void TalentViewController::ShowLocked(const ITalent& talent) {
+    SetIcon(DefaultTalentIcon, glm::vec4(1), talent.Color());
     talentName->text = LocMan::Get("LOCKED");
     talentName->color = lockedTextColor;
     _text->text = "";
     talentDescription = LocMan::Get("TALENT_NOT_DISCOVERED");
 }
 
-void TalentViewController::ShowDiscovered(const Talent& talent) {
-    SetIcon(talent.Perk->icon, glm::vec4(1), talent.Perk->color);
-    talentName->text = talent.Perk->Loc().Name();
-    talentName->color = talent.Perk->color;
+void TalentViewController::ShowDiscovered(const ITalent& talent) {
+    SetIcon(talent.Icon(), glm::vec4(1), talent.Color());
+    talentName->text = talent.Title();
+    talentName->color = talent.Color();
 }
 
 void TalentViewController::TintIcon() {
     perkIconContainer->color = level <= 0 ? lockedColor : iconColor;
 }
 
-void TalentViewController::Init(const Talent& talent) {
-    level = talent.Level;
+void TalentViewController::Init(const ITalent& talent) {
+    level = talent.Level();
     mainGlowAlpha = mainGlow->color.w;
     if (backGlow) backGlowAlpha = backGlow->color.w;
     if (level > 0) {
         ShowDiscovered(talent);
         _text->text = "Level " + std::to_string(level);
-        talentDescription = talent.Perk->Loc().Description();
+        talentDescription = talent.Description();
     } else {
         ShowLocked(talent);
     }
 }
 
-void TalentViewController::OnTalentUpgrade(const Talent& talent) {
-    level = talent.Level;
+void TalentViewController::OnTalentUpgrade(const ITalent& talent) {
+    level = talent.Level();
     _text->text = "Level " + std::to_string(level);
-    talentDescription = talent.Perk->Loc().Description();
+    talentDescription = talent.Description();
     if (level == 1) ShowDiscovered(talent);
     TintIcon();
 }
 
-void TalentViewController::OnTalentDowngrade(const Talent& talent) {
-    level = talent.Level;
+void TalentViewController::OnTalentDowngrade(const ITalent& talent) {
+    level = talent.Level();
     _text->text = LocMan::Get("GEN_LEVEL") + " " + std::to_string(level);
     if (level > 0)
-        talentDescription = talent.Perk->Loc().Description();
+        talentDescription = talent.Description();
     else
         ShowLocked(talent);
     TintIcon();

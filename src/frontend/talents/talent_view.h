@@ -15,7 +15,7 @@ class UiText;
 namespace game {
 
 class DynamicUI;
-class Talent;
+class ITalent;
 
 /// A talent's card on the talent trainer's screen: its icon on a glow of its colour, its name and
 /// level, or the locked look while the talent is undiscovered. The screen flashes cards while it
@@ -38,10 +38,10 @@ public:
     glm::vec4 lockedColor{0.3f, 0.3f, 0.3f, 0.9f};
     glm::vec4 lockedGlowColor{0.35f, 0.35f, 0.35f, 1};
 
-    void Init(const Talent& talent);
+    void Init(const ITalent& talent);
     void SetIcon(const std::string& icon, glm::vec4 iconColor, glm::vec4 backgroundColor);
-    void OnTalentUpgrade(const Talent& talent);
-    void OnTalentDowngrade(const Talent& talent);
+    void OnTalentUpgrade(const ITalent& talent);
+    void OnTalentDowngrade(const ITalent& talent);
     /// Shows the level one lower while a reroll takes the raise back.
     void HideFromReroll();
     void FlashTalent(float flashTime, bool blinking, bool scaling);
@@ -61,8 +61,8 @@ protected:
 
 private:
     static constexpr glm::vec4 LockedGlow{0.05f, 0.05f, 0.05f, 0.9f};
-    void ShowLocked(const Talent& talent);
-    void ShowDiscovered(const Talent& talent);
+    void ShowLocked(const ITalent& talent);
+    void ShowDiscovered(const ITalent& talent);
     void TintIcon();
 
     bool _blinking = false;

@@ -504,7 +504,7 @@ void BuyWeaponDialog::OnWeaponBuy() {
     if (!equipment) equipment = item;
     account.EquipmentInventory->AddEquipment(*equipment, true, 0);
     account.EquipmentInventory->EquipItem(*equipment, true);
-    AnalyticsManager::EV_WeaponBuy(weapon->UniqueTag());
+    AnalyticsManager::EV_WeaponBuy(weapon->UniqueTag(), weapon->price);
     AnalyticsManager::EV_WeaponEquip(weapon->UniqueTag());
     if (account.UserHistory) account.UserHistory->WeaponBought = weapon->UniqueTag();
     Account::SaveMyAccount();

@@ -27,6 +27,7 @@
 #include "frontend/home_base/home_base_exit.h"
 #include "frontend/world_choice/world_diorama.h"
 #include "frontend/world_choice/world_rules.h"
+#include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
 #include "ui/widgets/ui_sounds.h"
@@ -212,6 +213,8 @@ engine::Routine WorldPickerDialog::ResumeCheckpoint() {
         engine::LogInfo("Starting gameplay from checkpoint: {}", run.Signature());
         Start(record->jsonData, false);
     } else {
+        // The saved run is given up: it ends here.
+        AnalyticsManager::EV_GameSessionEnd(*session, SessionTracker::Current().get());
         SavedGame::ClearDefaultSession();
     }
 }

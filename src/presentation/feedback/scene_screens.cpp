@@ -15,6 +15,7 @@
 #include "presentation/weapon_picker.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dialogs/generic_dialog.h"
+#include "ui/items/item_panel.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include "engine/content/content.h"
@@ -170,6 +171,11 @@ public:
             DialogManager::ShowDialog(*dialog, "", "", false, {}, {}, {});
     }
     void PlayInterface(const std::shared_ptr<engine::AudioClip>& clip) override { UISounds::Play(clip); }
+    std::pair<float, float> BeltOpenedAndClosed() override {
+        auto belt = (manager ? manager->GetGameComponent<ItemPanel>() : nullptr);
+        if (!belt) return {-1, -1};
+        return {belt->LastOpenedTime, belt->LastClosedTime};
+    }
 
 private:
     /// A popup may show another when it is there and not on screen.

@@ -9,6 +9,7 @@
 #include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <algorithm>
 
@@ -65,6 +66,8 @@ bool Announcer::Covered() const {
 }
 
 void Announcer::InternalUpdate() {
+    // The lessons' bubbles wait for the banner to go, so that none shows over its lines.
+    TooltipManager::HoldBubbles(*this, inProgress || !queue.empty());
     if (inProgress || queue.empty() || Covered()) return;
     inProgress = true;
     Announcement next = std::move(queue.front());

@@ -20,12 +20,14 @@
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
 #include "presentation/hud/charge_on_still_list.h"
+#include "ui/dynamic_ui.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace game {
 
@@ -63,7 +65,73 @@ void SetTrail(const engine::Ref<engine::RectTransform>& trail, float green, floa
     }
 }
 
+engine::Rect WorldRect(const engine::RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    glm::vec2 low(corners[0]), high(corners[0]);
+    for (const auto& corner : corners) {
+        low = glm::min(low, glm::vec2(corner));
+        high = glm::max(high, glm::vec2(corner));
+    }
+    return engine::Rect::FromMinMax(low, high);
+}
+
+engine::Rect Grown(const engine::Rect& rect, float by) {
+    return engine::Rect::FromMinMax(rect.Min() - by, rect.Max() + by);
+}
+
+/// The scale of the canvas that holds `part`: 1 outside a scaled canvas.
+float CanvasScale(const engine::Component& part) {
+    const auto canvas = part.Owner().GetComponentInParent<engine::Canvas>();
+    return canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+}
+
 }  // namespace
+
+engine::Rect KeepClear(const engine::Rect& plate, const engine::Rect& screen,
+                       std::span<const engine::Rect> blocked) {
+    const auto inside = [&](engine::Rect rect) {
+        const glm::vec2 high = glm::max(screen.Min(), screen.Max() - rect.size);
+        rect.position = glm::clamp(rect.position, screen.Min(), high);
+        return rect;
+    };
+    const auto clear = [&](const engine::Rect& rect) {
+        return std::none_of(blocked.begin(), blocked.end(),
+                            [&](const engine::Rect& part) { return rect.Overlaps(part); });
+    };
+    const engine::Rect pulled = inside(plate);
+    if (clear(pulled)) return pulled;
+    // Pushed off each part it overlaps to each side, and again from there: a plate in a corner
+    // between the top bar and a button may need two pushes.
+    std::optional<engine::Rect> best;
+    float bestDistance = 0;
+    std::vector<engine::Rect> tried{pulled};
+    for (int round = 0; round < 3 && !tried.empty(); ++round) {
+        std::vector<engine::Rect> next;
+        for (const engine::Rect& place : tried) {
+            for (const engine::Rect& part : blocked) {
+                if (!place.Overlaps(part)) continue;
+                const glm::vec2 at = place.position;
+                for (const glm::vec2 moved :
+                     {glm::vec2(part.Min().x - place.size.x, at.y), glm::vec2(part.Max().x, at.y),
+                      glm::vec2(at.x, part.Min().y - place.size.y), glm::vec2(at.x, part.Max().y)}) {
+                    const engine::Rect candidate = inside({moved, place.size});
+                    if (candidate.Overlaps(part)) continue;  // the screen's edge pushed it back
+                    if (!clear(candidate)) {
+                        next.push_back(candidate);
+                        continue;
+                    }
+                    const float distance = glm::length(candidate.position - plate.position);
+                    if (!best || distance < bestDistance) {
+                        best = candidate;
+                        bestDistance = distance;
+                    }
+                }
+            }
+        }
+        tried = std::move(next);
+    }
+    return best ? *best : pulled;
+}
 
 void HealthBar::Describe(engine::TypeInfo<HealthBar>& type) {
     type.Field("actor", &HealthBar::actor);
@@ -280,10 +348,38 @@ void HealthBar::Place() {
     const glm::vec3 screen = projectionCamera->WorldToScreenPoint(actor->HealthBarPosition());
     auto rect = Owner().GetComponent<engine::RectTransform>();
     if (!rect) return;
-    const auto canvas = Owner().GetComponentInParent<engine::Canvas>();
-    const float factor = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+    const float factor = CanvasScale(*this);
     rect->anchorMin = rect->anchorMax = glm::vec2(0);
-    rect->anchoredPosition = glm::vec2(screen) / factor;
+    glm::vec2 point(screen);
+    // A named bar that shows at all shows whole, off the top bar and the HUD's buttons, as near
+    // its actor's head as that allows; one wholly out of view stays there, to the arrow at the
+    // edge, and the common ones follow their actors anywhere.
+    const auto pool = textContainer && textContainer->ActiveSelf()
+                          ? Owner().GetComponentInParent<HealthBarPool>()
+                          : engine::Ref<HealthBarPool>();
+    const engine::Rect extent = PlateExtent();
+    const engine::Rect plate{point + extent.position, extent.size};
+    if (pool && extent.size.x > 0 && pool->CanvasRect().Overlaps(plate)) {
+        const std::vector<engine::Rect> blocked = pool->BlockedRects();
+        point = KeepClear(plate, pool->ScreenRect(), blocked).position - extent.position;
+    }
+    rect->anchoredPosition = point / factor;
+}
+
+engine::Rect HealthBar::PlateExtent() const {
+    const auto own = Owner().GetComponent<engine::RectTransform>();
+    if (!own) return {};
+    engine::Rect plate = WorldRect(*own);
+    for (const engine::Node* part : {textContainer.Get(), badge.Get()}) {
+        if (!part || !part->ActiveInHierarchy()) continue;
+        if (auto box = part->GetComponent<engine::RectTransform>()) {
+            const engine::Rect more = WorldRect(*box);
+            plate = engine::Rect::FromMinMax(glm::min(plate.Min(), more.Min()),
+                                             glm::max(plate.Max(), more.Max()));
+        }
+    }
+    plate.position -= glm::vec2(Owner().WorldMatrix()[3]);
+    return plate;
 }
 
 void HealthBar::ForceUpdate() {
@@ -336,6 +432,8 @@ ENGINE_REGISTER(HealthBar, PoolableComponent);
 void HealthBarPool::Describe(engine::TypeInfo<HealthBarPool>& type) {
     type.Field<engine::Ref<HealthBar>>("templateComponent", &HealthBarPool::templateComponent).Required();
     type.Field<int32_t>("prewarmCount", &HealthBarPool::prewarmCount);
+    type.Field("keepClearOf", &HealthBarPool::keepClearOf);
+    type.Field("margin", &HealthBarPool::margin);
     type.Implements<IHealthBars>();
 }
 
@@ -353,6 +451,28 @@ engine::Ref<HealthBar> HealthBarPool::Attach(Actor& actor) {
     actor.AttachedHealthBar = bar;
     bar->ForceUpdate();
     return bar;
+}
+
+engine::Rect HealthBarPool::CanvasRect() const {
+    const auto own = Owner().GetComponent<engine::RectTransform>();
+    return own ? WorldRect(*own) : engine::Rect{};
+}
+
+engine::Rect HealthBarPool::ScreenRect() const {
+    return Grown(CanvasRect(), -margin * CanvasScale(*this));
+}
+
+std::vector<engine::Rect> HealthBarPool::BlockedRects() const {
+    std::vector<engine::Rect> rects;
+    const float gap = margin * CanvasScale(*this);
+    for (const auto& part : keepClearOf) {
+        if (!part || !part->GetNode()->ActiveInHierarchy()) continue;
+        if (auto shown = part->GetNode()->GetComponent<DynamicUI>(); shown && shown->IsHidden()) continue;
+        const engine::Rect rect = WorldRect(*part);
+        if (rect.size.x <= 0 || rect.size.y <= 0) continue;
+        rects.push_back(Grown(rect, gap));
+    }
+    return rects;
 }
 
 ENGINE_REGISTER(HealthBarPool, engine::Component);

@@ -2,11 +2,14 @@
 #include "core/object_pool.h"
 #include "engine/base/event.h"
 #include "engine/base/gradient.h"
+#include "engine/base/maths.h"
 #include "flow/feedback/feedback.h"
 
 #include <glm/glm.hpp>
 
+#include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -30,6 +33,11 @@ class WeaponController;
 /// still. The player's bar is larger and in the hero's colour; a common enemy's shows only once
 /// it is hurt, so that a crowd reads by its shapes. Bars are pooled; one goes back to its pool by
 /// itself once its actor is gone, dead or on a hidden tile.
+/// Where a name plate goes: of the places inside `screen` that overlap none of the `blocked`
+/// rects, the one nearest `plate`; when none is found, `plate` pulled inside the screen.
+engine::Rect KeepClear(const engine::Rect& plate, const engine::Rect& screen,
+                       std::span<const engine::Rect> blocked);
+
 class HealthBar : public PoolableComponent {
 public:
     static void Describe(engine::TypeInfo<HealthBar>& type);
@@ -77,6 +85,8 @@ private:
     /// The player's shots and reloads refresh the magazine.
     void Subscribe(Actor& shown);
     void Place();
+    /// The bar with its name and badge, in pixels from the bar's pivot.
+    engine::Rect PlateExtent() const;
     glm::vec4 RankColor() const;
     /// The frame in the rank's (or poison's) colour.
     void PaintFrame(glm::vec4 color);
@@ -107,6 +117,17 @@ public:
     /// The actor's bar, restarted when it was stopped, or a fresh one from the pool.
     engine::Ref<HealthBar> Attach(Actor& actor);
     void AttachTo(Actor& actor) override { Attach(actor); }
+
+    /// The HUD's parts that a named bar keeps clear of while they show: the top bar, the buttons.
+    std::vector<engine::Ref<engine::RectTransform>> keepClearOf;
+    /// The gap a named bar keeps to them and to the screen's edges, in canvas units.
+    float margin = 8;
+    /// The screen, in pixels.
+    engine::Rect CanvasRect() const;
+    /// The screen less the margin, in pixels.
+    engine::Rect ScreenRect() const;
+    /// The parts to keep clear of that show now, grown by the margin, in pixels.
+    std::vector<engine::Rect> BlockedRects() const;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
 #include "ui/layout/layout_helpers.h"
+#include "ui/panels/tab_switcher.h"
 #include "ui/tooltips/item_tooltips.h"
 #include "ui/tooltips/shop_tooltips.h"
 #include "ui/widgets/ui_sounds.h"
@@ -34,6 +35,8 @@ namespace {
 
 struct TooltipSlot {
     engine::Ref<TooltipManager> instance;
+    /// What holds the bubbles back now.
+    std::vector<engine::Ref<engine::Object>> holders;
 };
 
 bool Moved(const engine::UiRect& a, const engine::UiRect& b) {
@@ -218,10 +221,34 @@ bool TooltipManager::GameCovered() {
     return engine::Time::Scale() == 0 || DialogManager::AnyVisible();
 }
 
+bool TooltipManager::WorldCovered() {
+    if (GameCovered() || BubblesHeld()) return true;
+    // The first screen of the tabs is the one that leaves the world in view.
+    const TabSwitcher* tabs = TabSwitcher::Instance();
+    return tabs && (tabs->ActivePanelIndex() != 0 || tabs->IsInTransition());
+}
+
+void TooltipManager::HoldBubbles(const engine::Object& holder, bool hold) {
+    auto& holders = engine::AppStatic<TooltipSlot>().holders;
+    const engine::Ref<engine::Object> ref(&holder);
+    std::erase_if(holders, [&](const engine::Ref<engine::Object>& held) { return !held || held == ref; });
+    if (hold) holders.push_back(ref);
+}
+
+bool TooltipManager::BubblesHeld() {
+    auto& holders = engine::AppStatic<TooltipSlot>().holders;
+    std::erase_if(holders, [](const engine::Ref<engine::Object>& held) { return !held; });
+    return !holders.empty();
+}
+
 void TooltipManager::OnLateUpdate() {
-    const bool covered = GameCovered();
-    for (const auto& tooltip : tooltips)
-        if (tooltip && tooltip->IsHint()) tooltip->SetCovered(covered && tooltip->UI->IsVisible());
+    const bool game = GameCovered(), world = WorldCovered(), held = BubblesHeld();
+    for (const auto& tooltip : tooltips) {
+        if (!tooltip) continue;
+        const bool hint = tooltip->IsHint(), overWorld = static_cast<bool>(tooltip->LastTargetObject());
+        const bool covered = (hint && (game || held)) || (overWorld && world);
+        tooltip->SetCovered(covered && tooltip->UI->IsVisible());
+    }
 }
 
 TooltipManager* TooltipManager::Find() {

@@ -122,6 +122,15 @@ public:
     /// Whether a dialog, panel or picker is open in front of the game: the game stands still for
     /// each of them, and hints wait behind them.
     static bool GameCovered();
+    /// Whether a screen stands over the world: what `GameCovered` names, a screen of the tab
+    /// switcher other than its first (the one that leaves the world in view), or a holder. A
+    /// bubble over a thing of the world waits behind it.
+    static bool WorldCovered();
+    /// Holds the hints and the bubbles over the world back while the holder shows (a run's stage
+    /// banner, a screen over the world), or lets them show again; a holder that is gone holds
+    /// nothing.
+    static void HoldBubbles(const engine::Object& holder, bool hold);
+    static bool BubblesHeld();
 
     static engine::Ref<CustomTooltip> ShowTextTooltip(
         const engine::RectTransform& parentRect, const std::string& text,

@@ -18,12 +18,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace game {
 
 namespace {
 
 engine::Ref<TutorialCutout> instance;
+
+/// The height a step's bubble needs beside the hole, with its tip.
+constexpr float TooltipRoom = 160;
 
 /// The smallest box that holds the points.
 engine::UiRect Bounds(const std::array<glm::vec2, 4>& points) {
@@ -85,16 +89,20 @@ glm::vec2 CutoutIndicator::HoleCenter() const {
 
 void CutoutIndicator::ShowPointer(float distance) {
     if (!pointerObject) return;
-    const glm::vec2 center = HoleCenter();
-    const bool below = distance > 0;
+    auto own = Owner().GetComponent<engine::RectTransform>();
+    const engine::UiRect box = own ? own->Rect() : engine::UiRect{};
+    const float gap = std::abs(distance);
+    const float length = pointerObject->sizeDelta.y;
+    // Above the hole unless asked for below or the screen ends first.
+    pointerBelow = distance > 0 || (own && innerRect.Max().y + gap + length > box.Max().y);
+    const float x = HoleCenter().x;
+    const float y = pointerBelow ? innerRect.min.y - gap : innerRect.Max().y + gap;
     pointerObject->anchorMin = pointerObject->anchorMax = {0.5f, 0.5f};
-    if (auto own = Owner().GetComponent<engine::RectTransform>()) {
-        // The hole is measured in the indicator's own box; the pointer's anchor is that box's middle.
-        const glm::vec2 middle = own->Rect().Center();
-        pointerObject->anchoredPosition = center - middle + glm::vec2(0, below ? -distance : distance);
-    }
+    // Its tip is its pivot; the hole is measured in the indicator's own box, whose middle is the
+    // pointer's anchor.
+    pointerObject->anchoredPosition = glm::vec2(x, y) - box.Center();
     pointerObject->GetNode()->SetLocalRotation(
-        glm::angleAxis(below ? 0.0f : glm::pi<float>(), glm::vec3(0, 0, 1)));
+        glm::angleAxis(pointerBelow ? 0.0f : glm::pi<float>(), glm::vec3(0, 0, 1)));
     pointerObject->GetNode()->SetActive(true);
 }
 
@@ -102,16 +110,38 @@ void CutoutIndicator::HidePointer() {
     if (pointerObject) pointerObject->GetNode()->SetActive(false);
 }
 
+engine::UiRect CutoutIndicator::PointerRect() const {
+    if (!pointerObject || !pointerObject->GetNode()->ActiveSelf()) return {};
+    auto own = Owner().GetComponent<engine::RectTransform>();
+    const glm::vec2 tip = pointerObject->anchoredPosition + (own ? own->Rect().Center() : glm::vec2(0));
+    const glm::vec2 size = pointerObject->sizeDelta;
+    return {{tip.x - size.x * 0.5f, pointerBelow ? tip.y - size.y : tip.y}, size};
+}
+
 void CutoutIndicator::ShowTooltip(const std::string& message, float distance) {
     if (!tooltipAnchorObject) return;
-    if (auto own = Owner().GetComponent<engine::RectTransform>()) {
+    auto own = Owner().GetComponent<engine::RectTransform>();
+    const float gap = std::abs(distance);
+    const engine::UiRect pointer = PointerRect();
+    // Where the bubble's tip goes on either side: at the hole's edge, or beyond the pointer when
+    // that stands on the same side.
+    const auto tipOn = [&](bool above) {
+        if (pointer.size.y > 0 && pointerBelow != above)
+            return above ? pointer.Max().y + gap : pointer.min.y - gap;
+        return above ? innerRect.Max().y + gap : innerRect.min.y - gap;
+    };
+    bool above = distance > 0;
+    if (own) {
+        const engine::UiRect box = own->Rect();
+        const float y = tipOn(above);
+        if (above ? y + TooltipRoom > box.Max().y : y - TooltipRoom < box.min.y) above = !above;
         tooltipAnchorObject->anchorMin = tooltipAnchorObject->anchorMax = {0.5f, 0.5f};
-        tooltipAnchorObject->anchoredPosition = HoleCenter() - own->Rect().Center() + glm::vec2(0, distance);
+        tooltipAnchorObject->anchoredPosition = glm::vec2(HoleCenter().x, tipOn(above)) - box.Center();
     }
     engine::RebuildLayout();
     tooltip = TooltipManager::ShowIngameTooltip(
         *tooltipAnchorObject, message,
-        distance > 0 ? PointyPanel::Orientation::Top : PointyPanel::Orientation::Bottom, false, true);
+        above ? PointyPanel::Orientation::Top : PointyPanel::Orientation::Bottom, false, true);
 }
 
 void CutoutIndicator::HideTooltip() {

@@ -38,11 +38,17 @@ public:
     void SetTargetTransform(const engine::RectTransform& target, float expandWidth, float expandHeight);
     /// Sets the hole directly, in screen pixels.
     void SetInnerRect(const engine::UiRect& screenRect);
-    /// A distance above 0 puts the pointer below the hole's middle, pointing up; otherwise it sits
-    /// that far above, turned half a turn.
+    /// The pointer stands outside the hole and points at it: a distance above 0 puts it that far
+    /// below the hole's lower edge, pointing up; otherwise it stands that far above the upper
+    /// edge, pointing down, or below when the screen has no room for it above.
     void ShowPointer(float distance);
     void HidePointer();
+    /// The step's text beside the hole, outside it and beyond the pointer: above the hole for a
+    /// distance above 0, else below it, that far from its edge, or on the other side when the
+    /// screen has no room for it there.
     void ShowTooltip(const std::string& message, float distance);
+    /// The pointer's box in the indicator's own units, empty while it is hidden.
+    engine::UiRect PointerRect() const;
     void HideTooltip();
     /// Whether a screen point falls in the hole with its margins.
     bool Contains(glm::vec2 screen) const { return unscaledInnerRect.Contains(screen); }
@@ -54,6 +60,7 @@ public:
 private:
     glm::vec2 HoleCenter() const;
     engine::UiRect innerRect;
+    bool pointerBelow = false;
     engine::UiRect unscaledInnerRect;
     engine::Ref<CustomTooltip> tooltip;
 };

@@ -322,7 +322,7 @@ void PlayerStats::OnStart() {
     if (!account) return;
     const engine::Ref<PlayerStats> self(this);
     if (account->Talents)
-        subscriptions += account->Talents->OnTalentUpgrade.Subscribe([self](Talent&) {
+        subscriptions += account->Talents->OnTalentUpgrade.Subscribe([self](ITalent&) {
             if (self) self->SetValues();
         });
     if (account->EquipmentInventory)
@@ -422,7 +422,7 @@ void UpgradeButton::OnStart() {
     UserAccount* account = CurrentAccount();
     if (!account || !account->Talents) return;
     const engine::Ref<UpgradeButton> self(this);
-    talentUpgrades = account->Talents->OnTalentUpgrade.Subscribe([self](Talent&) {
+    talentUpgrades = account->Talents->OnTalentUpgrade.Subscribe([self](ITalent&) {
         if (self) self->UpdateButton();
     });
 }

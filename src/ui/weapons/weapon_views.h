@@ -32,7 +32,7 @@ class MoneyAmountView;
 struct OwnedEquipment;
 class PerkDescriptor;
 class SimpleGrid;
-class Talent;
+class ITalent;
 class WeaponController;
 struct DamageStat;
 enum class WeaponState : int32_t;

@@ -125,6 +125,26 @@ TEST_F(StoredAccounts, ReadAndWriteBackEveryKindUnchanged) {
     }
 }
 
+// A talent list in the form the account has always stored: every talent by tag with its level.
+TEST_F(StoredAccounts, AStoredTalentListReadsBackLevelForLevel) {
+    const Json stored = Json::parse(R"({"upgrade_startingPerks": 2, "talent-health": 0, "talent-damage": 20,
+                                        "upgrade_movementSpeed": 1, "talent-luck": 0, "talent-ammo": 4})");
+    auto talents = game::TalentsJsonConverter::Read(stored, game::TalentsCollection::UpgradePerks(),
+                                                    [](std::size_t) { return std::size_t{0}; });
+    std::vector<std::pair<std::string, int>> read;
+    for (const game::ITalent& talent : *talents)
+        read.emplace_back(talent.Tag(), talent.Level());
+    EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"upgrade_startingPerks", 2},
+                                                              {"talent-health", 0},
+                                                              {"talent-damage", 20},
+                                                              {"upgrade_movementSpeed", 1},
+                                                              {"talent-luck", 0},
+                                                              {"talent-ammo", 4}}));
+    EXPECT_EQ(talents->ExcessTalentLevels(), 0);
+    EXPECT_EQ(game::TalentsJsonConverter::Write(*talents).dump(), stored.dump());
+    EXPECT_EQ(game::UserAccount::FromJson(Accounts()[1].second)->Talents->TotalLevel(), 6);
+}
+
 TEST_F(StoredAccounts, MemberNamesInAnyLetterCaseAndUnknownMembersAreRead) {
     auto stored = Accounts()[1].second;
     Json shouted = Json::object();

@@ -1,0 +1,199 @@
+// A newcomer's first session played through by the play-test tool: the consent question, the
+// introduction and its pause menu, the home base and its talent trainer, a run from the world
+// choice that ends in a death, the results and the way home, then the next day's start, which goes home. The
+// data folder's analytics.log then holds each report that such a session sends, with its fields, in the order
+// the session sent them.
+#include "support/program.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const char* const Session = R"(wait-for text "Agree"
+wait 0.5
+tap "Agree"
+wait-for scene GameplayScene
+wait-for text "Ready?"
+wait 0.5
+tap "Play"
+wait 2
+key escape 0.1
+wait-for text "Paused"
+wait 0.5
+key escape 0.1
+wait 1
+start-run home_base
+wait-for text "Enjoying Deadacre?"
+wait 0.5
+tap "Later"
+wait-for no-text "Enjoying Deadacre?"
+wait-for text "Come see me!"
+key w 1
+wait-for text "UNLOCK 250"
+wait 1.5
+give dukat 50
+key w 1.5
+wait-for text "TALENTS"
+wait 1
+tap "upgrade"
+wait-for text "TALENT UP!"
+wait 1.6
+tap "keep"
+wait-for no-text "TALENT UP!"
+tap "close"
+wait-for no-text "TALENTS"
+wait-for text "Play"
+wait 1
+tap "Play"
+wait-for text "Where to?"
+wait 0.5
+tap "Go"
+wait-for scene GameplayScene
+wait 2
+autoplay death
+wait-for text "No thanks"
+wait 0.5
+tap "No thanks"
+wait-for text "CONTINUE"
+wait 4
+tap "CONTINUE"
+wait-for scene HomebaseScene
+wait 3
+tap "CONTINUE"
+wait 2
+relaunch
+wait-for text "Home base"
+set days-ahead 1
+wait 0.5
+tap "Home base"
+wait-for scene HomebaseScene
+wait 3
+)";
+
+/// The reports of the data folder, oldest first.
+std::vector<Json> Reports(const fs::path& data) {
+    std::vector<Json> reports;
+    for (const char* name : {"analytics.1.log", "analytics.log"}) {
+        std::ifstream file(data / name);
+        for (std::string line; std::getline(file, line);)
+            if (!line.empty()) reports.push_back(Json::parse(line));
+    }
+    return reports;
+}
+
+/// A report that the session must have sent: its name, the fields it carries and, where it
+/// matters, what one of them says.
+struct Expected {
+    std::string event;
+    std::vector<std::string> fields;
+    std::function<bool(const Json&)> matches = [](const Json&) { return true; };
+};
+
+/// The place of the first report at or after `from` that is the one expected, or -1.
+int Find(const std::vector<Json>& reports, const Expected& expected, int from = 0) {
+    for (int i = from; i < static_cast<int>(reports.size()); ++i)
+        if (reports[i].value("event", "") == expected.event && expected.matches(reports[i])) return i;
+    return -1;
+}
+
+TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfItsReportsWithItsFields) {
+    test::TempFolder folder;
+    const fs::path data = folder.path / "data", script = folder.path / "session.play";
+    fs::create_directories(data);
+    std::ofstream(script) << Session;
+    test::Program tool(
+        PLAYTEST_PROGRAM,
+        {"--seed", "1", "--out", folder.path.string(), "--data-dir", data.string(), script.string()},
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    const auto ended = tool.Wait(std::chrono::seconds(800));
+    ASSERT_EQ(ended.status, 0) << ended.err;
+    const auto reports = Reports(data);
+    ASSERT_FALSE(reports.empty());
+
+    const std::vector<std::string> run = {"signature",  "world", "world_id",    "stage",
+                                          "difficulty", "level", "world_kills", "session_time"};
+    const auto with = [](std::vector<std::string> fields, std::vector<std::string> more) {
+        fields.insert(fields.end(), more.begin(), more.end());
+        return fields;
+    };
+    const auto is = [](const char* field, Json value) {
+        return
+            [field, value](const Json& report) { return report.contains(field) && report[field] == value; };
+    };
+    const std::vector<Expected> expected = {
+        {"GDPRValidated", {"approved"}, is("approved", true)},
+        {"LoadingScreen", {"Type"}, is("Type", "lock_and_loading")},
+        {"LoadingScreen", {"Type"}, is("Type", "loading_screen")},
+        {"user_session_start", {"sessions", "days_played", "time_out_seconds"}},
+        {"GameSessionStart", with(run, {"fresh_start"})},
+        {"StageStart", with(run, {"stage_time", "checkpoint_start"})},
+        {"InGameTutorial", {"step", "stage", "world"}},
+        {"PauseMenu", with(run, {"menu_shown"})},
+        {"homebase_arrival", {"active_checkpoint"}},
+        {"navigation",
+         {"old_panel", "new_panel", "page", "character-screen-open", "home-screen-open", "belt-screen-open",
+          "talent-screen-open", "shop-screen-open"}},
+        {"talent_buy", {"talent", "price"}},
+        {"talent_shop", {"upgraded_talent", "reroll_via_dukats", "reroll_via_ad", "gems"}},
+        {"wallet_cashflow", {"amount", "currency", "source"}},
+        {"homebase_left", {"seconds", "play_start"}},
+        {"ftue_event",
+         {"welcome_gift_collected", "choose_world_visited", "equipment_onboarding_done",
+          "items_onboarding_cleared"}},
+        {"LevelUpNotification", with(run, {"level_up_notification_nb", "shown_or_opened"})},
+        {"GameOver", with(run, {"injections"})},
+        {"StageComplete",
+         with(run, {"completed", "stage_kills", "stage_dukats", "stage_gems", "damage_taken", "weapon",
+                    "weapon_damage"}),
+         is("completed", false)},
+        {"GameSessionEnd", with(run, {"world_dukats", "world_gems", "resurrections", "completed_world"})},
+        {"Inventory", with(run, {"perks", "weapon"})},
+        {"EndScreen", {"arrival", "statsPressed", "leaderboardPressed"}},
+    };
+    for (const auto& each : expected) {
+        const int at = Find(reports, each);
+        if (at < 0) {
+            ADD_FAILURE() << "no " << each.event << " report";
+            continue;
+        }
+        for (const auto& field : each.fields)
+            EXPECT_TRUE(reports[at].contains(field))
+                << each.event << " lacks " << field << ": " << reports[at];
+        EXPECT_TRUE(reports[at].contains("time")) << each.event;
+    }
+
+    // The order of the session: the base is left for the run from the world choice, which starts,
+    // dies, ends its stage and ends in that order.
+    const auto after = [&](const Expected& first, const Expected& then) {
+        const int a = Find(reports, first);
+        return a >= 0 && Find(reports, then, a + 1) > a;
+    };
+    EXPECT_TRUE(after({"homebase_arrival", {}}, {"homebase_left", {}}));
+    const int started = Find(reports, {"GameSessionStart", {}, is("world", "realistic-warped")});
+    ASSERT_GE(started, 0) << "the run from the world choice reports no start";
+    const int over = Find(reports, {"GameOver", {}}, started);
+    ASSERT_GT(over, started);
+    const int left = Find(reports, {"homebase_left", {}});
+    EXPECT_TRUE(left >= 0 && left < over) << "the base is not left before the run";
+    const int stageEnd = Find(reports, {"StageComplete", {}, is("completed", false)}, over);
+    ASSERT_GT(stageEnd, over);
+    const int runEnd = Find(reports, {"GameSessionEnd", {}}, stageEnd);
+    ASSERT_GT(runEnd, stageEnd);
+    EXPECT_EQ(reports[started]["signature"], reports[runEnd]["signature"]);
+    // The next day's start is a session of its own.
+    const int again =
+        Find(reports, {"user_session_start", {}}, Find(reports, {"user_session_start", {}}) + 1);
+    EXPECT_GT(again, runEnd) << "the second start reports no session";
+}
+
+}  // namespace
