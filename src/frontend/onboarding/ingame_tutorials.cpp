@@ -583,6 +583,8 @@ Routine Stage5(Manager GMgr) {
     Hide(tip);
     co_await engine::Seconds(0.15);
     tip = WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true);
+    // A player who walks on past the cabinet is led back to it by the arrow on the ground.
+    PointArrowAt(GMgr, cabinet.Get());
     // The cabinet heals the harm: once it is healed otherwise (a perk that regenerates), there is
     // nothing left for the cabinet to do, and the stage goes on without it.
     auto unhurt = [GMgr, cabinet] {
@@ -592,6 +594,7 @@ Routine Stage5(Manager GMgr) {
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->IsBeingUsed()) || unhurt(); }};
     Hide(tip);
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->HasBeenActivated) || unhurt(); }};
+    PointArrowAt(GMgr, nullptr);
     GMgr->UnblockStageClear();
 }
 
