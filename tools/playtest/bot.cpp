@@ -1287,20 +1287,24 @@ bool Bot::AnswerDialog() {
     return true;
 }
 
-std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
-    // The home base's guide points at plots to buy: its steps are the script's to take.
-    if (!sight.map || sight.map->IsHomeBase()) return std::nullopt;
+void Bot::NoteBubbles() {
+    // Read as it shows, whatever the bot is busy with: a bubble that goes at the next touch of the
+    // screen is still kept in mind.
+    const game::TooltipManager* tooltips = game::TooltipManager::Find();
+    if (!tooltips) return;
     const auto known = [this](const engine::Ref<engine::Node>& node) {
         return std::find(pointedSeen.begin(), pointedSeen.end(), node) != pointedSeen.end() ||
                std::find(pointedLeft.begin(), pointedLeft.end(), node) != pointedLeft.end();
     };
-    FromEachRoot([&](const engine::Node& root) -> Answer {
-        for (const auto& tip : root.GetComponentsInChildren<game::CustomTooltip>())
-            if (tip->IsHint() && tip->UI && tip->UI->IsShowingOrShown() && tip->LastTargetObject() &&
-                !known(tip->LastTargetObject()))
-                pointedSeen.push_back(tip->LastTargetObject());
-        return std::nullopt;
-    });
+    for (const auto& tip : tooltips->tooltips)
+        if (tip && tip->IsHint() && tip->UI && tip->UI->IsShowingOrShown() && tip->LastTargetObject() &&
+            !known(tip->LastTargetObject()))
+            pointedSeen.push_back(tip->LastTargetObject());
+}
+
+std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
+    // The home base's guide points at plots to buy: its steps are the script's to take.
+    if (!sight.map || sight.map->IsHomeBase()) return std::nullopt;
     // A bubble that went away is kept in mind until what it showed is gone or used.
     std::erase_if(pointedSeen, [](const engine::Ref<engine::Node>& node) {
         if (!node || !node->ActiveInHierarchy()) return true;
@@ -1309,10 +1313,11 @@ std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
     });
     if (pointedSeen.empty()) return std::nullopt;
     const engine::Ref<engine::Node> target = pointedSeen.front();
+    // Only the time spent walking to it counts: a fight on the way does not use it up.
     if (target != pointedTarget) {
         pointedTarget = target;
-        pointedSince = frame;
-    } else if (frame - pointedSince > kGiveUpFrames) {
+        pointedWalked = 0;
+    } else if ((pointedWalked += kLookEvery) > kGiveUpFrames) {
         pointedLeft.push_back(target);
         pointedSeen.erase(pointedSeen.begin());
         return std::nullopt;
@@ -1320,6 +1325,38 @@ std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
     doing = "walking to what a tutorial's bubble showed";
     pressInto = FlatDistance(target->WorldPosition(), sight.me) < 2.5f;
     return target->WorldPosition();
+}
+
+bool Bot::AnswerAbilityTip(const Sight& sight) {
+    // A tutorial's tip over the stick that asks for the ability (not the first stage's passing hint)
+    // holds the character until the ability goes off: the thumb goes down on the stick and comes up
+    // again, as the tip says, once the ring at the character's feet is full.
+    game::TooltipManager* tooltips = game::TooltipManager::Find();
+    const auto tip = tooltips ? tooltips->GetTooltip("AbilityTooltip") : engine::Ref<game::CustomTooltip>();
+    if (!tip || tip->IsHint() || !tip->UI || !tip->UI->IsShowingOrShown() || !sight.abilityCharged ||
+        !sight.stick)
+        return false;
+    if (tapCooldown > 0) return true;
+    doing = "answering the ability's tip";
+    if (fingerDown && sight.stickUnderFinger) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
+        fingerDown = false;
+        tapCooldown = kTapEvery / kLookEvery;
+        return true;
+    }
+    if (!fingerDown) {
+        fingerOrigin = StickSpot(sight);
+        engine::Input::FeedPointer(0, engine::PointerPhase::Down, fingerOrigin);
+        fingerDown = true;
+        fingerFrames = 0;
+        return true;
+    }
+    // A press the stick did not take: lift it and press again.
+    if ((fingerFrames += kLookEvery) > 4 * kLookEvery) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
+        fingerDown = false;
+    }
+    return true;
 }
 
 bool Bot::AnswerCutout() {
@@ -1435,6 +1472,8 @@ void Bot::Act() {
         return;
     }
     Sight sight = Look();
+    if (AnswerAbilityTip(sight)) return;
+    NoteBubbles();
     if (sight.paused || !sight.playing) {
         Release();
         doing = sight.paused ? "waiting for a dialog to answer" : "waiting for the stage to start";

@@ -130,10 +130,15 @@ private:
     std::optional<glm::vec3> Visit(const Sight& sight);
     /// Taps inside the hole of a tutorial's cut-out that waits for its tap, as the step asks.
     bool AnswerCutout();
+    /// Drags the stick and lets it go while a tutorial's tip over the stick asks for the charged
+    /// ability; false when no such tip shows.
+    bool AnswerAbilityTip(const Sight& sight);
     /// What a tutorial's bubble over a thing of the world showed while a run's stage is not
     /// cleared, kept in mind until it is gone or used, as a person goes over to what the bubble
-    /// showed; a place it has not reached in 15 s is left be.
+    /// showed; a place it has not reached after 15 s of walking to it is left be.
     std::optional<glm::vec3> PointedAt(const Sight& sight);
+    /// Keeps in mind what the tutorials' bubbles over things of the world show now.
+    void NoteBubbles();
     /// A stage barred by a locked gate whose event runs: with the keys the bot walks into the
     /// gate until it opens; without them it goes to the chests it has seen and not opened yet,
     /// where the keys lie. Nothing once the gate is open or when no such event runs.
@@ -181,7 +186,7 @@ private:
     int visitStepping = 0;                    ///< frames left of stepping out of it, to walk in again
     glm::vec3 visitOut{0};                    ///< where it steps out to
     engine::Ref<engine::Node> pointedTarget;  ///< what a tutorial's bubble points at
-    int pointedSince = 0;                     ///< the frame it was first walked to
+    int pointedWalked = 0;                    ///< frames walked to it so far
     std::vector<engine::Ref<engine::Node>> pointedSeen;  ///< what tutorials' bubbles showed
     std::vector<engine::Ref<engine::Node>> pointedLeft;  ///< bubbles' targets not reached
     /// The last arrow seen on the ground (its way, and whether it points back), and when.
