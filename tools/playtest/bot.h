@@ -77,6 +77,11 @@ private:
     std::optional<glm::vec3> FollowArrow(const Sight& sight);
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
     glm::vec3 Fight(const Sight& sight);
+    /// With a boss in view: step away from it while it is near or winds up, take loot that lies
+    /// clear of it, and else stand and shoot; none while one of its dead is about to strike.
+    std::optional<glm::vec3> FightBoss(const Sight& sight, float closeIn);
+    /// Keeps count of how long the boss fought takes to die and of the health it costs.
+    void NoteBossFight(const Sight& sight);
     /// Of the ways free of walls, props and traps, the end of the one that leads farthest from the
     /// zombies near and into the open.
     glm::vec3 Escape(const Sight& sight, glm::vec3 away, float closeIn) const;
@@ -228,6 +233,9 @@ private:
     /// It backs away from a zombie that came within striking reach until the zombie is well off.
     bool backingOff = false;
     bool bossSeen = false;  ///< a boss was seen on this stage
+    /// The boss being fought, when the fight began, and the health lost since.
+    engine::Ref<game::Actor> bossFought;
+    int bossFightStart = 0, bossFightHarm = 0, bossFightHealth = 0, bossFightDeaths = 0;
     // How long it has walked at each piece of loot, and the loot it left be, on this stage.
     std::vector<std::pair<engine::Ref<engine::Component>, int>> fetchTimes;
     std::vector<engine::Ref<engine::Component>> lootLeft;
