@@ -1,16 +1,22 @@
 #include "flow/startup/game_loader.h"
 #include "account/account.h"
+#include "account/inventories/equipment_inventory.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
+#include "account/user_account.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "engine/scene/application.h"
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
 #include "flow/session/session_tracker.h"
+#include "flow/session/session_weapon.h"
 #include "flow/startup/clapperboard.h"
 #include "flow/startup/game_scenes.h"
 #include "flow/startup/lifecycle.h"
 #include "levelgen/room_generator.h"
+#include "player/weapons/weapon_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +227,44 @@ TEST_F(GameLoaderTest, ASavedRunIsResumedWhenThePlayerLivedAndHadHealth) {
     EXPECT_TRUE(GameManager::PreStartNeeded());
     ASSERT_TRUE(SessionTracker::Current());
     EXPECT_EQ(SessionTracker::Current()->Session(), GameManager::Session());
+}
+
+TEST_F(GameLoaderTest, AResumedRunHoldsTheWeaponItHeldAtTheEndOfItsLastStage) {
+    // The account was saved again in the middle of the next stage, with another gun equipped from
+    // a crate; the run was saved at that stage's start with the SMG in hand beside the pistol.
+    client->status = IOnlineClient::ServiceStatus::Failed;
+    UserAccount& account = Account::MyAccount();
+    auto equipped = [&account] {
+        auto item = account.EquipmentInventory->GetEquippedItem(EquipmentSlotType::MainWeapon);
+        return item && item->definition ? item->definition->uniqueTag : std::string();
+    };
+    PlaySession run("realistic-warped", DifficultyScaling::Normal(), 100, false, 5, account, nullptr, false,
+                    "");
+    run.Stage = 1;
+    run.RememberedHealth = 80;
+    const Json tracker = SessionTracker::Start(run)->SerializeToJSON();
+    SessionTracker::Clear();
+    Json json = run.SerializeToJSON();
+    json["stageEndWeaponTag"] = "smg";
+    json["sessionWeapons"] =
+        Json::array({SessionWeapon::Of("pistol", *WeaponStatsFor("pistol", 1), 8, -1).ToJson(),
+                     SessionWeapon::Of("smg", *WeaponStatsFor("smg", 0), 5, 12).ToJson()});
+    SavedGame::Save(json, tracker, SavedGame::DefaultKey);
+    ASSERT_TRUE(account.EquipmentInventory->EquipItem(*DataManager::Instance().Equipment().Get("shotgun"),
+                                                      false, true));
+    GameLoader::ChooseRun();
+    ASSERT_NE(GameManager::Session(), nullptr);
+    EXPECT_EQ(GameManager::Session()->Stage, 1);
+    EXPECT_EQ(equipped(), "smg");
+    const SessionWeapon* smg = GameManager::Session()->GetSessionWeapon("smg");
+    ASSERT_NE(smg, nullptr);
+    EXPECT_EQ(smg->MagAmmoCount, 5);
+
+    // A saved weapon in hand that the run no longer carries leaves the hand as it is.
+    json["stageEndWeaponTag"] = "sniper-rifle";
+    SavedGame::Save(json, tracker, SavedGame::DefaultKey);
+    GameLoader::ChooseRun();
+    EXPECT_EQ(equipped(), "smg");
 }
 
 TEST_F(GameLoaderTest, ASavedRunWithoutHealthIsNotResumed) {

@@ -24,6 +24,7 @@
 #include "flow/level/stage_event.h"
 #include "flow/session/current_run.h"
 #include "flow/session/play_session.h"
+#include "flow/session/resumed_run.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/clapperboard.h"
 #include "flow/startup/game_constants.h"
@@ -134,6 +135,7 @@ void RunLife::StartGameplay(const WorldDescriptor& world, std::optional<Json> sa
                 auto resumed = std::make_shared<PlaySession>(saved->Session, Account::MyAccount());
                 resumed->SetCheckpointStart();
                 resumed->TakeBackLootOfReplayedStage();
+                RestoreWeaponInHand(*resumed);
                 SessionTracker::Start(SessionTracker::Load(saved->Tracker), *resumed);
                 session = resumed;
                 newRun = false;

@@ -206,7 +206,11 @@ void PlaySession::FinishStage() {
     if (PlayerController* player = Player()) RememberedHealth = player->Health;
     if ((Stage + 2) % 10 == 0) PowerupAdPicks += 1;
     if (PlayerController* player = Player()) {
-        if (auto held = player->Weapon()) UpdatePickedWeapon(SessionWeapon::Of(*held));
+        if (auto held = player->Weapon()) {
+            UpdatePickedWeapon(SessionWeapon::Of(*held));
+            SelectedWeaponTag = held->UniqueTag();
+            SelectedWeaponLevel = held->Level;
+        }
         LeftoverSoftCurrencyDebt = player->SoftCurrencyDebt();
         const bool carries = player->CurrentPowerup && player->CurrentPowerup->UsesRemaining() > 0;
         RememberedPowerupTag = carries ? player->CurrentPowerup->UniqueTag() : std::string();

@@ -1,6 +1,7 @@
 // The weapons a run carries, their ammunition, and the weapons a stage offers.
 #include "flow/feedback/feedback.h"
 #include "flow/session/play_session.h"
+#include "flow/session/resumed_run.h"
 
 #include "account/inventories/character_inventory.h"
 #include "account/inventories/equipment_inventory.h"
@@ -137,6 +138,14 @@ void PlaySession::SessionWeaponCheck() {
         }
         weapon = today;
     }
+}
+
+void RestoreWeaponInHand(const PlaySession& run) {
+    if (!run.Account || !run.Account->EquipmentInventory || run.SelectedWeaponTag.empty()) return;
+    // The run's first stage carries nothing yet: it holds what the account had equipped.
+    if (!run.SessionWeapons().empty() && !run.HasSessionWeapon(run.SelectedWeaponTag)) return;
+    if (auto weapon = DataManager::Instance().Equipment().Get(run.SelectedWeaponTag))
+        run.Account->EquipmentInventory->EquipItem(*weapon, false, true);
 }
 
 void PlaySession::SetCheckpointStart() {

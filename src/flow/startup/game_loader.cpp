@@ -21,6 +21,7 @@
 #include "flow/session/current_run.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "flow/session/resumed_run.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/clapperboard.h"
 #include "flow/startup/game_constants.h"
@@ -357,6 +358,7 @@ void GameLoader::ChooseRun() {
     if (resumed) {
         engine::LogInfo("Starting gameplay from loaded save: {}", resumed->Signature());
         resumed->TakeBackLootOfReplayedStage();
+        RestoreWeaponInHand(*resumed);
         auto tracker = SessionTracker::Start(SessionTracker::Load(saved->Tracker), *resumed);
         account.UserHistory->GameSessionTracker =
             tracker ? std::optional<Json>(tracker->SerializeToJSON()) : std::nullopt;

@@ -14,6 +14,7 @@
 #include "flow/session/current_run.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "flow/session/resumed_run.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/lifecycle.h"
 #include "frontend/end_game/end_game_panel.h"
@@ -81,6 +82,7 @@ engine::Routine SavedSessionEvent::InternalRun(UserAccount& account, std::shared
         co_return;
     }
     engine::LogInfo("Starting gameplay from loaded save: {}", session->Signature());
+    RestoreWeaponInHand(*session);
     auto tracker = SessionTracker::Start(SessionTracker::Load(saved->Tracker), *session);
     account.UserHistory->GameSessionTracker =
         tracker ? std::optional<Json>(tracker->SerializeToJSON()) : std::nullopt;

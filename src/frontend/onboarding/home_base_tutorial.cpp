@@ -285,6 +285,10 @@ engine::Routine EnterMerchant(Visit& visit, engine::Ref<Shop> shop, engine::Ref<
     visit.Report("talent_shop_enter");
     visit.Lead(overlay ? overlay->MainUI : engine::Ref<DynamicUI>{});
     co_await engine::While([overlay] { return overlay && overlay->MainUI && overlay->MainUI->IsHidden(); });
+    // A note that points at the base's buttons (the shop's new weapon) would stand over the
+    // merchant's screen: it is put away as the screen opens.
+    if (TooltipManager* tooltips = TooltipManager::Find())
+        if (auto note = tooltips->GetTooltip("TitleTooltip")) note->Hide();
     if (mark) visit.Mark(mark);
     if (shop) SetGlow(shop->onboardingGlow, false);
     co_await engine::Until([overlay] { return !overlay || !overlay->MainUI || overlay->MainUI->IsShown(); });

@@ -3,6 +3,7 @@
 #include "account/account.h"
 #include "account/inventories/item_inventory.h"
 #include "account/user_account.h"
+#include "actors/abilities/player_ability.h"
 #include "actors/core/actor.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
@@ -101,6 +102,13 @@ void Report(const std::string& step) {
     AnalyticsManager::EV_InGameTutorial(step, run ? run->Stage : 0, run ? run->WorldID : -1);
 }
 
+/// Points the arrow on the ground at the object a step waits for, or back at the way on.
+void PointArrowAt(const Manager& GMgr, const engine::Component* target) {
+    if (auto player = Player(GMgr))
+        player->TutorialTarget =
+            target && target->OwnerOrNull() ? target->Owner().WorldPosition() : glm::vec3(0);
+}
+
 /// Takes the powerup panel and the ability's animation off the HUD, for the lesson to bring back.
 void HudStartState(const Manager& GMgr) {
     if (auto panel = GMgr->GetGameComponent<PowerupPanel>()) panel->Owner().SetActive(false);
@@ -130,9 +138,15 @@ Ref<engine::RectTransform> RectOf(const engine::Component* component) {
 /// The slot of the HUD's weapon switcher at that place.
 Ref<engine::RectTransform> SwitcherSlot(const Ref<WeaponSwitcher>& switcher, std::size_t index) {
     if (!switcher || !switcher->Container) return {};
+    // The slots are the buttons shown: the hidden button the strip copies for each weapon is none.
     const engine::Node& container = switcher->Container->Owner();
-    if (index >= container.ChildCount()) return {};
-    return container.Child(index)->GetComponent<engine::RectTransform>();
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < container.ChildCount(); ++i) {
+        const auto child = container.Child(i);
+        if (!child || !child->ActiveSelf()) continue;
+        if (shown++ == index) return child->GetComponent<engine::RectTransform>();
+    }
+    return {};
 }
 
 Ref<HealthBar> PlayerHealthBar(const Manager& GMgr) {
@@ -324,6 +338,18 @@ Routine SecondStageTutorial(Manager GMgr) {
     }
 }
 
+}  // namespace
+
+std::string LessonWeaponFor(const std::string& defaultWeapon, const std::string& secondWeapon) {
+    return defaultWeapon == "shotgun" || secondWeapon == "shotgun" ? "smg" : "shotgun";
+}
+
+bool AbilityCanHurt(const PlayerAbility* ability) {
+    return ability && typeid(*ability) != typeid(Dash);
+}
+
+namespace {
+
 Routine Stage2(Manager GMgr) {
     GMgr->BlockRegularStageClear();
     HudStartState(GMgr);
@@ -331,47 +357,88 @@ Routine Stage2(Manager GMgr) {
     if (switcher) switcher->ForceBlockSwitching = true;
     auto tile = TileObject(FirstTileOfStep(GMgr, 1));
     auto chest = tile ? First(tile->weaponChests) : Ref<WeaponChest>();
+    // The crate offers a weapon the character lacks, with rounds that run out: the last step asks
+    // for a weapon in hand other than his own, so one who carries the shotgun is given the SMG.
+    const std::string lessonWeapon = [GMgr] {
+        auto player = Player(GMgr);
+        return player ? LessonWeaponFor(player->DefaultWeapon, player->DefaultSecondWeapon)
+                      : std::string("shotgun");
+    }();
     if (chest) {
         std::optional<SessionWeapon> record;
-        if (auto stats = WeaponStatsFor("shotgun", 0)) record = SessionWeapon::Of("shotgun", *stats, 2, 1);
-        chest->SetDrop(DataManager::Instance().Equipment().GetWeaponForTag("shotgun"), record);
+        if (auto stats = WeaponStatsFor(lessonWeapon, 0))
+            record = SessionWeapon::Of(lessonWeapon, *stats, 2, 1);
+        chest->SetDrop(DataManager::Instance().Equipment().GetWeaponForTag(lessonWeapon), record);
     }
     auto gate = Gate(tile);
     SetGate(gate, false);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     auto tip = WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true);
+    // A player who walks past the crate is led back to it by the arrow on the ground.
+    PointArrowAt(GMgr, chest.Get());
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
     Hide(tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
+    PointArrowAt(GMgr, nullptr);
     SetGate(gate, true);
-    co_await WaitUntil{[GMgr] {
-        auto player = Player(GMgr);
-        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
-        return weapon && weapon->IsReloading();
-    }};
-    co_await engine::Seconds(0.25);
-    auto bar = PlayerHealthBar(GMgr);
-    auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
-    tip = UiTip(GMgr, reload, "TUT_STAGE2_RELOAD", true, true);
-    co_await engine::RealSeconds(0.15);
-    if (reload) co_await TutorialCutout::ShowAndWait(reload, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
-    co_await WaitUntil{[] {
+    // The crate's gun goes into the hand once it is taken: the block holds the player's taps on
+    // the switcher, not the pick.
+    co_await WaitUntil{[lessonWeapon, switcher] {
         PlaySession* run = Run();
-        const SessionWeapon* shotgun = run ? run->GetSessionWeapon("shotgun") : nullptr;
-        return shotgun && shotgun->TotalAmmoCount == 0 && shotgun->MagAmmoCount == 0;
+        return run && run->GetSessionWeapon(lessonWeapon) && (!switcher || switcher->ViewFor(lessonWeapon));
     }};
-    co_await engine::Seconds(0.2);
+    // The switch waits while the strip still moves from the crate's swap: it is asked again each
+    // frame until the gun is in hand.
     auto ammoTile = TileObject(FirstTileOfStep(GMgr, 3));
     auto ammo = ammoTile ? First(ammoTile->ammoChests) : Ref<AmmoChest>();
-    auto firstSlot = SwitcherSlot(switcher, 0);
-    tip = UiTip(GMgr, firstSlot, "TUT_STAGE2_EMPTY_WEAPON", true, false);
-    if (firstSlot)
-        co_await TutorialCutout::ShowAndWait(firstSlot, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
-    Hide(tip);
-    co_await engine::Seconds(0.15);
-    tip = WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true);
-    co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
-    Hide(tip);
+    auto ammoUsed = [ammo] { return ammo && ammo->IsUsed(); };
+    co_await WaitUntil{[GMgr, switcher, lessonWeapon, ammoUsed] {
+        auto player = Player(GMgr);
+        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
+        if (!player || !switcher || (weapon && weapon->UniqueTag() == lessonWeapon) || ammoUsed())
+            return true;
+        switcher->SwitchWeapons(switcher->ViewFor(lessonWeapon), true);
+        return false;
+    }};
+    // With no zombie left to empty the new gun on, the arrow leads on to the ammunition crate,
+    // whose refill finishes the lesson of the empty gun too.
+    PointArrowAt(GMgr, ammo.Get());
+    co_await WaitUntil{[GMgr, ammoUsed] {
+        auto player = Player(GMgr);
+        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
+        return (weapon && weapon->IsReloading()) || ammoUsed();
+    }};
+    if (!ammoUsed()) {
+        co_await engine::Seconds(0.25);
+        auto bar = PlayerHealthBar(GMgr);
+        auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
+        tip = UiTip(GMgr, reload, "TUT_STAGE2_RELOAD", true, true);
+        co_await engine::RealSeconds(0.15);
+        if (reload)
+            co_await TutorialCutout::ShowAndWait(reload, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
+    }
+    // A player who fills the new gun up at the crate before it runs dry has learnt the crate's
+    // lesson already: the lesson goes on to the switch instead of waiting for an empty gun.
+    co_await WaitUntil{[lessonWeapon, ammo] {
+        PlaySession* run = Run();
+        const SessionWeapon* given = run ? run->GetSessionWeapon(lessonWeapon) : nullptr;
+        return (given && given->TotalAmmoCount == 0 && given->MagAmmoCount == 0) || (ammo && ammo->IsUsed());
+    }};
+    if (!ammo || !ammo->IsUsed()) {
+        co_await engine::Seconds(0.2);
+        auto firstSlot = SwitcherSlot(switcher, 0);
+        tip = UiTip(GMgr, firstSlot, "TUT_STAGE2_EMPTY_WEAPON", true, false);
+        if (firstSlot)
+            co_await TutorialCutout::ShowAndWait(firstSlot, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
+        Hide(tip);
+        co_await engine::Seconds(0.15);
+        tip = WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true);
+        PointArrowAt(GMgr, ammo.Get());
+        co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
+        PointArrowAt(GMgr, nullptr);
+        Hide(tip);
+    }
+    PointArrowAt(GMgr, nullptr);
     if (switcher) switcher->ForceBlockSwitching = false;
     co_await engine::Seconds(0.2);
     auto secondSlot = SwitcherSlot(switcher, 1);
@@ -411,13 +478,19 @@ Routine Stage3(Manager GMgr) {
     co_await WaitUntil{[GMgr] { return !NoEnemyLeft(GMgr); }};
     if (auto ray = DynamicDescendant(TileObject(FirstTileOfStep(GMgr, 1)), "Point_Of_Interest_Ray"))
         ray->SetActive(false);
-    StopPlayer(GMgr);
-    if (auto player = Player(GMgr)) player->IsControlBlocked = true;
+    // Only an ability that hurts can put the dead down: a character whose ability is a plain dash
+    // keeps his feet and his gun, or the lesson could never end.
+    const bool hold = [GMgr] {
+        auto player = Player(GMgr);
+        return player && AbilityCanHurt(player->Ability().get());
+    }();
+    if (hold) StopPlayer(GMgr);
+    if (auto player = Player(GMgr); player && hold) player->IsControlBlocked = true;
     ActivateAbilityAnim(GMgr);
     co_await engine::Seconds(0.2);
     auto joystick = GMgr->GetGameComponent<TouchJoystick>();
     auto tip = AbilityTip(GMgr, joystick);
-    StopPlayer(GMgr);
+    if (hold) StopPlayer(GMgr);
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
         return !player || !player->CanUseAbility();
@@ -463,9 +536,9 @@ Routine Stage4(Manager GMgr) {
     }};
     co_await engine::Seconds(0.25);
     auto panel = GMgr->GetGameComponent<PowerupPanel>();
-    auto button = panel && panel->iconPanel
-                      ? panel->iconPanel->Owner().GetComponentInChildren<engine::Button>()
-                      : Ref<engine::Button>();
+    // The icon sits inside the panel's button: the cut-out frames the button that takes the tap.
+    auto button = panel && panel->iconPanel ? panel->iconPanel->Owner().GetComponentInParent<engine::Button>()
+                                            : Ref<engine::Button>();
     if (button) co_await TutorialCutout::ShowAndWait(button, Cutout(CutoutMode::AcceptOnlyInside, 0, 0.6f));
     co_await WaitUntil{[GMgr] { return NoEnemyLeft(GMgr); }};
     co_await engine::Seconds(0.25);
@@ -489,7 +562,16 @@ Routine Stage5(Manager GMgr) {
     if (!landmine)
         if (auto tile = TileObject(FirstTileOfStep(GMgr, 2)))
             landmine = Util::FindInDescendants(tile->GetNode(), "Landmine");
-    co_await WaitUntil{[landmine] { return !landmine; }};
+    // A player who steps round the mine and comes to the cabinet's tile unhurt has nothing to heal:
+    // the lesson lets the stage go rather than wait for a mine that never goes off.
+    co_await WaitUntil{[GMgr, landmine] {
+        auto player = Player(GMgr);
+        return !landmine || !player || player->MaximumProgressionID >= 3;
+    }};
+    if (auto player = Player(GMgr); landmine && player && player->HealthFraction() >= 1) {
+        GMgr->UnblockStageClear();
+        co_return;
+    }
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await engine::Seconds(0.5);
     auto cabinetTile = TileObject(FirstTileOfStep(GMgr, 3));
@@ -501,9 +583,18 @@ Routine Stage5(Manager GMgr) {
     Hide(tip);
     co_await engine::Seconds(0.15);
     tip = WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true);
-    co_await WaitUntil{[cabinet] { return cabinet && cabinet->IsBeingUsed(); }};
+    // A player who walks on past the cabinet is led back to it by the arrow on the ground.
+    PointArrowAt(GMgr, cabinet.Get());
+    // The cabinet heals the harm: once it is healed otherwise (a perk that regenerates), there is
+    // nothing left for the cabinet to do, and the stage goes on without it.
+    auto unhurt = [GMgr, cabinet] {
+        auto player = Player(GMgr);
+        return (!cabinet || !cabinet->IsBeingUsed()) && player && player->HealthFraction() >= 1;
+    };
+    co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->IsBeingUsed()) || unhurt(); }};
     Hide(tip);
-    co_await WaitUntil{[cabinet] { return cabinet && cabinet->HasBeenActivated; }};
+    co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->HasBeenActivated) || unhurt(); }};
+    PointArrowAt(GMgr, nullptr);
     GMgr->UnblockStageClear();
 }
 

@@ -7,6 +7,14 @@
 namespace game {
 
 class GameManager;
+class PlayerAbility;
+
+/// The weapon that the "weapon" lesson's crate offers a character who starts with those two
+/// weapons: the shotgun, or the SMG for one who carries the shotgun, so that it is always one he
+/// lacks and one whose rounds run out.
+std::string LessonWeaponFor(const std::string& defaultWeapon, const std::string& secondWeapon);
+/// Whether the ability can hurt a zombie: every ability but the plain dash.
+bool AbilityCanHurt(const PlayerAbility* ability);
 
 /// The lessons and hints that stage scripts start by name: each a routine on the game manager that
 /// watches the level and the player, points at things with tooltips and the cut-out overlay, may
@@ -28,7 +36,7 @@ public:
     static engine::Routine Stage1(GameManager& GMgr);
     /// "weapon_intro": the empty weapon and the healing cabinet.
     static engine::Routine SecondStageTutorial(GameManager& GMgr);
-    /// "weapon": a shotgun from the chest, reloading, ammunition and switching weapons.
+    /// "weapon": a weapon the character lacks from the chest, reloading, ammunition and switching.
     static engine::Routine Stage2(GameManager& GMgr);
     /// "ability": the player stands still and smashes the first zombies with the ability.
     static engine::Routine Stage3(GameManager& GMgr);

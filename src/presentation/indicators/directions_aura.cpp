@@ -179,7 +179,12 @@ void DirectionsAura::OnLateUpdate() {
 
         if (!behind) {
             const bool wasNext = active[NEXT];
-            if (!anyAlive && current == lastStep && tile) {
+            // What a lesson waits for (a crate left behind on the way) takes the arrow over.
+            const glm::vec3 lesson = player->TutorialTarget;
+            if (glm::dot(lesson, lesson) >= 1e-10f) {
+                SetTarget(NEXT, lesson, wasNext, dt);
+                active[NEXT] = true;
+            } else if (!anyAlive && current == lastStep && tile) {
                 SetTarget(NEXT, tile->OutPoint, wasNext, dt);
                 active[NEXT] = true;
             } else if (tile && lowest > current && (!anyAlive || current <= reached) &&

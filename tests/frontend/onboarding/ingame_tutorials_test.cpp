@@ -5,6 +5,11 @@
 #include "presentation/hud_fixture.h"
 #include "support/log_guard.h"
 
+#include "actors/abilities/cone_attacks.h"
+#include "actors/abilities/dashes.h"
+#include "core/data/characters.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
 #include "engine/base/log.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/tutorial_library.h"
@@ -109,6 +114,37 @@ TEST_F(IngameTutorialsTest, MoveShowsTheJoystickAndClearsTheStageWithoutHoldingI
     EXPECT_EQ(reports.back()["stage"], 1);
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_FALSE(manager->regularStageClearBlocked);
+}
+
+}  // namespace
+
+namespace {
+
+// The weapon lesson ends on a weapon in hand other than the character's own, so its crate must
+// offer one he lacks, whichever character plays it.
+TEST_F(IngameTutorialsTest, TheWeaponLessonsCrateOffersEveryCharacterAWeaponHeLacks) {
+    auto& data = game::DataManager::Instance();
+    for (const char* tag : {"player_martin", "survivor", "ranger", "medic", "brute", "blade", "lisanga",
+                            "tinker", "rook", "mason"}) {
+        auto character = data.Characters().Get(tag);
+        ASSERT_TRUE(character) << tag;
+        const std::string offered =
+            game::LessonWeaponFor(character->defaultWeapon, character->defaultSecondWeapon);
+        EXPECT_NE(offered, character->defaultWeapon) << tag;
+        EXPECT_NE(offered, character->defaultSecondWeapon) << tag;
+        EXPECT_TRUE(data.Equipment().GetWeaponForTag(offered)) << tag << " " << offered;
+    }
+}
+
+// The family plot holds the character still only when his ability can put the dead down.
+TEST_F(IngameTutorialsTest, OnlyThePlainDashCannotHurt) {
+    game::Dash dash;
+    game::OffensiveDash charge;
+    game::Kick kick;
+    EXPECT_FALSE(game::AbilityCanHurt(nullptr));
+    EXPECT_FALSE(game::AbilityCanHurt(&dash));
+    EXPECT_TRUE(game::AbilityCanHurt(&charge));
+    EXPECT_TRUE(game::AbilityCanHurt(&kick));
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace game {
+
+class PlaySession;
+
+/// Puts the weapon the saved run held at the end of its last finished stage back into the hand: the
+/// account's main weapon follows the run, owned or not, so that a run resumed after the game quit
+/// in the middle of a stage starts that stage again with what it had at its start, and the weapon
+/// strip shows that weapon chosen. A run that carries no such weapon leaves the hand as it is.
+void RestoreWeaponInHand(const PlaySession& run);
+
+}  // namespace game
