@@ -92,6 +92,9 @@ constexpr float kPressReach = 1.8f;      ///< how near a chest its last steps go
 constexpr int kFetchFrames = 720;        ///< frames of walking at the same loot before leaving it
 constexpr int kChaseFrames = 900;        ///< frames of closing in on a zombie without coming nearer
 constexpr int kOutOfReachFrames = 1800;  ///< frames a zombie it could not reach is left be
+constexpr float kBossReach = 4.5f;       ///< a boss this near swings: it is stepped away from
+constexpr float kBossLunge = 2.5f;       ///< how much farther a boss that winds up reaches
+constexpr float kBossLootReach = 4.0f;   ///< loot this near is taken in the middle of a boss fight
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -263,6 +266,7 @@ struct Bot::Sight {
     /// The same again: whether a shot from here would reach it, or meet a wall or fence first.
     std::vector<bool> shootable;
     std::vector<glm::vec3> bosses;                          ///< the bosses among the zombies in view
+    std::vector<engine::Ref<game::Actor>> bossActors;       ///< the same, each as its actor
     std::vector<glm::vec3> loot;                            ///< in view, nearest first
     std::vector<engine::Ref<engine::Component>> lootItems;  ///< the same, each as its object
     std::vector<glm::vec3> exits;                           ///< in view
@@ -423,8 +427,10 @@ Bot::Sight Bot::Look() {
             at += Flat(sight.me - at) * body;
             zombies.emplace_back(at, actor);
             // A boss shows its name and its long health bar.
-            if (actor->type == game::ActorType::BossEnemy || actor->type == game::ActorType::UniqueEnemy)
+            if (actor->type == game::ActorType::BossEnemy || actor->type == game::ActorType::UniqueEnemy) {
                 sight.bosses.push_back(at);
+                sight.bossActors.push_back(actor);
+            }
         }
     // A player who carries a powerup (its button shows) leaves the next one lying: picking it up
     // would drop the carried one at their feet, to be swapped back again and again.
@@ -695,6 +701,10 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         doing = fmt::format("walking into a zombie {:.1f} m away", distance);
         return zombie;
     }
+    if (!sight.bosses.empty()) {
+        bossSeen = true;
+        if (const auto place = FightBoss(sight, closeIn)) return *place;
+    }
     if (distance > closeIn || blocked) NoteChase(sight.zombieActors[target], distance);
     if (distance > closeIn || (target == 0 && ChargesAt(sight))) {
         doing = distance > closeIn ? fmt::format("closing in on a zombie {:.1f} m away", distance)
@@ -738,6 +748,76 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     const float side = (frame / 180) % 2 ? 1.0f : -1.0f;
     doing = fmt::format("shooting at a zombie {:.1f} m away", distance);
     return sight.me + Turn(toward, 90 * side) * 2.0f;
+}
+
+std::optional<glm::vec3> Bot::FightBoss(const Sight& sight, float closeIn) {
+    std::size_t nearestBoss = 0;
+    for (std::size_t i = 1; i < sight.bosses.size(); ++i)
+        if (FlatDistance(sight.bosses[i], sight.me) < FlatDistance(sight.bosses[nearestBoss], sight.me))
+            nearestBoss = i;
+    const glm::vec3 boss = sight.bosses[nearestBoss];
+    const game::Actor& actor = *sight.bossActors[nearestBoss];
+    const float distance = FlatDistance(boss, sight.me);
+    // One of the dead it raised about to strike is backed away from as any other.
+    const glm::vec3 nearest = sight.zombies.front();
+    if (FlatDistance(nearest, sight.me) < kStrikeReach && FlatDistance(nearest, boss) > 0.5f)
+        return std::nullopt;
+    // A boss near, or one winding up a blow or a leap near, is stepped away from at a slant, the
+    // gun still on it; one that throws from farther is stepped across, out of the line it aims
+    // along. Otherwise the character stands and shoots, for a still gun strikes home.
+    const bool windingUp = actor.IsPerformingAction();
+    const float side = (frame / 150) % 2 ? 1.0f : -1.0f;
+    const glm::vec3 away = Flat(sight.me - boss) == glm::vec3(0) ? glm::vec3(0, 0, 1) : Flat(sight.me - boss);
+    if (distance < kBossReach || (windingUp && distance < kBossReach + kBossLunge)) {
+        doing = fmt::format("stepping away from the boss {:.1f} m away", distance);
+        return Escape(sight, Turn(away, 40 * side), closeIn);
+    }
+    if (windingUp) {
+        doing = fmt::format("stepping across the boss's aim from {:.1f} m away", distance);
+        return Escape(sight, Turn(away, 90 * side), closeIn);
+    }
+    // What it dropped, or what lies near, is taken when it lies clear of the boss.
+    for (std::size_t i = 0; i < sight.loot.size(); ++i)
+        if (FlatDistance(sight.loot[i], sight.me) < kBossLootReach &&
+            FlatDistance(sight.loot[i], boss) > kBossReach + kBossLunge) {
+            doing = "picking up loot in the boss fight";
+            NoteFetch(sight.lootItems[i]);
+            pressInto = dynamic_cast<const game::LootChest*>(sight.lootItems[i].Get()) != nullptr;
+            return sight.loot[i];
+        }
+    bool shootable = true;
+    for (std::size_t i = 0; i < sight.zombieActors.size(); ++i)
+        if (sight.zombieActors[i] == sight.bossActors[nearestBoss]) shootable = sight.shootable[i];
+    if (distance > 0.85f * sight.range || !shootable) {
+        doing = fmt::format("closing in on the boss {:.1f} m away", distance);
+        return boss;
+    }
+    doing = fmt::format("standing to shoot at the boss {:.1f} m away", distance);
+    return sight.me;
+}
+
+void Bot::NoteBossFight(const Sight& sight) {
+    // How long each boss took to kill and what it cost, for the one who reads the log.
+    if (!bossFought && !sight.bossActors.empty()) {
+        bossFought = sight.bossActors.front();
+        bossFightStart = frame;
+        bossFightHarm = bossFightDeaths = 0;
+        bossFightHealth = sight.health;
+    }
+    if (!bossFought) return;
+    // A character not there (between stages) has lost nothing; a dead one has lost what it had.
+    const bool died = PlayerDied();
+    if (sight.health > 0 || died) {
+        if (sight.health < bossFightHealth) bossFightHarm += bossFightHealth - sight.health;
+        if (died && bossFightHealth > 0) ++bossFightDeaths;
+        bossFightHealth = sight.health;
+    }
+    if (!bossFought->Alive()) {
+        std::fprintf(stderr,
+                     "playtest: the bot killed a boss in %.0f s, losing %d health and dying %d times\n",
+                     static_cast<float>(frame - bossFightStart) / 60.0f, bossFightHarm, bossFightDeaths);
+        bossFought = {};
+    }
 }
 
 std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
@@ -1287,20 +1367,24 @@ bool Bot::AnswerDialog() {
     return true;
 }
 
-std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
-    // The home base's guide points at plots to buy: its steps are the script's to take.
-    if (!sight.map || sight.map->IsHomeBase()) return std::nullopt;
+void Bot::NoteBubbles() {
+    // Read as it shows, whatever the bot is busy with: a bubble that goes at the next touch of the
+    // screen is still kept in mind.
+    const game::TooltipManager* tooltips = game::TooltipManager::Find();
+    if (!tooltips) return;
     const auto known = [this](const engine::Ref<engine::Node>& node) {
         return std::find(pointedSeen.begin(), pointedSeen.end(), node) != pointedSeen.end() ||
                std::find(pointedLeft.begin(), pointedLeft.end(), node) != pointedLeft.end();
     };
-    FromEachRoot([&](const engine::Node& root) -> Answer {
-        for (const auto& tip : root.GetComponentsInChildren<game::CustomTooltip>())
-            if (tip->IsHint() && tip->UI && tip->UI->IsShowingOrShown() && tip->LastTargetObject() &&
-                !known(tip->LastTargetObject()))
-                pointedSeen.push_back(tip->LastTargetObject());
-        return std::nullopt;
-    });
+    for (const auto& tip : tooltips->tooltips)
+        if (tip && tip->IsHint() && tip->UI && tip->UI->IsShowingOrShown() && tip->LastTargetObject() &&
+            !known(tip->LastTargetObject()))
+            pointedSeen.push_back(tip->LastTargetObject());
+}
+
+std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
+    // The home base's guide points at plots to buy: its steps are the script's to take.
+    if (!sight.map || sight.map->IsHomeBase()) return std::nullopt;
     // A bubble that went away is kept in mind until what it showed is gone or used.
     std::erase_if(pointedSeen, [](const engine::Ref<engine::Node>& node) {
         if (!node || !node->ActiveInHierarchy()) return true;
@@ -1309,10 +1393,11 @@ std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
     });
     if (pointedSeen.empty()) return std::nullopt;
     const engine::Ref<engine::Node> target = pointedSeen.front();
+    // Only the time spent walking to it counts: a fight on the way does not use it up.
     if (target != pointedTarget) {
         pointedTarget = target;
-        pointedSince = frame;
-    } else if (frame - pointedSince > kGiveUpFrames) {
+        pointedWalked = 0;
+    } else if ((pointedWalked += kLookEvery) > kGiveUpFrames) {
         pointedLeft.push_back(target);
         pointedSeen.erase(pointedSeen.begin());
         return std::nullopt;
@@ -1320,6 +1405,38 @@ std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
     doing = "walking to what a tutorial's bubble showed";
     pressInto = FlatDistance(target->WorldPosition(), sight.me) < 2.5f;
     return target->WorldPosition();
+}
+
+bool Bot::AnswerAbilityTip(const Sight& sight) {
+    // A tutorial's tip over the stick that asks for the ability (not the first stage's passing hint)
+    // holds the character until the ability goes off: the thumb goes down on the stick and comes up
+    // again, as the tip says, once the ring at the character's feet is full.
+    game::TooltipManager* tooltips = game::TooltipManager::Find();
+    const auto tip = tooltips ? tooltips->GetTooltip("AbilityTooltip") : engine::Ref<game::CustomTooltip>();
+    if (!tip || tip->IsHint() || !tip->UI || !tip->UI->IsShowingOrShown() || !sight.abilityCharged ||
+        !sight.stick)
+        return false;
+    if (tapCooldown > 0) return true;
+    doing = "answering the ability's tip";
+    if (fingerDown && sight.stickUnderFinger) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
+        fingerDown = false;
+        tapCooldown = kTapEvery / kLookEvery;
+        return true;
+    }
+    if (!fingerDown) {
+        fingerOrigin = StickSpot(sight);
+        engine::Input::FeedPointer(0, engine::PointerPhase::Down, fingerOrigin);
+        fingerDown = true;
+        fingerFrames = 0;
+        return true;
+    }
+    // A press the stick did not take: lift it and press again.
+    if ((fingerFrames += kLookEvery) > 4 * kLookEvery) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
+        fingerDown = false;
+    }
+    return true;
 }
 
 bool Bot::AnswerCutout() {
@@ -1435,6 +1552,9 @@ void Bot::Act() {
         return;
     }
     Sight sight = Look();
+    NoteBossFight(sight);
+    if (AnswerAbilityTip(sight)) return;
+    NoteBubbles();
     if (sight.paused || !sight.playing) {
         Release();
         doing = sight.paused ? "waiting for a dialog to answer" : "waiting for the stage to start";
@@ -1469,9 +1589,14 @@ void Bot::Act() {
     const bool cornered = !sight.zombies.empty() && FlatDistance(sight.zombies.front(), sight.me) < 2;
     // A charge goes off while running at the nearest zombie, a hop that fires back while running
     // from it; the rest while backing away.
-    const bool ready = (close >= 2 || cornered || InReach(sight)) && liftCooldown == 0 && fingerDown &&
-                       sight.stickUnderFinger;
-    bool wayFits = doing.starts_with("backing away");
+    // A boss within the ability's reach takes it too, however few stand round it.
+    bool bossNear = false;
+    for (const glm::vec3& boss : sight.bosses)
+        bossNear =
+            bossNear || FlatDistance(boss, sight.me) < (sight.abilityReach > 0 ? sight.abilityReach : 6.0f);
+    const bool ready = (close >= 2 || cornered || bossNear || InReach(sight)) && liftCooldown == 0 &&
+                       fingerDown && sight.stickUnderFinger;
+    bool wayFits = doing.starts_with("backing away") || doing.starts_with("stepping away");
     if (sight.abilityWay != 0 && !sight.zombies.empty()) {
         const glm::vec3 toward = Flat(sight.zombies.front() - sight.me);
         const float length = glm::length(toward);

@@ -77,6 +77,11 @@ private:
     std::optional<glm::vec3> FollowArrow(const Sight& sight);
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
     glm::vec3 Fight(const Sight& sight);
+    /// With a boss in view: step away from it while it is near or winds up, take loot that lies
+    /// clear of it, and else stand and shoot; none while one of its dead is about to strike.
+    std::optional<glm::vec3> FightBoss(const Sight& sight, float closeIn);
+    /// Keeps count of how long the boss fought takes to die and of the health it costs.
+    void NoteBossFight(const Sight& sight);
     /// Of the ways free of walls, props and traps, the end of the one that leads farthest from the
     /// zombies near and into the open.
     glm::vec3 Escape(const Sight& sight, glm::vec3 away, float closeIn) const;
@@ -130,10 +135,15 @@ private:
     std::optional<glm::vec3> Visit(const Sight& sight);
     /// Taps inside the hole of a tutorial's cut-out that waits for its tap, as the step asks.
     bool AnswerCutout();
+    /// Drags the stick and lets it go while a tutorial's tip over the stick asks for the charged
+    /// ability; false when no such tip shows.
+    bool AnswerAbilityTip(const Sight& sight);
     /// What a tutorial's bubble over a thing of the world showed while a run's stage is not
     /// cleared, kept in mind until it is gone or used, as a person goes over to what the bubble
-    /// showed; a place it has not reached in 15 s is left be.
+    /// showed; a place it has not reached after 15 s of walking to it is left be.
     std::optional<glm::vec3> PointedAt(const Sight& sight);
+    /// Keeps in mind what the tutorials' bubbles over things of the world show now.
+    void NoteBubbles();
     /// A stage barred by a locked gate whose event runs: with the keys the bot walks into the
     /// gate until it opens; without them it goes to the chests it has seen and not opened yet,
     /// where the keys lie. Nothing once the gate is open or when no such event runs.
@@ -181,7 +191,7 @@ private:
     int visitStepping = 0;                    ///< frames left of stepping out of it, to walk in again
     glm::vec3 visitOut{0};                    ///< where it steps out to
     engine::Ref<engine::Node> pointedTarget;  ///< what a tutorial's bubble points at
-    int pointedSince = 0;                     ///< the frame it was first walked to
+    int pointedWalked = 0;                    ///< frames walked to it so far
     std::vector<engine::Ref<engine::Node>> pointedSeen;  ///< what tutorials' bubbles showed
     std::vector<engine::Ref<engine::Node>> pointedLeft;  ///< bubbles' targets not reached
     /// The last arrow seen on the ground (its way, and whether it points back), and when.
@@ -223,6 +233,9 @@ private:
     /// It backs away from a zombie that came within striking reach until the zombie is well off.
     bool backingOff = false;
     bool bossSeen = false;  ///< a boss was seen on this stage
+    /// The boss being fought, when the fight began, and the health lost since.
+    engine::Ref<game::Actor> bossFought;
+    int bossFightStart = 0, bossFightHarm = 0, bossFightHealth = 0, bossFightDeaths = 0;
     // How long it has walked at each piece of loot, and the loot it left be, on this stage.
     std::vector<std::pair<engine::Ref<engine::Component>, int>> fetchTimes;
     std::vector<engine::Ref<engine::Component>> lootLeft;
