@@ -99,7 +99,9 @@ TEST_F(PromptEventsTest, TheWelcomeGiftIsShownOnceAndNotedBeforeItOpens) {
     EXPECT_FALSE(event->InternalCheck(account, nullptr));
     Seconds(4);
     EXPECT_FALSE(event->IsRunning()) << "the dialog closes by itself";
+    // A later launch starts with the history's mark cleared: the gift has been shown all the same.
     account.UserHistory->WelcomeGiftShown = false;
+    EXPECT_FALSE(event->InternalCheck(account, nullptr));
     account.UserHistory->WelcomeGiftCollected = true;
     EXPECT_FALSE(event->InternalCheck(account, nullptr));
 }

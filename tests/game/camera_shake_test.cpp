@@ -129,15 +129,20 @@ TEST_F(ShakeOnScreen, AnExplosionShakesThePictureButNotWhatCountsAsOnScreenAndTh
     const glm::quat restTurn = lens.WorldRotation();
     const glm::vec3 standing = player->Owner().WorldPosition();
     const Bounds steady = BoundsOf(*manager);
+    // What turns to face the camera (coins and items on the ground, marks) faces it as it stands.
+    const glm::quat facing = follower->FlatForwardRotation();
 
     const auto explosion = Impulse("explosion");
     ASSERT_EQ(engine::Impulses::Count(), 0u);
     manager->View().Shake(explosion);
     ASSERT_EQ(engine::Impulses::Count(), 1u);
-    float furthest = 0;
+    float furthest = 0, turned = 0;
     for (int frame = 0; frame < 30; ++frame) {
         Step();
         furthest = std::max(furthest, glm::distance(lens.WorldPosition(), rest));
+        turned = std::max(turned, 1 - std::abs(glm::dot(lens.WorldRotation(), restTurn)));
+        EXPECT_GT(std::abs(glm::dot(follower->FlatForwardRotation(), facing)), 1 - 1e-6f)
+            << "frame " << frame;
         ASSERT_LT(glm::distance(player->Owner().WorldPosition(), standing), 1e-6f)
             << "the character moved: no steady view to hold";
         EXPECT_EQ(BoundsOf(*manager), steady) << "frame " << frame;
@@ -145,6 +150,7 @@ TEST_F(ShakeOnScreen, AnExplosionShakesThePictureButNotWhatCountsAsOnScreenAndTh
     // The player feels it, and does not lose the fight: the picture slides by less than a metre.
     EXPECT_GT(furthest, 0.1f);
     EXPECT_LT(furthest, 1.0f);
+    EXPECT_GT(turned, 1e-6f) << "the shake turns the picture too";
 
     Step(static_cast<int>(explosion->Duration() * 60) + 2);
     EXPECT_EQ(engine::Impulses::Count(), 0u);

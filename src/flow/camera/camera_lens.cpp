@@ -6,6 +6,7 @@
 #include "engine/content/type_info.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/view.h"
 #include "engine/scene/node.h"
 #include "flow/camera/camera_follower.h"
 
@@ -47,7 +48,8 @@ void CameraFollower::Describe(engine::TypeInfo<CameraFollower>& type) {
 
 std::optional<glm::vec3> CameraFollower::LensForward() const {
     if (!cameraComponent) return std::nullopt;
-    return cameraComponent->Owner().Forward();
+    // As the camera stands without its shake: what turns to face it must not jolt with the picture.
+    return engine::CameraBrain::SteadyView(*cameraComponent).Forward();
 }
 
 void CameraFollower::SetLensRotation(const glm::quat& rotation) {

@@ -141,13 +141,20 @@ void WelcomeGiftEvent::Describe(engine::TypeInfo<WelcomeGiftEvent>& type) {
     type.Field("freeStarterPackDialog", &WelcomeGiftEvent::freeStarterPackDialog).Required();
 }
 
+namespace {
+/// The history's mark lasts one launch; this one keeps the gift from greeting every later launch.
+constexpr const char* kWelcomeGiftShownKey = "account.welcomeGiftShown";
+}  // namespace
+
 bool WelcomeGiftEvent::InternalCheck(UserAccount& account, std::shared_ptr<SessionTracker>) {
     return account.UserHistory && !account.UserHistory->WelcomeGiftCollected &&
-           !account.UserHistory->WelcomeGiftShown;
+           !account.UserHistory->WelcomeGiftShown && !UserData::GetBool(kWelcomeGiftShownKey, false);
 }
 
 engine::Routine WelcomeGiftEvent::InternalRun(UserAccount& account, std::shared_ptr<SessionTracker>) {
     if (account.UserHistory) account.UserHistory->WelcomeGiftShown = true;
+    UserData::SetBool(kWelcomeGiftShownKey, true);
+    UserData::Save();
     co_await ShowAndWait(freeStarterPackDialog, std::any(TabSwitcher::Instance()));
 }
 

@@ -22,6 +22,7 @@
 #include "ui/dynamic_ui.h"
 #include "ui/money/flying_coins.h"
 #include "ui/shop/pack_entries.h"
+#include "ui/tooltips/tooltips.h"
 #include "ui/widgets/ui_sounds.h"
 
 #include <algorithm>
@@ -78,6 +79,8 @@ std::string IAPShopView::PriceText(const GameProduct* product) {
 
 bool IAPShopView::Show(PlaySession& playSession, WorldShop<IAPShop::Item>&) {
     session = &playSession;
+    // A note that points at the base's tabs would lie over the merchant's screen.
+    TooltipManager::HideAll();
     MainUI->Show();
     const engine::Ref<IAPShopView> self(this);
     purchases = {};

@@ -22,6 +22,7 @@
 #include "services/analytics.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
 #include "ui/weapons/weapon_views.h"
 #include "ui/widgets/enhanced_button.h"
 #include "ui/widgets/ui_sounds.h"
@@ -92,6 +93,8 @@ bool TalentUpgradeUI::Show(PlaySession&, WorldShop<TalentShop::Item>&) {
         buttonsContainerUI->InstantShow();
     }
     if (account.UserHistory) account.UserHistory->TalentShopEntered();
+    // A note that points at the base's tabs would lie over the merchant's screen.
+    TooltipManager::HideAll();
     MainUI->Show();
     return true;
 }

@@ -93,6 +93,8 @@ bool WeaponUpgradeOverlay::Show(PlaySession&, WorldShop<WeaponShop::Item>& shop)
     myShop = engine::Ref<WorldShop<WeaponShop::Item>>(&shop);
     GenerateUI();
     StatUI->InstantHide();
+    // A note that points at the base's tabs would lie over the merchant's screen.
+    TooltipManager::HideAll();
     MainUI->Show();
     return true;
 }

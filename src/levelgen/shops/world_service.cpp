@@ -83,8 +83,13 @@ void WorldService::InternalUpdate() {
 }
 
 engine::Link<IOutOfScreenIndicators> WorldService::IndicatorPool() const {
-    return GMgr ? engine::Link<IOutOfScreenIndicators>(GMgr->OOSIndicatorsPool)
-                : engine::Link<IOutOfScreenIndicators>();
+    if (!GMgr || !GMgr->OOSIndicatorsPool) return {};
+    // The scene names the pool by its node, whose first component is its rectangle on the screen:
+    // the pool is the component of that node that answers for the arrows.
+    const engine::Node& node = GMgr->OOSIndicatorsPool->Owner();
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i)
+        if (engine::Link<IOutOfScreenIndicators> pool(node.ComponentAt(i)); pool) return pool;
+    return {};
 }
 
 void WorldService::ReserveIndicator() {
@@ -110,8 +115,16 @@ void WorldService::UpdateElements() {
     currentGlowColor.w = GlowColor.w * t;
     currentEmissiveColor.w = emissionMax * t;
     if (glow) glow->MaterialInstance().SetColor(spTint, currentGlowColor);
-    // The sign has one material: the one it glows with.
-    if (sign) sign->MaterialInstance().SetColor(spEmission, currentEmissiveColor);
+    if (sign) {
+        // The glowing bone draws with a copy of its own, so that the sign's other parts and the
+        // other signs of its kind stay as they are.
+        const auto faces = sign->Renderers();
+        if (signGlowMaterialIndex >= 0 && static_cast<size_t>(signGlowMaterialIndex) < faces.size()) {
+            engine::Material& face = faces[static_cast<size_t>(signGlowMaterialIndex)]->MaterialInstance();
+            face.SetColor(spEmission, currentEmissiveColor);
+            face.SetColor("emission", currentEmissiveColor);  // what the renderer lights it with
+        }
+    }
     if (glow) {
         const bool shown = p > 0;
         if (glow->Owner().ActiveSelf() != shown) glow->Owner().SetActive(shown);

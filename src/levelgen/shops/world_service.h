@@ -14,6 +14,7 @@
 namespace engine {
 class Light;
 class MeshRenderer;
+class Model;
 }  // namespace engine
 
 namespace game {
@@ -41,7 +42,9 @@ public:
     std::vector<engine::Ref<PositionSlider>> sliders;
     engine::Ref<engine::Light> light;
     engine::Ref<engine::MeshRenderer> glow;
-    engine::Ref<engine::MeshRenderer> sign;
+    /// The booth's sign: a model's materials are its bones', one each, and the one at
+    /// `signGlowMaterialIndex` glows while the booth is open.
+    engine::Ref<engine::Model> sign;
     int32_t signGlowMaterialIndex = 0;
     glm::vec4 GlowColor{1, 1, 1, 1};
     float emissionMax = 0.75f;

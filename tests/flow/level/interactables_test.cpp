@@ -320,6 +320,23 @@ TEST_F(AmmoCrate, AnAmmoChestRefillsTheRunsWeaponAndRefusesAFullOne) {
     GameManager::SetSession(nullptr, false);
 }
 
+TEST_F(AmmoCrate, ARunThatCarriesOnlyAWeaponOtherThanTheDefaultHasThatOneRefilled) {
+    auto run = std::make_shared<PlaySession>("graveyard", DifficultyScaling::Normal(), 100, false, 1234,
+                                             Account::MyAccount(), nullptr, false, "frag-grenade");
+    GameManager::SetSession(run, false);
+    const std::string tag = "smg";
+    ASSERT_NE(run->DefaultWeaponTag(), tag);
+    run->UpdatePickedWeapon(SessionWeapon{tag, 30, 4, 240, 100});
+    ASSERT_EQ(run->SessionWeapons().size(), 1u);
+    auto& chest = Place<AmmoChest>("ammo");
+    chest.shouldAnimate = false;
+    ASSERT_TRUE(chest.CanCurrentlyBeUsed(*player, true));
+    chest.InternalActivate(*player);
+    EXPECT_EQ(run->GetSessionWeapon(tag)->MagAmmoCount, 30);
+    EXPECT_EQ(run->GetSessionWeapon(tag)->TotalAmmoCount, 210);
+    GameManager::SetSession(nullptr, false);
+}
+
 /// The run's screens with a weapon picker that counts what it is asked to offer.
 class CountingScreens : public RunScreens {
 public:

@@ -10,6 +10,9 @@
 #include "engine/content/link_codec.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/light.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/scene/node.h"
 #include "flow/feedback/edge_indicators.h"
 #include "flow/feedback/run_screens.h"
@@ -194,8 +197,10 @@ TEST_F(WorldServiceTest, ClosesWhileAZombieIsOnItsTileAndChangesAtMostOnceASecon
 }
 
 TEST_F(WorldServiceTest, AnOpenBoothHoldsAnEdgeArrowUntilAZombieOrALockClosesIt) {
-    auto indicators = app->ActiveScene().CreateNode("indicators")->AddComponent<TestIndicators>();
-    manager->OOSIndicatorsPool = indicators;
+    // The scene names the pool by its node, whose first component is its rectangle on the screen.
+    auto pool = app->ActiveScene().CreateNode("indicators");
+    manager->OOSIndicatorsPool = pool->AddComponent<engine::RectTransform>();
+    auto indicators = pool->AddComponent<TestIndicators>();
     auto booth = Booth();
     booth->indicatorIcon = "shop";
     booth->useIndicatorWhenOpen = true;
@@ -218,6 +223,42 @@ TEST_F(WorldServiceTest, AnOpenBoothHoldsAnEdgeArrowUntilAZombieOrALockClosesIt)
     booth->Lock();
     EXPECT_TRUE(indicators->holders.empty());
     EXPECT_EQ(indicators->icons.size(), 2u);
+}
+
+TEST_F(WorldServiceTest, TheSignsGlowingPartLightsWithThePhaseAndItsOtherPartsStayAsTheyAre) {
+    auto booth = Booth();
+    auto sign = booth->Owner().AddChild("sign")->AddComponent<engine::Model>();
+    sign->model = "models/talent_sign";
+    sign->Build();
+    const auto parts = sign->Renderers();
+    ASSERT_EQ(parts.size(), 2u) << "the board and the face that glows";
+    booth->sign = sign;
+    booth->emissionMax = 0.3f;
+    const auto glowOf = [](const engine::Ref<engine::MeshRenderer>& part) {
+        return part->material ? part->material->GetColor("emission", glm::vec4(0)).w : 0.0f;
+    };
+    // An index beyond the sign's parts lights nothing, and the booth goes on.
+    booth->signGlowMaterialIndex = 2;
+    Run(booth, 65 + 45);
+    ASSERT_TRUE(booth->IsOpen());
+    for (const auto& part : parts)
+        EXPECT_EQ(glowOf(part), 0);
+    booth->Lock();
+    Run(booth, 60);
+
+    booth->signGlowMaterialIndex = 1;
+    booth->Unlock();
+    Run(booth, 15);
+    const float halfway = glowOf(parts[1]);
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 0.3f);
+    Run(booth, 30);
+    EXPECT_FLOAT_EQ(glowOf(parts[1]), 0.3f);
+    EXPECT_EQ(glowOf(parts[0]), 0) << "the board does not glow";
+    EXPECT_NE(parts[0]->material, parts[1]->material) << "the face glows with a material of its own";
+    booth->Lock();
+    Run(booth, 60);
+    EXPECT_EQ(glowOf(parts[1]), 0);
 }
 
 TEST_F(WorldServiceTest, ALockTurnsAnOpeningBackAndHoldsUntilUnlocked) {

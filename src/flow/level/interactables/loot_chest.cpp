@@ -304,9 +304,10 @@ SessionWeapon* LootChest::RunWeapon() const {
     PlaySession* session = GameManager::Session();
     if (!session) return nullptr;
     const std::string defaultTag = session->DefaultWeaponTag();
-    if (session->SessionWeapons().size() > 1)
-        for (const SessionWeapon& carried : session->SessionWeapons())
-            if (carried.WeaponTag != defaultTag) return session->GetSessionWeapon(carried.WeaponTag);
+    // The first weapon carried beside the default one, or else the default; a run that carries a
+    // single weapon other than the character's default refills that one.
+    for (const SessionWeapon& carried : session->SessionWeapons())
+        if (carried.WeaponTag != defaultTag) return session->GetSessionWeapon(carried.WeaponTag);
     return session->GetSessionWeapon(defaultTag);
 }
 

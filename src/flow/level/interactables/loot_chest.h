@@ -110,8 +110,8 @@ protected:
     void ShowGlow(bool shown);
     void PlaySounds(const SoundGroup& sounds) const;
     void SetOwnCollider(bool enabled);
-    /// The run's state of the weapon that chests refill and swap: the default weapon, or with
-    /// more than one the first that is not the default.
+    /// The run's state of the weapon that chests refill: the first carried beside the default
+    /// weapon, or else the default one.
     SessionWeapon* RunWeapon() const;
 
     int32_t dropDukats = 0, dropGems = 0, dropHealth = 0;
