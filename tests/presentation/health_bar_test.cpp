@@ -168,6 +168,56 @@ TEST_F(HealthBarTest, ChargeIndicatorsShowTheWaitThenTheChargeAndLeaveWithTheBar
     EXPECT_EQ(next->AttachedHealthBar.As<HealthBar>()->chargeEffectsList->Count(), 0);
 }
 
+TEST_F(HealthBarTest, ABossesBadgeStandsJustBeforeItsNameInCapitalsHoweverLongTheName) {
+    auto boss = Body(ActorType::BossEnemy);
+    Step();
+    auto bar = boss->AttachedHealthBar.As<HealthBar>();
+    ASSERT_TRUE(bar);
+    const auto badge = bar->badge->GetComponent<engine::RectTransform>();
+    // The gap from the badge's middle to the first letter, in the plate's units.
+    const auto gap = [&] {
+        const float text = bar->nameLabel->Layout().size.x;
+        const float first =
+            bar->textContainer->GetComponent<engine::RectTransform>()->Size().x / 2 - text / 2;
+        return first - badge->anchoredPosition.x;
+    };
+    bar->ShowName("Mad Agatha");
+    EXPECT_EQ(bar->nameLabel->text, "MAD AGATHA");
+    const float longGap = gap();
+    EXPECT_GT(longGap, badge->Size().x / 2) << "clear of the first letter";
+    bar->ShowName("Frostbitten Mad Agatha of the Swamp of the Old Mill");
+    EXPECT_NEAR(gap(), longGap, 0.5f) << "a name too long for the plate keeps its badge off it";
+    bar->ShowName("Bill");
+    EXPECT_EQ(bar->nameLabel->text, "BILL");
+    EXPECT_NEAR(gap(), longGap, 0.5f) << "a short name keeps its badge as close as a longer one";
+    EXPECT_GT(badge->anchoredPosition.x, 60) << "the badge moved in toward the short name";
+}
+
+TEST_F(HealthBarTest, ACrowdsBarsAreDrawnBeneathABossesNameAndTheHerosBar) {
+    auto hero = Body(ActorType::Player);
+    Step();
+    auto boss = Body(ActorType::BossEnemy);
+    Step();
+    auto common = Body(ActorType::BasicEnemy);
+    Step();
+    const auto place = [](const engine::Ref<test::CrowdDummy>& body) {
+        return body->AttachedHealthBar.As<HealthBar>()->Owner().SiblingIndex();
+    };
+    EXPECT_LT(place(common), place(hero));
+    EXPECT_LT(place(common), place(boss));
+}
+
+TEST_F(HealthBarTest, APlateKeepsClearOfThePlatesPlacedBeforeItInTheSameFrameOnly) {
+    const engine::Rect first{{100, 400}, {130, 40}};
+    pool->NotePlate(first);
+    ASSERT_EQ(pool->PlatesPlaced().size(), 1u);
+    std::vector<engine::Rect> blocked(pool->PlatesPlaced().begin(), pool->PlatesPlaced().end());
+    const engine::Rect second = KeepClear(first, engine::Rect{{0, 0}, {540, 960}}, blocked);
+    EXPECT_FALSE(second.Overlaps(first)) << "a second boss's plate on the first one moves off it";
+    Step();
+    EXPECT_TRUE(pool->PlatesPlaced().empty()) << "the next frame places every plate anew";
+}
+
 // A name plate is pulled whole onto the screen and off the top bar and a button, moving as little
 // as it can: in the top right corner it goes left of the button, under the top bar.
 TEST(NamePlateTest, APlateAtAnEdgeIsPulledInsideAndClearOfTheBlockedParts) {

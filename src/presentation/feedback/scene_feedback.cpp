@@ -1,4 +1,5 @@
 #include "actors/core/actor.h"
+#include "enemies/crowd_control.h"
 #include "flow/camera/camera_follower.h"
 #include "flow/feedback/fading_marker.h"
 #include "flow/feedback/feedback.h"
@@ -163,11 +164,16 @@ public:
         if (auto flash = manager ? manager->CriticalFlash() : nullptr) flash->Hit(at);
     }
     void NameHealthBar(Actor& actor, const std::string& name) override {
-        if (auto bar = actor.AttachedHealthBar.As<HealthBar>())
-            if (bar->nameLabel) bar->nameLabel->text = name;
+        if (auto bar = actor.AttachedHealthBar.As<HealthBar>()) bar->ShowName(name);
     }
     void Say(const engine::Node& node, glm::vec3 offset, const std::string& text) override {
-        if (TooltipManager::Find()) TooltipManager::ShowIngameTooltip(node, offset, text);
+        if (!TooltipManager::Find()) return;
+        auto bubble = TooltipManager::ShowIngameTooltip(node, offset, text);
+        if (bubble) bubble->waitWhileOutOfView = true;
+        // The words stand aside from the HUD's panels that a boss's name plate keeps clear of.
+        const engine::Ref<CrowdControl> crowd = manager ? manager->Crowd() : engine::Ref<CrowdControl>();
+        if (auto* bars = crowd ? dynamic_cast<HealthBarPool*>(crowd->healthBarPool.Get()) : nullptr)
+            if (bubble) bubble->keepClearOf = bars->keepClearOf;
     }
     void EndSpeech(const engine::Node& node) override { TooltipManager::HideIngameTooltipOn(node); }
     void ShowAbilityTip(const engine::RectTransform& anchor, const std::string& text) override {

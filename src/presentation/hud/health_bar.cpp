@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace game {
@@ -233,12 +234,18 @@ void HealthBar::SetUp(Actor& shown) {
     PaintFrame(rank);
     const ActorType type = shown.GetActorType();
     const bool named = Named(type);
-    if (named && nameLabel) {
-        nameLabel->text = Upper(shown.LocName());
-        nameLabel->color = TowardWhite(rank, 0.5f);
-    }
     if (badge) badge->SetActive(type == ActorType::BossEnemy || type == ActorType::UniqueEnemy);
     if (textContainer) textContainer->SetActive(named);
+    if (named && nameLabel) {
+        nameLabel->color = TowardWhite(rank, 0.5f);
+        ShowName(shown.LocName());
+    }
+    // Bars are drawn in their order under the pool: the common ones first, so that a crowd's bars
+    // never cover a boss's name or the hero's own bar.
+    if (hero || named)
+        Owner().SetSiblingIndex(std::numeric_limits<int>::max());  // clamped to the last place
+    else
+        Owner().SetSiblingIndex(0);
     if (effectImage) {
         auto rect = effectImage->GetNode()->GetComponent<engine::RectTransform>();
         if (rect && !iconBaseKnown) {
@@ -254,6 +261,36 @@ void HealthBar::SetUp(Actor& shown) {
     heldWeapon = shown.Weapon();
     if (magazine) UpdateReloadUI();
     if (!shown.ChargeOnStillEffects().empty()) UpdateChargeEffects();
+}
+
+void HealthBar::ShowName(const std::string& name) {
+    if (!nameLabel) return;
+    nameLabel->text = Upper(name);
+    badgeRoom = -1;
+    PlaceBadge();
+}
+
+void HealthBar::PlaceBadge() {
+    if (!nameLabel) return;
+    const auto label = nameLabel->GetNode()->GetComponent<engine::RectTransform>();
+    const auto mark =
+        badge ? badge->GetComponent<engine::RectTransform>() : engine::Ref<engine::RectTransform>();
+    if (!label || !mark) return;
+    // Laid out once the plate has been: before that the label has no width to measure against.
+    const float room = label->Size().x;
+    if (room <= 0 || room == badgeRoom) return;
+    badgeRoom = room;
+    if (!badgeBaseKnown) {
+        badgeBaseX = mark->anchoredPosition.x;
+        badgeBaseKnown = true;
+    }
+    // The badge keeps the gap to the text that it has to a name as long as the label: a short
+    // name has it close by, not across an empty stretch, and one too long to fit keeps it off.
+    const float text = nameLabel->Layout().size.x;
+    mark->anchoredPosition.x = badgeBaseX + (room - text) / 2;
+    const auto box = textContainer ? textContainer->GetComponent<engine::RectTransform>()
+                                   : engine::Ref<engine::RectTransform>();
+    nameShare = box && box->Size().x > 0 ? std::clamp(text / box->Size().x, 0.0f, 1.0f) : 1.0f;
 }
 
 void HealthBar::UpdateChargeEffects() {
@@ -349,14 +386,18 @@ void HealthBar::Place() {
     // A named bar that shows at all shows whole, off the top bar and the HUD's buttons, as near
     // its actor's head as that allows; one wholly out of view stays there, to the arrow at the
     // edge, and the common ones follow their actors anywhere.
-    const auto pool = textContainer && textContainer->ActiveSelf()
-                          ? Owner().GetComponentInParent<HealthBarPool>()
-                          : engine::Ref<HealthBarPool>();
+    const bool named = textContainer && textContainer->ActiveSelf();
+    if (named) PlaceBadge();
+    const auto pool = named ? Owner().GetComponentInParent<HealthBarPool>() : engine::Ref<HealthBarPool>();
     const engine::Rect extent = PlateExtent();
     const engine::Rect plate{point + extent.position, extent.size};
     if (pool && extent.size.x > 0 && pool->CanvasRect().Overlaps(plate)) {
-        const std::vector<engine::Rect> blocked = pool->BlockedRects();
-        point = KeepClear(plate, pool->ScreenRect(), blocked).position - extent.position;
+        std::vector<engine::Rect> blocked = pool->BlockedRects();
+        const auto others = pool->PlatesPlaced();
+        blocked.insert(blocked.end(), others.begin(), others.end());
+        const engine::Rect placed = KeepClear(plate, pool->ScreenRect(), blocked);
+        point = placed.position - extent.position;
+        pool->NotePlate(placed);
     }
     rect->anchoredPosition = point / factor;
 }
@@ -368,7 +409,13 @@ engine::Rect HealthBar::PlateExtent() const {
     for (const engine::Node* part : {textContainer.Get(), badge.Get()}) {
         if (!part || !part->ActiveInHierarchy()) continue;
         if (auto box = part->GetComponent<engine::RectTransform>()) {
-            const engine::Rect more = WorldRect(*box);
+            engine::Rect more = WorldRect(*box);
+            if (part == textContainer.Get()) {
+                // Only as wide as the name's text, round the middle.
+                const float wide = more.size.x * nameShare;
+                more.position.x += (more.size.x - wide) / 2;
+                more.size.x = wide;
+            }
             plate = engine::Rect::FromMinMax(glm::min(plate.Min(), more.Min()),
                                              glm::max(plate.Max(), more.Max()));
         }
@@ -468,6 +515,19 @@ std::vector<engine::Rect> HealthBarPool::BlockedRects() const {
         rects.push_back(Grown(rect, gap));
     }
     return rects;
+}
+
+std::span<const engine::Rect> HealthBarPool::PlatesPlaced() {
+    if (platesFrame != engine::Time::Frame()) {
+        platesFrame = engine::Time::Frame();
+        platesPlaced.clear();
+    }
+    return platesPlaced;
+}
+
+void HealthBarPool::NotePlate(const engine::Rect& plate) {
+    PlatesPlaced();
+    platesPlaced.push_back(Grown(plate, margin * CanvasScale(*this)));
 }
 
 ENGINE_REGISTER(HealthBarPool, engine::Component);

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ public:
     void UpdateReloadUI();
     /// The charge indicators of the actor's charge-on-still effects.
     void UpdateChargeEffects();
+    /// Shows the name on the plate in capitals, with the badge just before its first letter.
+    void ShowName(const std::string& name);
 
     void PoolStart() override;
     void PoolStop() override;
@@ -90,6 +93,8 @@ private:
     glm::vec4 RankColor() const;
     /// The frame in the rank's (or poison's) colour.
     void PaintFrame(glm::vec4 color);
+    /// Puts the badge just before the name's first letter, once the label has its width.
+    void PlaceBadge();
 
     bool hadActor = false;
     float lastHealth = 1;
@@ -97,6 +102,12 @@ private:
     bool wasPoisoned = false;
     float iconBaseY = 0;
     bool iconBaseKnown = false;
+    float badgeBaseX = 0;
+    bool badgeBaseKnown = false;
+    /// The label's width the badge was last placed for; below 0 after a new name.
+    float badgeRoom = -1;
+    /// The share of the name's width that its text takes, as last placed.
+    float nameShare = 1;
     glm::vec4 frameInside{0};
     bool frameInsideKnown = false;
     glm::vec4 healthColor{0};
@@ -128,6 +139,14 @@ public:
     engine::Rect ScreenRect() const;
     /// The parts to keep clear of that show now, grown by the margin, in pixels.
     std::vector<engine::Rect> BlockedRects() const;
+    /// The name plates already placed in this frame, grown by the margin, in pixels: a plate
+    /// placed later keeps clear of them, so that two bosses side by side show both names.
+    std::span<const engine::Rect> PlatesPlaced();
+    void NotePlate(const engine::Rect& plate);
+
+private:
+    std::vector<engine::Rect> platesPlaced;
+    std::int64_t platesFrame = -1;
 };
 
 }  // namespace game

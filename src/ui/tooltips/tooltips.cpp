@@ -3,6 +3,7 @@
 #include "core/localization/loc_man.h"
 #include "engine/base/errors.h"
 #include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/layout.h"
@@ -58,6 +59,7 @@ void CustomTooltip::BeginShow(const std::string& text, Orientation alignment,
                               std::function<void()> onHideCallback) {
     HideCallback = std::move(onHideCallback);
     SetCovered(false);
+    ShowContent(true);
     if (hint)
         if (auto group = Owner().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
     hint = false;
@@ -111,6 +113,8 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::Node& targetObject,
     UI->Show();
     timeFromShowing = 0;
     engine::RebuildLayout();
+    keepClearOf.clear();
+    waitWhileOutOfView = false;
     PointAtWorld3D(targetObject.WorldPosition() + offset, alignment);
     return engine::Ref<CustomTooltip>(this);
 }
@@ -182,7 +186,83 @@ void CustomTooltip::OnUpdate() {
         else if (!lastTargetObject)
             PointAtScreenPixel(lastExactPosition, preferedOrientation);
     }
-    if (lastTargetObject) PointAtWorld3D(lastTargetObject->WorldPosition() + lastOffset, preferedOrientation);
+    if (lastTargetObject) FollowTarget();
+}
+
+void CustomTooltip::FollowTarget() {
+    const glm::vec3 at = lastTargetObject->WorldPosition() + lastOffset;
+    // A speaker out of view has nothing to point at: its words wait unseen, and show once it
+    // comes into view while they last.
+    if (const auto camera = waitWhileOutOfView ? engine::Camera::Main() : engine::Ref<engine::Camera>()) {
+        const glm::vec2 screen(camera->WorldToScreenPoint(at));
+        const engine::UiRect safe = engine::Screen::SafeArea();
+        ShowContent(glm::all(glm::greaterThanEqual(screen, safe.min)) &&
+                    glm::all(glm::lessThanEqual(screen, safe.Max())));
+    }
+    PointAtWorld3D(at, preferedOrientation);
+    if (keepClearOf.empty()) return;
+    float least = CoveredArea();
+    if (least <= 0) return;
+    Orientation best = preferedOrientation;
+    for (const Orientation side :
+         {Orientation::Bottom, Orientation::Right, Orientation::Left, Orientation::Top}) {
+        if (side == preferedOrientation) continue;
+        PointAtWorld3D(at, side);
+        const float covered = CoveredArea();
+        if (covered <= 0) return;
+        if (covered < least) {
+            least = covered;
+            best = side;
+        }
+    }
+    PointAtWorld3D(at, best);
+}
+
+void CustomTooltip::ShowContent(bool now) {
+    if (contentShown == now) return;
+    contentShown = now;
+    if (!now) {
+        // Only the parts that showed come back: a part that a kind keeps off stays off.
+        for (std::size_t i = 0; i < Owner().ChildCount(); ++i)
+            if (const auto part = Owner().Child(i); part->ActiveSelf()) {
+                part->SetActive(false);
+                contentHidden.push_back(part);
+            }
+        return;
+    }
+    for (const auto& part : contentHidden)
+        if (part) part->SetActive(true);
+    contentHidden.clear();
+}
+
+float CustomTooltip::CoveredArea() const {
+    const auto rect = GetNode()->GetComponent<engine::RectTransform>();
+    const auto parent = Owner().Parent() ? Owner().Parent()->GetComponent<engine::RectTransform>()
+                                         : engine::Ref<engine::RectTransform>();
+    if (!rect || !parent) return 0;
+    // Where the last pointing put the panel, before layout moves it there: its anchors meet at
+    // one point of the parent, and its pivot stands off that point by the anchored position.
+    const engine::UiRect& box = parent->Rect();
+    const glm::vec2 size = rect->Size();
+    const glm::vec2 pivotAt = box.min + box.size * rect->anchorMin + rect->anchoredPosition;
+    const glm::vec2 low = pivotAt - size * rect->pivot, high = low + size;
+    const glm::mat4& matrix = parent->Owner().WorldMatrix();
+    const glm::vec2 a(matrix * glm::vec4(low, 0, 1)), b(matrix * glm::vec4(high, 0, 1));
+    const glm::vec2 panelLow = glm::min(a, b), panelHigh = glm::max(a, b);
+    float area = 0;
+    for (const auto& part : keepClearOf) {
+        if (!part || !part->GetNode()->ActiveInHierarchy()) continue;
+        if (auto shown = part->GetNode()->GetComponent<DynamicUI>(); shown && shown->IsHidden()) continue;
+        const auto corners = part->WorldCorners();
+        glm::vec2 partLow(corners[0]), partHigh(corners[0]);
+        for (const auto& corner : corners) {
+            partLow = glm::min(partLow, glm::vec2(corner));
+            partHigh = glm::max(partHigh, glm::vec2(corner));
+        }
+        const glm::vec2 overlap = glm::min(panelHigh, partHigh) - glm::max(panelLow, partLow);
+        if (overlap.x > 0 && overlap.y > 0) area += overlap.x * overlap.y;
+    }
+    return area;
 }
 
 void TitleTooltip::Describe(engine::TypeInfo<TitleTooltip>& type) {

@@ -34,6 +34,14 @@ public:
     /// Seconds of game time after showing in which taps do not dismiss it.
     float showImmunity = 0.2f;
     std::function<void()> HideCallback;
+    /// Parts of the screen that a bubble following a thing of the world turns aside from, to
+    /// another side of the thing where it covers none of them (a speaker's words off the HUD's
+    /// panels). A show clears the list.
+    std::vector<engine::Ref<engine::RectTransform>> keepClearOf;
+    /// A bubble following a thing of the world that waits unseen while the thing is out of view
+    /// (a speaker's words), rather than pointing at it from the screen's edge (a guide's call).
+    /// A show clears it.
+    bool waitWhileOutOfView = false;
 
     /// Points at the rect's pivot (or its middle when forced).
     virtual engine::Ref<CustomTooltip> Show(const engine::RectTransform& parentRect,
@@ -69,6 +77,14 @@ public:
 protected:
     void OnUpdate() override;
     void BeginShow(const std::string& text, Orientation alignment, std::function<void()> onHideCallback);
+    /// Points at the followed thing from the first side, the preferred one first, where the
+    /// panel covers none of `keepClearOf`; from the side where it covers least when none is clear.
+    void FollowTarget();
+    /// How much of the shown parts of `keepClearOf` the panel covers where its last pointing put
+    /// it, in square pixels.
+    float CoveredArea() const;
+    /// Shows or hides what the panel draws, leaving it shown and following.
+    void ShowContent(bool now);
 
 private:
     bool autoDismiss = true;
@@ -83,6 +99,8 @@ private:
     engine::Subscription resetOnHide;
     bool hint = false;
     bool covered = false;
+    bool contentShown = true;
+    std::vector<engine::Ref<engine::Node>> contentHidden;
 };
 
 /// A tooltip with a title line above its text; the title comes as the custom data.
