@@ -248,19 +248,13 @@ float CustomTooltip::CoveredArea() const {
     const glm::vec2 low = pivotAt - size * rect->pivot, high = low + size;
     const glm::mat4& matrix = parent->Owner().WorldMatrix();
     const glm::vec2 a(matrix * glm::vec4(low, 0, 1)), b(matrix * glm::vec4(high, 0, 1));
-    const glm::vec2 panelLow = glm::min(a, b), panelHigh = glm::max(a, b);
+    const engine::UiRect panel{glm::min(a, b), glm::abs(b - a)};
     float area = 0;
     for (const auto& part : keepClearOf) {
         if (!part || !part->GetNode()->ActiveInHierarchy()) continue;
         if (auto shown = part->GetNode()->GetComponent<DynamicUI>(); shown && shown->IsHidden()) continue;
-        const auto corners = part->WorldCorners();
-        glm::vec2 partLow(corners[0]), partHigh(corners[0]);
-        for (const auto& corner : corners) {
-            partLow = glm::min(partLow, glm::vec2(corner));
-            partHigh = glm::max(partHigh, glm::vec2(corner));
-        }
-        const glm::vec2 overlap = glm::min(panelHigh, partHigh) - glm::max(panelLow, partLow);
-        if (overlap.x > 0 && overlap.y > 0) area += overlap.x * overlap.y;
+        const glm::vec2 overlap = panel.Intersect(part->WorldBounds()).size;
+        area += overlap.x * overlap.y;
     }
     return area;
 }
