@@ -66,7 +66,10 @@ void CheckpointExit::Describe(engine::TypeInfo<CheckpointExit>&) {}
 
 void CheckpointExit::OnTriggerEnter(engine::Collider& other) {
     GameManager* manager = Manager().Get();
-    if (manager && IsPlayerCharacterCollider(*manager, other)) manager->CheckpointLeave();
+    if (!manager || left || !IsPlayerCharacterCollider(*manager, other)) return;
+    // A second step onto the pad while the curtain closes would skip a stage.
+    left = true;
+    manager->CheckpointLeave();
 }
 
 ENGINE_REGISTER(LevelEnder, GameComponent);

@@ -35,6 +35,9 @@ public:
     static void Describe(engine::TypeInfo<CheckpointExit>& type);
     bool SingleInstance() const override { return false; }
     void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool left = false;
 };
 
 /// A way out of the home base: the gate where the road meets the base's fence. It stands in the

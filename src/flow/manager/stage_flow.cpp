@@ -138,9 +138,11 @@ void StageFlow::OpenStageExit() {
     if (!exit) return;
     const PlaySession* session = CurrentRun::Get();
     const bool checkpointStart = session && session->CheckpointStart;
+    // The way home keeps the run at the next stage: after the world's last stage there is none.
+    const bool nextStage = session && session->HasNextStageInCurrentWorld();
     if (!session || !session->StageForcedCheckpoint || checkpointStart) {
         if (exit->endingLight) exit->endingLight->SetActive(true);
-        if (exit->checkpointObj && !checkpointStart) exit->checkpointObj->SetActive(true);
+        if (exit->checkpointObj && !checkpointStart && nextStage) exit->checkpointObj->SetActive(true);
         for (const auto& slider : exit->endingAnimations)
             if (slider) slider->TransitionTo("Open", 1);
     } else if (exit->checkpointObj) {
