@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/application.h"
@@ -323,6 +324,9 @@ const engine::ContentCheck kitsCheck("kits", CheckKits);
 ENGINE_REGISTER(PostProcessProfile, engine::Asset);
 ENGINE_REGISTER(KitHubDescriptor, engine::Asset);
 ENGINE_REGISTER(KitKeyframe, engine::Asset);
+ENGINE_NOT_IN_THIS_GAME(KitKeyframe,
+                        "a kit's authored camera keyframes, which no step of the game reads: a stage's "
+                        "introduction flies its own camera path");
 ENGINE_REGISTER(KitDescriptor, engine::Component);
 
 }  // namespace game
