@@ -78,7 +78,7 @@ void TileDoorController::InternalOpen(bool playSound) {
     internalOpen = true;
     Tint(goodColor);
     for (auto& renderer : blockRenderers)
-        if (renderer) renderer->SetEnabled(false);
+        if (renderer) renderer->Owner().SetActive(false);
     for (auto& blocker : actorBlockers)
         if (blocker) blocker->SetEnabled(false);
     for (auto& slider : sliders)
@@ -91,7 +91,7 @@ void TileDoorController::InternalClose(bool playSound) {
     internalOpen = false;
     Tint(badColor);
     for (auto& renderer : blockRenderers)
-        if (renderer) renderer->SetEnabled(true);
+        if (renderer) renderer->Owner().SetActive(true);
     for (auto& blocker : actorBlockers)
         if (blocker) blocker->SetEnabled(true);
     for (auto& slider : sliders)

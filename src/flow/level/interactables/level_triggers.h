@@ -9,7 +9,7 @@
 
 namespace engine {
 class Collider;
-class MeshRenderer;
+class Model;
 class Node;
 }  // namespace engine
 
@@ -30,7 +30,9 @@ public:
     bool IsOpen() const { return isOpen; }
     bool IsShownOpen() const { return internalOpen; }
 
-    std::vector<engine::Ref<engine::MeshRenderer>> glowRenderers, blockRenderers;
+    /// The lamps tinted by the door's state, and the models shown only while it is shut: a model
+    /// is how content draws a renderer.
+    std::vector<engine::Ref<engine::Model>> glowRenderers, blockRenderers;
     std::vector<engine::Ref<PositionSlider>> sliders;
     SoundGroup openSounds, closeSounds;
     glm::vec4 goodColor{0, 1, 0, 1};
