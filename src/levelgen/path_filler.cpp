@@ -5,6 +5,7 @@
 #include "engine/content/content.h"
 #include "engine/scene/node.h"
 #include "flow/level/interactables/loot_chest.h"
+#include "levelgen/camera_facing.h"
 #include "levelgen/fillers.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/room_generator.h"
@@ -15,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <optional>
+#include <set>
 
 namespace game {
 namespace {
@@ -232,11 +234,19 @@ bool PathFiller::FillTile(RoomGenerator& gen, FastRandom& rnd, int x, int y, boo
         turn = SGUtil::DirectionSpins[static_cast<size_t>(tile.InflowDirection)];
     else if (decider->allowRotation)
         turn = SGUtil::DirectionSpins[static_cast<size_t>(choice->Rotation)];
-    if (turn && *turn != 0)
+    if (turn && *turn != 0) {
+        const glm::quat spin = glm::angleAxis(glm::radians(*turn), glm::vec3(0, 1, 0));
+        for (const auto& root : {placed->staticContent, placed->dynamicContent})
+            if (root) root->SetLocalRotation(spin * root->LocalRotation());
+        // What is meant to be seen face on goes round with the tile but is not turned with it.
+        std::set<engine::Node*> facing;
         for (const auto& root : {placed->staticContent, placed->dynamicContent})
             if (root)
-                root->SetLocalRotation(glm::angleAxis(glm::radians(*turn), glm::vec3(0, 1, 0)) *
-                                       root->LocalRotation());
+                for (const auto& marker : root->GetComponentsInChildren<CameraFacing>(true))
+                    if (marker && facing.insert(&marker->Owner()).second)
+                        marker->Owner().SetWorldRotation(glm::inverse(spin) *
+                                                         marker->Owner().WorldRotation());
+    }
 
     const bool isStart = pathBasedStartEnd ? tile.Type == TileType::Main && tile.PathStepID == 0
                                            : placed->startingTile == Ternary::Yes;

@@ -135,10 +135,14 @@ TEST(StagePicture, DrawsEachTrapInAStageOfItsKit) {
         const char* kit;
         const char* kind;
     };
-    for (const Trap& trap : {Trap{"camp", "BuzzsawController"}, Trap{"rooftops", "BuzzsawController"},
-                             Trap{"rooftops", "ElectrocutionHazard"}, Trap{"desert", "ElectrocutionHazard"},
-                             Trap{"desert", "Landmine"}, Trap{"graveyard", "SpikeStripController"},
-                             Trap{"graveyard", "GroundTrap"}, Trap{"camp", "PressurePlateController"}})
+    for (const Trap& trap :
+         {Trap{"camp", "BuzzsawController"}, Trap{"rooftops", "BuzzsawController"},
+          Trap{"rooftops", "ElectrocutionHazard"}, Trap{"desert", "ElectrocutionHazard"},
+          Trap{"desert", "Landmine"}, Trap{"graveyard", "SpikeStripController"},
+          Trap{"graveyard", "GroundTrap"}, Trap{"camp", "PressurePlateController"},
+          Trap{"rooftops", "GroundHazardController"}, Trap{"rooftops", "SpikeStripController"},
+          Trap{"desert", "ShootableProp"}, Trap{"graveyard", "ShootableProp"}, Trap{"golf", "GroundTrap"},
+          Trap{"outskirts", "GroundTrap"}})
         for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
             SCOPED_TRACE(std::string(trap.kit) + " " + trap.kind);
             std::string error;
@@ -170,6 +174,44 @@ TEST(StagePicture, DrawsEachTrapInAStageOfItsKit) {
             }
             EXPECT_TRUE(shot) << "no stage of the kit lays one";
         }
+}
+
+// The fortune wheel on a tile that the stage builder turned, as close as the game's camera
+// follows the player, at both picture sizes: it shows its face. DEADACRE_TRAP_PICTURES names the
+// folder.
+TEST(StagePicture, DrawsAFortuneWheelOnATurnedTile) {
+    const char* folder = std::getenv("DEADACRE_TRAP_PICTURES");
+    if (!folder) GTEST_SKIP() << "set DEADACRE_TRAP_PICTURES to a folder to draw the wheel";
+    const engine::TypeRecord* kind = engine::Types::Find("CameraFacing");
+    ASSERT_TRUE(kind);
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        std::string error;
+        auto picture = platform::Picture::Open(width, height, true, error);
+        ASSERT_TRUE(picture) << error;
+        bool shot = false;
+        for (int32_t seed = 1; seed < 60 && !shot; ++seed) {
+            engine::Application app;
+            auto gen = BuildStage(app, "graveyard", seed);
+            ASSERT_TRUE(gen);
+            engine::Ref<engine::Node> found;
+            for (const auto& component : gen->RoomRoot->GetComponentsInChildren<engine::Component>())
+                if (const auto* own = engine::Types::Of(*component); own && own->IsA(*kind)) {
+                    // Only a wheel whose tile was turned.
+                    const auto* content = component->GetNode()->Parent().Get();
+                    if (content && (content->WorldRotation() * glm::vec3(0, 0, 1)).z < 0.99f)
+                        found = component->GetNode();
+                }
+            if (!found) continue;
+            auto camera = app.ActiveScene().CreateNode("Main Camera");
+            camera->tag = "MainCamera";
+            camera->AddComponent<engine::Camera>();
+            LookAt(*camera, found->WorldPosition(), 12);
+            Shoot(app, *picture,
+                  std::filesystem::path(folder) / fmt::format("wheel_turned_tile_{}x{}.png", width, height));
+            shot = true;
+        }
+        EXPECT_TRUE(shot) << "no stage turned a wheel's tile";
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "flow/session/current_run.h"
 #include "flow/session/game_shop_tracker.h"
 #include "flow/session/play_session.h"
+#include "levelgen/camera_facing.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/shops/world_shop.h"
@@ -401,4 +402,35 @@ TEST_F(WorldServiceTest, TheWeaponDealerOffersReachedWeaponsAndShopWeaponsOnlyOn
 }
 
 }  // namespace
+}  // namespace game
+
+namespace game {
+
+// The stage builder turns a tile to fit the path; a fortune wheel on it goes round with the tile
+// but still shows its face to the camera, never its edge.
+TEST(BoothFacing, AWheelOnATurnedTileStillFacesTheCamera) {
+    int turned = 0;
+    for (int32_t seed = 1; seed <= 60 && turned < 2; ++seed)
+        for (const char* kit : {"templates/kits/graveyard", "templates/kits/rooftops"}) {
+            test::GeneratedStage stage(seed, 0, 0, test::GraveyardWorld(kit));
+            ASSERT_TRUE(stage.built) << kit << " seed " << seed;
+            for (const auto& wheel : stage.gen->RoomRoot->GetComponentsInChildren<CameraFacing>()) {
+                auto tile = wheel->GetNode()->GetComponentInParent<GenTileDescriptor>();
+                ASSERT_TRUE(tile && tile->dynamicContent);
+                const glm::vec3 tileForward = tile->dynamicContent->WorldRotation() * glm::vec3(0, 0, 1);
+                if (tileForward.z > 0.99f) continue;
+                ++turned;
+                SCOPED_TRACE(std::string(kit) + " seed " + std::to_string(seed));
+                const glm::vec3 forward = wheel->Owner().WorldRotation() * glm::vec3(0, 0, 1);
+                EXPECT_NEAR(forward.x, 0, 1e-4f);
+                EXPECT_NEAR(forward.z, 1, 1e-4f);
+                // The booth the player walks into stays in front of the wheel, on the camera's side.
+                auto booth = wheel->GetNode()->GetComponentInChildren<WorldDialogService>();
+                ASSERT_TRUE(booth);
+                EXPECT_LT(booth->Owner().WorldPosition().z, wheel->Owner().WorldPosition().z - 1);
+            }
+        }
+    EXPECT_GE(turned, 1) << "no stage of these seeds turned a wheel's tile";
+}
+
 }  // namespace game
