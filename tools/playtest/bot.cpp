@@ -560,7 +560,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         Action action;
     };
     static constexpr auto always = [](const Bot&, const Sight&) { return true; };
-    static const std::array<Goal, 13> goals{{
+    static const std::array<Goal, 14> goals{{
         // The zombies in view are fought.
         {[](const Bot&, const Sight& sight) { return !sight.zombies.empty(); },
          [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Fight(sight); }},
@@ -592,6 +592,11 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         // A chest seen on the way is opened before the stage is left.
         {[](const Bot&, const Sight& sight) { return sight.cleared; },
          [](Bot& bot, const Sight&) { return bot.ChestSeen(); }},
+        // Sent to a thing not seen yet, it looks through the cleared stage for it before leaving.
+        {[](const Bot& bot, const Sight& sight) {
+             return sight.cleared && bot.visitKind != nullptr && !bot.visitSeen.has_value();
+         },
+         [](Bot& bot, const Sight& sight) { return bot.Explore(sight); }},
         // Then the open exit, unless the thing the script asked it to walk up to stands on this
         // stage: the stage is not left before it.
         {[](const Bot& bot, const Sight& sight) {
