@@ -70,7 +70,7 @@ constexpr float kCloseIn = 7.5f;       ///< farther zombies are walked toward
 constexpr float kTooClose = 4.5f;      ///< nearer ones are backed away from
 constexpr float kStrikeReach = 3.0f;   ///< a zombie this near strikes soon: it is backed away from
 constexpr float kBackOffMore = 1.5f;   ///< how much farther a zombie is backed away from once begun
-constexpr float kLootReach = 9.0f;     ///< loot this near is walked over to
+constexpr float kLootReach = 20.0f;    ///< loot this near (anywhere on screen) is walked over to
 constexpr float kEscortLead = 8.0f;    ///< an escorted survivor farther behind is gone back for
 constexpr float kStepLength = 1.2f;    ///< how far ahead the way must be free
 constexpr float kEscapeLength = 2.5f;  ///< how far a way out of a crowd must be free
@@ -92,9 +92,13 @@ constexpr float kPressReach = 1.8f;      ///< how near a chest its last steps go
 constexpr int kFetchFrames = 720;        ///< frames of walking at the same loot before leaving it
 constexpr int kChaseFrames = 900;        ///< frames of closing in on a zombie without coming nearer
 constexpr int kOutOfReachFrames = 1800;  ///< frames a zombie it could not reach is left be
-constexpr float kBossReach = 4.5f;       ///< a boss this near swings: it is stepped away from
+constexpr float kBossReach = 3.0f;       ///< a boss this near swings: it is stepped away from
 constexpr float kBossLunge = 2.5f;       ///< how much farther a boss that winds up reaches
 constexpr float kBossLootReach = 4.0f;   ///< loot this near is taken in the middle of a boss fight
+constexpr int kPointedPress = 240;       ///< frames a chest a bubble showed is walked into at most
+constexpr int kBackLimit = 120;          ///< frames of backing off before it stands its ground
+constexpr int kStandFrames = 120;        ///< frames it then stands its ground, sidestepping
+constexpr float kSidestepReach = 1.6f;   ///< a zombie this near is sidestepped while standing
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -248,6 +252,14 @@ engine::Ref<engine::Node> FromEachRoot(Look look) {
 
 using Answer = std::optional<engine::Ref<engine::Node>>;
 
+/// The pixels of this screen to one of a screen 540 pixels wide: the finger moves to whole pixels
+/// of that one, so that the same play on a bigger screen of the same shape pushes the stick the
+/// very same way (a pixel's rounding on its own would turn the character by a hair, and a long
+/// fight then goes otherwise).
+float Grain(glm::vec2 screen) {
+    return std::max(screen.x / 540.0f, 1e-3f);
+}
+
 }  // namespace
 
 struct Bot::Sight {
@@ -257,7 +269,7 @@ struct Bot::Sight {
     bool stick = false;             ///< a movement stick is on screen
     bool stickUnderFinger = false;  ///< the stick shows under the finger
     glm::vec3 me{0};
-    int health = 0;
+    int health = 0, maxHealth = 0;
     float range = 11;  ///< of the weapon in hand
     engine::View view;
     glm::vec2 screen{0};
@@ -390,6 +402,7 @@ Bot::Sight Bot::Look() {
     sight.body = player->GetNode();
     sight.me = player->GroundPosition();
     sight.health = player->Health;
+    sight.maxHealth = player->MaxHealth();
     if (auto weapon = player->Weapon()) sight.range = weapon->range;
     if (auto* character = dynamic_cast<game::PlayerController*>(player.Get())) {
         const auto ability = character->Ability();
@@ -547,7 +560,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         Action action;
     };
     static constexpr auto always = [](const Bot&, const Sight&) { return true; };
-    static const std::array<Goal, 13> goals{{
+    static const std::array<Goal, 14> goals{{
         // The zombies in view are fought.
         {[](const Bot&, const Sight& sight) { return !sight.zombies.empty(); },
          [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Fight(sight); }},
@@ -579,8 +592,16 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         // A chest seen on the way is opened before the stage is left.
         {[](const Bot&, const Sight& sight) { return sight.cleared; },
          [](Bot& bot, const Sight&) { return bot.ChestSeen(); }},
-        // Then the open exit.
-        {[](const Bot& bot, const Sight& sight) { return sight.cleared && bot.exitSeen.has_value(); },
+        // Sent to a thing not seen yet, it looks through the cleared stage for it before leaving.
+        {[](const Bot& bot, const Sight& sight) {
+             return sight.cleared && bot.visitKind != nullptr && !bot.visitSeen.has_value();
+         },
+         [](Bot& bot, const Sight& sight) { return bot.Explore(sight); }},
+        // Then the open exit, unless the thing the script asked it to walk up to stands on this
+        // stage: the stage is not left before it.
+        {[](const Bot& bot, const Sight& sight) {
+             return sight.cleared && bot.exitSeen.has_value() && !bot.visitSeen.has_value();
+         },
          [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> {
              bot.doing =
                  FlatDistance(*bot.exitSeen, sight.me) < 1 ? "standing in the exit" : "walking to the exit";
@@ -723,6 +744,46 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         doing = fmt::format("going round to a zombie {:.1f} m away behind a wall", distance);
         return zombie;
     }
+    // Backing off for ever from a crowd that keeps coming shoots none of it down: after a few
+    // steps back a player stands the ground a while, shooting into the crowd, and only sidesteps
+    // the one at its face. A boss's stage keeps the bot on the move.
+    if (standFrames > 0) standFrames -= kLookEvery;
+    // A character hurt to half its health stands no ground: it backs away.
+    const bool hale = 2 * sight.health > sight.maxHealth;
+    if (!hale) standFrames = 0;
+    if (distance < tooClose && backingOff && !bossSeen && hale && standFrames <= 0 &&
+        (backedFrames += kLookEvery) > kBackLimit) {
+        standFrames = kStandFrames;
+        backedFrames = 0;
+    }
+    if (distance < tooClose && backingOff && standFrames > 0) {
+        if (distance > kSidestepReach) {
+            doing = fmt::format("standing its ground before a zombie {:.1f} m away", distance);
+            return sight.me;
+        }
+        // Across the line the nearest comes along, to the side with room and fewer zombies, and a
+        // little back.
+        std::optional<glm::vec3> best;
+        float bestScore = -1e9f;
+        for (const float side : {1.0f, -1.0f}) {
+            const glm::vec3 way = Turn(toward, 110 * side);
+            if (!Free(sight.me, way, kStepLength)) continue;
+            float score = ClearOfTraps(sight, way, kStepLength, sight.me + way * kStepLength) ? 0.0f : -5.0f;
+            for (const glm::vec3& other : sight.zombies)
+                score -= glm::dot(Flat(other - sight.me), way) > 0 ? 1.0f : 0.0f;
+            if (side == sidestepSide) score += 0.5f;
+            if (score > bestScore) {
+                bestScore = score;
+                best = way;
+                sidestepSide = side;
+            }
+        }
+        if (best) {
+            doing = fmt::format("sidestepping a zombie {:.1f} m away", distance);
+            return sight.me + *best * 2.0f;
+        }
+    }
+    if (!(distance < tooClose && backingOff)) backedFrames = std::max(0, backedFrames - kLookEvery / 3);
     if (distance < tooClose && backingOff) {
         // Away from all those near, not only the nearest: backing from one into another is
         // how a crowd corners a player.
@@ -822,9 +883,13 @@ void Bot::NoteBossFight(const Sight& sight) {
 
 std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
     if (!visitKind) return std::nullopt;
+    // One that shut (its purchase made) is no longer gone to.
+    if (visitSeen && (!visitThing || !visitThing->IsActiveAndEnabled())) visitSeen.reset();
     for (const auto& thing : scene.visits)
-        if (thing && thing->IsActiveAndEnabled() && sight.InView(thing->GetNode()->WorldPosition()))
+        if (thing && thing->IsActiveAndEnabled() && sight.InView(thing->GetNode()->WorldPosition())) {
             visitSeen = thing->GetNode()->WorldPosition();
+            visitThing = thing;
+        }
     if (!visitSeen) return std::nullopt;
     // A booth opens to a player who walks into it once it is free of zombies: one stood in that
     // stays shut is stepped out of and walked into again.
@@ -837,10 +902,21 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
         if (++visitStanding > 90) {
             visitStanding = 0;
             visitStepping = 90;
-            glm::vec3 away = sight.me - *visitSeen;
-            away.y = 0;
-            away = glm::length(away) > 0.1f ? glm::normalize(away) : glm::vec3(0, 0, 1);
-            visitOut = *visitSeen + away * 4.0f;
+            // Out the way it stands, unless that leads into an open exit beside the booth, which
+            // would end the stage: then out the free way that keeps farthest from the exit.
+            glm::vec3 away = Flat(sight.me - *visitSeen);
+            if (away == glm::vec3(0)) away = glm::vec3(0, 0, 1);
+            float best = -1e9f;
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec3 way = Turn(away, 45.0f * static_cast<float>(i));
+                const glm::vec3 out = *visitSeen + way * 4.0f;
+                float score = glm::dot(way, away) - (Free(sight.me, way, 2.0f) ? 0.0f : 4.0f);
+                if (exitSeen) score += std::min(FlatDistance(out, *exitSeen), 6.0f);
+                if (score > best) {
+                    best = score;
+                    visitOut = out;
+                }
+            }
         }
     } else {
         visitStanding = 0;
@@ -1255,7 +1331,8 @@ void Bot::Stick(glm::vec3 worldDirection, const Sight& sight) {
         return;
     }
     // A thumb low in the middle of the screen, pushed well past the stick's reach.
-    const float reach = 0.2f * std::min(sight.screen.x, sight.screen.y);
+    const float grain = Grain(sight.screen);
+    const float reach = 0.2f * std::min(sight.screen.x, sight.screen.y) / grain;
     if (!fingerDown) {
         fingerOrigin = StickSpot(sight);
         engine::Input::FeedPointer(0, engine::PointerPhase::Down, fingerOrigin);
@@ -1272,7 +1349,7 @@ void Bot::Stick(glm::vec3 worldDirection, const Sight& sight) {
     }
     // A finger that stays where it is sends nothing: the screen reports a touch only when it moves
     // (and every event the interface hears makes it lay itself out again).
-    const glm::vec2 at = glm::round(fingerOrigin + onScreen * reach);
+    const glm::vec2 at = glm::round(fingerOrigin / grain + onScreen * reach) * grain;
     if (fingerFrames > kLookEvery && at == fingerAt) return;
     fingerAt = at;
     engine::Input::FeedPointer(0, engine::PointerPhase::Move, at);
@@ -1396,14 +1473,26 @@ std::optional<glm::vec3> Bot::PointedAt(const Sight& sight) {
     // Only the time spent walking to it counts: a fight on the way does not use it up.
     if (target != pointedTarget) {
         pointedTarget = target;
-        pointedWalked = 0;
+        pointedWalked = pointedPressed = 0;
     } else if ((pointedWalked += kLookEvery) > kGiveUpFrames) {
         pointedLeft.push_back(target);
         pointedSeen.erase(pointedSeen.begin());
         return std::nullopt;
     }
+    // A chest it showed is walked into until it opens; anything else (the arrow over a crate that
+    // stands behind a gate, a crate already opened) has been seen once the character stands at
+    // it, and the stage goes on.
+    const float near = FlatDistance(target->WorldPosition(), sight.me);
+    auto chest = target->GetComponent<game::LootChest>();
+    if (!chest) chest = target->GetComponentInParent<game::LootChest>();
+    const bool toOpen = chest && !Opened(*chest);
+    if (near < (toOpen ? kPressReach : 2.0f) && (!toOpen || (pointedPressed += kLookEvery) > kPointedPress)) {
+        pointedLeft.push_back(target);
+        pointedSeen.erase(pointedSeen.begin());
+        return std::nullopt;
+    }
     doing = "walking to what a tutorial's bubble showed";
-    pressInto = FlatDistance(target->WorldPosition(), sight.me) < 2.5f;
+    pressInto = toOpen && near < 2.5f;
     return target->WorldPosition();
 }
 

@@ -186,12 +186,14 @@ private:
     std::optional<glm::vec3> exitSeen;
     std::vector<engine::Ref<engine::Component>> chestsSeen;  ///< closed ones, to open before leaving
     const engine::TypeRecord* visitKind = nullptr;
-    std::optional<glm::vec3> visitSeen;       ///< where the thing to walk up to was seen
-    int visitStanding = 0;                    ///< frames stood at it without its opening
-    int visitStepping = 0;                    ///< frames left of stepping out of it, to walk in again
-    glm::vec3 visitOut{0};                    ///< where it steps out to
-    engine::Ref<engine::Node> pointedTarget;  ///< what a tutorial's bubble points at
-    int pointedWalked = 0;                    ///< frames walked to it so far
+    std::optional<glm::vec3> visitSeen;         ///< where the thing to walk up to was seen
+    engine::Ref<engine::Component> visitThing;  ///< the thing itself
+    int visitStanding = 0;                      ///< frames stood at it without its opening
+    int visitStepping = 0;                      ///< frames left of stepping out of it, to walk in again
+    glm::vec3 visitOut{0};                      ///< where it steps out to
+    engine::Ref<engine::Node> pointedTarget;    ///< what a tutorial's bubble points at
+    int pointedWalked = 0;                      ///< frames walked to it so far
+    int pointedPressed = 0;                     ///< frames walked into it, a chest, so far
     std::vector<engine::Ref<engine::Node>> pointedSeen;  ///< what tutorials' bubbles showed
     std::vector<engine::Ref<engine::Node>> pointedLeft;  ///< bubbles' targets not reached
     /// The last arrow seen on the ground (its way, and whether it points back), and when.
@@ -232,7 +234,10 @@ private:
     long long harmDone = 0;
     /// It backs away from a zombie that came within striking reach until the zombie is well off.
     bool backingOff = false;
-    bool bossSeen = false;  ///< a boss was seen on this stage
+    /// Frames backed off lately, and frames left of standing its ground after backing off long.
+    int backedFrames = 0, standFrames = 0;
+    float sidestepSide = 1;  ///< the side it last sidestepped to
+    bool bossSeen = false;   ///< a boss was seen on this stage
     /// The boss being fought, when the fight began, and the health lost since.
     engine::Ref<game::Actor> bossFought;
     int bossFightStart = 0, bossFightHarm = 0, bossFightHealth = 0, bossFightDeaths = 0;
