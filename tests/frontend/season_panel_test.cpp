@@ -5,9 +5,12 @@
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "engine/base/date_time.h"
+#include "engine/gui/graphic.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
+#include "meta/gift_display.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/items/reward_item_view.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/widgets/fill_bar.h"
 
@@ -58,6 +61,33 @@ TEST_F(SeasonNodes, WithoutASeasonTheScreenListsNothingAndLeaves) {
 
 // A bought node runs the bars up to it over a second, then the next node offers itself; the
 // premium pass asks first, and a yes buys nothing here, where the store sells it.
+TEST_F(SeasonNodes, EachNodeShowsEveryGiftOfItsTwoRewardsAsACardWithTheGiftsIcon) {
+    MainPanel::ResetStatics();
+    Instantiate("ui/frontend/home_base");
+    Seconds(1);
+    auto season = TabSwitcher::GetPanel<SeasonPanel>();
+    ASSERT_TRUE(TabSwitcher::Switch<SeasonPanel>());
+    Seconds(1);
+    const auto& rows = season->nodeList->ItemControllers();
+    ASSERT_GE(rows.size(), 3u);
+    for (std::size_t index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        auto row = rows[index].As<NodeItemView>();
+        const BPNode* node = row->MyItem();
+        ASSERT_TRUE(node);
+        for (const auto& [list, gifts] : {std::pair{row->basicRewards, &node->BasicRewards},
+                                          std::pair{row->premiumRewards, &node->PremiumRewards}}) {
+            const auto& cards = list->ItemControllers();
+            ASSERT_EQ(cards.size(), gifts->size());
+            for (std::size_t card = 0; card < cards.size(); ++card) {
+                auto view = cards[card].As<RewardItemView>();
+                EXPECT_EQ(view->itemImage->icon, GiftIcon((*gifts)[card]));
+                EXPECT_TRUE(view->itemImage->GetNode()->ActiveSelf());
+            }
+        }
+    }
+}
+
 TEST_F(SeasonNodes, ABoughtNodeRunsTheBarsUpAndThePremiumYesBuysNothing) {
     MainPanel::ResetStatics();
     Instantiate("ui/frontend/home_base");
