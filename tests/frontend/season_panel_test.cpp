@@ -6,6 +6,10 @@
 #include "core/currency.h"
 #include "engine/base/date_time.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/layout.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/scene/input.h"
+#include "engine/scene/node.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
 #include "meta/gift_display.h"
@@ -86,6 +90,29 @@ TEST_F(SeasonNodes, EachNodeShowsEveryGiftOfItsTwoRewardsAsACardWithTheGiftsIcon
             }
         }
     }
+}
+
+TEST_F(SeasonNodes, OnAWideScreenTheTrackKeepsThePhonesWidthInTheMiddle) {
+    MainPanel::ResetStatics();
+    Instantiate("ui/frontend/home_base");
+    Seconds(1);
+    auto season = TabSwitcher::GetPanel<SeasonPanel>();
+    ASSERT_TRUE(TabSwitcher::Switch<SeasonPanel>());
+    Seconds(1);
+    auto list = season->nodeList->GetNode()->GetComponent<engine::RectTransform>();
+    auto panel = season->GetNode()->GetComponent<engine::RectTransform>();
+    const glm::ivec2 phone = engine::Input::ScreenSize();
+    const float onPhone = list->Size().x;
+    engine::Input::SetScreenSize(1536, 2048);
+    Seconds(0.2);
+    engine::RebuildLayout();
+    EXPECT_GT(panel->Size().x, 800) << "a wide screen fitted by its height widens the screen's panels";
+    EXPECT_NEAR(list->Size().x, 680, 0.5f);
+    EXPECT_NEAR(list->WorldCenter().x, panel->WorldCenter().x, 1);
+    engine::Input::SetScreenSize(phone.x, phone.y);
+    Seconds(0.2);
+    engine::RebuildLayout();
+    EXPECT_NEAR(list->Size().x, onPhone, 0.5f) << "back on the phone, it follows the screen again";
 }
 
 TEST_F(SeasonNodes, ABoughtNodeRunsTheBarsUpAndThePremiumYesBuysNothing) {
