@@ -2,21 +2,61 @@
 
 #include "account/gifts/meta_chest.h"
 #include "account/user_account.h"
+#include "core/currency.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "core/data/gift_item.h"
 #include "core/data/items.h"
+#include "core/data/shop_indices.h"
 #include "core/data/worlds.h"
 
 namespace game {
 namespace {
+
+std::string CurrencyIcon(const std::string& key) {
+    if (key == Currency::Gem().Key) return "gems";
+    if (key == "energy") return "power-lightning";
+    return "two-coins";
+}
 
 std::string RarityBackground(int rarity) {
     return "bg-rarity-" + std::to_string(rarity);
 }
 
 }  // namespace
+
+std::string GiftIcon(const GiftItem& gift) {
+    auto& data = DataManager::Instance();
+    using Type = GiftItem::Type;
+    switch (gift.GiftType) {
+        case Type::Gems:
+            return "gems";
+        case Type::Medals:
+            return "medal";
+        case Type::Currency:
+            return CurrencyIcon(gift.TagData);
+        case Type::Item:
+            if (data.Items().ItemExists(gift.TagData))
+                if (auto item = data.Items().GetItem(gift.TagData, false); item && !item->icon.empty())
+                    return item->icon;
+            break;
+        case Type::Weapon:
+        case Type::EquipmentCard:
+            if (auto item = data.Equipment().Get(gift.TagData); item && !item->icon.empty())
+                return item->icon;
+            break;
+        case Type::MetaChest:
+            if (const auto type = GiftItem::ParseChestType(gift.TagData))
+                if (const auto* chest = data.Chests().GetChest(
+                        MetaChestUtil::TypeName(static_cast<MetaChest::ChestType>(*type))))
+                    return chest->chestSprite;
+            return "chest";
+        default:
+            break;
+    }
+    return "present";
+}
 
 GiftDisplayData GiftClaimerButton::GetDataForGift(const UserAccount& account, const GiftItem& gift,
                                                   bool onlyImportantBackgrounds) {
@@ -25,40 +65,39 @@ GiftDisplayData GiftClaimerButton::GetDataForGift(const UserAccount& account, co
     shown.quantity = gift.Quantity;
     shown.message = gift.Message;
     shown.name = gift.TagData;
-    auto plain = [&](std::string image, std::string name) {
-        shown.image = std::move(image);
+    shown.image = GiftIcon(gift);
+    auto plain = [&](std::string name) {
         shown.name = std::move(name);
         if (!onlyImportantBackgrounds) shown.background = "bg-plain";
     };
-    auto important = [&](std::string image, int rarity) {
-        shown.image = std::move(image);
+    auto important = [&](int rarity) {
         shown.rarity = rarity;
         shown.background = RarityBackground(rarity);
     };
     using Type = GiftItem::Type;
     switch (gift.GiftType) {
         case Type::Gems:
-            plain("gems", "Gems");
+            plain("Gems");
             shown.previousQuantity = (*account.Wallet)[Currency::Gem()];
             break;
         case Type::Medals:
-            plain("medal", "Medals");
+            plain("Medals");
             shown.previousQuantity = account.Medals;
             break;
         case Type::Item:
-            plain("item-" + gift.TagData, gift.TagData);
+            plain(gift.TagData);
             if (auto item = data.Items().ItemExists(gift.TagData) ? data.Items().GetItem(gift.TagData, false)
                                                                   : nullptr)
                 shown.previousQuantity = account.ItemInventory->GetItemCount(*item);
             break;
         case Type::Weapon: {
             auto definition = data.Equipment().Get(gift.TagData);
-            important("weapon-" + gift.TagData, definition ? static_cast<int>(definition->rarity) : 0);
+            important(definition ? static_cast<int>(definition->rarity) : 0);
             break;
         }
         case Type::EquipmentCard: {
             auto definition = data.Equipment().Get(gift.TagData);
-            important("weapon-" + gift.TagData, definition ? static_cast<int>(definition->rarity) : 0);
+            important(definition ? static_cast<int>(definition->rarity) : 0);
             shown.previousQuantity = account.EquipmentInventory->GetEquipmentCards(gift.TagData);
             shown.currentLevel = account.EquipmentInventory->GetEquipmentLevel(gift.TagData);
             if (definition) {
@@ -75,58 +114,57 @@ GiftDisplayData GiftClaimerButton::GetDataForGift(const UserAccount& account, co
         }
         case Type::WorldUnlock: {
             const auto* world = data.Worlds().AllWorlds().Find(gift.TagData);
-            plain("world-" + gift.TagData, world && *world ? (*world)->Name : gift.TagData);
+            plain(world && *world ? (*world)->Name : gift.TagData);
             if (gift.Quantity >= 0 && gift.Quantity < DifficultyLevelCount)
                 shown.message = DifficultyNames[static_cast<std::size_t>(gift.Quantity)];
             break;
         }
         case Type::CharacterSkin:
-            important("skin-" + gift.TagData, 2);
+            important(2);
             break;
         case Type::StarterPack:
-            plain("starter-pack", "Starter pack");
+            plain("Starter pack");
             break;
         case Type::BeltSlot:
-            plain("belt-slot", "Belt slot");
+            plain("Belt slot");
             shown.previousQuantity = account.ItemInventory->UsedSlots();
             break;
         case Type::MetaChest: {
             auto type = GiftItem::ParseChestType(gift.TagData).value_or(0);
             auto chestType = static_cast<MetaChest::ChestType>(type);
-            important("chest-" + MetaChestUtil::TypeName(chestType),
-                      MetaChestUtil::ToGeneralRarity(chestType));
+            important(MetaChestUtil::ToGeneralRarity(chestType));
             shown.name = MetaChestUtil::GetLocalizedName(chestType) + " chest";
             break;
         }
         case Type::SpecialToken:
-            plain("special-token", "Special token");
+            plain("Special token");
             break;
         case Type::AdRule:
-            plain("no-ads", "No advertisements");
+            plain("No advertisements");
             break;
         case Type::Currency:
             if (const auto* currency = Currency::GetByKey(gift.TagData)) {
-                plain(currency->Key, currency->Name);
+                plain(currency->Name);
                 shown.previousQuantity = (*account.Wallet)[*currency];
             } else {
-                plain("unknown", gift.TagData);
+                plain(gift.TagData);
             }
             break;
         case Type::TimedProduct:
-            plain("timed-" + gift.TagData, gift.TagData);
+            plain(gift.TagData);
             break;
         case Type::SeasonPass:
-            plain("season-pass", "Season pass");
+            plain("Season pass");
             break;
         case Type::CharacterShard:
-            important("character-" + gift.TagData, 1);
+            important(1);
             shown.previousQuantity = account.CharacterInventory->GetCharacterShards(gift.TagData).value_or(0);
             break;
         case Type::CharacterItem:
-            important("character-" + gift.TagData, 3);
+            important(3);
             break;
         default:
-            plain("unknown", "?");
+            plain("?");
             break;
     }
     return shown;

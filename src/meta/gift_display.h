@@ -7,9 +7,12 @@ namespace game {
 class GiftItem;
 class UserAccount;
 
+/// The icon that the interface draws for a gift: its item's, weapon's, currency's or chest's.
+std::string GiftIcon(const GiftItem& gift);
+
 /// What the gift inbox, reward views and chest cards show of a gift.
 struct GiftDisplayData {
-    /// An icon name; the interface draws it on the background.
+    /// The gift's icon (`GiftIcon`); the interface draws it on the background.
     std::string image;
     float imageScale = 1;
     /// A background icon, or "" for none.

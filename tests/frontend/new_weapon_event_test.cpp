@@ -7,12 +7,15 @@
 #include "core/data/equipment.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
+#include "engine/scene/node.h"
 #include "frontend/dialogs/unlock_weapon_dialog.h"
 #include "frontend/events/after_run_events.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
 #include "ui/dynamic_ui.h"
 #include "ui/panels/tab_switcher.h"
+#include "ui/widgets/animation_pacemaker.h"
+#include "ui/widgets/confetti.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,22 @@ TEST_F(NewWeaponEventTest, ACheckUnlocksTheWeaponsAndTheEventAnnouncesAndEquipsO
     EXPECT_TRUE(dialog->Revealed());
     EXPECT_TRUE(dialog->flareUI->IsShowingOrShown());
     EXPECT_EQ(dialog->weaponImage->color, glm::vec4(1));
+    // Its name has popped back to its size, its sparks drift on their slower clock, and the line
+    // that asks for a tap blinks.
+    EXPECT_FLOAT_EQ(dialog->weaponName->Owner().LocalScale().x, 1);
+    auto sparks = dialog->particles ? dialog->particles->GetComponent<Confetti>() : engine::Ref<Confetti>();
+    ASSERT_TRUE(sparks && sparks->pacemaker);
+    EXPECT_FLOAT_EQ(sparks->pacemaker->Timescale(), 0.75f);
+    auto tap = dialog->tapToContinueTextObj->GetComponent<engine::UiText>();
+    ASSERT_TRUE(tap && dialog->tapToContinueTextObj->ActiveInHierarchy());
+    float low = 1, high = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        low = std::min(low, tap->color.w);
+        high = std::max(high, tap->color.w);
+    }
+    EXPECT_LT(low, 0.3f);
+    EXPECT_GT(high, 0.7f);
     Tap(dialog->GetNode());
     Seconds(1);
     EXPECT_FALSE(event->IsRunning());

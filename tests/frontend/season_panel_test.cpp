@@ -5,9 +5,16 @@
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "engine/base/date_time.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/layout.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/scene/input.h"
+#include "engine/scene/node.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/main_panel.h"
+#include "meta/gift_display.h"
 #include "ui/dialogs/dialog_manager.h"
+#include "ui/items/reward_item_view.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/widgets/fill_bar.h"
 
@@ -58,6 +65,56 @@ TEST_F(SeasonNodes, WithoutASeasonTheScreenListsNothingAndLeaves) {
 
 // A bought node runs the bars up to it over a second, then the next node offers itself; the
 // premium pass asks first, and a yes buys nothing here, where the store sells it.
+TEST_F(SeasonNodes, EachNodeShowsEveryGiftOfItsTwoRewardsAsACardWithTheGiftsIcon) {
+    MainPanel::ResetStatics();
+    Instantiate("ui/frontend/home_base");
+    Seconds(1);
+    auto season = TabSwitcher::GetPanel<SeasonPanel>();
+    ASSERT_TRUE(TabSwitcher::Switch<SeasonPanel>());
+    Seconds(1);
+    const auto& rows = season->nodeList->ItemControllers();
+    ASSERT_GE(rows.size(), 3u);
+    for (std::size_t index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        auto row = rows[index].As<NodeItemView>();
+        const BPNode* node = row->MyItem();
+        ASSERT_TRUE(node);
+        for (const auto& [list, gifts] : {std::pair{row->basicRewards, &node->BasicRewards},
+                                          std::pair{row->premiumRewards, &node->PremiumRewards}}) {
+            const auto& cards = list->ItemControllers();
+            ASSERT_EQ(cards.size(), gifts->size());
+            for (std::size_t card = 0; card < cards.size(); ++card) {
+                auto view = cards[card].As<RewardItemView>();
+                EXPECT_EQ(view->itemImage->icon, GiftIcon((*gifts)[card]));
+                EXPECT_TRUE(view->itemImage->GetNode()->ActiveSelf());
+            }
+        }
+    }
+}
+
+TEST_F(SeasonNodes, OnAWideScreenTheTrackKeepsThePhonesWidthInTheMiddle) {
+    MainPanel::ResetStatics();
+    Instantiate("ui/frontend/home_base");
+    Seconds(1);
+    auto season = TabSwitcher::GetPanel<SeasonPanel>();
+    ASSERT_TRUE(TabSwitcher::Switch<SeasonPanel>());
+    Seconds(1);
+    auto list = season->nodeList->GetNode()->GetComponent<engine::RectTransform>();
+    auto panel = season->GetNode()->GetComponent<engine::RectTransform>();
+    const glm::ivec2 phone = engine::Input::ScreenSize();
+    const float onPhone = list->Size().x;
+    engine::Input::SetScreenSize(1536, 2048);
+    Seconds(0.2);
+    engine::RebuildLayout();
+    EXPECT_GT(panel->Size().x, 800) << "a wide screen fitted by its height widens the screen's panels";
+    EXPECT_NEAR(list->Size().x, 680, 0.5f);
+    EXPECT_NEAR(list->WorldCenter().x, panel->WorldCenter().x, 1);
+    engine::Input::SetScreenSize(phone.x, phone.y);
+    Seconds(0.2);
+    engine::RebuildLayout();
+    EXPECT_NEAR(list->Size().x, onPhone, 0.5f) << "back on the phone, it follows the screen again";
+}
+
 TEST_F(SeasonNodes, ABoughtNodeRunsTheBarsUpAndThePremiumYesBuysNothing) {
     MainPanel::ResetStatics();
     Instantiate("ui/frontend/home_base");

@@ -4,6 +4,7 @@
 
 #include "account/account.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/layout.h"
 #include "engine/gui/rect_transform.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
@@ -87,6 +88,54 @@ TEST_F(PlayerEdges, TheShootableButtonComesInWithATargetAndGoesWhenItIsGone) {
     EXPECT_TRUE(visual->IsHiding()) << "it goes as it came, animated";
     frames(30);
     EXPECT_FALSE(visual->IsVisible());
+}
+
+TEST_F(PlayerEdges, TheControlsFloatAButtonOverABarrelInReachThatSetsItOff) {
+    auto& martin = SpawnPlayer("pistol");
+    auto controls = engine::Instantiate(*engine::Content::LoadTemplate("templates/player/controls"));
+    auto stick = controls->GetComponent<TouchJoystick>();
+    ASSERT_TRUE(stick);
+    stick->ForceShow = true;
+    auto shootable = controls->GetComponentInChildren<ShootableJoystick>();
+    ASSERT_TRUE(shootable && shootable->rootElement && stick->specialButton);
+    auto barrelNode = engine::Instantiate(*engine::Content::LoadTemplate("templates/props/toxic_barrel"));
+    barrelNode->SetWorldPosition(start + glm::vec3(0, 0, 4));
+    auto barrel = barrelNode->GetComponent<Actor>();
+    ASSERT_TRUE(barrel);
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            shootable->ForceUpdate();
+            Step();
+        }
+    };
+    frames(60);
+    ASSERT_EQ(martin.SecondaryTarget.Get(), barrel.Get()) << "a barrel in reach is the second target";
+    const engine::Ref<engine::Node> button = shootable->rootElement->GetNode();
+    EXPECT_TRUE(button->ActiveInHierarchy());
+    // The button stands over the barrel on the screen, and Martin leaves the barrel be.
+    engine::RebuildLayout();
+    const glm::vec2 over = glm::vec2(manager->MainCamera->WorldToScreenPoint(barrel->TargetingCenter));
+    const glm::vec2 centre = shootable->rootElement->WorldCenter();
+    EXPECT_LT(glm::distance(centre, over), 2.0f);
+    EXPECT_EQ(barrel->Health, barrel->MaxHealth());
+    // Held down, the button makes the barrel the target, and the stick does not come up.
+    // Pressed, the button sets the barrel off at once, goes with it, and lets the stick go.
+    engine::Input::FeedPointer(0, engine::PointerPhase::Down, centre);
+    frames(2);
+    EXPECT_TRUE(!barrel || !barrel->Alive()) << "the barrel bursts";
+    EXPECT_FALSE(stick->joystickContainer->GetNode()->ActiveSelf()) << "the stick never came up";
+    frames(30);
+    EXPECT_FALSE(button->ActiveInHierarchy());
+    EXPECT_FALSE(stick->IsDragging()) << "a finger on a button that went is not a finger on the stick";
+    engine::Input::FeedPointer(0, engine::PointerPhase::Up, centre);
+    // The next touch on the same spot brings the stick up.
+    engine::Input::FeedPointer(0, engine::PointerPhase::Down, centre);
+    frames(2);
+    EXPECT_TRUE(stick->IsDragging());
+    EXPECT_TRUE(stick->joystickContainer->GetNode()->ActiveSelf());
+    engine::Input::FeedPointer(0, engine::PointerPhase::Up, centre);
+    frames(2);
+    EXPECT_FALSE(stick->IsDragging());
 }
 
 TEST_F(PlayerEdges, ALobLeavesAtTheSpeedItsArcNeedsWhateverTheDistance) {

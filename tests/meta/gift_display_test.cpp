@@ -31,6 +31,11 @@ TEST_F(GiftDisplay, QuantitiesShowWhatIsHeldBefore) {
     auto chest =
         GiftClaimerButton::GetDataForGift(account, GiftItem(GiftItem::Type::MetaChest, "Rare", 1), true);
     EXPECT_EQ(chest.name, "Gold chest");
+    // The picture is the icon the interface draws for the gift, not a name of a sprite sheet.
+    EXPECT_EQ(chest.image, game::GiftIcon(GiftItem(GiftItem::Type::MetaChest, "Rare", 1)));
+    EXPECT_EQ(GiftClaimerButton::GetDataForGift(account, GiftItem(GiftItem::Type::Currency, "dukat", 9), true)
+                  .image,
+              "two-coins");
     EXPECT_EQ(chest.rarity, 1);
 
     std::string title, description;

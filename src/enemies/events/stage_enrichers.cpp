@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
 #include "flow/level/interactables/interactable_object.h"
@@ -377,5 +378,8 @@ ENGINE_REGISTER(GenericEventEnricher, AStageEnricher);
 ENGINE_REGISTER(KeyGateEventEnricher, AStageEnricher);
 ENGINE_REGISTER(SpikeHubEnricher, AStageEnricher);
 ENGINE_REGISTER(HomeBaseEventEnricher, AStageEnricher);
+ENGINE_NOT_IN_THIS_GAME(
+    HomeBaseEventEnricher,
+    "no special event plans it: the home base has no stages to enrich, and it adds nothing");
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/base/maths.h"
 #include "engine/base/numeric.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/node.h"
 
@@ -42,5 +43,7 @@ void BoneAim::Apply() {
 }
 
 ENGINE_REGISTER(BoneAim, Component);
+ENGINE_UNUSED_BY_CONTENT(
+    BoneAim, "no model of the game turns a bone toward a target: the turrets turn their whole model in code");
 
 }  // namespace engine

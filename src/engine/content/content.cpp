@@ -504,6 +504,14 @@ void NoteContentClassUses(ContentReport& report) {
                              "content names a class that is marked as not used by this game");
             else
                 report.notes.push_back("the game does not use " + record->name + ": " + mark->reason);
+        } else if (mark->use == ContentUse::EngineOnly) {
+            if (used)
+                report.Error("(the classes)", record->name,
+                             "content names an engine class that is marked as unused by content");
+            else
+                report.notes.push_back(
+                    "the engine's " + record->name +
+                    " is used by no content of this game, only by its tests: " + mark->reason);
         }
     }
     for (const auto& [name, mark] : ContentUseMarks())

@@ -13,8 +13,10 @@ namespace engine {
 struct ContentReport;
 
 enum class ContentUse {
-    MadeInCode,    ///< content never names it; the game builds it, and a test exercises it
-    NotInThisGame  ///< registered for the content format, but nothing in this game reaches it
+    MadeInCode,     ///< content never names it; the game builds it, and a test exercises it
+    NotInThisGame,  ///< registered for the content format, but nothing in this game reaches it
+    EngineOnly      ///< a general class of the engine that this game's content has no use for;
+                    ///< the engine's own tests hold it
 };
 
 struct ContentUseMark {
@@ -46,3 +48,8 @@ void NoteContentClassUses(ContentReport& report);
 #define ENGINE_NOT_IN_THIS_GAME(T, reason)                                                \
     static const bool ENGINE_CONTENT_USE_CONCAT(contentUse_, __LINE__) [[maybe_unused]] = \
         ::engine::MarkContentUse(#T, ::engine::ContentUse::NotInThisGame, reason)
+/// The engine offers T to any game; this one's content does not use it, and only the engine's
+/// tests do. Content that starts to name T is refused until the mark goes.
+#define ENGINE_UNUSED_BY_CONTENT(T, reason)                                               \
+    static const bool ENGINE_CONTENT_USE_CONCAT(contentUse_, __LINE__) [[maybe_unused]] = \
+        ::engine::MarkContentUse(#T, ::engine::ContentUse::EngineOnly, reason)

@@ -84,10 +84,16 @@ void TrailRenderer::OnLateUpdate() {
         points.pop_back();
     if (!emitting) return;
     const glm::vec3 here = Owner().WorldPosition();
-    if (points.empty() || glm::distance(points.front().position, here) >= minVertexDistance)
+    if (points.size() < 2) {
+        if (points.empty() || points.front().position != here) points.push_front({here, now});
+        return;
+    }
+    // The newest point follows the node until it stands far enough from the one before it; then it
+    // stays, and a new one follows. A slow node draws a trail as long as a fast one's.
+    if (glm::distance(points[1].position, points.front().position) >= minVertexDistance)
         points.push_front({here, now});
     else
-        points.front().position = here;
+        points.front() = {here, now};
 }
 
 void TrailRenderer::Collect(FrameBuilder& builder) {

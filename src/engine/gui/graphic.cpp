@@ -1,5 +1,6 @@
 #include "engine/gui/graphic.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/image.h"
 #include "engine/graphics/renderer.h"
@@ -16,6 +17,9 @@ ENGINE_REGISTER(UiImage, Graphic);
 ENGINE_REGISTER(RawImage, Graphic);
 ENGINE_REGISTER(Blocker, Graphic);
 ENGINE_REGISTER(UiMeshGraphic, Graphic);
+ENGINE_UNUSED_BY_CONTENT(
+    UiMeshGraphic,
+    "its triangles come from a function, which no content file can give; no screen of the game draws one");
 ENGINE_REGISTER(Mask, Component);
 
 void Graphic::Describe(TypeInfo<Graphic>& type) {

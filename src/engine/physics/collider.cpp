@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/falling_body.h"
 #include "engine/physics/physics.h"
@@ -181,5 +182,7 @@ ENGINE_REGISTER(Collider, Component);
 ENGINE_REGISTER(BoxCollider, Collider);
 ENGINE_REGISTER(SphereCollider, Collider);
 ENGINE_REGISTER(CapsuleCollider, Collider);
+ENGINE_UNUSED_BY_CONTENT(
+    CapsuleCollider, "the game's actors stand on character controllers and its props on boxes and spheres");
 
 }  // namespace engine

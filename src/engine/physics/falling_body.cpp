@@ -1,5 +1,6 @@
 #include "engine/physics/falling_body.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
@@ -69,5 +70,8 @@ void FallingBody::Step(float seconds, glm::vec3 gravity) {
 }
 
 ENGINE_REGISTER(FallingBody, Component);
+ENGINE_UNUSED_BY_CONTENT(FallingBody,
+                         "nothing of the game's content falls as a body: loot and thrown things fly on arcs "
+                         "of their own, and no actor carries a ragdoll");
 
 }  // namespace engine

@@ -59,45 +59,7 @@ int NumberIn(const engine::Ref<engine::UiText>& text) {
     }
 }
 
-std::string CurrencyIcon(const std::string& key) {
-    if (key == Currency::Gem().Key) return "gems";
-    if (key == "energy") return "power-lightning";
-    return "two-coins";
-}
-
 }  // namespace
-
-std::string GiftIcon(const GiftItem& gift) {
-    auto& data = DataManager::Instance();
-    using Type = GiftItem::Type;
-    switch (gift.GiftType) {
-        case Type::Gems:
-            return "gems";
-        case Type::Medals:
-            return "medal";
-        case Type::Currency:
-            return CurrencyIcon(gift.TagData);
-        case Type::Item:
-            if (data.Items().ItemExists(gift.TagData))
-                if (auto item = data.Items().GetItem(gift.TagData, false); item && !item->icon.empty())
-                    return item->icon;
-            break;
-        case Type::Weapon:
-        case Type::EquipmentCard:
-            if (auto item = data.Equipment().Get(gift.TagData); item && !item->icon.empty())
-                return item->icon;
-            break;
-        case Type::MetaChest:
-            if (const auto type = GiftItem::ParseChestType(gift.TagData))
-                if (const auto* chest = data.Chests().GetChest(
-                        MetaChestUtil::TypeName(static_cast<MetaChest::ChestType>(*type))))
-                    return chest->chestSprite;
-            return "chest";
-        default:
-            break;
-    }
-    return "present";
-}
 
 engine::Event<>& ChestDefaultStateBehavior::OnEnter() {
     return PoseEvents().defaultEnter;

@@ -3,6 +3,7 @@
 #include "engine/animation/controller.h"
 #include "engine/base/event.h"
 #include "engine/scene/component.h"
+#include "meta/gift_display.h"
 
 #include <glm/glm.hpp>
 
@@ -20,9 +21,6 @@ namespace game {
 
 class ChestOpenPanel;
 class FillBar;
-
-/// The icon that the interface draws for a gift: its item's, weapon's, currency's or chest's.
-std::string GiftIcon(const GiftItem& gift);
 
 /// Marks the opening screen's chest pose after the lid has let a card out: leaving it is when the
 /// card waiting there turns face up. Its two events are shared by every chest that uses it.

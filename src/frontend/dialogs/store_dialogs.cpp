@@ -6,6 +6,7 @@
 #include "core/localization/loc_man.h"
 #include "engine/audio/haptics.h"
 #include "engine/base/log.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/text.h"
@@ -373,5 +374,7 @@ ENGINE_REGISTER(FreeStarterPackDialog, GenericDialog);
 ENGINE_REGISTER(VIPPassDialog, GenericDialog);
 ENGINE_REGISTER(FreeChestNotificationDialog, GenericDialog);
 ENGINE_REGISTER(HalloweenPromoDialog, GenericDialog);
+ENGINE_NOT_IN_THIS_GAME(HalloweenPromoDialog,
+                        "no special event of this game runs a Halloween promotion, so nothing opens it");
 
 }  // namespace game

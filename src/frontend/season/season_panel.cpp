@@ -14,10 +14,10 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/startup/game_constants.h"
-#include "frontend/chests/loot_card.h"
 #include "frontend/main_panel.h"
 #include "ui/dialogs/dialog_manager.h"
 #include "ui/dynamic_ui.h"
+#include "ui/items/reward_item_view.h"
 #include "ui/panels/tab_switcher.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/widgets/fill_bar.h"
@@ -44,27 +44,15 @@ void SetBar(const engine::Ref<FillBar>& bar, float max, float value) {
     bar->ForceUpdate();
 }
 
-void ShowReward(const std::vector<GiftItem>& rewards, const engine::Ref<engine::UiImage>& icon,
-                const engine::Ref<engine::UiText>& amount) {
-    const GiftItem* gift = rewards.empty() ? nullptr : &rewards.front();
-    if (icon) {
-        icon->GetNode()->SetActive(gift != nullptr);
-        if (gift) icon->icon = GiftIcon(*gift);
-    }
-    if (amount) amount->text = gift && gift->Quantity > 1 ? "x" + std::to_string(gift->Quantity) : "";
-}
-
 }  // namespace
 
 void NodeItemView::Describe(engine::TypeInfo<NodeItemView>& type) {
     using T = NodeItemView;
     type.Field("background", &T::background);
     type.Field("numberBackground", &T::numberBackground).Required();
-    type.Field("basicIcon", &T::basicIcon).Required();
-    type.Field("premiumIcon", &T::premiumIcon).Required();
+    type.Field("basicRewards", &T::basicRewards).Required();
+    type.Field("premiumRewards", &T::premiumRewards).Required();
     type.Field("nodeNumber", &T::nodeNumber).Required();
-    type.Field("basicAmount", &T::basicAmount);
-    type.Field("premiumAmount", &T::premiumAmount);
     type.Field("purchasePriceDisplay", &T::purchasePriceDisplay);
     type.Field("progressBar", &T::progressBar).Required();
     type.Field("purchaseButton", &T::purchaseButton).Required();
@@ -110,11 +98,11 @@ void NodeItemView::pullData() {
     ShowPart(premiumLock, premium == State::Paywalled || premium == State::Locked);
     ShowPart(premiumGet, premium == State::AvailableToClaim);
     ShowPart(premiumCheck, premium == State::Claimed);
-    ShowReward(node->PremiumRewards, premiumIcon, premiumAmount);
+    premiumRewards->Set(node->PremiumRewards);
     const State basic = node->BasicRewardState();
     ShowPart(basicGet, basic == State::AvailableToClaim);
     ShowPart(basicCheck, basic == State::Claimed);
-    ShowReward(node->BasicRewards, basicIcon, basicAmount);
+    basicRewards->Set(node->BasicRewards);
 }
 
 void NodeItemView::OnClaimBasic() {

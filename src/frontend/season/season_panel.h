@@ -23,6 +23,7 @@ namespace game {
 
 class DynamicUI;
 class FillBar;
+class RewardItemList;
 class SeasonPanel;
 
 /// One node of the season's track: its number, the points inside it, its free reward and its
@@ -32,8 +33,10 @@ class NodeItemView : public ScrollListItem<BPNode*> {
 public:
     static void Describe(engine::TypeInfo<NodeItemView>& type);
 
-    engine::Ref<engine::UiImage> background, numberBackground, basicIcon, premiumIcon;
-    engine::Ref<engine::UiText> nodeNumber, basicAmount, premiumAmount, purchasePriceDisplay;
+    engine::Ref<engine::UiImage> background, numberBackground;
+    engine::Ref<engine::UiText> nodeNumber, purchasePriceDisplay;
+    /// The node's free rewards and its premium ones, each gift a card.
+    engine::Ref<RewardItemList> basicRewards, premiumRewards;
     engine::Ref<FillBar> progressBar;
     /// Flashes on the node that a purchase just reached.
     engine::Ref<DynamicUI> nodeBlink;

@@ -58,6 +58,24 @@ void TouchJoystick::InternalAwake() {
             if (TouchJoystick* stick = self.Get()) stick->PointerUp(data.pointerId);
         });
     }
+    // The special button takes its own touches, so that a finger going down on it never starts
+    // the stick; its drag and lift are the stick's all the same.
+    if (auto button = specialButton ? specialButton->Owner().GetComponent<engine::EventTrigger>()
+                                    : engine::Ref<engine::EventTrigger>()) {
+        const engine::Ref<TouchJoystick> self(this);
+        specialDown = button->onPointerDown.Subscribe([self](engine::PointerEventData& data) {
+            TouchJoystick* stick = self.Get();
+            if (!stick || stick->dragging) return;
+            stick->PointerDown(data.pointerId, data.position, true);
+            stick->onSpecialTrigger = true;
+        });
+        specialDrag = button->onDrag.Subscribe([self](engine::PointerEventData& data) {
+            if (TouchJoystick* stick = self.Get()) stick->PointerMove(data.pointerId, data.position);
+        });
+        specialUp = button->onPointerUp.Subscribe([self](engine::PointerEventData& data) {
+            if (TouchJoystick* stick = self.Get()) stick->PointerUp(data.pointerId);
+        });
+    }
 }
 
 void TouchJoystick::InternalUpdate() {
@@ -72,6 +90,9 @@ void TouchJoystick::InternalUpdate() {
         fader->blocksRaycasts = active;
     }
     if (!active && dragging) PointerUp(activePointer);
+    // A button that goes away under the finger (its barrel burst) never hears the finger lift.
+    if (dragging && onSpecialTrigger && !(specialButton && specialButton->Owner().ActiveInHierarchy()))
+        PointerUp(activePointer);
 }
 
 void TouchJoystick::OnDisable() {
@@ -122,6 +143,7 @@ void TouchJoystick::PointerUp(int pointerId) {
     if (joystickDot) joystickDot->anchoredPosition = glm::vec2(0);
     dragging = false;
     specialPressed = false;
+    onSpecialTrigger = false;
     activePointer = -1;
     output = glm::vec2(0);
     if (specialGlow) specialGlow->Owner().SetActive(false);
@@ -177,9 +199,14 @@ void ShootableJoystick::InternalUpdate() {
     // A press on the special button takes the button away at once; otherwise it comes and goes.
     if (show != shown) ShowButton(show, pressed);
     if (!show || !rootElement || !GMgr || !GMgr->MainCamera) return;
+    // Screen pixels to the units of the button's canvas, which is scaled to the screen.
+    const auto canvas = rootElement->Owner().GetComponentInParent<engine::Canvas>();
+    const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
     const glm::vec2 screen =
-        glm::vec2(GMgr->MainCamera->WorldToScreenPoint(player->SecondaryTarget->TargetingCenter));
-    const engine::UiRect safe = engine::Screen::SafeArea();
+        glm::vec2(GMgr->MainCamera->WorldToScreenPoint(player->SecondaryTarget->TargetingCenter)) / scale;
+    engine::UiRect safe = engine::Screen::SafeArea();
+    safe.min /= scale;
+    safe.size /= scale;
     // The button with a little room round it stays wholly inside the safe area.
     const glm::vec2 at = safe.KeepInside(screen, 1.1f * rootElement->sizeDelta);
     rootElement->anchoredPosition = at;
@@ -187,6 +214,8 @@ void ShootableJoystick::InternalUpdate() {
         glm::vec2 offset = screen - at;
         const float length = glm::length(offset);
         offset = length <= 1e-5f ? glm::vec2(0) : offset / length;
+        // On its target the button points nowhere: its pointer shows once it is pushed aside.
+        pointerElement->Owner().SetActive(length > 1);
         const float angle = std::atan2(offset.y, offset.x) * 57.29578f - 90;
         pointerElement->Owner().SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
     }

@@ -66,9 +66,11 @@ private:
     bool dragging = false;
     int32_t presses = 0;
     bool specialPressed = false;
+    /// The touch went down on the special button itself, which then hears its drag and lift.
+    bool onSpecialTrigger = false;
     int activePointer = -1;
     float alpha = 0;
-    engine::Subscription down, drag, up;
+    engine::Subscription down, drag, up, specialDown, specialDrag, specialUp;
 };
 
 /// The button that floats over the player's secondary target (a shootable prop) and says that

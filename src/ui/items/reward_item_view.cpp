@@ -2,6 +2,7 @@
 
 #include "account/account.h"
 #include "account/user_account.h"
+#include "core/data/general_rarity.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/graphic.h"
@@ -46,8 +47,10 @@ void RewardItemView::pullData() {
     if (cardBackground) {
         const bool shown = !data.background.empty();
         cardBackground->GetNode()->SetActive(shown);
+        // A rare thing stands on a plate of its rarity's colour.
         if (shown) {
-            cardBackground->icon = data.background;
+            cardBackground->icon.clear();
+            cardBackground->color = GeneralRarityUtil::GetColor(static_cast<GeneralRarity>(data.rarity));
             cardBackground->GetNode()->SetLocalScale(glm::vec3(data.backgroundScale));
         }
     }

@@ -136,6 +136,9 @@ ENGINE_MADE_IN_CODE(TestBellows, "the forge adds them");
 class TestTelegraph : public Component {};
 ENGINE_REGISTER(TestTelegraph, Component);
 ENGINE_NOT_IN_THIS_GAME(TestTelegraph, "no wires here");
+class TestSextant : public Component {};
+ENGINE_REGISTER(TestSextant, Component);
+ENGINE_UNUSED_BY_CONTENT(TestSextant, "no ship sails here");
 
 /// A storm lantern is a kind of lantern: content that names it uses the lantern's logic too.
 class TestStormLantern : public TestLantern {};
@@ -415,15 +418,22 @@ TEST(Templates, CheckingNotesClassesByWhatTheyAreFor) {
     EXPECT_FALSE(noted("no content uses TestLantern"));
     EXPECT_FALSE(noted("no content uses TestBellows"));
     EXPECT_TRUE(noted("the game does not use TestTelegraph: no wires here"));
+    EXPECT_TRUE(
+        noted("the engine's TestSextant is used by no content of this game, only by its tests: no ship sails "
+              "here"));
     EXPECT_TRUE(report.issues.empty());
 
     // Content that names a class marked as unused contradicts the mark.
-    folder.Write("templates/office.json", R"({"TestTelegraph": {}})");
+    folder.Write("templates/office.json", R"({"TestTelegraph": {}, "TestSextant": {}})");
     ContentReport contradicted;
     Content::CheckAll(contradicted);
     NoteContentClassUses(contradicted);
-    ASSERT_EQ(contradicted.issues.size(), 1u);
-    EXPECT_EQ(contradicted.issues[0].path, "TestTelegraph");
+    ASSERT_EQ(contradicted.issues.size(), 2u);
+    std::vector<std::string> paths;
+    for (const auto& issue : contradicted.issues)
+        paths.push_back(issue.path);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"TestSextant", "TestTelegraph"}));
 }
 
 }  // namespace

@@ -283,6 +283,12 @@ TEST(Frames, GroundShapesLinesAndTrailsAreFlatBands) {
     app.Step(0.05);
     trail->Clear();
     EXPECT_EQ(trail->PointCount(), 0);
+    // A node that moves less than the points' spacing a frame draws a trail all the same.
+    for (int i = 0; i < 20; ++i) {
+        bullet->SetLocalPosition({0, 1, static_cast<float>(i) * 0.03f});
+        app.Step(0.01);
+    }
+    EXPECT_GE(trail->PointCount(), 5);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The store's dialogs from their templates: each opens through the dialog host and closes, the
+// Halloween promotion's close closes even where a plain one may not, the
 // no-ads offer holds its decline back for a moment of real time, a store that is not up leaves
 // the prices empty, and the starter pack's promotion closes by itself unless tapped.
 #include "frontend/dialogs/store_dialogs.h"
@@ -6,6 +7,7 @@
 #include "engine/content/content.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "frontend/front_end_fixture.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -38,6 +40,23 @@ TEST_F(StoreDialogsTest, EveryStoreDialogOpensAndClosesThroughTheHost) {
         Seconds(0.6);
         EXPECT_FALSE(DialogManager::AnyVisible()) << path;
     }
+}
+
+// No event of the game opens the Halloween promotion; its one rule is that its close always closes.
+TEST_F(StoreDialogsTest, TheHalloweenPromotionClosesEvenWhereItMayNotBeDismissed) {
+    auto promotion = app->ActiveScene().CreateNode("Halloween")->AddComponent<HalloweenPromoDialog>();
+    promotion->dismissable = false;
+    int answers = 0;
+    DialogResult answer = DialogResult::None;
+    promotion->callbackFunction = [&](DialogResult result, const DialogValue&, const DialogValue&) {
+        ++answers;
+        answer = result;
+    };
+    EXPECT_FALSE(promotion->Close(false)) << "a plain close is refused";
+    EXPECT_EQ(answers, 0);
+    promotion->OnClose();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(answer, DialogResult::Close);
 }
 
 TEST_F(StoreDialogsTest, TheNoAdsDeclineWaitsOnRealTimeAndAStoreThatIsNotUpShowsNoPrices) {

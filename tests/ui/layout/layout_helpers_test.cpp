@@ -3,10 +3,12 @@
 // a camera frame's texture size.
 #include "ui/layout/layout_helpers.h"
 
+#include "engine/content/content.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/ui_fixture.h"
 #include "engine/scene/input.h"
+#include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "services/outside_services.h"
 #include "support/log_guard.h"
@@ -30,6 +32,26 @@ TEST(CanvasPlatform, MatchesTheWidthUpTo916AndTheHeightOnWiderScreens) {
         ui.Step();
         EXPECT_EQ(scaler->matchWidthOrHeight, screen.match) << screen.width << " x " << screen.height;
     }
+}
+
+// The interface's own canvases follow the screen's shape too: on a wide screen they fit its height.
+TEST(CanvasPlatform, TheInterfacesCanvasesMatchTheHeightOfAWideScreen) {
+    test::UiFixture ui;
+    for (const char* path : {"ui/tooltips", "ui/dialogs/dialog_manager", "ui/tutorial_cutout"}) {
+        SCOPED_TRACE(path);
+        auto root = engine::Instantiate(*engine::Content::LoadTemplate(path));
+        auto scaler = root->GetComponent<engine::CanvasScaler>();
+        ASSERT_TRUE(scaler);
+        engine::Input::SetScreenSize(1080, 1920);
+        ui.Step();
+        EXPECT_EQ(scaler->matchWidthOrHeight, 0);
+        engine::Input::SetScreenSize(1536, 2048);
+        ui.Step();
+        EXPECT_EQ(scaler->matchWidthOrHeight, 1);
+        engine::Destroy(root);
+        ui.Step();
+    }
+    engine::Input::SetScreenSize(720, 1280);
 }
 
 class Banner : public IInterstitialAds {
