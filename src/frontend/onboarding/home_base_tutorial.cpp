@@ -301,8 +301,13 @@ engine::Routine FirstTalent(Visit& visit) {
     if (!visit.talentShop || !visit.talentTileDesc || visit.talentTileDesc->TileState <= State::LOCKED ||
         Account::MyAccount().PlayerUpgradeLevel() != 0)
         co_return;
+    // The first talent is paid as the plot was: a newcomer who spent every dukat on the plot can
+    // still take the upgrade that the cut-out lets through.
+    const int firstTalent = DataManager::Instance().GetTalentUpgradePriceFor(0);
+    if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, firstTalent);
     auto overlay = visit.talentShopUI;
     co_await EnterMerchant(visit, visit.talentShop, overlay, nullptr);
+    if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, firstTalent);
     if (overlay && overlay->upgradeButton && overlay->upgradeButton->enhancedButton) {
         co_await Cutout(overlay->upgradeButton->enhancedButton.As<engine::Button>());
         visit.Report("talent_upgrade");
