@@ -157,21 +157,24 @@ Ref<HealthBar> PlayerHealthBar(const Manager& GMgr) {
 
 // Tooltips.
 
-/// A bubble one unit over a thing of the world with the text of the key; it lets taps through.
-Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool autoDismiss) {
-    if (!over || !TooltipManager::Find()) return {};
-    auto tip = TooltipManager::ShowIngameTooltip(over->Owner(), glm::vec3(0, 1, 0), LocMan::Get(key),
-                                                 Orientation::Top, false, autoDismiss);
-    if (tip) tip->MarkAsHint();
-    return tip;
-}
-
+/// A bubble one unit over a thing of the world with the text of the key; it lets taps through,
+/// and stands aside from the HUD's panels as a speaker's words do (off screen, it points from the
+/// edge of the play area, not from over the top bar).
 Ref<CustomTooltip> WorldTip(const Ref<engine::Node>& over, const char* key, bool autoDismiss) {
     if (!over || !TooltipManager::Find()) return {};
     auto tip = TooltipManager::ShowIngameTooltip(*over, glm::vec3(0, 1, 0), LocMan::Get(key),
                                                  Orientation::Top, false, autoDismiss);
-    if (tip) tip->MarkAsHint();
+    if (!tip) return tip;
+    tip->MarkAsHint();
+    auto manager = GameManager::GetInstance();
+    auto crowd = manager ? manager->Crowd() : Ref<CrowdControl>();
+    if (auto* bars = crowd ? dynamic_cast<HealthBarPool*>(crowd->healthBarPool.Get()) : nullptr)
+        tip->keepClearOf = bars->keepClearOf;
     return tip;
+}
+
+Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool autoDismiss) {
+    return over ? WorldTip(Ref<engine::Node>(&over->Owner()), key, autoDismiss) : Ref<CustomTooltip>();
 }
 
 /// A bubble on a piece of the HUD. With the speed hold the game stands still while it shows.
