@@ -161,8 +161,10 @@ void PlayerController::EquipmentChange(const std::shared_ptr<OwnedEquipment>& pr
     auto isWeapon = [](const std::shared_ptr<OwnedEquipment>& entry) {
         return entry && entry->definition && entry->definition->targetSlot == EquipmentSlotType::MainWeapon;
     };
-    // A weapon picked in a run goes into the hand through its item, and the switcher keeps its
-    // rounds: nothing to wear changes.
+    // A weapon that comes into the main slot in a run (from a crate, the strip or a resumed run) is
+    // taken into the hand with the rounds the run keeps for it: its item alone arms it full. At
+    // home the hand holds no gun to arm. Nothing to wear changes with a weapon.
+    if (isWeapon(next) && previous != next && Session() && !Session()->IsHomeBase()) ReloadWeapon();
     if (isWeapon(previous) || isWeapon(next)) return;
     if (previous && previous->definition) {
         ReadStats(false, true);

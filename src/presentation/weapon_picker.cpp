@@ -249,6 +249,9 @@ void WeaponPicker::OnViewClick(int index) {
                 const SessionWeapon* own =
                     newSessionWeapon ? &*newSessionWeapon : session->GetSessionWeapon(chosen->uniqueTag);
                 if (own) switcher->AddWeapon(*own);
+                // A button added a moment ago is still settling to its size: the weapon in hand is
+                // framed all the same, or the strip would count the rounds of the one put away.
+                engine::Tweens::Kill(kWeaponSwitch, true);
                 switcher->UpdateSelection(chosen->uniqueTag);
             }
     }

@@ -1,9 +1,11 @@
 #include "flow/startup/game_loader.h"
 #include "account/account.h"
+#include "account/inventories/character_inventory.h"
 #include "account/inventories/equipment_inventory.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/user_account.h"
+#include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "engine/scene/application.h"
@@ -265,6 +267,23 @@ TEST_F(GameLoaderTest, AResumedRunHoldsTheWeaponItHeldAtTheEndOfItsLastStage) {
     SavedGame::Save(json, tracker, SavedGame::DefaultKey);
     GameLoader::ChooseRun();
     EXPECT_EQ(equipped(), "smg");
+
+    // The gun put in hand is the account's from then on, at its first level, as every gun a run
+    // hands over is: the stored account equips nothing it does not own.
+    EXPECT_EQ(account.EquipmentInventory->GetEquipmentLevel("smg"), 0);
+    auto stored = EquipmentInventory::FromJson(account.EquipmentInventory->ToJson());
+    auto kept = stored->GetEquippedItem(EquipmentSlotType::MainWeapon);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->definition->uniqueTag, "smg");
+    // Once the run is over, the next one puts the character's own gun back in hand.
+    SavedGame::ClearDefaultSession();
+    GameLoader::ChooseRun();
+    ASSERT_NE(GameManager::Session(), nullptr);
+    EXPECT_EQ(GameManager::Session()->Stage, 0);
+    auto character =
+        DataManager::Instance().Characters().Get(account.CharacterInventory->GetSelectedCharacter());
+    ASSERT_TRUE(character);
+    EXPECT_EQ(equipped(), character->defaultWeapon);
 }
 
 TEST_F(GameLoaderTest, ASavedRunWithoutHealthIsNotResumed) {

@@ -145,6 +145,10 @@ TEST_F(WeaponPickerTest, AnOfferTheRunCarriesKeepsItsOwnAmmunitionOnTheStrip) {
     ASSERT_TRUE(button) << "the run's own record of the weapon went onto the strip";
     EXPECT_EQ(button->magAmmoLabel->text, "12/30");
     EXPECT_EQ(button->totalAmmoLabel->text, "90");
+    // The weapon now in hand is framed on the strip, though its button came a moment ago.
+    ASSERT_TRUE(button->equippedObj);
+    EXPECT_TRUE(button->equippedObj->ActiveSelf());
+    EXPECT_FALSE(switcher->ViewFor("shotgun")->equippedObj->ActiveSelf());
 }
 
 TEST_F(WeaponPickerTest, TheStripSwitchesOnATapButNotTwiceAtOnceNorWhileBlocked) {

@@ -180,6 +180,16 @@ struct Visit {
                                               "Come see me!", PointyPanel::Orientation::Top, false, false);
     }
 
+    /// The greeting shares its bubble with the base's other guides (the belt screen's cut-outs):
+    /// taken by one of them, it comes back once the bubble is free again.
+    void KeepGreeting(const engine::Ref<BaseTileDescriptor>& tile,
+                      const engine::Ref<engine::Node>& merchant) {
+        if (!tooltip || !tile) return;
+        const engine::Ref<engine::Node> greeted = merchant ? merchant : tile->GetNode();
+        if (tooltip->LastTargetObject() == greeted || (tooltip->UI && tooltip->UI->IsVisible())) return;
+        ComeSeeMe(tile, merchant);
+    }
+
     void HideTooltip() {
         if (tooltip) tooltip->Hide();
         tooltip = {};
@@ -209,9 +219,10 @@ struct Visit {
         ComeSeeMe(tile, merchant);
         // The price stays in the wallet until the plot is bought: a first upgrade that another guide
         // asks for on the way must not leave the player short at the fence.
-        co_await engine::Until([tile] {
+        co_await engine::Until([this, tile, merchant] {
             if (!tile || Unlocked(tile)) return true;
             if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, MerchantTopUp);
+            KeepGreeting(tile, merchant);
             return false;
         });
         HideTooltip();
@@ -301,8 +312,13 @@ engine::Routine FirstTalent(Visit& visit) {
     if (!visit.talentShop || !visit.talentTileDesc || visit.talentTileDesc->TileState <= State::LOCKED ||
         Account::MyAccount().PlayerUpgradeLevel() != 0)
         co_return;
+    // The first talent is paid as the plot was: a newcomer who spent every dukat on the plot can
+    // still take the upgrade that the cut-out lets through.
+    const int firstTalent = DataManager::Instance().GetTalentUpgradePriceFor(0);
+    if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, firstTalent);
     auto overlay = visit.talentShopUI;
     co_await EnterMerchant(visit, visit.talentShop, overlay, nullptr);
+    if (auto& wallet = Account::MyAccount().Wallet) home_base_guide::TopUp(*wallet, firstTalent);
     if (overlay && overlay->upgradeButton && overlay->upgradeButton->enhancedButton) {
         co_await Cutout(overlay->upgradeButton->enhancedButton.As<engine::Button>());
         visit.Report("talent_upgrade");

@@ -49,6 +49,7 @@
 #include "ui/tooltips/tooltips.h"
 #include "ui/tutorial/tutorial_cutout.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -156,21 +157,24 @@ Ref<HealthBar> PlayerHealthBar(const Manager& GMgr) {
 
 // Tooltips.
 
-/// A bubble one unit over a thing of the world with the text of the key; it lets taps through.
-Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool autoDismiss) {
-    if (!over || !TooltipManager::Find()) return {};
-    auto tip = TooltipManager::ShowIngameTooltip(over->Owner(), glm::vec3(0, 1, 0), LocMan::Get(key),
-                                                 Orientation::Top, false, autoDismiss);
-    if (tip) tip->MarkAsHint();
-    return tip;
-}
-
+/// A bubble one unit over a thing of the world with the text of the key; it lets taps through,
+/// and stands aside from the HUD's panels as a speaker's words do (off screen, it points from the
+/// edge of the play area, not from over the top bar).
 Ref<CustomTooltip> WorldTip(const Ref<engine::Node>& over, const char* key, bool autoDismiss) {
     if (!over || !TooltipManager::Find()) return {};
     auto tip = TooltipManager::ShowIngameTooltip(*over, glm::vec3(0, 1, 0), LocMan::Get(key),
                                                  Orientation::Top, false, autoDismiss);
-    if (tip) tip->MarkAsHint();
+    if (!tip) return tip;
+    tip->MarkAsHint();
+    auto manager = GameManager::GetInstance();
+    auto crowd = manager ? manager->Crowd() : Ref<CrowdControl>();
+    if (auto* bars = crowd ? dynamic_cast<HealthBarPool*>(crowd->healthBarPool.Get()) : nullptr)
+        tip->keepClearOf = bars->keepClearOf;
     return tip;
+}
+
+Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool autoDismiss) {
+    return over ? WorldTip(Ref<engine::Node>(&over->Owner()), key, autoDismiss) : Ref<CustomTooltip>();
 }
 
 /// A bubble on a piece of the HUD. With the speed hold the game stands still while it shows.
@@ -340,8 +344,20 @@ Routine SecondStageTutorial(Manager GMgr) {
 
 }  // namespace
 
-std::string LessonWeaponFor(const std::string& defaultWeapon, const std::string& secondWeapon) {
-    return defaultWeapon == "shotgun" || secondWeapon == "shotgun" ? "smg" : "shotgun";
+std::vector<std::string> LessonWeapons(const Json& stageScript) {
+    std::vector<std::string> weapons;
+    const auto list = stageScript.find("lesson-weapons");
+    if (list == stageScript.end() || !list->is_array()) return weapons;
+    for (const auto& entry : *list)
+        if (entry.is_string()) weapons.push_back(entry.get<std::string>());
+    return weapons;
+}
+
+std::string LessonWeaponFor(const std::vector<std::string>& offered, const std::string& defaultWeapon,
+                            const std::string& secondWeapon) {
+    for (const std::string& weapon : offered)
+        if (weapon != defaultWeapon && weapon != secondWeapon) return weapon;
+    return {};
 }
 
 bool AbilityCanHurt(const PlayerAbility* ability) {
@@ -350,109 +366,147 @@ bool AbilityCanHurt(const PlayerAbility* ability) {
 
 namespace {
 
-Routine Stage2(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
-    HudStartState(GMgr);
-    auto switcher = GMgr->GetGameComponent<WeaponSwitcher>();
-    if (switcher) switcher->ForceBlockSwitching = true;
-    auto tile = TileObject(FirstTileOfStep(GMgr, 1));
-    auto chest = tile ? First(tile->weaponChests) : Ref<WeaponChest>();
-    // The crate offers a weapon the character lacks, with rounds that run out: the last step asks
-    // for a weapon in hand other than his own, so one who carries the shotgun is given the SMG.
-    const std::string lessonWeapon = [GMgr] {
+/// What the weapon lesson holds while it runs: the strip it blocks, the crate's gun, the crate and
+/// the ammunition crate it points at, and the tip that shows.
+struct WeaponLesson {
+    Manager GMgr;
+    Ref<WeaponSwitcher> switcher;
+    std::string weapon;
+    Ref<WeaponChest> chest;
+    Ref<AmmoChest> ammo;
+    Ref<CustomTooltip> tip;
+
+    bool AmmoUsed() const { return ammo && ammo->IsUsed(); }
+    Ref<WeaponController> InHand() const {
         auto player = Player(GMgr);
-        return player ? LessonWeaponFor(player->DefaultWeapon, player->DefaultSecondWeapon)
-                      : std::string("shotgun");
-    }();
-    if (chest) {
+        return player ? player->Weapon() : Ref<WeaponController>();
+    }
+};
+
+/// The crate behind the gate offers a gun the character lacks, with two rounds in the magazine
+/// and one in reserve, and is pointed at until it is opened; the gate shuts behind the player.
+Routine TakeTheCrate(WeaponLesson& lesson) {
+    auto tile = TileObject(FirstTileOfStep(lesson.GMgr, 1));
+    lesson.chest = tile ? First(tile->weaponChests) : Ref<WeaponChest>();
+    if (lesson.chest && !lesson.weapon.empty()) {
         std::optional<SessionWeapon> record;
-        if (auto stats = WeaponStatsFor(lessonWeapon, 0))
-            record = SessionWeapon::Of(lessonWeapon, *stats, 2, 1);
-        chest->SetDrop(DataManager::Instance().Equipment().GetWeaponForTag(lessonWeapon), record);
+        if (auto stats = WeaponStatsFor(lesson.weapon, 0))
+            record = SessionWeapon::Of(lesson.weapon, *stats, 2, 1);
+        lesson.chest->SetDrop(DataManager::Instance().Equipment().GetWeaponForTag(lesson.weapon), record);
     }
     auto gate = Gate(tile);
     SetGate(gate, false);
+    const Manager GMgr = lesson.GMgr;
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
-    auto tip = WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true);
+    auto chest = lesson.chest;
+    lesson.tip = WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true);
     // A player who walks past the crate is led back to it by the arrow on the ground.
     PointArrowAt(GMgr, chest.Get());
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
-    Hide(tip);
+    Hide(lesson.tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
     PointArrowAt(GMgr, nullptr);
     SetGate(gate, true);
-    // The crate's gun goes into the hand once it is taken: the block holds the player's taps on
-    // the switcher, not the pick.
-    co_await WaitUntil{[lessonWeapon, switcher] {
+}
+
+/// The crate's gun goes into the hand once it is taken: the block holds the player's taps on the
+/// strip, not the pick. The switch waits while the strip still moves from the crate's swap, and is
+/// asked again each frame until the gun is in hand (or the ammunition crate has been used).
+Routine PutTheGunInHand(WeaponLesson& lesson) {
+    const auto switcher = lesson.switcher;
+    const std::string weapon = lesson.weapon;
+    co_await WaitUntil{[weapon, switcher] {
         PlaySession* run = Run();
-        return run && run->GetSessionWeapon(lessonWeapon) && (!switcher || switcher->ViewFor(lessonWeapon));
+        return run && run->GetSessionWeapon(weapon) && (!switcher || switcher->ViewFor(weapon));
     }};
-    // The switch waits while the strip still moves from the crate's swap: it is asked again each
-    // frame until the gun is in hand.
-    auto ammoTile = TileObject(FirstTileOfStep(GMgr, 3));
-    auto ammo = ammoTile ? First(ammoTile->ammoChests) : Ref<AmmoChest>();
-    auto ammoUsed = [ammo] { return ammo && ammo->IsUsed(); };
-    co_await WaitUntil{[GMgr, switcher, lessonWeapon, ammoUsed] {
-        auto player = Player(GMgr);
-        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
-        if (!player || !switcher || (weapon && weapon->UniqueTag() == lessonWeapon) || ammoUsed())
+    auto ammoTile = TileObject(FirstTileOfStep(lesson.GMgr, 3));
+    lesson.ammo = ammoTile ? First(ammoTile->ammoChests) : Ref<AmmoChest>();
+    co_await WaitUntil{[&lesson] {
+        auto held = lesson.InHand();
+        if (!Player(lesson.GMgr) || !lesson.switcher || (held && held->UniqueTag() == lesson.weapon) ||
+            lesson.AmmoUsed())
             return true;
-        switcher->SwitchWeapons(switcher->ViewFor(lessonWeapon), true);
+        lesson.switcher->SwitchWeapons(lesson.switcher->ViewFor(lesson.weapon), true);
         return false;
     }};
+}
+
+/// The new gun's rounds run out: its reload's bar, then its empty slot, each in a cut-out, and the
+/// ammunition crate that fills it. A player who fills the gun up at the crate before it runs dry
+/// has learnt the crate's lesson already, and goes on to the switch.
+Routine EmptyTheGun(WeaponLesson& lesson) {
     // With no zombie left to empty the new gun on, the arrow leads on to the ammunition crate,
     // whose refill finishes the lesson of the empty gun too.
-    PointArrowAt(GMgr, ammo.Get());
-    co_await WaitUntil{[GMgr, ammoUsed] {
-        auto player = Player(GMgr);
-        auto weapon = player ? player->Weapon() : Ref<WeaponController>();
-        return (weapon && weapon->IsReloading()) || ammoUsed();
+    PointArrowAt(lesson.GMgr, lesson.ammo.Get());
+    co_await WaitUntil{[&lesson] {
+        auto held = lesson.InHand();
+        return (held && held->IsReloading()) || lesson.AmmoUsed();
     }};
-    if (!ammoUsed()) {
+    if (!lesson.AmmoUsed()) {
         co_await engine::Seconds(0.25);
-        auto bar = PlayerHealthBar(GMgr);
+        auto bar = PlayerHealthBar(lesson.GMgr);
         auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
-        tip = UiTip(GMgr, reload, "TUT_STAGE2_RELOAD", true, true);
+        lesson.tip = UiTip(lesson.GMgr, reload, "TUT_STAGE2_RELOAD", true, true);
         co_await engine::RealSeconds(0.15);
         if (reload)
             co_await TutorialCutout::ShowAndWait(reload, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
     }
-    // A player who fills the new gun up at the crate before it runs dry has learnt the crate's
-    // lesson already: the lesson goes on to the switch instead of waiting for an empty gun.
-    co_await WaitUntil{[lessonWeapon, ammo] {
+    co_await WaitUntil{[&lesson] {
         PlaySession* run = Run();
-        const SessionWeapon* given = run ? run->GetSessionWeapon(lessonWeapon) : nullptr;
-        return (given && given->TotalAmmoCount == 0 && given->MagAmmoCount == 0) || (ammo && ammo->IsUsed());
+        const SessionWeapon* given = run ? run->GetSessionWeapon(lesson.weapon) : nullptr;
+        return (given && given->TotalAmmoCount == 0 && given->MagAmmoCount == 0) || lesson.AmmoUsed();
     }};
-    if (!ammo || !ammo->IsUsed()) {
-        co_await engine::Seconds(0.2);
-        auto firstSlot = SwitcherSlot(switcher, 0);
-        tip = UiTip(GMgr, firstSlot, "TUT_STAGE2_EMPTY_WEAPON", true, false);
-        if (firstSlot)
-            co_await TutorialCutout::ShowAndWait(firstSlot, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
-        Hide(tip);
-        co_await engine::Seconds(0.15);
-        tip = WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true);
-        PointArrowAt(GMgr, ammo.Get());
-        co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
-        PointArrowAt(GMgr, nullptr);
-        Hide(tip);
-    }
-    PointArrowAt(GMgr, nullptr);
-    if (switcher) switcher->ForceBlockSwitching = false;
+    if (lesson.AmmoUsed()) co_return;
     co_await engine::Seconds(0.2);
-    auto secondSlot = SwitcherSlot(switcher, 1);
-    tip = UiTip(GMgr, secondSlot, "TUT_STAGE2_SWITCH", true, false);
+    auto firstSlot = SwitcherSlot(lesson.switcher, 0);
+    lesson.tip = UiTip(lesson.GMgr, firstSlot, "TUT_STAGE2_EMPTY_WEAPON", true, false);
+    if (firstSlot)
+        co_await TutorialCutout::ShowAndWait(firstSlot, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
+    Hide(lesson.tip);
+    co_await engine::Seconds(0.15);
+    auto ammo = lesson.ammo;
+    lesson.tip = WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true);
+    PointArrowAt(lesson.GMgr, ammo.Get());
+    co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
+    Hide(lesson.tip);
+}
+
+/// The strip is free again, and its second slot is shown until the new gun is back in hand.
+Routine SwitchBack(WeaponLesson& lesson) {
+    if (lesson.switcher) lesson.switcher->ForceBlockSwitching = false;
+    co_await engine::Seconds(0.2);
+    auto secondSlot = SwitcherSlot(lesson.switcher, 1);
+    lesson.tip = UiTip(lesson.GMgr, secondSlot, "TUT_STAGE2_SWITCH", true, false);
     auto slotButton =
         secondSlot ? secondSlot->Owner().GetComponentInChildren<engine::Button>() : Ref<engine::Button>();
     if (slotButton)
         co_await TutorialCutout::ShowAndWait(slotButton, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
-    Hide(tip);
+    Hide(lesson.tip);
+    const Manager GMgr = lesson.GMgr;
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
         auto weapon = player ? player->Weapon() : Ref<WeaponController>();
         return player && weapon && weapon->UniqueTag() != player->DefaultWeapon;
     }};
+}
+
+Routine Stage2(Manager GMgr) {
+    GMgr->BlockRegularStageClear();
+    HudStartState(GMgr);
+    WeaponLesson lesson;
+    lesson.GMgr = GMgr;
+    lesson.switcher = GMgr->GetGameComponent<WeaponSwitcher>();
+    if (lesson.switcher) lesson.switcher->ForceBlockSwitching = true;
+    // The crate offers the first of the stage's lesson weapons that the character lacks: the last
+    // step asks for a weapon in hand other than his own, and its rounds must run out.
+    if (auto player = Player(GMgr); player && GMgr->Generator())
+        lesson.weapon = LessonWeaponFor(LessonWeapons(GMgr->Generator()->StageScript()),
+                                        player->DefaultWeapon, player->DefaultSecondWeapon);
+    co_await TakeTheCrate(lesson);
+    co_await PutTheGunInHand(lesson);
+    co_await EmptyTheGun(lesson);
+    PointArrowAt(GMgr, nullptr);
+    co_await SwitchBack(lesson);
     co_await engine::Seconds(0.1);
     GMgr->UnblockStageClear();
     co_await engine::NextFrame();
@@ -830,6 +884,15 @@ void CheckStageTutorials(engine::ContentReport& report) {
                     if (!names[i].is_string() || !IngameTutorials::Knows(names[i].get<std::string>()))
                         report.Error(file, path + "/" + std::to_string(i),
                                      "no tutorial is called " + names[i].dump());
+                // The weapon lesson's crate offers a gun of the stage's own list.
+                if (std::find(names.begin(), names.end(), "weapon") == names.end()) continue;
+                const std::vector<std::string> weapons = LessonWeapons(members);
+                if (weapons.empty())
+                    report.Error(file, "/" + stage, "the weapon lesson needs a list \"lesson-weapons\"");
+                for (const std::string& weapon : weapons)
+                    if (!data->Equipment().GetWeaponForTag(weapon))
+                        report.Error(file, "/" + stage + "/lesson-weapons",
+                                     "no weapon is called '" + weapon + "'");
             }
         }
 }

@@ -1,18 +1,24 @@
 #pragma once
+#include "core/json.h"
 #include "engine/scene/routine.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 
 class GameManager;
 class PlayerAbility;
 
-/// The weapon that the "weapon" lesson's crate offers a character who starts with those two
-/// weapons: the shotgun, or the SMG for one who carries the shotgun, so that it is always one he
-/// lacks and one whose rounds run out.
-std::string LessonWeaponFor(const std::string& defaultWeapon, const std::string& secondWeapon);
+/// The guns that a stage script lists under "lesson-weapons" for its weapon lesson's crate, in
+/// order; none without the list.
+std::vector<std::string> LessonWeapons(const Json& stageScript);
+/// The gun that the weapon lesson's crate offers a character who starts with those two weapons:
+/// the first of `offered` that is neither, so that he is handed one he lacks; empty when he
+/// carries every one.
+std::string LessonWeaponFor(const std::vector<std::string>& offered, const std::string& defaultWeapon,
+                            const std::string& secondWeapon);
 /// Whether the ability can hurt a zombie: every ability but the plain dash.
 bool AbilityCanHurt(const PlayerAbility* ability);
 

@@ -216,6 +216,58 @@ void CustomTooltip::FollowTarget() {
         }
     }
     PointAtWorld3D(at, best);
+    // A thing out of view, or hidden under one of the panels (the top bar), is pointed at from the
+    // edge of the play area: the panel steps off the panels along that edge, still pointing the way.
+    if (const auto camera = engine::Camera::Main()) {
+        const glm::vec2 screen(camera->WorldToScreenPoint(at));
+        const engine::UiRect safe = engine::Screen::SafeArea();
+        const bool inView = glm::all(glm::greaterThanEqual(screen, safe.min)) &&
+                            glm::all(glm::lessThanEqual(screen, safe.Max()));
+        if (!inView || Hides(screen)) StepIntoPlayArea(screen.y > safe.min.y + safe.size.y / 2);
+    }
+}
+
+bool CustomTooltip::Hides(glm::vec2 screen) const {
+    for (const auto& part : keepClearOf) {
+        if (!part || !part->GetNode()->ActiveInHierarchy()) continue;
+        if (auto shown = part->GetNode()->GetComponent<DynamicUI>(); shown && shown->IsHidden()) continue;
+        const engine::UiRect box = part->WorldBounds();
+        if (glm::all(glm::greaterThanEqual(screen, box.min)) &&
+            glm::all(glm::lessThanEqual(screen, box.Max())))
+            return true;
+    }
+    return false;
+}
+
+void CustomTooltip::StepIntoPlayArea(bool down) {
+    const auto rect = GetNode()->GetComponent<engine::RectTransform>();
+    const auto parent = Owner().Parent() ? Owner().Parent()->GetComponent<engine::RectTransform>()
+                                         : engine::Ref<engine::RectTransform>();
+    if (!rect || !parent) return;
+    const glm::mat4& matrix = parent->Owner().WorldMatrix();
+    const float scale = matrix[1][1];
+    if (scale == 0) return;
+    const engine::UiRect& box = parent->Rect();
+    const glm::vec2 size = rect->Size();
+    const glm::vec2 pivotAt = box.min + box.size * rect->anchorMin + rect->anchoredPosition;
+    const glm::vec2 low = pivotAt - size * rect->pivot;
+    const glm::vec2 a(matrix * glm::vec4(low, 0, 1)), b(matrix * glm::vec4(low + size, 0, 1));
+    const engine::UiRect panel{glm::min(a, b), glm::abs(b - a)};
+    // Only the parts along the edge it points past move it, away from that edge, by the most any
+    // of them shares with it.
+    float shift = 0;
+    for (const auto& part : keepClearOf) {
+        if (!part || !part->GetNode()->ActiveInHierarchy()) continue;
+        if (auto shown = part->GetNode()->GetComponent<DynamicUI>(); shown && shown->IsHidden()) continue;
+        const engine::UiRect other = part->WorldBounds();
+        const engine::UiRect overlap = panel.Intersect(other);
+        if (overlap.size.x <= 0 || overlap.size.y <= 0) continue;
+        const float otherMiddle = other.min.y + other.size.y / 2,
+                    panelMiddle = panel.min.y + panel.size.y / 2;
+        if (down && otherMiddle > panelMiddle) shift = std::min(shift, other.min.y - panel.Max().y);
+        if (!down && otherMiddle < panelMiddle) shift = std::max(shift, other.Max().y - panel.min.y);
+    }
+    rect->anchoredPosition.y += shift / scale;
 }
 
 void CustomTooltip::ShowContent(bool now) {

@@ -83,6 +83,11 @@ protected:
     /// How much of the shown parts of `keepClearOf` the panel covers where its last pointing put
     /// it, in square pixels.
     float CoveredArea() const;
+    /// Whether a shown part of `keepClearOf` lies over that point of the screen.
+    bool Hides(glm::vec2 screen) const;
+    /// Moves the panel, pointed from the screen's edge, off the shown parts of `keepClearOf` that
+    /// it covers along that edge: down off those above it, or up off those below.
+    void StepIntoPlayArea(bool down);
     /// Shows or hides what the panel draws, leaving it shown and following.
     void ShowContent(bool now);
 

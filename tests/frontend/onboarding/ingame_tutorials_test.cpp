@@ -11,6 +11,8 @@
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/tutorial_library.h"
 #include "flow/session/play_session.h"
@@ -123,13 +125,22 @@ namespace {
 // The weapon lesson ends on a weapon in hand other than the character's own, so its crate must
 // offer one he lacks, whichever character plays it.
 TEST_F(IngameTutorialsTest, TheWeaponLessonsCrateOffersEveryCharacterAWeaponHeLacks) {
+    EXPECT_EQ(game::LessonWeaponFor({"shotgun", "smg"}, "pistol", "smg"), "shotgun");
+    EXPECT_EQ(game::LessonWeaponFor({"shotgun", "smg"}, "shotgun", "pistol"), "smg");
+    EXPECT_EQ(game::LessonWeaponFor({"shotgun", "smg"}, "smg", "shotgun"), "");
+    EXPECT_TRUE(game::LessonWeapons(game::Json::object()).empty());
+    // The introduction's own list.
+    const auto script = engine::Content::ParseJson(engine::ReadContentText("stages/realistic_intro.json"),
+                                                   "stages/realistic_intro.json");
+    const std::vector<std::string> lessonWeapons = game::LessonWeapons(script["1"]);
+    ASSERT_FALSE(lessonWeapons.empty());
     auto& data = game::DataManager::Instance();
     for (const char* tag : {"player_martin", "survivor", "ranger", "medic", "brute", "blade", "lisanga",
                             "tinker", "rook", "mason"}) {
         auto character = data.Characters().Get(tag);
         ASSERT_TRUE(character) << tag;
         const std::string offered =
-            game::LessonWeaponFor(character->defaultWeapon, character->defaultSecondWeapon);
+            game::LessonWeaponFor(lessonWeapons, character->defaultWeapon, character->defaultSecondWeapon);
         EXPECT_NE(offered, character->defaultWeapon) << tag;
         EXPECT_NE(offered, character->defaultSecondWeapon) << tag;
         EXPECT_TRUE(data.Equipment().GetWeaponForTag(offered)) << tag << " " << offered;
