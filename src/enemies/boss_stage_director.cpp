@@ -9,7 +9,11 @@
 #include "enemies/spawning/enemy_spawner.h"
 #include "engine/animation/animator.h"
 #include "engine/base/log.h"
+#include "engine/base/maths.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/content/type_info.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/node.h"
@@ -31,6 +35,17 @@ namespace {
 
 constexpr glm::vec3 kBack{0, 0, -1};
 constexpr glm::vec3 kUp{0, 1, 0};
+
+// The announcer's band, which carries the boss's name, lies across the upper third of the picture:
+// the introduction shows the boss whole below it, from just under the band to just above the
+// bottom edge and clear of the sides (in the picture's own measure, -1 to 1 across and up).
+constexpr float kBodyTop = 0.14f;
+constexpr float kBodyBottom = -0.9f;
+constexpr float kBodySide = 0.86f;
+// Introducing itself, the boss lifts its arms, or what it carries, above its resting height.
+constexpr float kPoseHeadroom = 1.15f;
+// The introduction opens wider and closes in on the boss.
+constexpr float kOpeningSlack = 1.3f;
 
 }  // namespace
 
@@ -113,20 +128,47 @@ void GenericBossStageDirector::TriggerOn(const std::string& triggerTag, LevelTil
     }
     const glm::vec3 ground = boss->GroundPosition();
     bossGround = ground;
-    const float height = boss->TargetingCenter.y;
+    // The camera comes down from behind and above the boss to below it, looking up, and shows it
+    // whole under its name, however big it is and however narrow the picture. The boss turns to
+    // face the camera: its body is measured as it stands turned so, across, up and away.
+    const engine::Node& root = boss->Owner();
+    const glm::quat toFacing = glm::inverse(root.WorldRotation());
+    engine::Bounds body;
+    for (const auto& model : root.GetComponentsInChildren<engine::Model>(false))
+        for (const auto& renderer : model->Renderers()) {
+            if (!renderer) continue;
+            const engine::Bounds part = renderer->WorldBounds();
+            if (part.Empty()) continue;
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 at((corner & 1) ? part.max.x : part.min.x,
+                                   (corner & 2) ? part.max.y : part.min.y,
+                                   (corner & 4) ? part.max.z : part.min.z);
+                const glm::vec3 own = toFacing * (at - ground);
+                body.Add(glm::vec3(-own.x, own.y, -own.z));
+            }
+        }
+    if (body.Empty()) body = engine::Bounds(kUp, glm::vec3(1, 2, 1));
+    float fieldOfView = 40;
+    if (!camera->animationCameras.empty() && camera->animationCameras[0])
+        fieldOfView = camera->animationCameras[0]->fieldOfView;
+    const glm::vec2 picture = camera->cameraComponent ? camera->cameraComponent->Viewport()
+                                                      : glm::vec2(engine::Camera::ScreenSize());
+    const float aspect = picture.y > 0 ? picture.x / picture.y : 9.0f / 16.0f;
     std::vector<PositionRotation> keyframes{
-        {ground + 6.0f * kBack + 2.0f * kUp, glm::vec3(0), 2},
-        {ground + 4.0f * kBack + 1.0f * kUp, glm::vec3(-10 * height / 0.6f, 0, 0), 1},
+        FrameWholeBoss(body.min, body.max, ground, 2.0f / 6.0f, kOpeningSlack, fieldOfView, aspect, 2),
+        FrameWholeBoss(body.min, body.max, ground, 1.0f / 4.0f, 1, fieldOfView, aspect, 1),
     };
     boss->ForceOrientation(kBack);
     StartRoutine(BossIntroBehaviour());
 
-    // The boss's escort steps back out of the shot until the introduction is over.
+    // The boss's escort steps back out of the shot until the introduction is over: whoever stands
+    // between the boss and the farthest the camera goes, and a metre beyond the boss.
     hiddenEscort.clear();
+    const float shotDepth = std::max(9.0f, -(keyframes[0].Position.z - ground.z));
     std::array<engine::Ref<engine::Collider>, 64> found;
-    const std::size_t count =
-        engine::Physics::OverlapBox(ground + 4.0f * kBack, glm::vec3(2, 2, 5), glm::quat(1, 0, 0, 0), found,
-                                    RuntimeConstants::Layers().ActorsScan, engine::QueryTriggers::Ignore);
+    const std::size_t count = engine::Physics::OverlapBox(
+        ground + 0.5f * (shotDepth - 1) * kBack, glm::vec3(2, 2, 0.5f * (shotDepth + 1)),
+        glm::quat(1, 0, 0, 0), found, RuntimeConstants::Layers().ActorsScan, engine::QueryTriggers::Ignore);
     for (std::size_t i = 0; i < count; ++i) {
         if (!found[i]) continue;
         auto actor = found[i]->Owner().GetComponentInParent<Actor>();
@@ -277,6 +319,42 @@ std::vector<std::array<glm::vec3, 2>> GenericBossStageDirector::ConstructSweeps(
         sweeps.push_back({target + 6.0f * d + 3.0f * Util::ForwardToRight(d) + 6.0f * kUp,
                           target + 8.0f * d + 4.0f * Util::ForwardToLeft(d) + 4.0f * kUp});
     return sweeps;
+}
+
+PositionRotation GenericBossStageDirector::FrameWholeBoss(glm::vec3 low, glm::vec3 high, glm::vec3 ground,
+                                                          float rise, float slack, float verticalFov,
+                                                          float aspect, float duration) {
+    const float height = std::max(high.y, 0.1f) * kPoseHeadroom;
+    const float halfWidth = std::max({-low.x, high.x, 0.05f});
+    // Its near side: what comes nearest the camera, which looks widest and tallest.
+    const float nearest = std::min(low.z, 0.0f);
+    const float tanHalf = std::tan(glm::radians(std::clamp(verticalFov, 1.0f, 170.0f)) * 0.5f);
+    const float up = std::atan(kBodyTop * tanHalf), down = std::atan(kBodyBottom * tanHalf);
+    const float across = kBodySide * tanHalf * std::max(aspect, 0.05f);
+    // Seen from `back` metres south of the boss's ground point, the angles up to the body's top
+    // and down to its foot.
+    const auto angles = [&](float back) {
+        const float nearSide = std::max(back + nearest, 0.01f);
+        const float eye = rise * back;
+        return std::pair{std::atan((height - eye) / nearSide), std::atan(-eye / nearSide)};
+    };
+    const auto fits = [&](float back) {
+        const float nearSide = back + nearest;
+        if (nearSide <= 0.01f || halfWidth > across * nearSide) return false;
+        const auto [top, foot] = angles(back);
+        return top - foot <= up - down;
+    };
+    // The nearer the camera, the bigger the body looks: the nearest place that fits, by halving.
+    float inside = -nearest, outside = -nearest + 500;
+    for (int step = 0; step < 40; ++step) {
+        const float middle = 0.5f * (inside + outside);
+        (fits(middle) ? outside : inside) = middle;
+    }
+    const float back = outside * std::max(slack, 1.0f);
+    const auto [top, foot] = angles(back);
+    // Tipped so that the body's top and foot lie as far inside their edges of its part of the picture.
+    const float tilt = 0.5f * (top + foot) - 0.5f * (up + down);
+    return {ground + back * kBack + rise * back * kUp, glm::vec3(-glm::degrees(tilt), 0, 0), duration};
 }
 
 std::array<glm::vec3, 2> GenericBossStageDirector::PickBestSweep(

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/scene_util.h"
 #include "enemies/stage_director.h"
 #include "engine/base/curve.h"
 #include "engine/scene/routine.h"
@@ -47,6 +48,14 @@ public:
     /// The first sweep that sees the target most often along its way.
     static std::array<glm::vec3, 2> PickBestSweep(const std::vector<std::array<glm::vec3, 2>>& sweeps,
                                                   glm::vec3 target);
+    /// Where the introduction's camera stands to show the whole of a boss beneath the announcer's
+    /// band that carries its name. The boss stands at `ground` facing the camera, and its body
+    /// fills the box from `low` to `high`, measured from `ground` across the picture, up, and away
+    /// from the camera. The camera stands south of it, `rise` metres up for each metre back, as
+    /// near as its lens (`verticalFov` degrees, `aspect` its width over its height) allows and
+    /// `slack` times as far off, and tips up or down to hold the body in that part of the picture.
+    static PositionRotation FrameWholeBoss(glm::vec3 low, glm::vec3 high, glm::vec3 ground, float rise,
+                                           float slack, float verticalFov, float aspect, float duration);
 
     std::string SpawnerName;
     int32_t MinCount = 10;

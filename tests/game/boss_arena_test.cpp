@@ -6,9 +6,14 @@
 #include "enemies/boss_stage_director.h"
 #include "enemies/crowd_control.h"
 #include "enemies/spawning/enemy_spawner.h"
+#include "engine/base/maths.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/content/content.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/view.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
+#include "flow/camera/camera_follower.h"
 #include "flow/flow_fixture.h"
 #include "flow/level/interactables/level_triggers.h"
 #include "flow/level/tile_barriers.h"
@@ -64,6 +69,27 @@ protected:
     engine::Ref<GameManager> manager;
     engine::Ref<GraveyardDirector> director;
 };
+
+/// Where the corners of a box land in a portrait picture of 540 x 960 seen through `pose`.
+std::vector<glm::vec2> OnPicture(const engine::Bounds& box, const PositionRotation& pose, float fieldOfView) {
+    engine::View view;
+    view.position = pose.Position;
+    view.rotation = engine::EulerToQuat(pose.Rotation);
+    view.fieldOfView = fieldOfView;
+    view.viewport = {540, 960};
+    std::vector<glm::vec2> corners;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 at((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                           (corner & 4) ? box.max.z : box.min.z);
+        const glm::vec3 screen = view.WorldToScreen(at);
+        EXPECT_GT(screen.z, 0) << "in front of the camera";
+        corners.emplace_back(screen.x, screen.y);
+    }
+    return corners;
+}
+
+// The announcer's band with the boss's name covers the picture from 62 % of its height up to 79 %.
+constexpr float kBelowTheName = 0.62f * 960;
 
 class RooftopArena : public BossArena {
 protected:
@@ -201,6 +227,75 @@ TEST_F(BossArena, AStageWhoseGenerationLeftNoBossStartsNoFightAndLocksNothing) {
     EnterArena();
     EXPECT_FALSE(director->BattleStarted());
     EXPECT_FALSE(AnyBarrierRaised());
+}
+
+TEST_F(BossArena, TheIntroductionShowsTheWholeBossBeneathItsName) {
+    auto camera = manager->CameraController();
+    ASSERT_TRUE(camera);
+    ASSERT_GE(camera->animationCameras.size(), 2u);
+    EnterArena();
+    auto boss = director->Boss();
+    ASSERT_TRUE(boss);
+    // The camera has come down to its second place, below the boss, and looks up at it.
+    auto close = camera->animationCameras[1];
+    for (int frame = 0; frame < 120 && close->priority <= 1; ++frame)
+        Step();
+    ASSERT_GT(close->priority, 1);
+    Step(30);
+    engine::Bounds body;
+    for (const auto& model : boss->Owner().GetComponentsInChildren<engine::Model>(false))
+        for (const auto& renderer : model->Renderers())
+            body.Add(renderer->WorldBounds());
+    ASSERT_FALSE(body.Empty());
+    const PositionRotation pose{close->Owner().WorldPosition(),
+                                engine::QuatToEuler(close->Owner().WorldRotation()), 0};
+    EXPECT_LT(pose.Position.y, body.max.y) << "it looks up at the boss";
+    for (const glm::vec2 corner : OnPicture(body, pose, close->fieldOfView)) {
+        EXPECT_GE(corner.x, 0);
+        EXPECT_LE(corner.x, 540);
+        EXPECT_GE(corner.y, 0);
+        EXPECT_LE(corner.y, kBelowTheName);
+    }
+}
+
+TEST(BossCloseUp, ABossOfAnySizeFillsThePictureBelowItsNameWithoutLeavingIt) {
+    const glm::vec3 ground(3, 0.5f, -7);
+    const struct {
+        const char* what;
+        glm::vec3 low, high;
+    } bodies[] = {
+        {"a zombie's size", {-0.4f, 0, -0.3f}, {0.4f, 1.8f, 0.3f}},
+        {"a tall boss", {-0.7f, 0, -0.5f}, {0.7f, 3.4f, 0.5f}},
+        // Wide arms and a bell held out toward the camera.
+        {"a broad boss", {-2.2f, 0, -1.4f}, {1.8f, 2.6f, 0.6f}},
+    };
+    for (const auto& [what, low, high] : bodies)
+        for (const float rise : {1.0f / 3, 1.0f / 4}) {
+            SCOPED_TRACE(what);
+            const auto pose =
+                GenericBossStageDirector::FrameWholeBoss(low, high, ground, rise, 1, 40, 9.0f / 16, 1);
+            EXPECT_LT(pose.Position.z, ground.z) << "the camera stands south of the boss";
+            EXPECT_NEAR(pose.Position.y - ground.y, rise * (ground.z - pose.Position.z), 1e-3f);
+            // The camera looks north: across the picture is along x, away from it along z.
+            const auto corners = OnPicture(engine::Bounds::FromMinMax(ground + low, ground + high), pose, 40);
+            glm::vec2 least(1e9f), most(-1e9f);
+            for (const glm::vec2 corner : corners) {
+                least = glm::min(least, corner);
+                most = glm::max(most, corner);
+            }
+            EXPECT_GE(least.x, 0);
+            EXPECT_LE(most.x, 540);
+            EXPECT_GE(least.y, 0);
+            EXPECT_LE(most.y, kBelowTheName);
+            // Not lost in the distance: it fills most of its part of the picture one way or the other.
+            EXPECT_GT(std::max((most.x - least.x) / 540, (most.y - least.y) / kBelowTheName), 0.7f);
+        }
+    // Opening wider stands the camera farther off along the same slope.
+    const auto near = GenericBossStageDirector::FrameWholeBoss(bodies[1].low, bodies[1].high, ground, 0.25f,
+                                                               1, 40, 0.5625f, 1);
+    const auto far = GenericBossStageDirector::FrameWholeBoss(bodies[1].low, bodies[1].high, ground, 0.25f,
+                                                              1.3f, 40, 0.5625f, 1);
+    EXPECT_NEAR(ground.z - far.Position.z, 1.3f * (ground.z - near.Position.z), 1e-3f);
 }
 
 TEST_F(BossArena, TheClosingShotTakesTheSweepBehindTheBossWhenAllSeeItAlike) {

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/graphics/light.h"
 #include "levelgen/kit_descriptor.h"
 #include "levelgen/stage_fixture.h"
 #include "levelgen/tile_descriptor.h"
@@ -131,6 +132,27 @@ TEST(StageGeneration, EveryWorldNamesAKitThatBuildsAWalledStageWhoseExitCanBeRea
         EXPECT_FALSE(gen.GeneratedZombies.empty()) << "built as " << gen.World()->Tag;
         EXPECT_EQ(OpenEdgesToTheVoid(gen), std::vector<std::string>());
     }
+}
+
+TEST(StageGeneration, TheGraveyardByNightLaysTheGraveyardsStageUnderADarkerSky) {
+    struct Look {
+        size_t stage;
+        glm::vec4 sky, fog;
+    };
+    const auto built = [](const char* kit) {
+        test::GeneratedStage stage(4242, 2, 0, test::GraveyardWorld(kit));
+        EXPECT_TRUE(stage.built) << kit;
+        const engine::Environment& environment = engine::SceneEnvironment();
+        return Look{test::StageHash(*stage.gen), environment.skyLight, environment.fogColor};
+    };
+    const Look dusk = built("templates/kits/graveyard");
+    const Look night = built("templates/kits/spooky_graveyard");
+    // The night kit takes the graveyard's tiles whole: one seed lays the same stage in both.
+    EXPECT_EQ(night.stage, dusk.stage);
+    const auto brightness = [](glm::vec4 c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; };
+    EXPECT_LT(brightness(night.sky), 0.8f * brightness(dusk.sky));
+    EXPECT_LT(brightness(night.fog), brightness(dusk.fog));
+    EXPECT_GT(night.sky.z, night.sky.x) << "a cold blue night";
 }
 
 TEST(StageGeneration, OneSeedGivesOneStage) {
