@@ -81,7 +81,7 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::RectTransform& pare
     UI->Show();
     timeFromShowing = 0;
     engine::RebuildLayout();
-    PointAtPivotOf(parentRect, alignment, forceCenter);
+    PointBeside(parentRect, alignment, forceCenter);
     return engine::Ref<CustomTooltip>(this);
 }
 
@@ -120,7 +120,7 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::Node& targetObject,
 }
 
 void CustomTooltip::SetPositionFrom(const engine::RectTransform& parentRect) {
-    PointAtPivotOf(parentRect, preferedOrientation, false);
+    PointBeside(parentRect, preferedOrientation, false);
 }
 
 void CustomTooltip::SetPosition3D(glm::vec3 position) {
@@ -182,7 +182,7 @@ void CustomTooltip::OnUpdate() {
     if (Moved(safe, lastSafeArea)) {
         lastSafeArea = safe;
         if (targetRect)
-            PointAtPivotOf(*targetRect, preferedOrientation, false);
+            PointBeside(*targetRect, preferedOrientation, false);
         else if (!lastTargetObject)
             PointAtScreenPixel(lastExactPosition, preferedOrientation);
     }
