@@ -345,7 +345,7 @@ std::string LessonWeaponFor(const std::string& defaultWeapon, const std::string&
 }
 
 bool AbilityCanHurt(const PlayerAbility* ability) {
-    return ability && typeid(*ability) != typeid(Dash);
+    return ability && ability->CanHurt();
 }
 
 namespace {
