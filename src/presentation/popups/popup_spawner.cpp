@@ -31,14 +31,17 @@ struct PopupSpawner::Kind {
     /// A text that rises straight up stacks over those still rising near it, a line each, so
     /// that two pickups at once ("Common key" and "+15") read apart.
     bool stacks = false;
+    /// A text that keeps to its place but holds the first line of the stack there, so that a
+    /// kill's XP rises clear of the hit numbers that fall where it died.
+    bool holdsLine = false;
 };
 
 namespace {
 
 constexpr glm::vec3 kUp{0, 1, 0};
 // Hits show their number large enough to read in a fight, criticals larger still.
-const PopupSpawner::Kind kDamage{-1, 1.3f, true, {0, -1, 0}, 1, 1};
-const PopupSpawner::Kind kCritical{0, 1.9f, true, kUp, 1.5f, 3};
+const PopupSpawner::Kind kDamage{-1, 1.3f, true, {0, -1, 0}, 1, 1, false, false, true};
+const PopupSpawner::Kind kCritical{0, 1.9f, true, kUp, 1.5f, 3, false, false, true};
 const PopupSpawner::Kind kStrike{2, 1, true, kUp, 1, 3};
 const PopupSpawner::Kind kXP{-1, 1, false, kUp, 2, 1, false, true};
 const PopupSpawner::Kind kLevelUp{3, 3, false, kUp, 1.5f, 3, true};
@@ -157,7 +160,7 @@ void PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string&
     // Without a camera of its own the spawner projects with the picture's camera.
     const auto camera = projectionCamera ? projectionCamera : engine::Camera::Main();
     label->StartWith(engine::Ref<PopupSpawner>(this), text, camera, kind.gradient, color, kind.scale, motion);
-    if (kind.stacks) stacked.push_back({label, label->Starts(), position, line});
+    if (kind.stacks || kind.holdsLine) stacked.push_back({label, label->Starts(), position, line});
 }
 
 void PopupSpawner::ShowDamage(glm::vec3 position, int amount) {
