@@ -138,6 +138,9 @@ TEST(PopupSpawner, TheXPOfAKillRisesClearOfItsHitNumbers) {
     EXPECT_EQ(lift([&] { stage.spawner->ShowDamage(zombie, 12); }), 0) << "numbers keep to their hit";
     EXPECT_GT(lift([&] { stage.spawner->ShowXP(zombie, 10); }), 30);
     EXPECT_EQ(lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(6, 0, 0), 10); }), 0);
+    // Two kills side by side, three metres apart across the screen, would write over each other.
+    EXPECT_GT(lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(9, 0, 0), 5); }), 30);
+    EXPECT_EQ(lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(6, 0, 3), 5); }), 0) << "a row nearer";
     // Once the numbers are gone, the next kill's XP starts at its place again.
     stage.Run(2.1);
     EXPECT_EQ(lift([&] { stage.spawner->ShowXP(zombie, 10); }), 0);
