@@ -73,8 +73,8 @@ TEST(Tooltips, ATooltipNearTheTopTurnsBelowAndATapOutsideHidesIt) {
     EXPECT_TRUE(shown->UI->IsHidden());
 }
 
-// A card's description stands above it, or below it when the card sits high on the screen; it
-// never covers the card it tells about, and stays inside the screen.
+// A card's description, put beside the card, stands above it, or below it when the card sits
+// high on the screen; it never covers the card it tells about, and stays inside the screen.
 TEST(Tooltips, ATooltipOverACardStandsClearOfTheWholeCard) {
     TooltipFixture ui;
     for (const float y : {0.0f, -150.0f}) {
@@ -82,6 +82,7 @@ TEST(Tooltips, ATooltipOverACardStandsClearOfTheWholeCard) {
         ui.Step();
         const auto cardRect = card->GetComponent<engine::RectTransform>();
         auto shown = game::TooltipManager::ShowTitleTooltip(*cardRect, "Tough skin", "Takes less damage.");
+        shown->PointBeside(*cardRect);
         ui.Step(20);
         const engine::UiRect panel = shown->GetNode()->GetComponent<engine::RectTransform>()->WorldBounds();
         const engine::UiRect box = cardRect->WorldBounds();

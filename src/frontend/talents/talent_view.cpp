@@ -146,8 +146,10 @@ void TalentViewController::Reset() {
 void TalentViewController::OnShowDescription() {
     UISounds::PlayClick();
     if (auto rect = Owner().GetComponent<engine::RectTransform>())
-        TooltipManager::ShowTitleTooltip(*rect, talentName->text, talentDescription,
-                                         PointyPanel::Orientation::Top);
+        // The description stands beside the card, above it or below, and never over it.
+        if (auto tip = TooltipManager::ShowTitleTooltip(*rect, talentName->text, talentDescription,
+                                                        PointyPanel::Orientation::Top))
+            tip->PointBeside(*rect, PointyPanel::Orientation::Top);
 }
 
 void TalentViewController::OnUpdate() {

@@ -81,7 +81,7 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::RectTransform& pare
     UI->Show();
     timeFromShowing = 0;
     engine::RebuildLayout();
-    PointBeside(parentRect, alignment, forceCenter);
+    PointAtPivotOf(parentRect, alignment, forceCenter);
     return engine::Ref<CustomTooltip>(this);
 }
 
@@ -120,7 +120,7 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::Node& targetObject,
 }
 
 void CustomTooltip::SetPositionFrom(const engine::RectTransform& parentRect) {
-    PointBeside(parentRect, preferedOrientation, false);
+    PointAtPivotOf(parentRect, preferedOrientation, false);
 }
 
 void CustomTooltip::SetPosition3D(glm::vec3 position) {
@@ -182,7 +182,7 @@ void CustomTooltip::OnUpdate() {
     if (Moved(safe, lastSafeArea)) {
         lastSafeArea = safe;
         if (targetRect)
-            PointBeside(*targetRect, preferedOrientation, false);
+            PointAtPivotOf(*targetRect, preferedOrientation, false);
         else if (!lastTargetObject)
             PointAtScreenPixel(lastExactPosition, preferedOrientation);
     }
