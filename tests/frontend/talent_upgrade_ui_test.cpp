@@ -54,6 +54,10 @@ protected:
 TEST_F(TalentUpgradeUITest, AShortWalletSaysSoAndChangesNothing) {
     ASSERT_EQ(Purse()[Currency::Dukat()], 0);
     EXPECT_EQ(screen->TalentViews().size(), Account::MyAccount().Talents->Count());
+    // A card built while the screen was hidden keeps the locked look it was given once it shows.
+    const auto& locked = *screen->TalentViews().at("talent-health");
+    EXPECT_EQ(locked.talentName->text, "LOCKED");
+    EXPECT_EQ(locked.talentName->color, locked.lockedTextColor);
     auto shortButton = Node("safe/panel/buttons/short");
     ASSERT_TRUE(shortButton && shortButton->ActiveSelf());
     Tap(shortButton);
@@ -82,6 +86,9 @@ TEST_F(TalentUpgradeUITest, AnUpgradeRaisesTheStartingPerksFirstAndARerollMovesI
     const std::string described = "Extra perk choices at the start of every run: 1.";
     EXPECT_EQ(Node("front/description")->GetComponent<engine::UiText>()->text, described);
     EXPECT_EQ(screen->TalentViews().at("upgrade_startingPerks")->Description(), described);
+    // What it gave before the raise and what it gives now read side by side.
+    EXPECT_EQ(Node("front/before/value")->GetComponent<engine::UiText>()->text, "0");
+    EXPECT_EQ(Node("front/before/now")->GetComponent<engine::UiText>()->text, "1");
 
     // The next raise costs 60 dukats, so a reroll costs the root of 6: 2 gems.
     Purse().AddAmount(Currency::Gem(), 10, "test");

@@ -123,6 +123,29 @@ TEST(PopupSpawner, PickupTextsAtOnePlaceStackALineApartUntilTheyGo) {
     EXPECT_EQ(lift([&] { stage.spawner->ShowHeal(hero, 20); }), 0);
 }
 
+// A kill shows the blow's number and the XP it gave at one place: the XP rises a line above the
+// numbers still falling there, and right at the place of a kill that showed no number.
+TEST(PopupSpawner, TheXPOfAKillRisesClearOfItsHitNumbers) {
+    PopupStage stage;
+    stage.pool->prewarmCount = 8;
+    stage.pool->Reinitialize();
+    const auto lift = [&](auto show) {
+        show();
+        return stage.pool->At((stage.pool->Robin() + stage.pool->Count() - 1) % stage.pool->Count())->Lift();
+    };
+    const glm::vec3 zombie{3, 1, 4};
+    EXPECT_EQ(lift([&] { stage.spawner->ShowCriticalDamage(zombie, 40); }), 0);
+    EXPECT_EQ(lift([&] { stage.spawner->ShowDamage(zombie, 12); }), 0) << "numbers keep to their hit";
+    EXPECT_GT(lift([&] { stage.spawner->ShowXP(zombie, 10); }), 30);
+    EXPECT_EQ(lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(6, 0, 0), 10); }), 0);
+    // Two kills side by side, three metres apart across the screen, would write over each other.
+    EXPECT_GT(lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(9, 0, 0), 5); }), 30);
+    EXPECT_EQ(lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(6, 0, 3), 5); }), 0) << "a row nearer";
+    // Once the numbers are gone, the next kill's XP starts at its place again.
+    stage.Run(2.1);
+    EXPECT_EQ(lift([&] { stage.spawner->ShowXP(zombie, 10); }), 0);
+}
+
 TEST(PopupSpawner, CapsTheScaleAtTen) {
     PopupStage stage;
     stage.pool->templateComponent->scaleCurve = engine::Curve::Constant(5);

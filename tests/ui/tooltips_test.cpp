@@ -2,6 +2,7 @@
 #include "ui/tooltips/tooltips.h"
 #include "engine/content/content.h"
 #include "engine/graphics/camera.h"
+#include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
 #include "engine/gui/ui_fixture.h"
@@ -70,6 +71,31 @@ TEST(Tooltips, ATooltipNearTheTopTurnsBelowAndATapOutsideHidesIt) {
     ui.Tap({100, 100});
     ui.Step(20);
     EXPECT_TRUE(shown->UI->IsHidden());
+}
+
+// A card's description, put beside the card, stands above it, or below it when the card sits
+// high on the screen; it never covers the card it tells about, and stays inside the screen.
+TEST(Tooltips, ATooltipOverACardStandsClearOfTheWholeCard) {
+    TooltipFixture ui;
+    for (const float y : {0.0f, -150.0f}) {
+        auto card = ui.Box(ui.safe, "card", {0, y}, {200, 250}, {0.5f, y < 0 ? 1.0f : 0.5f});
+        ui.Step();
+        const auto cardRect = card->GetComponent<engine::RectTransform>();
+        auto shown = game::TooltipManager::ShowTitleTooltip(*cardRect, "Tough skin", "Takes less damage.");
+        shown->PointBeside(*cardRect);
+        ui.Step(20);
+        const engine::UiRect panel = shown->GetNode()->GetComponent<engine::RectTransform>()->WorldBounds();
+        const engine::UiRect box = cardRect->WorldBounds();
+        EXPECT_EQ(shown->Placement(), static_cast<int>(y < 0 ? Orientation::Bottom : Orientation::Top)) << y;
+        const glm::vec2 overlap = panel.Intersect(box).size;
+        EXPECT_LE(overlap.x * overlap.y, 0) << y;
+        const engine::UiRect screen = engine::Screen::SafeArea();
+        EXPECT_GE(panel.min.y, screen.min.y) << y;
+        EXPECT_LE(panel.Max().y, screen.Max().y) << y;
+        shown->Hide();
+        ui.Step(20);
+        engine::Destroy(card);
+    }
 }
 
 TEST(Tooltips, ATitledTooltipTakesAColourForOneShowOnly) {

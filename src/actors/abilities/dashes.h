@@ -24,6 +24,8 @@ class DecoyDash : public Dash {
 public:
     static void Describe(engine::TypeInfo<DecoyDash>& type);
     void PerformAbility() override;
+    /// Its decoy bursts among the zombies it drew.
+    bool CanHurt() const override { return true; }
 
     /// The decoy: a template whose root carries a `TauntDummyActor`.
     std::shared_ptr<engine::Template> tauntTargetTemplate;

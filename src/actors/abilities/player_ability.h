@@ -54,6 +54,8 @@ public:
     bool CanPerformActions() override { return !IsActive; }
     bool CanAnimate() override { return true; }
     virtual void PerformAbility();
+    /// Whether the ability can put an enemy down by itself, as the family plot's lesson asks.
+    virtual bool CanHurt() const { return true; }
 
     /// Turns an actor to look along a direction, yaw only; a zero direction gives a yaw of 0.
     static void FaceYaw(Actor& performer, glm::vec3 direction);
@@ -85,6 +87,8 @@ public:
     float vfxHeightPos = 1;
     float dashItensity = 40;
     void PerformAbility() override;
+    /// A plain dash only moves the character.
+    bool CanHurt() const override { return false; }
 
     /// Pushes the performer by `intensity` along its ability direction, passing through actors.
     static void DashPush(Actor& performer, float intensity, float duration);

@@ -10,12 +10,23 @@ namespace engine {
 
 enum class BlendMode { Opaque, Alpha, Additive };
 
+/// The names of the properties that the renderer reads, for whatever sets them.
+namespace MaterialProperty {
+/// Multiplies the vertex colours; its alpha fades a see-through surface.
+inline constexpr const char* Color = "color";
+/// Light added to the surface; its alpha is the strength.
+inline constexpr const char* Emission = "emission";
+/// 0..1 toward white, for hits.
+inline constexpr const char* Flash = "flash";
+/// Strength of the rim light.
+inline constexpr const char* Rim = "rim";
+}  // namespace MaterialProperty
+
 /// How a surface is shaded: named colours and numbers that the shaders read. Materials are
 /// shared; whatever changes one thing's look (a hit flash, a fade) first takes a private copy
 /// with `Clone`, so that all the others keep theirs.
 ///
-/// Known names: "color" (multiplies the vertex colours), "emission" (added light, alpha is its
-/// strength), "flash" (0..1 toward white, for hits), "rim" (strength of the rim light).
+/// The renderer reads the names of `MaterialProperty`.
 class Material {
 public:
     std::string name;

@@ -361,7 +361,7 @@ std::string LessonWeaponFor(const std::vector<std::string>& offered, const std::
 }
 
 bool AbilityCanHurt(const PlayerAbility* ability) {
-    return ability && typeid(*ability) != typeid(Dash);
+    return ability && ability->CanHurt();
 }
 
 namespace {

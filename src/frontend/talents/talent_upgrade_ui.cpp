@@ -44,6 +44,7 @@ void TalentUpgradeUI::Describe(engine::TypeInfo<TalentUpgradeUI>& type) {
     type.Field("rerollPrice", &TalentUpgradeUI::rerollPrice);
     type.Field("upfrontTalentView", &TalentUpgradeUI::upfrontTalentView).Required();
     type.Field("prevTalentAmount", &TalentUpgradeUI::prevTalentAmount);
+    type.Field("nextTalentAmount", &TalentUpgradeUI::nextTalentAmount);
     type.Field("previousTalentParent", &TalentUpgradeUI::previousTalentParent);
     type.Field("upfrontTalentDesc", &TalentUpgradeUI::upfrontTalentDesc);
     type.Field("notEnoughDukatsDialog", &TalentUpgradeUI::notEnoughDukatsDialog).Required();
@@ -106,6 +107,7 @@ void TalentUpgradeUI::BuildGrid() {
     currentUpfrontTalent = {};
     for (const ITalent& talent : *talentsCollection) {
         auto node = engine::Instantiate(*talentViewPrefab, grid);
+        node->name = talent.Tag();  // each card by its talent, as a tap of a script names it
         node->SetActive(true);
         auto view = node->GetComponent<TalentViewController>();
         if (!view) throw engine::Error("a talent card's template has no TalentViewController");
@@ -241,9 +243,11 @@ void TalentUpgradeUI::OnTalentUpgrade(ITalent& talent) {
     upfrontTalentView->Init(talent);
     upfrontTalentView->FlareUp();
     if (upfrontTalentDesc) upfrontTalentDesc->text = talent.Description();
-    if (prevTalentAmount)
-        prevTalentAmount->text =
-            std::to_string(talent.GetLevelValue(talent.Level() - 1)) + (talent.PercentileValues() ? "%" : "");
+    const auto amount = [&](int level) {
+        return std::to_string(talent.GetLevelValue(level)) + (talent.PercentileValues() ? "%" : "");
+    };
+    if (prevTalentAmount) prevTalentAmount->text = amount(talent.Level() - 1);
+    if (nextTalentAmount) nextTalentAmount->text = amount(talent.Level());
     if (auto found = talentViews.find(talent.Tag()); found != talentViews.end() && found->second) {
         found->second->OnTalentUpgrade(talent);
         currentUpfrontTalent = found->second;

@@ -45,6 +45,8 @@ public:
     engine::Ref<engine::UiText> rerollPrice;
     engine::Ref<TalentViewController> upfrontTalentView;
     engine::Ref<engine::UiText> prevTalentAmount;
+    /// Beside it, what the talent gives at its new level.
+    engine::Ref<engine::UiText> nextTalentAmount;
     /// The block around the value before the raise; the content places it, the screen leaves it be.
     engine::Ref<engine::Node> previousTalentParent;
     engine::Ref<engine::UiText> upfrontTalentDesc;

@@ -38,8 +38,10 @@ void TalentViewController::Describe(engine::TypeInfo<TalentViewController>& type
     type.Handler("OnShowDescription", &TalentViewController::OnShowDescription);
 }
 
+// A card made under a hidden screen is created only once the screen shows, after the screen has
+// shown its talent on it: the editor's look is for a card that shows no talent yet.
 void TalentViewController::OnCreate() {
-    if (level == 0) SetIcon(DefaultTalentIcon, IconColor, BackgroundColor);
+    if (level == 0 && !showsTalent) SetIcon(DefaultTalentIcon, IconColor, BackgroundColor);
 }
 
 void TalentViewController::SetIcon(const std::string& icon, glm::vec4 newIconColor,
@@ -72,6 +74,7 @@ void TalentViewController::TintIcon() {
 }
 
 void TalentViewController::Init(const ITalent& talent) {
+    showsTalent = true;
     level = talent.Level();
     mainGlowAlpha = mainGlow->color.w;
     if (backGlow) backGlowAlpha = backGlow->color.w;
@@ -143,8 +146,10 @@ void TalentViewController::Reset() {
 void TalentViewController::OnShowDescription() {
     UISounds::PlayClick();
     if (auto rect = Owner().GetComponent<engine::RectTransform>())
-        TooltipManager::ShowTitleTooltip(*rect, talentName->text, talentDescription,
-                                         PointyPanel::Orientation::Top);
+        // The description stands beside the card, above it or below, and never over it.
+        if (auto tip = TooltipManager::ShowTitleTooltip(*rect, talentName->text, talentDescription,
+                                                        PointyPanel::Orientation::Top))
+            tip->PointBeside(*rect, PointyPanel::Orientation::Top);
 }
 
 void TalentViewController::OnUpdate() {

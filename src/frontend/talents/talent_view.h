@@ -76,6 +76,8 @@ private:
     float mainGlowAlpha = 1;
     float phase = 0;
     std::string talentDescription;
+    /// Set once `Init` has shown a talent on the card.
+    bool showsTalent = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "actors/core/damage.h"
 #include "engine/content/type_info.h"
 #include "engine/graphics/light.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
@@ -114,15 +115,14 @@ void WorldService::UpdateElements() {
     }
     currentGlowColor.w = GlowColor.w * t;
     currentEmissiveColor.w = emissionMax * t;
-    if (glow) glow->MaterialInstance().SetColor(spTint, currentGlowColor);
+    if (glow) glow->MaterialInstance().SetColor(engine::MaterialProperty::Color, currentGlowColor);
     if (sign) {
         // The glowing bone draws with a copy of its own, so that the sign's other parts and the
         // other signs of its kind stay as they are.
         const auto faces = sign->Renderers();
         if (signGlowMaterialIndex >= 0 && static_cast<size_t>(signGlowMaterialIndex) < faces.size()) {
             engine::Material& face = faces[static_cast<size_t>(signGlowMaterialIndex)]->MaterialInstance();
-            face.SetColor(spEmission, currentEmissiveColor);
-            face.SetColor("emission", currentEmissiveColor);  // what the renderer lights it with
+            face.SetColor(engine::MaterialProperty::Emission, currentEmissiveColor);
         }
     }
     if (glow) {

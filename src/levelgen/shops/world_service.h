@@ -33,15 +33,13 @@ class PositionSlider;
 class WorldService : public WorldComponent, public engine::TriggerListener {
 public:
     static constexpr float ChangeCooldown = 1;
-    /// The colours of the glow's and the sign's materials that the phase fades.
-    static constexpr const char* spTint = "_TintColor";
-    static constexpr const char* spEmission = "_EmissionTint";
     static void Describe(engine::TypeInfo<WorldService>& type);
     bool SingleInstance() const override { return false; }
 
     std::vector<engine::Ref<PositionSlider>> sliders;
     engine::Ref<engine::Light> light;
-    engine::Ref<engine::MeshRenderer> glow;
+    /// A glow on the ground before the counter, tinted and faded by the opening.
+    engine::Ref<engine::Model> glow;
     /// The booth's sign: a model's materials are its bones', one each, and the one at
     /// `signGlowMaterialIndex` glows while the booth is open.
     engine::Ref<engine::Model> sign;

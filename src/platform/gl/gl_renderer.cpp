@@ -532,11 +532,12 @@ void GlRenderer::MakeBatches(const engine::Frame& frame, Pass pass) {
             case Pass::Opaque:
             case Pass::Transparent: {
                 const engine::Material& material = *item.material;
-                instance.color = material.GetColor("color");
-                const glm::vec4 emission = material.GetColor("emission", glm::vec4(0));
+                namespace property = engine::MaterialProperty;
+                instance.color = material.GetColor(property::Color);
+                const glm::vec4 emission = material.GetColor(property::Emission, glm::vec4(0));
                 instance.emission = glm::vec4(glm::vec3(emission) * emission.w,
-                                              std::clamp(material.GetFloat("flash"), 0.0f, 1.0f));
-                instance.extra.x = material.GetFloat("rim");
+                                              std::clamp(material.GetFloat(property::Flash), 0.0f, 1.0f));
+                instance.extra.x = material.GetFloat(property::Rim);
                 break;
             }
             case Pass::Outline:

@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -31,14 +32,17 @@ struct PopupSpawner::Kind {
     /// A text that rises straight up stacks over those still rising near it, a line each, so
     /// that two pickups at once ("Common key" and "+15") read apart.
     bool stacks = false;
+    /// A text that keeps to its place but holds the first line of the stack there, so that a
+    /// kill's XP rises clear of the hit numbers that fall where it died.
+    bool holdsLine = false;
 };
 
 namespace {
 
 constexpr glm::vec3 kUp{0, 1, 0};
 // Hits show their number large enough to read in a fight, criticals larger still.
-const PopupSpawner::Kind kDamage{-1, 1.3f, true, {0, -1, 0}, 1, 1};
-const PopupSpawner::Kind kCritical{0, 1.9f, true, kUp, 1.5f, 3};
+const PopupSpawner::Kind kDamage{-1, 1.3f, true, {0, -1, 0}, 1, 1, false, false, true};
+const PopupSpawner::Kind kCritical{0, 1.9f, true, kUp, 1.5f, 3, false, false, true};
 const PopupSpawner::Kind kStrike{2, 1, true, kUp, 1, 3};
 const PopupSpawner::Kind kXP{-1, 1, false, kUp, 2, 1, false, true};
 const PopupSpawner::Kind kLevelUp{3, 3, false, kUp, 1.5f, 3, true};
@@ -46,8 +50,10 @@ const PopupSpawner::Kind kPrize{0, 1.25f, true, kUp, 1.5f, 3, true, true};
 const PopupSpawner::Kind kCurrency{-1, 1, false, kUp, 1, 1, false, true};
 const PopupSpawner::Kind kItemName{-1, 0.75f, false, {0, 0.5f, 0}, 2, 1, true, true};
 const PopupSpawner::Kind kError{-1, 1, false, kUp, 2, 1, true, true};
-/// Texts that start this near each other (in metres, over the ground) share a stack.
-constexpr float kStackReach = 2.5f;
+/// Texts that start this near each other (in metres, over the ground) share a stack: farther
+/// across the screen than up it, since a line of text is much wider than it is high.
+constexpr float kStackReachAcross = 4.0f;
+constexpr float kStackReachAlong = 2.0f;
 /// One line of a stack, in canvas units: the labels' type and its outline, with a little air.
 constexpr float kStackLine = 44;
 const PopupSpawner::Kind kDebug{-1, 1, false, kUp, 3, 1, true};
@@ -130,7 +136,7 @@ glm::vec4 PopupSpawner::GradientColor(int index, float time) const {
 int PopupSpawner::FreeLine(glm::vec3 at) const {
     std::vector<int> taken;
     for (const auto& text : stacked)
-        if (glm::distance(glm::vec2(text.at.x, text.at.z), glm::vec2(at.x, at.z)) < kStackReach)
+        if (std::abs(text.at.x - at.x) < kStackReachAcross && std::abs(text.at.z - at.z) < kStackReachAlong)
             taken.push_back(text.line);
     int line = 0;
     while (std::find(taken.begin(), taken.end(), line) != taken.end())
@@ -157,7 +163,7 @@ void PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string&
     // Without a camera of its own the spawner projects with the picture's camera.
     const auto camera = projectionCamera ? projectionCamera : engine::Camera::Main();
     label->StartWith(engine::Ref<PopupSpawner>(this), text, camera, kind.gradient, color, kind.scale, motion);
-    if (kind.stacks) stacked.push_back({label, label->Starts(), position, line});
+    if (kind.stacks || kind.holdsLine) stacked.push_back({label, label->Starts(), position, line});
 }
 
 void PopupSpawner::ShowDamage(glm::vec3 position, int amount) {

@@ -161,6 +161,22 @@ void PointyPanel::PointAtPivotOf(const engine::RectTransform& target, Orientatio
         PointAt(target, target.pivot.x, target.pivot.y, preferred);
 }
 
+void PointyPanel::PointBeside(const engine::RectTransform& target, Orientation preferred, bool forceCenter) {
+    PointAtPivotOf(target, preferred, forceCenter);
+    if (forceCenter) return;  // what asks for the middle points there: a spot, not a thing shown
+    const int top = static_cast<int>(Orientation::Top), bottom = static_cast<int>(Orientation::Bottom);
+    if (placement != top && placement != bottom) return;
+    const auto corners = target.WorldCorners();
+    const glm::vec2 low(corners[0]), high(corners[2]);
+    const float x = low.x + (high.x - low.x) * target.pivot.x;
+    for (const int side : {placement, top + bottom - placement}) {
+        PointAtScreenPixel({x, side == top ? high.y : low.y}, static_cast<Orientation>(side), true);
+        if (placement == side) return;
+    }
+    // Neither above nor below has the room: the panel points at the target as it would have.
+    PointAtPivotOf(target, preferred, false);
+}
+
 void PointyPanel::PointAtWorld3D(glm::vec3 worldPosition, Orientation preferred,
                                  const engine::Camera* camera) {
     engine::Ref<engine::Camera> main;

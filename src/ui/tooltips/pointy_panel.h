@@ -46,6 +46,12 @@ public:
                  Orientation preferred = Orientation::Top);
     void PointAtPivotOf(const engine::RectTransform& target, Orientation preferred = Orientation::Top,
                         bool forceCenter = false);
+    /// As `PointAtPivotOf`, but a panel that takes the place above or below stands clear of the
+    /// whole target: it points at the middle of the target's top or bottom edge, on whichever of
+    /// the two it fits, so that it never covers what it tells about. One forced to the middle
+    /// points at the middle.
+    void PointBeside(const engine::RectTransform& target, Orientation preferred = Orientation::Top,
+                     bool forceCenter = false);
     /// The placement of the last pointing.
     int Placement() const { return placement; }
 

@@ -151,9 +151,11 @@ TEST_F(IngameTutorialsTest, TheWeaponLessonsCrateOffersEveryCharacterAWeaponHeLa
 TEST_F(IngameTutorialsTest, OnlyThePlainDashCannotHurt) {
     game::Dash dash;
     game::OffensiveDash charge;
+    game::DecoyDash decoy;
     game::Kick kick;
     EXPECT_FALSE(game::AbilityCanHurt(nullptr));
     EXPECT_FALSE(game::AbilityCanHurt(&dash));
+    EXPECT_TRUE(game::AbilityCanHurt(&decoy));
     EXPECT_TRUE(game::AbilityCanHurt(&charge));
     EXPECT_TRUE(game::AbilityCanHurt(&kick));
 }

@@ -226,6 +226,30 @@ TEST_F(WorldServiceTest, AnOpenBoothHoldsAnEdgeArrowUntilAZombieOrALockClosesIt)
     EXPECT_EQ(indicators->icons.size(), 2u);
 }
 
+// The glow before the counter shows only while the booth is open, and fades in with the opening
+// through the tint that the renderer draws it with.
+TEST_F(WorldServiceTest, TheGlowBeforeTheCounterFadesInWithTheOpening) {
+    auto booth = Booth();
+    auto glow = booth->Owner().AddChild("glow")->AddComponent<engine::Model>();
+    glow->model = "models/effects/booth_glow";
+    glow->Build();
+    glow->Owner().SetActive(false);
+    booth->glow = glow;
+    const auto tint = [&] { return glow->MaterialInstance().GetColor(engine::MaterialProperty::Color); };
+    Run(booth, 50);
+    EXPECT_FALSE(glow->Owner().ActiveSelf()) << "closed, it does not glow";
+    Run(booth, 12 + 10);
+    ASSERT_TRUE(booth->IsOpen());
+    EXPECT_TRUE(glow->Owner().ActiveSelf());
+    EXPECT_GT(tint().w, 0);
+    EXPECT_LT(tint().w, 1);
+    Run(booth, 40);
+    EXPECT_EQ(tint(), booth->GlowColor);
+    booth->Lock();
+    Run(booth, 60);
+    EXPECT_FALSE(glow->Owner().ActiveSelf());
+}
+
 TEST_F(WorldServiceTest, TheSignsGlowingPartLightsWithThePhaseAndItsOtherPartsStayAsTheyAre) {
     auto booth = Booth();
     auto sign = booth->Owner().AddChild("sign")->AddComponent<engine::Model>();

@@ -1,6 +1,7 @@
 // The OpenGL ES renderer draws what the frame holds, where it should be, in its colours.
 #include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/post_volume.h"
 #include "engine/scene/application.h"
@@ -94,6 +95,23 @@ TEST_F(Drawing, ABoxShowsItsTopInItsColourWhereTheCameraProjectsIt) {
     Draw();
     EXPECT_EQ(picture->Stats().triangles, 12);
     EXPECT_EQ(picture->Stats().drawCalls, 1);
+}
+
+// What tints a thing and what makes it glow are the material's properties of those names: a
+// white box takes its tint, and a black one shines in its emission's colour.
+TEST_F(Drawing, AMaterialsColourTintsWhatItDrawsAndItsEmissionMakesItGlow) {
+    Box({1, 0, 1}, {1, 1, 1}, {1, 1, 1, 1})
+        ->MaterialInstance()
+        .SetColor(MaterialProperty::Color, {0, 1, 0, 1});
+    Box({-1, 0, -1}, {1, 1, 1}, {0, 0, 0, 1})
+        ->MaterialInstance()
+        .SetColor(MaterialProperty::Emission, {1, 0, 0, 1});
+    const Image image = Draw();
+    const glm::ivec3 tinted = At(image, glm::vec3(1, 0.5f, 1)), glowing = At(image, glm::vec3(-1, 0.5f, -1));
+    EXPECT_LT(tinted.x, 40);
+    EXPECT_GT(tinted.y, 160);
+    EXPECT_GT(glowing.x, 200);
+    EXPECT_LT(glowing.y, 40);
 }
 
 TEST_F(Drawing, TheSunsShadowPassLeavesOutTheDetailsThatLieOnABiggerPiece) {
