@@ -63,8 +63,6 @@ TEST_F(SeasonNodes, WithoutASeasonTheScreenListsNothingAndLeaves) {
     engine::DateTime::SetClock({});
 }
 
-// A bought node runs the bars up to it over a second, then the next node offers itself; the
-// premium pass asks first, and a yes buys nothing here, where the store sells it.
 TEST_F(SeasonNodes, EachNodeShowsEveryGiftOfItsTwoRewardsAsACardWithTheGiftsIcon) {
     MainPanel::ResetStatics();
     Instantiate("ui/frontend/home_base");
@@ -115,6 +113,8 @@ TEST_F(SeasonNodes, OnAWideScreenTheTrackKeepsThePhonesWidthInTheMiddle) {
     EXPECT_NEAR(list->Size().x, onPhone, 0.5f) << "back on the phone, it follows the screen again";
 }
 
+// A bought node runs the bars up to it over a second, then the next node offers itself; the
+// premium pass asks first, and a yes buys nothing here, where the store sells it.
 TEST_F(SeasonNodes, ABoughtNodeRunsTheBarsUpAndThePremiumYesBuysNothing) {
     MainPanel::ResetStatics();
     Instantiate("ui/frontend/home_base");

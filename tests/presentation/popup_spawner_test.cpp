@@ -47,6 +47,12 @@ struct PopupStage {
         for (double run = 0; run < seconds - 1e-9; run += kFrame)
             app.Step(kFrame);
     }
+    /// Shows a popup and gives how far it stands lifted off its place.
+    template <typename Show>
+    float Lift(Show show) {
+        show();
+        return pool->At((pool->Robin() + pool->Count() - 1) % pool->Count())->Lift();
+    }
 };
 
 TEST(PopupSpawner, TakesNumbersFromItsCachesAndBuildsTheOthers) {
@@ -103,24 +109,23 @@ TEST(PopupSpawner, PickupTextsAtOnePlaceStackALineApartUntilTheyGo) {
     PopupStage stage;
     stage.pool->prewarmCount = 8;
     stage.pool->Reinitialize();
-    const auto lift = [&](auto show) {
-        show();
-        return stage.pool->At((stage.pool->Robin() + stage.pool->Count() - 1) % stage.pool->Count())->Lift();
-    };
     const glm::vec3 hero{3, 0, 4};
-    const float first = lift([&] { stage.spawner->ShowItemName(hero, "Canned Beans"); });
-    const float second = lift([&] { stage.spawner->ShowItemName(hero + glm::vec3(0.5f, 1, 0), "Medkit"); });
-    const float third = lift([&] { stage.spawner->ShowDukats(hero, 15); });
+    const float first = stage.Lift([&] { stage.spawner->ShowItemName(hero, "Canned Beans"); });
+    const float second =
+        stage.Lift([&] { stage.spawner->ShowItemName(hero + glm::vec3(0.5f, 1, 0), "Medkit"); });
+    const float third = stage.Lift([&] { stage.spawner->ShowDukats(hero, 15); });
     EXPECT_EQ(first, 0);
     EXPECT_GT(second, first + 30) << "a line above, in canvas units";
     EXPECT_GT(third, second + 30);
-    EXPECT_EQ(lift([&] { stage.spawner->ShowGems(hero + glm::vec3(5, 0, 0), 3); }), 0) << "another place";
-    EXPECT_EQ(lift([&] { stage.spawner->ShowDamage(hero, 12); }), 0) << "hit numbers scatter on their own";
+    EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowGems(hero + glm::vec3(5, 0, 0), 3); }), 0)
+        << "another place";
+    EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowDamage(hero, 12); }), 0)
+        << "hit numbers scatter on their own";
     // The dukats are gone after a second: their line is free again, the names' still held.
     stage.Run(1.1);
-    EXPECT_EQ(lift([&] { stage.spawner->ShowHeal(hero, 20); }), third);
+    EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowHeal(hero, 20); }), third);
     stage.Run(1);
-    EXPECT_EQ(lift([&] { stage.spawner->ShowHeal(hero, 20); }), 0);
+    EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowHeal(hero, 20); }), 0);
 }
 
 // A kill shows the blow's number and the XP it gave at one place: the XP rises a line above the
@@ -129,21 +134,18 @@ TEST(PopupSpawner, TheXPOfAKillRisesClearOfItsHitNumbers) {
     PopupStage stage;
     stage.pool->prewarmCount = 8;
     stage.pool->Reinitialize();
-    const auto lift = [&](auto show) {
-        show();
-        return stage.pool->At((stage.pool->Robin() + stage.pool->Count() - 1) % stage.pool->Count())->Lift();
-    };
     const glm::vec3 zombie{3, 1, 4};
-    EXPECT_EQ(lift([&] { stage.spawner->ShowCriticalDamage(zombie, 40); }), 0);
-    EXPECT_EQ(lift([&] { stage.spawner->ShowDamage(zombie, 12); }), 0) << "numbers keep to their hit";
-    EXPECT_GT(lift([&] { stage.spawner->ShowXP(zombie, 10); }), 30);
-    EXPECT_EQ(lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(6, 0, 0), 10); }), 0);
+    EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowCriticalDamage(zombie, 40); }), 0);
+    EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowDamage(zombie, 12); }), 0) << "numbers keep to their hit";
+    EXPECT_GT(stage.Lift([&] { stage.spawner->ShowXP(zombie, 10); }), 30);
+    EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(6, 0, 0), 10); }), 0);
     // Two kills side by side, three metres apart across the screen, would write over each other.
-    EXPECT_GT(lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(9, 0, 0), 5); }), 30);
-    EXPECT_EQ(lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(6, 0, 3), 5); }), 0) << "a row nearer";
+    EXPECT_GT(stage.Lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(9, 0, 0), 5); }), 30);
+    EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowXP(zombie + glm::vec3(6, 0, 3), 5); }), 0)
+        << "a row nearer";
     // Once the numbers are gone, the next kill's XP starts at its place again.
     stage.Run(2.1);
-    EXPECT_EQ(lift([&] { stage.spawner->ShowXP(zombie, 10); }), 0);
+    EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowXP(zombie, 10); }), 0);
 }
 
 TEST(PopupSpawner, CapsTheScaleAtTen) {
