@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -60,6 +61,28 @@ engine::Ref<game::RoomGenerator> BuildStage(engine::Application& app, const std:
     // The ground light, as a playing scene bakes it once its stage stands.
     gen->BakeLighting();
     return gen;
+}
+
+/// The first node of the built stage that carries a component of the kind and passes the test.
+engine::Ref<engine::Node> FirstNodeWith(const game::RoomGenerator& gen, const engine::TypeRecord& kind,
+                                        const std::function<bool(const engine::Node&)>& wanted) {
+    for (const auto& component : gen.RoomRoot->GetComponentsInChildren<engine::Component>())
+        if (const auto* own = engine::Types::Of(*component);
+            own && own->IsA(kind) && wanted(*component->GetNode()))
+            return component->GetNode();
+    return {};
+}
+
+void LookAt(engine::Node& camera, glm::vec3 focus, float distance);
+
+/// A picture of the node as close as the game's camera follows the player.
+void ShootAt(engine::Application& app, platform::Picture& picture, const engine::Node& node,
+             const std::filesystem::path& file) {
+    auto camera = app.ActiveScene().CreateNode("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>();
+    LookAt(*camera, node.WorldPosition(), 12);
+    Shoot(app, picture, file);
 }
 
 /// Looks at the point as the game's camera looks at the player: from behind and 55 degrees down.
@@ -156,20 +179,11 @@ TEST(StagePicture, DrawsEachTrapInAStageOfItsKit) {
                 engine::Application app;
                 auto gen = BuildStage(app, trap.kit, seed);
                 ASSERT_TRUE(gen);
-                engine::Ref<engine::Node> found;
-                for (const auto& component : gen->RoomRoot->GetComponentsInChildren<engine::Component>())
-                    if (const auto* own = engine::Types::Of(*component); own && own->IsA(*kind)) {
-                        found = component->GetNode();
-                        break;
-                    }
+                auto found = FirstNodeWith(*gen, *kind, [](const engine::Node&) { return true; });
                 if (!found) continue;
-                auto camera = app.ActiveScene().CreateNode("Main Camera");
-                camera->tag = "MainCamera";
-                camera->AddComponent<engine::Camera>();
-                LookAt(*camera, found->WorldPosition(), 12);
-                Shoot(app, *picture,
-                      std::filesystem::path(folder) /
-                          fmt::format("trap_{}_{}_{}x{}.png", trap.kit, trap.kind, width, height));
+                ShootAt(app, *picture, *found,
+                        std::filesystem::path(folder) /
+                            fmt::format("trap_{}_{}_{}x{}.png", trap.kit, trap.kind, width, height));
                 shot = true;
             }
             EXPECT_TRUE(shot) << "no stage of the kit lays one";
@@ -193,21 +207,15 @@ TEST(StagePicture, DrawsAFortuneWheelOnATurnedTile) {
             engine::Application app;
             auto gen = BuildStage(app, "graveyard", seed);
             ASSERT_TRUE(gen);
-            engine::Ref<engine::Node> found;
-            for (const auto& component : gen->RoomRoot->GetComponentsInChildren<engine::Component>())
-                if (const auto* own = engine::Types::Of(*component); own && own->IsA(*kind)) {
-                    // Only a wheel whose tile was turned.
-                    const auto* content = component->GetNode()->Parent().Get();
-                    if (content && (content->WorldRotation() * glm::vec3(0, 0, 1)).z < 0.99f)
-                        found = component->GetNode();
-                }
+            // Only a wheel whose tile was turned.
+            auto found = FirstNodeWith(*gen, *kind, [](const engine::Node& wheel) {
+                const auto* content = wheel.Parent().Get();
+                return content && (content->WorldRotation() * glm::vec3(0, 0, 1)).z < 0.99f;
+            });
             if (!found) continue;
-            auto camera = app.ActiveScene().CreateNode("Main Camera");
-            camera->tag = "MainCamera";
-            camera->AddComponent<engine::Camera>();
-            LookAt(*camera, found->WorldPosition(), 12);
-            Shoot(app, *picture,
-                  std::filesystem::path(folder) / fmt::format("wheel_turned_tile_{}x{}.png", width, height));
+            ShootAt(
+                app, *picture, *found,
+                std::filesystem::path(folder) / fmt::format("wheel_turned_tile_{}x{}.png", width, height));
             shot = true;
         }
         EXPECT_TRUE(shot) << "no stage turned a wheel's tile";

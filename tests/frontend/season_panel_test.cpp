@@ -23,7 +23,19 @@
 namespace game {
 namespace {
 
-class SeasonNodes : public test::FrontEndTest {};
+class SeasonNodes : public test::FrontEndTest {
+protected:
+    /// The home base with the season's screen open on its track.
+    engine::Ref<SeasonPanel> OpenSeason() {
+        MainPanel::ResetStatics();
+        Instantiate("ui/frontend/home_base");
+        Seconds(1);
+        auto season = TabSwitcher::GetPanel<SeasonPanel>();
+        EXPECT_TRUE(TabSwitcher::Switch<SeasonPanel>());
+        Seconds(1);
+        return season;
+    }
+};
 
 // A node's number tells its chapter: done, or the points it still needs; the last node tells the
 // season's end.
@@ -64,12 +76,8 @@ TEST_F(SeasonNodes, WithoutASeasonTheScreenListsNothingAndLeaves) {
 }
 
 TEST_F(SeasonNodes, EachNodeShowsEveryGiftOfItsTwoRewardsAsACardWithTheGiftsIcon) {
-    MainPanel::ResetStatics();
-    Instantiate("ui/frontend/home_base");
-    Seconds(1);
-    auto season = TabSwitcher::GetPanel<SeasonPanel>();
-    ASSERT_TRUE(TabSwitcher::Switch<SeasonPanel>());
-    Seconds(1);
+    auto season = OpenSeason();
+    ASSERT_TRUE(season);
     const auto& rows = season->nodeList->ItemControllers();
     ASSERT_GE(rows.size(), 3u);
     for (std::size_t index = 0; index < 3; ++index) {
@@ -91,12 +99,8 @@ TEST_F(SeasonNodes, EachNodeShowsEveryGiftOfItsTwoRewardsAsACardWithTheGiftsIcon
 }
 
 TEST_F(SeasonNodes, OnAWideScreenTheTrackKeepsThePhonesWidthInTheMiddle) {
-    MainPanel::ResetStatics();
-    Instantiate("ui/frontend/home_base");
-    Seconds(1);
-    auto season = TabSwitcher::GetPanel<SeasonPanel>();
-    ASSERT_TRUE(TabSwitcher::Switch<SeasonPanel>());
-    Seconds(1);
+    auto season = OpenSeason();
+    ASSERT_TRUE(season);
     auto list = season->nodeList->GetNode()->GetComponent<engine::RectTransform>();
     auto panel = season->GetNode()->GetComponent<engine::RectTransform>();
     const glm::ivec2 phone = engine::Input::ScreenSize();
