@@ -194,10 +194,7 @@ void CustomTooltip::FollowTarget() {
     // A speaker out of view has nothing to point at: its words wait unseen, and show once it
     // comes into view while they last.
     if (const auto camera = waitWhileOutOfView ? engine::Camera::Main() : engine::Ref<engine::Camera>()) {
-        const glm::vec2 screen(camera->WorldToScreenPoint(at));
-        const engine::UiRect safe = engine::Screen::SafeArea();
-        ShowContent(glm::all(glm::greaterThanEqual(screen, safe.min)) &&
-                    glm::all(glm::lessThanEqual(screen, safe.Max())));
+        ShowContent(engine::Screen::SafeArea().Contains(glm::vec2(camera->WorldToScreenPoint(at))));
     }
     PointAtWorld3D(at, preferedOrientation);
     if (keepClearOf.empty()) return;
@@ -221,45 +218,28 @@ void CustomTooltip::FollowTarget() {
     if (const auto camera = engine::Camera::Main()) {
         const glm::vec2 screen(camera->WorldToScreenPoint(at));
         const engine::UiRect safe = engine::Screen::SafeArea();
-        const bool inView = glm::all(glm::greaterThanEqual(screen, safe.min)) &&
-                            glm::all(glm::lessThanEqual(screen, safe.Max()));
-        if (!inView || Hides(screen)) StepIntoPlayArea(screen.y > safe.min.y + safe.size.y / 2);
+        if (!safe.Contains(screen) || Hides(screen))
+            StepIntoPlayArea(screen.y > safe.min.y + safe.size.y / 2);
     }
 }
 
 bool CustomTooltip::Hides(glm::vec2 screen) const {
-    for (const auto& part : keepClearOf) {
-        if (!part || !part->GetNode()->ActiveInHierarchy()) continue;
-        if (auto shown = part->GetNode()->GetComponent<DynamicUI>(); shown && shown->IsHidden()) continue;
-        const engine::UiRect box = part->WorldBounds();
-        if (glm::all(glm::greaterThanEqual(screen, box.min)) &&
-            glm::all(glm::lessThanEqual(screen, box.Max())))
-            return true;
-    }
+    for (const engine::UiRect& box : ShownPartsToKeepClearOf())
+        if (box.Contains(screen)) return true;
     return false;
 }
 
 void CustomTooltip::StepIntoPlayArea(bool down) {
     const auto rect = GetNode()->GetComponent<engine::RectTransform>();
-    const auto parent = Owner().Parent() ? Owner().Parent()->GetComponent<engine::RectTransform>()
-                                         : engine::Ref<engine::RectTransform>();
-    if (!rect || !parent) return;
-    const glm::mat4& matrix = parent->Owner().WorldMatrix();
-    const float scale = matrix[1][1];
+    const std::optional<engine::UiRect> pending = PendingScreenBox();
+    if (!rect || !pending) return;
+    const float scale = Owner().Parent()->WorldMatrix()[1][1];
     if (scale == 0) return;
-    const engine::UiRect& box = parent->Rect();
-    const glm::vec2 size = rect->Size();
-    const glm::vec2 pivotAt = box.min + box.size * rect->anchorMin + rect->anchoredPosition;
-    const glm::vec2 low = pivotAt - size * rect->pivot;
-    const glm::vec2 a(matrix * glm::vec4(low, 0, 1)), b(matrix * glm::vec4(low + size, 0, 1));
-    const engine::UiRect panel{glm::min(a, b), glm::abs(b - a)};
+    const engine::UiRect& panel = *pending;
     // Only the parts along the edge it points past move it, away from that edge, by the most any
     // of them shares with it.
     float shift = 0;
-    for (const auto& part : keepClearOf) {
-        if (!part || !part->GetNode()->ActiveInHierarchy()) continue;
-        if (auto shown = part->GetNode()->GetComponent<DynamicUI>(); shown && shown->IsHidden()) continue;
-        const engine::UiRect other = part->WorldBounds();
+    for (const engine::UiRect& other : ShownPartsToKeepClearOf()) {
         const engine::UiRect overlap = panel.Intersect(other);
         if (overlap.size.x <= 0 || overlap.size.y <= 0) continue;
         const float otherMiddle = other.min.y + other.size.y / 2,
@@ -287,25 +267,38 @@ void CustomTooltip::ShowContent(bool now) {
     contentHidden.clear();
 }
 
-float CustomTooltip::CoveredArea() const {
+std::optional<engine::UiRect> CustomTooltip::PendingScreenBox() const {
     const auto rect = GetNode()->GetComponent<engine::RectTransform>();
     const auto parent = Owner().Parent() ? Owner().Parent()->GetComponent<engine::RectTransform>()
                                          : engine::Ref<engine::RectTransform>();
-    if (!rect || !parent) return 0;
-    // Where the last pointing put the panel, before layout moves it there: its anchors meet at
-    // one point of the parent, and its pivot stands off that point by the anchored position.
+    if (!rect || !parent) return std::nullopt;
+    // Its anchors meet at one point of the parent, and its pivot stands off that point by the
+    // anchored position.
     const engine::UiRect& box = parent->Rect();
     const glm::vec2 size = rect->Size();
     const glm::vec2 pivotAt = box.min + box.size * rect->anchorMin + rect->anchoredPosition;
     const glm::vec2 low = pivotAt - size * rect->pivot, high = low + size;
     const glm::mat4& matrix = parent->Owner().WorldMatrix();
     const glm::vec2 a(matrix * glm::vec4(low, 0, 1)), b(matrix * glm::vec4(high, 0, 1));
-    const engine::UiRect panel{glm::min(a, b), glm::abs(b - a)};
-    float area = 0;
+    return engine::UiRect{glm::min(a, b), glm::abs(b - a)};
+}
+
+std::vector<engine::UiRect> CustomTooltip::ShownPartsToKeepClearOf() const {
+    std::vector<engine::UiRect> boxes;
     for (const auto& part : keepClearOf) {
         if (!part || !part->GetNode()->ActiveInHierarchy()) continue;
         if (auto shown = part->GetNode()->GetComponent<DynamicUI>(); shown && shown->IsHidden()) continue;
-        const glm::vec2 overlap = panel.Intersect(part->WorldBounds()).size;
+        boxes.push_back(part->WorldBounds());
+    }
+    return boxes;
+}
+
+float CustomTooltip::CoveredArea() const {
+    const std::optional<engine::UiRect> panel = PendingScreenBox();
+    if (!panel) return 0;
+    float area = 0;
+    for (const engine::UiRect& part : ShownPartsToKeepClearOf()) {
+        const glm::vec2 overlap = panel->Intersect(part).size;
         area += overlap.x * overlap.y;
     }
     return area;

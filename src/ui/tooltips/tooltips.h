@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ protected:
     /// How much of the shown parts of `keepClearOf` the panel covers where its last pointing put
     /// it, in square pixels.
     float CoveredArea() const;
+    /// The panel's box on the screen where its last pointing put it, before layout moves it there;
+    /// none without a parent to stand in.
+    std::optional<engine::UiRect> PendingScreenBox() const;
+    /// The boxes on the screen of the parts of `keepClearOf` that show.
+    std::vector<engine::UiRect> ShownPartsToKeepClearOf() const;
     /// Whether a shown part of `keepClearOf` lies over that point of the screen.
     bool Hides(glm::vec2 screen) const;
     /// Moves the panel, pointed from the screen's edge, off the shown parts of `keepClearOf` that
