@@ -336,8 +336,6 @@ private:
     float achievementPopupTimeout = 0;
     std::deque<std::string> questUnlockQueue;
     float questUnlockTimeout = 0;
-    /// The daily quest that the popup pass checks next.
-    std::size_t questRobin = 0;
 
     std::map<std::string, std::vector<engine::Ref<engine::Node>>> globalSpecialObjects;
     std::map<std::string, std::unordered_map<std::type_index, std::vector<engine::Ref<engine::Component>>>>
