@@ -10,9 +10,11 @@
 #include "engine/content/content.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
+#include "engine/scene/time.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/talents/talent_view.h"
 #include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +60,20 @@ TEST_F(TalentUpgradeUITest, AShortWalletSaysSoAndChangesNothing) {
     const auto& locked = *screen->TalentViews().at("talent-health");
     EXPECT_EQ(locked.talentName->text, "LOCKED");
     EXPECT_EQ(locked.talentName->color, locked.lockedTextColor);
+    // A card's description left open closes when the not-enough dialog comes up over it, with
+    // the game standing still behind the screen as it does in the base.
+    engine::Time::SetScale(0);
+    Tap(engine::Ref<engine::Node>(&screen->TalentViews().at("upgrade_startingPerks")->Owner()));
+    Seconds(0.5);
+    auto description = TooltipManager::Instance().GetTooltip("TitleTooltip");
+    ASSERT_TRUE(description && description->UI->IsShown());
     auto shortButton = Node("safe/panel/buttons/short");
     ASSERT_TRUE(shortButton && shortButton->ActiveSelf());
     Tap(shortButton);
     Seconds(0.5);
     ASSERT_TRUE(TopDialog());
+    EXPECT_TRUE(description->UI->IsHidden());
+    engine::Time::SetScale(1);
     EXPECT_EQ(Starting().Level(), 0);
     EXPECT_EQ(Account::MyAccount().PlayerUpgradeLevel(), 0);
     EXPECT_FALSE(screen->Animating());

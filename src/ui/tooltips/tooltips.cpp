@@ -167,7 +167,7 @@ void CustomTooltip::SetBackgroundColor(glm::vec4 color) {
 }
 
 void CustomTooltip::OnUpdate() {
-    if (timeFromShowing <= showImmunity) timeFromShowing += engine::Time::Delta();
+    if (timeFromShowing <= showImmunity) timeFromShowing += engine::Time::UnscaledDelta();
     if (engine::Input::GetMouseButtonDown() && autoDismiss && timeFromShowing >= showImmunity &&
         UI->IsVisible() && !UI->IsHiding()) {
         auto rect = GetNode()->GetComponent<engine::RectTransform>();
