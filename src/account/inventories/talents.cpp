@@ -4,9 +4,9 @@
 #include "core/data/perks.h"
 #include "core/json_read.h"
 #include "core/localization/loc_man.h"
+#include "core/random/util_random.h"
 #include "engine/base/errors.h"
-
-#include <random>
+#include "engine/base/random.h"
 
 namespace game {
 
@@ -133,9 +133,9 @@ std::shared_ptr<TalentsCollection> TalentsJsonConverter::Read(const Json& json,
 }
 
 std::size_t TalentsCollection::RandomPick(std::size_t count) {
-    static std::mt19937 generator(std::random_device{}());
     if (count == 0) throw engine::Error("List must be non empty");
-    return std::uniform_int_distribution<std::size_t>(0, count - 1)(generator);
+    // From the game's seeded source, so that a game started with a seed raises the same talents.
+    return static_cast<std::size_t>(Util::EngineRandom().Range(0, static_cast<int32_t>(count)));
 }
 
 }  // namespace game

@@ -130,7 +130,7 @@ public:
 
     /// The upgrade perks of the game's data.
     static const std::vector<PerkIndex::Perk>& UpgradePerks();
-    /// A uniform pick from the system's clock-seeded generator.
+    /// A uniform pick from the game's seeded random source (the application's).
     static std::size_t RandomPick(std::size_t count);
 
     engine::Event<ITalent&> OnTalentUpgrade;

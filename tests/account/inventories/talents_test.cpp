@@ -1,7 +1,9 @@
 #include "account/inventories/talents.h"
 
 #include "core/localization/loc_man.h"
+#include "core/random/util_random.h"
 #include "engine/base/errors.h"
+#include "engine/base/random.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,24 @@ TEST(Talents, ARerollMovesTheUpgradeOntoAnotherTalent) {
     EXPECT_EQ(second.Level(), 1);
     EXPECT_EQ(talents.LastUpgradedTalent(), &first);
     EXPECT_THROW(TalentsCollection(perks).RerollTalent(Last), engine::Error);
+}
+
+TEST(Talents, TheRandomRaiseFollowsTheGamesSeed) {
+    // Two games started from one seed raise the same talents; another seed may raise others.
+    const auto raises = [](std::uint32_t seed) {
+        game::Util::EngineRandom().Seed(seed);
+        TalentsCollection talents(perks, {{"upgrade_startingPerks", 1}}, TalentsCollection::RandomPick);
+        std::vector<std::string> raised;
+        for (int i = 0; i < 8; ++i)
+            raised.push_back(talents.UpgradeRandomTalent(TalentsCollection::RandomPick, nullptr).Tag());
+        return raised;
+    };
+    EXPECT_EQ(raises(7), raises(7));
+    bool differs = false;
+    for (std::uint32_t seed = 1; seed < 20 && !differs; ++seed)
+        differs = raises(seed) != raises(7);
+    EXPECT_TRUE(differs);
+    EXPECT_THROW(TalentsCollection::RandomPick(0), engine::Error);
 }
 
 TEST(Talents, ExcessStoredLevelsAreSpentAgain) {
