@@ -1,6 +1,7 @@
 #pragma once
 #include "enemies/boss_effects.h"
 #include "enemies/zombie_controller.h"
+#include "engine/graphics/material.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ public:
     const std::string& DisplayedName() const { return displayedName; }
 
     bool uniqueName = false;
-    std::string shaderColor1 = "_TintColor";
+    std::string shaderColor1 = engine::MaterialProperty::Color;  // what the renderer tints with
     std::string shaderColor2 = "_PrimaryColor";
     std::string shaderColor3 = "_SecondaryColor";
     std::string shaderColor4 = "_TernaryColor";

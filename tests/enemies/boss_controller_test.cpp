@@ -71,7 +71,6 @@ protected:
         return Spawn<BossController>(CenterOf(*Path()[2]), Team::Bad, [&](BossController& boss) {
             boss.type = ActorType::BossEnemy;
             boss.uniqueTag = "zombie_boss";
-            boss.shaderColor1 = "color";
             if (configure) configure(boss);
         });
     }
@@ -92,7 +91,9 @@ TEST_F(BossTest, APrefixAMainAndASuffixNameTheBoss) {
 }
 
 TEST_F(BossTest, TheMainEffectWinsAColourSlotOtherwiseTheFirstOne) {
+    // The tint slot colours what the renderer tints with, without a template naming it.
     auto boss = Boss();
+    EXPECT_EQ(boss->shaderColor1, engine::MaterialProperty::Color);
     const glm::vec4 green(0, 1, 0, 1), red(1, 0, 0, 1), blue(0, 0, 1, 1);
     boss->SetEffects({Effect("p1", Pos::Prefix, "Rotten", Target::Tint, green),
                       Effect("m", Pos::Main, "Gravedigger", Target::Tint, red)});

@@ -119,8 +119,7 @@ void PressurePlateController::InternalAwake() {
 void PressurePlateController::ShowGlow() const {
     if (!glowRenderer) return;
     engine::Material& glow = glowRenderer->MaterialInstance();
-    glow.SetColor("_TintColor", currentGlowColor);
-    glow.SetColor("color", currentGlowColor);  // what the renderer draws the glow with
+    glow.SetColor(engine::MaterialProperty::Color, currentGlowColor);
     // The glow's material is opaque: it shows only while the plate is down at all.
     const bool shown = currentGlowColor.w > 0;
     if (glowRenderer->Owner().ActiveSelf() != shown) glowRenderer->Owner().SetActive(shown);

@@ -1,6 +1,8 @@
 // The traps in the floor: plates that call the spikes beside them, spikes that pin whom they hit
 // until they go back in, and snap traps that bite the first one to touch them.
 #include "levelgen/traps/floor_traps.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -167,7 +169,14 @@ TEST_F(FloorTraps, APlateWiredToSpikesPushesThemOutUntilTheLastOneOnItLeavesOrDi
     auto plate = Trap<game::PressurePlateController>(Middle(), [&](game::PressurePlateController& wired) {
         wired.onPress.calls.push_back({engine::Ref<engine::Node>(&strip->Owner()), "", "ExtendNow"});
         wired.onRelease.calls.push_back({engine::Ref<engine::Node>(&strip->Owner()), "", "RetractNow"});
+        wired.glowRenderer = wired.Owner().AddChild("glow")->AddComponent<engine::Model>();
+        wired.glowColor = {1, 0.2f, 0.2f, 1};
     });
+    // The plate glows in its colour, in what the renderer tints with, only while it is down.
+    const auto glow = [&] {
+        return plate->glowRenderer->MaterialInstance().GetColor(engine::MaterialProperty::Color);
+    };
+    EXPECT_FALSE(plate->glowRenderer->Owner().ActiveSelf());
     int presses = 0;
     int releases = 0;
     auto pressed = plate->onPress.AddListener([&] { ++presses; });
@@ -179,6 +188,8 @@ TEST_F(FloorTraps, APlateWiredToSpikesPushesThemOutUntilTheLastOneOnItLeavesOrDi
     EXPECT_TRUE(plate->IsPressed());
     EXPECT_EQ(plate->AnimationPhase(), 1.0f);  // down in an eighth of a second
     EXPECT_TRUE(strip->IsExtended());
+    EXPECT_EQ(glow(), glm::vec4(1, 0.2f, 0.2f, 1));
+    EXPECT_TRUE(plate->glowRenderer->Owner().ActiveSelf());
     plate->OnTriggerExit(Feet(first));
     Step();
     EXPECT_TRUE(plate->IsPressed());
@@ -190,6 +201,8 @@ TEST_F(FloorTraps, APlateWiredToSpikesPushesThemOutUntilTheLastOneOnItLeavesOrDi
     EXPECT_EQ(releases, 1);
     Run(0.6f);
     EXPECT_EQ(plate->AnimationPhase(), 0.0f);  // up again in half a second
+    EXPECT_EQ(glow().w, 0.0f);
+    EXPECT_FALSE(plate->glowRenderer->Owner().ActiveSelf());
 }
 
 TEST_F(FloorTraps, APlateThatStaysDownPressesOnceAndNeverReleases) {
