@@ -705,7 +705,7 @@ bool CharacterLevelStatItem::SetData(CharacterItem& character, int level, int no
         case Type::STARTING_POWERUP:
             if (auto powerup = PowerupIndex::Instance().GetPowerup(choice.data)) {
                 icon->icon = powerup->icon;
-                nameLabel->text = LocMan::Get(powerup->uiName);
+                nameLabel->text = powerup->Loc().Name();
             }
             break;
         case Type::STARTING_SECOND_WEAPON:

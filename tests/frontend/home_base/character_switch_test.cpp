@@ -87,6 +87,13 @@ TEST_F(CharacterSwitch, ARankRowShowsOnlyTheGrantsItHas) {
                 shown.push_back(group.Child(i)->ActiveSelf());
         EXPECT_EQ(shown, c.shown) << c.level;
     }
+    // A starting powerup is named as the game names it, not by a text key that has no entry.
+    const Node barrier{CharacterItem::ProgressType::STARTING_POWERUP, "barrier"};
+    character.progression.push_back({{perk, barrier}});
+    auto row = Instantiate("ui/frontend/character_rank")->GetComponent<game::CharacterLevelInfoItem>();
+    row->SetUI(character, 4);
+    auto second = row->Owner().Find("choice/second")->GetComponent<game::CharacterLevelStatItem>();
+    EXPECT_EQ(second->nameLabel->text, "Barrier");
 }
 
 // A rank of the carousel shows only the choices it has; a character not owned counts as at its
