@@ -28,6 +28,9 @@ constexpr float OutlineWidthMin = 3;
 constexpr float OutlineShrinkSpeed = 15;
 /// Outline widths are given in pixels of the reference screen; the renderer takes metres.
 constexpr float OutlineMetresPerPixel = 0.0033f;
+/// Every actor's edges catch the scene's rim light at least this strongly, so that it reads against
+/// the ground by day and by night; the light only lines its outline and leaves its body alone.
+constexpr float EdgeLight = 0.8f;
 
 bool Differs(glm::vec4 a, glm::vec4 b) {
     const glm::vec4 d = a - b;
@@ -65,7 +68,7 @@ void Actor::UpdateMaterials(bool force) {
         engine::Material& material = renderer->MaterialInstance();
         if (rimChanged) material.SetColor("emission", emission);
         if (flashChanged) material.SetFloat("flash", flash);
-        if (factorChanged) material.SetFloat("rim", rimFactor);
+        if (factorChanged) material.SetFloat("rim", std::max(rimFactor, EdgeLight));
     }
     if (rimChanged) shownMaterial.rim = rimColor;
     if (flashChanged) shownMaterial.flash = flashColor;

@@ -69,9 +69,13 @@ flat out vec4 vTint;
 flat out vec4 vEmission;
 flat out float vRim;
 #endif
-#if MODE == 2
-// Only outlines need the corner's normal: the faces' own come from the fragment shader.
+#if MODE == 2 || (MODE == 0 && !FLAT)
+// Outlines push along the corner's normal, and the rim light bends with it: the faces' own
+// normals come from the fragment shader.
 layout(location = 1) in vec3 aNormal;
+#endif
+#if MODE == 0 && !FLAT
+out vec3 vBent;
 #endif
 #if MODE == 0 && SHADOWS
 uniform mat4 uShadowMatrix;
@@ -100,6 +104,9 @@ void main() {
 #else
     vEmission = aEmission;
     vRim = aExtra.x;
+#endif
+#if MODE == 0 && !FLAT
+    vBent = mat3(model) * aNormal;
 #endif
     vTint = aTint;
 #if MODE == 0 && FLAT
@@ -145,6 +152,10 @@ flat in float vRim;
 #if MODE == 0 && SHADOWS
 in vec3 vShadow;            // where the shadow map has this point
 uniform mat3 uShadowShift;  // how far the map's coordinates move with a step along the normal
+#endif
+#if MODE == 0 && !FLAT
+// The mean of the faces' normals at the corners, bent across each face toward its neighbours.
+in vec3 vBent;
 #endif
 #if MODE == 0 && FLAT
 flat in vec3 vNormal;
@@ -229,9 +240,12 @@ void main() {
 #endif
     color = base * light;
 #if !FLAT
-    // Actors stand out against the dark at their edges; the ground has no edges to light.
-    float grazing = 1.0 - abs(facing) * eyeInverse;
-    color += uRimColor * (grazing * grazing * grazing * vRim);
+    // Actors stand out against the ground at their edges; the ground has no edges to light. The
+    // bent normal turns away from the eye only near a part's outline, so the light stays a thin
+    // line there instead of filling every face seen side-on.
+    float grazing = 1.0 - abs(dot(normalize(vBent), toEye)) * eyeInverse;
+    float edge = grazing * grazing;
+    color += uRimColor * (edge * edge * vRim);
 #endif
 #endif
     color += vEmission.rgb;
