@@ -1,8 +1,9 @@
 // Stage events in a playing stage: what they pay and when, how they end when the stage is left
-// under them, and the objectives that decide them.
+// under them, the objectives that decide them, and the level objects that act on their moments.
 #include "account/account.h"
 #include "account/wallet.h"
 #include "actors/core/actor.h"
+#include "enemies/events/event_helper.h"
 #include "enemies/events/event_kinds.h"
 #include "enemies/events/stage_objectives.h"
 #include "enemies/spawning/triggered_spawner.h"
@@ -282,6 +283,60 @@ TEST_F(StageEvents, AKillCountCountsFromItsStartAndIsNotRescuedInTheFrameItsTime
     timed.Step(0.6f);
     EXPECT_EQ(timed.CurrentState, StageObjective::State::Fail)
         << "the kill came in the frame the time ran out";
+}
+
+TEST_F(StageEvents, AHelperActsOnceAtEachMomentOfItsOwnEventsObjective) {
+    auto event = Make<SpawnerSurviveEvent>("Horde");
+    event->eventLength = 3;
+    event->helperTag = "floodlights";
+    auto helperOf = [&](const char* name, const char* tag) {
+        auto helper = app->ActiveScene().CreateNode(name)->AddComponent<EventHelper>();
+        helper->helperTag = tag;
+        helper->AlwaysUpdate = true;
+        return helper;
+    };
+    auto helper = helperOf("Floodlights", "floodlights");
+    auto stranger = helperOf("Other lights", "elsewhere");
+    struct Moment {
+        const char* objective;
+        EventRelation relation;
+        float seconds;
+        double expectedAt;  // seconds after the launch; below 0: never
+    };
+    const Moment moments[] = {
+        {"main", EventRelation::AfterStart, 0.5f, 0.5},          {"main", EventRelation::BeforeEnd, 1, 2},
+        {"main", EventRelation::OnSuccess, 0.25f, 3.25},         {"main", EventRelation::OnFail, 0, -1},
+        {"no-such-objective", EventRelation::AfterStart, 0, -1},
+    };
+    double clock = 0;
+    std::vector<std::vector<double>> firedAt(std::size(moments));
+    std::vector<engine::Subscription> listening;
+    for (auto* each : {&helper, &stranger})
+        for (const Moment& moment : moments)
+            (*each)->actions.push_back({moment.objective, moment.relation, moment.seconds, {}});
+    for (std::size_t i = 0; i < std::size(moments); ++i)
+        listening.push_back(
+            helper->actions[i].eventTrigger.AddListener([&, i] { firedAt[i].push_back(clock); }));
+    int strangerFired = 0;
+    for (auto& action : stranger->actions)
+        listening.push_back(action.eventTrigger.AddListener([&] { ++strangerFired; }));
+    Step();
+
+    Launch(*event);
+    const double step = 1.0 / 30;
+    for (; clock < 8; clock += step)
+        Step(1, step);
+    EXPECT_FALSE(event) << "the horde is over and gone";
+    for (std::size_t i = 0; i < std::size(moments); ++i) {
+        SCOPED_TRACE(i);
+        if (moments[i].expectedAt < 0) {
+            EXPECT_TRUE(firedAt[i].empty());
+            continue;
+        }
+        ASSERT_EQ(firedAt[i].size(), 1u) << "each action acts once";
+        EXPECT_NEAR(firedAt[i][0], moments[i].expectedAt, 0.15);
+    }
+    EXPECT_EQ(strangerFired, 0) << "a helper of another tag serves another event";
 }
 
 TEST_F(StageEvents, ASpawnerNeverGivenAQueueDoesNotHoldTheStagesClear) {

@@ -30,6 +30,9 @@ ENGINE_REGISTER(CanvasPlatform, engine::Component);
 ENGINE_REGISTER(LayoutSentinel, engine::Component);
 ENGINE_REGISTER(ClampedStretch, engine::Component);
 ENGINE_REGISTER(LayoutScaler, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(
+    LayoutScaler,
+    "the canvas scaler fits every screen to its width or height; no panel scales itself beside it");
 ENGINE_REGISTER(PatternAspectRatioSetter, engine::Component);
 ENGINE_REGISTER(PatternSlider, engine::Component);
 void BannerAdAreaController::Describe(engine::TypeInfo<BannerAdAreaController>& type) {

@@ -1,5 +1,6 @@
 #include "ui/lists/simple_grid.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/scene/application.h"
@@ -14,6 +15,8 @@ namespace game {
 ENGINE_REGISTER(SimpleGrid, engine::Component);
 ENGINE_REGISTER(SimpleRow, engine::Component);
 ENGINE_REGISTER(Simple3x3Grid, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(Simple3x3Grid,
+                        "no screen lays prepared content into nine fixed cells; grids build their own cells");
 
 namespace {
 

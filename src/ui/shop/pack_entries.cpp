@@ -511,6 +511,9 @@ ENGINE_NOT_IN_THIS_GAME(
     SubscriptionButton,
     "the shop sells its passes through the weekly pass views; this button's poll and click open nothing");
 ENGINE_REGISTER(GameProductListView, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(
+    GameProductListView,
+    "no screen shows a single product this way: the product shop's rows price their own buttons");
 ENGINE_REGISTER(InGameBuyGemsButton, engine::Component);
 void ChestShopList::Describe(engine::TypeInfo<ChestShopList>& type) {
     DescribeList(type);
@@ -533,6 +536,5 @@ ENGINE_REGISTER(GemPackList, engine::Component);
 ENGINE_REGISTER(DukatPackList, engine::Component);
 ENGINE_REGISTER(ChestShopList, engine::Component);
 ENGINE_REGISTER(CharacterSkinList, engine::Component);
-ENGINE_REGISTER(GameProductList, engine::Component);
 
 }  // namespace game

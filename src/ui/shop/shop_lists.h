@@ -47,10 +47,4 @@ public:
     static void Describe(engine::TypeInfo<CharacterSkinList>& type) { DescribeList(type); }
 };
 
-/// Products of the game's catalogue, each with its name, description, icon and price.
-class GameProductList : public ScrollListContainer<std::shared_ptr<GameProduct>> {
-public:
-    static void Describe(engine::TypeInfo<GameProductList>& type) { DescribeList(type); }
-};
-
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "ui/tooltips/pointy_pointer.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/input.h"
 #include "engine/scene/node.h"
@@ -7,6 +8,8 @@
 namespace game {
 
 ENGINE_REGISTER(PointyPointer, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(PointyPointer,
+                        "no tooltip of the game follows the finger: each points at the thing it explains");
 
 void PointyPointer::Describe(engine::TypeInfo<PointyPointer>& type) {
     type.Requires<PointyPanel>();

@@ -1,6 +1,7 @@
 #include "ui/widgets/confetti.h"
 
 #include "engine/base/log.h"
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/gui/ui_resources.h"
@@ -16,6 +17,8 @@
 namespace game {
 
 ENGINE_REGISTER(BinaryData, engine::Asset);
+ENGINE_NOT_IN_THIS_GAME(BinaryData,
+                        "every confetti of the game emits from its whole area: none reads a mask");
 ENGINE_REGISTER(Confetti, engine::Graphic);
 
 void BinaryData::Describe(engine::TypeInfo<BinaryData>& type) {

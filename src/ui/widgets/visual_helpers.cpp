@@ -1,5 +1,6 @@
 #include "ui/widgets/visual_helpers.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/gui/rect_transform.h"
 #include "engine/physics/falling_body.h"
@@ -17,7 +18,13 @@ namespace game {
 
 ENGINE_REGISTER(Shaker, engine::Component);
 ENGINE_REGISTER(RotationFixer, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(RotationFixer,
+                        "nothing that the game turns carries a part that has to keep its world rotation");
 ENGINE_REGISTER(AutoDespawner, engine::Component);
+ENGINE_NOT_IN_THIS_GAME(
+    AutoDespawner,
+    "nothing of the game falls as a body and comes to rest: loot and thrown things fly on "
+    "arcs of their own");
 ENGINE_REGISTER(SpriteParticle, engine::Component);
 ENGINE_REGISTER(SpriteParticleManager, engine::Component);
 

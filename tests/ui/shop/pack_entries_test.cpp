@@ -1,5 +1,5 @@
-// The shop's entries on their own: what they show when the data lacks a reward or a price, and
-// the subscription button's states as the store comes and goes.
+// The shop's entries on their own: what they show when the data lacks a reward or a price, the
+// subscription button's states as the store comes and goes, and the gem button of a run's shop.
 #include "ui/shop/pack_entries.h"
 
 #include "account/account.h"
@@ -7,8 +7,10 @@
 #include "account/wallet.h"
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
+#include "engine/content/content.h"
 #include "engine/gui/text.h"
 #include "engine/gui/widgets.h"
+#include "frontend/dialogs/store_dialogs.h"
 #include "frontend/front_end_fixture.h"
 #include "services/outside_services.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -114,6 +116,67 @@ TEST_F(PackEntriesTest, TheSubscriptionButtonGetsItsOwnStatesBackOnceTheStoreIsU
     EXPECT_FALSE(uninitialized->ActiveSelf());
     EXPECT_TRUE(active->ActiveSelf()) << "the scene's own choice is back";
     EXPECT_FALSE(unactive->ActiveSelf());
+}
+
+TEST_F(PackEntriesTest, AProductShowsItsStorePriceOrItsPriceInGemsOrDukatsAndNoOtherPrice) {
+    OutsideServices::Current().store = std::make_shared<ScriptedStore>();
+    auto view = canvas->Find("safe")->AddComponent<GameProductListView>();
+    view->labelPrice = Make("ui/money/price")->GetComponent<PriceView>();
+    ASSERT_TRUE(view->labelPrice);
+    const auto& label = *view->labelPrice->Owner().GetComponent<engine::UiText>();
+    const struct {
+        const char* iapId;
+        const char* key;
+        int amount;
+        const char* shows;
+    } cases[] = {{"product2", "gem", 30, "$0.99"},
+                 {"", "gem", 30, "30"},
+                 {"", "dukat", 250, "250"},
+                 {"", "energy", 5, ""},
+                 {"", "", 0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.iapId) + c.key);
+        auto product = std::make_shared<GameProduct>();
+        product->iapId = c.iapId;
+        if (*c.key) product->inGamePrices.push_back({c.key, c.amount});
+        view->SetMyItem(product);
+        EXPECT_EQ(label.text, c.shows);
+    }
+}
+
+TEST_F(PackEntriesTest, TheGemButtonOfARunOpensTheGemPacksOnlyWhileTheStoreIsUp) {
+    auto button = canvas->Find("safe")->AddComponent<InGameBuyGemsButton>();
+    button->buyGemsDialog = engine::Content::LoadTemplate("ui/dialogs/buy_gems");
+    int closed = 0;
+    auto listening = button->BuyGemCallBack.AddListener([&] { ++closed; });
+    auto& stack = DialogManager::Instance().Stack();
+
+    // No store at all, then one that has not come up: word that it is down, and no packs.
+    for (const bool storeThere : {false, true}) {
+        auto store = storeThere ? std::make_shared<ScriptedStore>() : nullptr;
+        if (store) store->initialized = false;
+        OutsideServices::Current().store = store;
+        button->OnClick();
+        Frames(2);
+        ASSERT_EQ(stack.size(), 1u) << storeThere;
+        EXPECT_FALSE(stack.back()->Owner().GetComponent<BuyGemDialog>());
+        EXPECT_EQ(stack.back()->titleText->text, "Store unavailable");
+        stack.back()->Close(true);
+        Seconds(1);
+        EXPECT_EQ(closed, 0) << "no packs were shown";
+    }
+
+    OutsideServices::Current().store = std::make_shared<ScriptedStore>();
+    button->OnClick();
+    Frames(2);
+    ASSERT_EQ(stack.size(), 1u);
+    auto packs = stack.back()->Owner().GetComponent<BuyGemDialog>();
+    ASSERT_TRUE(packs);
+    EXPECT_EQ(packs->gemPacks->Count(), static_cast<int>(DataManager::Instance().GemPacks().gemPacks.size()));
+    packs->OnClose();
+    Seconds(1);
+    EXPECT_TRUE(stack.empty());
+    EXPECT_EQ(closed, 1) << "the shop hears once that the packs were looked at";
 }
 
 }  // namespace
