@@ -354,6 +354,7 @@ void Bot::Gather() {
     static const engine::TypeRecord* pickup = engine::Types::Find("PickupObject");
     static const engine::TypeRecord* exit = engine::Types::Find("LevelEnder");
     static const engine::TypeRecord* joystick = engine::Types::Find("TouchJoystick");
+    static const engine::TypeRecord* wayHome = engine::Types::Find("CheckpointExit");
     nextGather = frame + kGatherEvery;
     scene = {};
     FromEachRoot([&](const engine::Node& root) -> Answer {
@@ -380,6 +381,9 @@ void Bot::Gather() {
                 scene.arrows = aura;
             } else if (IsTrap(*component)) {
                 scene.traps.push_back(component);
+            } else if (IsKind(*component, wayHome)) {
+                // Unless it was asked to walk up to one (then it is gathered to visit above).
+                scene.wayHome.push_back(component);
             }
         }
         return std::nullopt;
@@ -722,6 +726,7 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         doing = fmt::format("walking into a zombie {:.1f} m away", distance);
         return zombie;
     }
+    // From behind a safe tile's gates no shot hurts: the character steps out toward the zombie.
     if (!sight.bosses.empty()) {
         bossSeen = true;
         if (const auto place = FightBoss(sight, closeIn)) return *place;
@@ -1116,10 +1121,26 @@ bool Bot::Free(glm::vec3 me, glm::vec3 direction, float length) const {
             actor = static_cast<bool>(at->GetComponent<game::Actor>());
         if (!actor) return false;
     }
+    return OffWayHome(me, direction, length);
+}
+
+bool Bot::OnWayHome(glm::vec3 at) const {
+    // A little wider than the body: a push from a zombie must not carry it in.
+    for (const auto& pad : scene.wayHome)
+        if (pad && pad->IsActiveAndEnabled() && PatchOf(*pad->GetNode()).Touches(at, kBodyRadius + 0.3f))
+            return true;
+    return false;
+}
+
+bool Bot::OffWayHome(glm::vec3 me, glm::vec3 direction, float length) const {
+    if (scene.wayHome.empty() || OnWayHome(me)) return true;
+    for (float along = 0.25f; along <= length + 1e-3f; along += 0.25f)
+        if (OnWayHome(me + direction * along)) return false;
     return true;
 }
 
 bool Bot::Room(glm::vec3 at) const {
+    if (OnWayHome(at)) return false;
     const auto& masks = game::RuntimeConstants::Layers();
     std::array<engine::Ref<engine::Collider>, 16> found;
     const std::size_t count = engine::Physics::OverlapSphere(Grounded(at) + glm::vec3(0, 0.6f, 0),
@@ -1747,6 +1768,17 @@ void Bot::Act() {
         detourFrames -= kLookEvery;
         direction = detour;
         doing += ", on a detour";
+    }
+    // Whatever it is doing, it never steps onto a way-home pad: the nearest way that keeps off it.
+    if (direction != glm::vec3(0) && !OffWayHome(sight.me, Flat(direction), kStepLength)) {
+        const glm::vec3 wanted = Flat(direction);
+        direction = glm::vec3(0);
+        for (float angle : {25.f, -25.f, 50.f, -50.f, 75.f, -75.f, 100.f, -100.f, 130.f, -130.f, 180.f})
+            if (Free(sight.me, Turn(wanted, angle), kStepLength)) {
+                direction = Turn(wanted, angle);
+                break;
+            }
+        doing += ", keeping off the way home";
     }
     Stick(direction, sight);
     moving = Flat(direction);
