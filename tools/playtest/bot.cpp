@@ -297,6 +297,8 @@ struct Bot::Sight {
     float abilityReach = 0;
     engine::Ref<game::RoomGenerator> map;
     engine::Ref<engine::Node> body;
+    /// The character stands on a safe tile, behind its gates: no shot leaves it nor enters it.
+    bool safeHere = false;
     /// The middle of the tile a running stage event holds the player to: one whose objective
     /// counts down on the panel (a horde to outlast, a cull to finish).
     std::optional<glm::vec3> eventGround;
@@ -405,6 +407,7 @@ Bot::Sight Bot::Look() {
     if (!player || !player->Alive()) return sight;
     sight.body = player->GetNode();
     sight.me = player->GroundPosition();
+    sight.safeHere = player->IsOnSafeTile();
     sight.health = player->Health;
     sight.maxHealth = player->MaxHealth();
     if (auto weapon = player->Weapon()) sight.range = weapon->range;
@@ -503,7 +506,8 @@ Bot::Sight Bot::Look() {
     for (const auto& [at, actor] : zombies) {
         sight.zombies.push_back(at);
         sight.zombieActors.push_back(actor);
-        sight.shootable.push_back(ClearShot(*player, *actor));
+        // None flies from a safe tile nor into one.
+        sight.shootable.push_back(ClearShot(*player, *actor) && !sight.safeHere && !actor->IsOnSafeTile());
     }
     std::sort(loot.begin(), loot.end(),
               [&](const auto& a, const auto& b) { return nearest(a.first, b.first); });
@@ -727,6 +731,20 @@ glm::vec3 Bot::Fight(const Sight& sight) {
         return zombie;
     }
     // From behind a safe tile's gates no shot hurts: the character steps out toward the zombie.
+    // It goes out through the gate on the side nearest the zombie, into the place beyond: a
+    // zombie pressed against the fence outside stands on the safe tile's own ground.
+    if (sight.safeHere) {
+        doing = fmt::format("stepping off the safe tile toward a zombie {:.1f} m away", distance);
+        if (!sight.map) return zombie;
+        const glm::ivec2 here = sight.Cell(sight.me);
+        std::optional<glm::vec3> out;
+        for (const auto& [side, step] : kSides)
+            if (sight.Open(here + step) && !sight.Walled(here, side)) {
+                const glm::vec3 there = sight.map->GetTile(here + step).Center;
+                if (!out || FlatDistance(there, zombie) < FlatDistance(*out, zombie)) out = there;
+            }
+        return out.value_or(zombie);
+    }
     if (!sight.bosses.empty()) {
         bossSeen = true;
         if (const auto place = FightBoss(sight, closeIn)) return *place;
