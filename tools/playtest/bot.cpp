@@ -64,19 +64,20 @@ namespace playtest {
 
 namespace {
 
-constexpr int kGatherEvery = 60;       ///< frames between two gatherings of what the scene holds
-constexpr int kLookEvery = 3;          ///< frames between two looks: a person does not react faster
-constexpr float kCloseIn = 7.5f;       ///< farther zombies are walked toward
-constexpr float kTooClose = 4.5f;      ///< nearer ones are backed away from
-constexpr float kStrikeReach = 3.0f;   ///< a zombie this near strikes soon: it is backed away from
-constexpr float kBackOffMore = 1.5f;   ///< how much farther a zombie is backed away from once begun
-constexpr float kLootReach = 20.0f;    ///< loot this near (anywhere on screen) is walked over to
-constexpr float kEscortLead = 8.0f;    ///< an escorted survivor farther behind is gone back for
-constexpr float kStepLength = 1.2f;    ///< how far ahead the way must be free
-constexpr float kEscapeLength = 2.5f;  ///< how far a way out of a crowd must be free
-constexpr float kBodyRadius = 0.35f;   ///< the character's width, for what blocks its way
-constexpr float kZombieBlock = 0.9f;   ///< a zombie this near a way out stands in it
-constexpr int kStuckFrames = 45;       ///< wanting to move without moving for this long is stuck
+constexpr int kGatherEvery = 60;        ///< frames between two gatherings of what the scene holds
+constexpr int kLookEvery = 3;           ///< frames between two looks: a person does not react faster
+constexpr float kCloseIn = 7.5f;        ///< farther zombies are walked toward
+constexpr float kTooClose = 4.5f;       ///< nearer ones are backed away from
+constexpr float kStrikeReach = 3.0f;    ///< a zombie this near strikes soon: it is backed away from
+constexpr float kBackOffMore = 1.5f;    ///< how much farther a zombie is backed away from once begun
+constexpr float kLootReach = 20.0f;     ///< loot this near (anywhere on screen) is walked over to
+constexpr float kEscortLead = 8.0f;     ///< an escorted survivor farther behind is gone back for
+constexpr float kStepLength = 1.2f;     ///< how far ahead the way must be free
+constexpr float kEscapeLength = 2.5f;   ///< how far a way out of a crowd must be free
+constexpr float kBodyRadius = 0.35f;    ///< the character's width, for what blocks its way
+constexpr float kWayHomeMargin = 0.3f;  ///< kept between the body and a way-home pad
+constexpr float kZombieBlock = 0.9f;    ///< a zombie this near a way out stands in it
+constexpr int kStuckFrames = 45;        ///< wanting to move without moving for this long is stuck
 constexpr int kDetourFrames = 40;
 constexpr int kTapEvery = 30;            ///< frames between two taps on a dialog
 constexpr float kDashRoom = 3.5f;        ///< the room ahead that a dash needs
@@ -1142,23 +1143,26 @@ bool Bot::Free(glm::vec3 me, glm::vec3 direction, float length) const {
     return OffWayHome(me, direction, length);
 }
 
-bool Bot::OnWayHome(glm::vec3 at) const {
-    // A little wider than the body: a push from a zombie must not carry it in.
+bool Bot::OnWayHome(glm::vec3 at, float margin) const {
     for (const auto& pad : scene.wayHome)
-        if (pad && pad->IsActiveAndEnabled() && PatchOf(*pad->GetNode()).Touches(at, kBodyRadius + 0.3f))
+        if (pad && pad->IsActiveAndEnabled() && PatchOf(*pad->GetNode()).Touches(at, kBodyRadius + margin))
             return true;
     return false;
 }
 
 bool Bot::OffWayHome(glm::vec3 me, glm::vec3 direction, float length) const {
-    if (scene.wayHome.empty() || OnWayHome(me)) return true;
+    // A little wider than the body, so that a push from a zombie does not carry it in; one that
+    // stands that near already (the pad lit up beside it) keeps at least out of the pad itself,
+    // and one standing in it walks off.
+    if (scene.wayHome.empty() || OnWayHome(me, 0)) return true;
+    const float margin = OnWayHome(me, kWayHomeMargin) ? 0.05f : kWayHomeMargin;
     for (float along = 0.25f; along <= length + 1e-3f; along += 0.25f)
-        if (OnWayHome(me + direction * along)) return false;
+        if (OnWayHome(me + direction * along, margin)) return false;
     return true;
 }
 
 bool Bot::Room(glm::vec3 at) const {
-    if (OnWayHome(at)) return false;
+    if (OnWayHome(at, 0.05f)) return false;
     const auto& masks = game::RuntimeConstants::Layers();
     std::array<engine::Ref<engine::Collider>, 16> found;
     const std::size_t count = engine::Physics::OverlapSphere(Grounded(at) + glm::vec3(0, 0.6f, 0),

@@ -101,9 +101,9 @@ private:
     std::optional<glm::vec3> FollowWayRound(const Sight& sight);
     /// Whether the character's body fits standing there, clear of walls and props.
     bool Room(glm::vec3 at) const;
-    /// Whether a body standing there would touch an open way-home pad, which would take the run
-    /// home; a bot asked to walk up to one (`CheckpointExit`) sees none.
-    bool OnWayHome(glm::vec3 at) const;
+    /// Whether a body standing there would come within that margin of an open way-home pad,
+    /// which would take the run home; a bot asked to walk up to one (`CheckpointExit`) sees none.
+    bool OnWayHome(glm::vec3 at, float margin) const;
     /// Whether walking that far that way keeps the character off every open way-home pad it is
     /// not on already.
     bool OffWayHome(glm::vec3 me, glm::vec3 direction, float length) const;
