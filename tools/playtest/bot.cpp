@@ -569,7 +569,11 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         Action action;
     };
     static constexpr auto always = [](const Bot&, const Sight&) { return true; };
-    static const std::array<Goal, 14> goals{{
+    static const std::array<Goal, 15> goals{{
+        // A thing the script asked it to stand on (a mine, a way-home pad) is run to through a
+        // fight: it does its work whatever stands about. A booth waits for the fight's end.
+        {[](const Bot& bot, const Sight&) { return bot.visitKind != nullptr && !bot.VisitsBooth(); },
+         [](Bot& bot, const Sight& sight) { return bot.Visit(sight); }},
         // The zombies in view are fought.
         {[](const Bot&, const Sight& sight) { return !sight.zombies.empty(); },
          [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Fight(sight); }},
@@ -922,6 +926,14 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
         doing = "stepping out of the " + visitKind->name;
         return visitOut;
     }
+    // Anything else (a mine to step on, a way-home pad) is stood on: it does its work at once.
+    // The last steps go straight onto it, not round it as round a trap or a prop.
+    if (!VisitsBooth()) {
+        pressInto = true;
+        doing = (FlatDistance(*visitSeen, sight.me) < 1.5f ? "standing at the " : "walking up to the ") +
+                visitKind->name;
+        return *visitSeen;
+    }
     if (FlatDistance(*visitSeen, sight.me) < 1.5f) {
         if (++visitStanding > 90) {
             visitStanding = 0;
@@ -947,6 +959,11 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
     }
     doing = "walking up to the " + visitKind->name;
     return *visitSeen;
+}
+
+bool Bot::VisitsBooth() const {
+    static const engine::TypeRecord* booth = engine::Types::Find("WorldService");
+    return visitKind && booth && visitKind->IsA(*booth);
 }
 
 void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {
@@ -1726,8 +1743,10 @@ void Bot::Act() {
     for (const glm::vec3& boss : sight.bosses)
         bossNear =
             bossNear || FlatDistance(boss, sight.me) < (sight.abilityReach > 0 ? sight.abilityReach : 6.0f);
+    // One making for a spot to stand on does not dash past it.
+    const bool standingFor = visitSeen.has_value() && !VisitsBooth();
     const bool ready = (close >= 2 || cornered || bossNear || InReach(sight)) && liftCooldown == 0 &&
-                       fingerDown && sight.stickUnderFinger;
+                       fingerDown && sight.stickUnderFinger && !standingFor;
     bool wayFits = doing.starts_with("backing away") || doing.starts_with("stepping away");
     if (sight.abilityWay != 0 && !sight.zombies.empty()) {
         const glm::vec3 toward = Flat(sight.zombies.front() - sight.me);

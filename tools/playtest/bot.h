@@ -140,6 +140,9 @@ private:
     bool AnswerDialog();
     /// Where the thing it was asked to walk up to stands, once it has been seen on this stage.
     std::optional<glm::vec3> Visit(const Sight& sight);
+    /// Whether what it was asked to walk up to is a booth, which opens once no zombie is near,
+    /// rather than a thing to stand on.
+    bool VisitsBooth() const;
     /// Taps inside the hole of a tutorial's cut-out that waits for its tap, as the step asks.
     bool AnswerCutout();
     /// Drags the stick and lets it go while a tutorial's tip over the stick asks for the charged
