@@ -64,19 +64,20 @@ namespace playtest {
 
 namespace {
 
-constexpr int kGatherEvery = 60;       ///< frames between two gatherings of what the scene holds
-constexpr int kLookEvery = 3;          ///< frames between two looks: a person does not react faster
-constexpr float kCloseIn = 7.5f;       ///< farther zombies are walked toward
-constexpr float kTooClose = 4.5f;      ///< nearer ones are backed away from
-constexpr float kStrikeReach = 3.0f;   ///< a zombie this near strikes soon: it is backed away from
-constexpr float kBackOffMore = 1.5f;   ///< how much farther a zombie is backed away from once begun
-constexpr float kLootReach = 20.0f;    ///< loot this near (anywhere on screen) is walked over to
-constexpr float kEscortLead = 8.0f;    ///< an escorted survivor farther behind is gone back for
-constexpr float kStepLength = 1.2f;    ///< how far ahead the way must be free
-constexpr float kEscapeLength = 2.5f;  ///< how far a way out of a crowd must be free
-constexpr float kBodyRadius = 0.35f;   ///< the character's width, for what blocks its way
-constexpr float kZombieBlock = 0.9f;   ///< a zombie this near a way out stands in it
-constexpr int kStuckFrames = 45;       ///< wanting to move without moving for this long is stuck
+constexpr int kGatherEvery = 60;        ///< frames between two gatherings of what the scene holds
+constexpr int kLookEvery = 3;           ///< frames between two looks: a person does not react faster
+constexpr float kCloseIn = 7.5f;        ///< farther zombies are walked toward
+constexpr float kTooClose = 4.5f;       ///< nearer ones are backed away from
+constexpr float kStrikeReach = 3.0f;    ///< a zombie this near strikes soon: it is backed away from
+constexpr float kBackOffMore = 1.5f;    ///< how much farther a zombie is backed away from once begun
+constexpr float kLootReach = 20.0f;     ///< loot this near (anywhere on screen) is walked over to
+constexpr float kEscortLead = 8.0f;     ///< an escorted survivor farther behind is gone back for
+constexpr float kStepLength = 1.2f;     ///< how far ahead the way must be free
+constexpr float kEscapeLength = 2.5f;   ///< how far a way out of a crowd must be free
+constexpr float kBodyRadius = 0.35f;    ///< the character's width, for what blocks its way
+constexpr float kWayHomeMargin = 0.3f;  ///< kept between the body and a way-home pad
+constexpr float kZombieBlock = 0.9f;    ///< a zombie this near a way out stands in it
+constexpr int kStuckFrames = 45;        ///< wanting to move without moving for this long is stuck
 constexpr int kDetourFrames = 40;
 constexpr int kTapEvery = 30;            ///< frames between two taps on a dialog
 constexpr float kDashRoom = 3.5f;        ///< the room ahead that a dash needs
@@ -297,6 +298,8 @@ struct Bot::Sight {
     float abilityReach = 0;
     engine::Ref<game::RoomGenerator> map;
     engine::Ref<engine::Node> body;
+    /// The character stands on a safe tile, behind its gates: no shot leaves it nor enters it.
+    bool safeHere = false;
     /// The middle of the tile a running stage event holds the player to: one whose objective
     /// counts down on the panel (a horde to outlast, a cull to finish).
     std::optional<glm::vec3> eventGround;
@@ -354,6 +357,7 @@ void Bot::Gather() {
     static const engine::TypeRecord* pickup = engine::Types::Find("PickupObject");
     static const engine::TypeRecord* exit = engine::Types::Find("LevelEnder");
     static const engine::TypeRecord* joystick = engine::Types::Find("TouchJoystick");
+    static const engine::TypeRecord* wayHome = engine::Types::Find("CheckpointExit");
     nextGather = frame + kGatherEvery;
     scene = {};
     FromEachRoot([&](const engine::Node& root) -> Answer {
@@ -380,6 +384,9 @@ void Bot::Gather() {
                 scene.arrows = aura;
             } else if (IsTrap(*component)) {
                 scene.traps.push_back(component);
+            } else if (IsKind(*component, wayHome)) {
+                // Unless it was asked to walk up to one (then it is gathered to visit above).
+                scene.wayHome.push_back(component);
             }
         }
         return std::nullopt;
@@ -401,6 +408,7 @@ Bot::Sight Bot::Look() {
     if (!player || !player->Alive()) return sight;
     sight.body = player->GetNode();
     sight.me = player->GroundPosition();
+    sight.safeHere = player->IsOnSafeTile();
     sight.health = player->Health;
     sight.maxHealth = player->MaxHealth();
     if (auto weapon = player->Weapon()) sight.range = weapon->range;
@@ -499,7 +507,8 @@ Bot::Sight Bot::Look() {
     for (const auto& [at, actor] : zombies) {
         sight.zombies.push_back(at);
         sight.zombieActors.push_back(actor);
-        sight.shootable.push_back(ClearShot(*player, *actor));
+        // None flies from a safe tile nor into one.
+        sight.shootable.push_back(ClearShot(*player, *actor) && !sight.safeHere && !actor->IsOnSafeTile());
     }
     std::sort(loot.begin(), loot.end(),
               [&](const auto& a, const auto& b) { return nearest(a.first, b.first); });
@@ -560,7 +569,11 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         Action action;
     };
     static constexpr auto always = [](const Bot&, const Sight&) { return true; };
-    static const std::array<Goal, 14> goals{{
+    static const std::array<Goal, 15> goals{{
+        // A thing the script asked it to stand on (a mine, a way-home pad) is run to through a
+        // fight: it does its work whatever stands about. A booth waits for the fight's end.
+        {[](const Bot& bot, const Sight&) { return bot.visitKind != nullptr && !bot.VisitsBooth(); },
+         [](Bot& bot, const Sight& sight) { return bot.Visit(sight); }},
         // The zombies in view are fought.
         {[](const Bot&, const Sight& sight) { return !sight.zombies.empty(); },
          [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Fight(sight); }},
@@ -721,6 +734,21 @@ glm::vec3 Bot::Fight(const Sight& sight) {
     if (reckless) {
         doing = fmt::format("walking into a zombie {:.1f} m away", distance);
         return zombie;
+    }
+    // From behind a safe tile's gates no shot hurts: the character steps out toward the zombie.
+    // It goes out through the gate on the side nearest the zombie, into the place beyond: a
+    // zombie pressed against the fence outside stands on the safe tile's own ground.
+    if (sight.safeHere) {
+        doing = fmt::format("stepping off the safe tile toward a zombie {:.1f} m away", distance);
+        if (!sight.map) return zombie;
+        const glm::ivec2 here = sight.Cell(sight.me);
+        std::optional<glm::vec3> out;
+        for (const auto& [side, step] : kSides)
+            if (sight.Open(here + step) && !sight.Walled(here, side)) {
+                const glm::vec3 there = sight.map->GetTile(here + step).Center;
+                if (!out || FlatDistance(there, zombie) < FlatDistance(*out, zombie)) out = there;
+            }
+        return out.value_or(zombie);
     }
     if (!sight.bosses.empty()) {
         bossSeen = true;
@@ -898,6 +926,14 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
         doing = "stepping out of the " + visitKind->name;
         return visitOut;
     }
+    // Anything else (a mine to step on, a way-home pad) is stood on: it does its work at once.
+    // The last steps go straight onto it, not round it as round a trap or a prop.
+    if (!VisitsBooth()) {
+        pressInto = true;
+        doing = (FlatDistance(*visitSeen, sight.me) < 1.5f ? "standing at the " : "walking up to the ") +
+                visitKind->name;
+        return *visitSeen;
+    }
     if (FlatDistance(*visitSeen, sight.me) < 1.5f) {
         if (++visitStanding > 90) {
             visitStanding = 0;
@@ -923,6 +959,11 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
     }
     doing = "walking up to the " + visitKind->name;
     return *visitSeen;
+}
+
+bool Bot::VisitsBooth() const {
+    static const engine::TypeRecord* booth = engine::Types::Find("WorldService");
+    return visitKind && booth && visitKind->IsA(*booth);
 }
 
 void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {
@@ -1116,10 +1157,29 @@ bool Bot::Free(glm::vec3 me, glm::vec3 direction, float length) const {
             actor = static_cast<bool>(at->GetComponent<game::Actor>());
         if (!actor) return false;
     }
+    return OffWayHome(me, direction, length);
+}
+
+bool Bot::OnWayHome(glm::vec3 at, float margin) const {
+    for (const auto& pad : scene.wayHome)
+        if (pad && pad->IsActiveAndEnabled() && PatchOf(*pad->GetNode()).Touches(at, kBodyRadius + margin))
+            return true;
+    return false;
+}
+
+bool Bot::OffWayHome(glm::vec3 me, glm::vec3 direction, float length) const {
+    // A little wider than the body, so that a push from a zombie does not carry it in; one that
+    // stands that near already (the pad lit up beside it) keeps at least out of the pad itself,
+    // and one standing in it walks off.
+    if (scene.wayHome.empty() || OnWayHome(me, 0)) return true;
+    const float margin = OnWayHome(me, kWayHomeMargin) ? 0.05f : kWayHomeMargin;
+    for (float along = 0.25f; along <= length + 1e-3f; along += 0.25f)
+        if (OnWayHome(me + direction * along, margin)) return false;
     return true;
 }
 
 bool Bot::Room(glm::vec3 at) const {
+    if (OnWayHome(at, 0.05f)) return false;
     const auto& masks = game::RuntimeConstants::Layers();
     std::array<engine::Ref<engine::Collider>, 16> found;
     const std::size_t count = engine::Physics::OverlapSphere(Grounded(at) + glm::vec3(0, 0.6f, 0),
@@ -1683,8 +1743,10 @@ void Bot::Act() {
     for (const glm::vec3& boss : sight.bosses)
         bossNear =
             bossNear || FlatDistance(boss, sight.me) < (sight.abilityReach > 0 ? sight.abilityReach : 6.0f);
+    // One making for a spot to stand on does not dash past it.
+    const bool standingFor = visitSeen.has_value() && !VisitsBooth();
     const bool ready = (close >= 2 || cornered || bossNear || InReach(sight)) && liftCooldown == 0 &&
-                       fingerDown && sight.stickUnderFinger;
+                       fingerDown && sight.stickUnderFinger && !standingFor;
     bool wayFits = doing.starts_with("backing away") || doing.starts_with("stepping away");
     if (sight.abilityWay != 0 && !sight.zombies.empty()) {
         const glm::vec3 toward = Flat(sight.zombies.front() - sight.me);
@@ -1747,6 +1809,17 @@ void Bot::Act() {
         detourFrames -= kLookEvery;
         direction = detour;
         doing += ", on a detour";
+    }
+    // Whatever it is doing, it never steps onto a way-home pad: the nearest way that keeps off it.
+    if (direction != glm::vec3(0) && !OffWayHome(sight.me, Flat(direction), kStepLength)) {
+        const glm::vec3 wanted = Flat(direction);
+        direction = glm::vec3(0);
+        for (float angle : {25.f, -25.f, 50.f, -50.f, 75.f, -75.f, 100.f, -100.f, 130.f, -130.f, 180.f})
+            if (Free(sight.me, Turn(wanted, angle), kStepLength)) {
+                direction = Turn(wanted, angle);
+                break;
+            }
+        doing += ", keeping off the way home";
     }
     Stick(direction, sight);
     moving = Flat(direction);

@@ -101,7 +101,14 @@ private:
     std::optional<glm::vec3> FollowWayRound(const Sight& sight);
     /// Whether the character's body fits standing there, clear of walls and props.
     bool Room(glm::vec3 at) const;
-    /// Whether the character could walk that far that way without meeting a wall or a prop.
+    /// Whether a body standing there would come within that margin of an open way-home pad,
+    /// which would take the run home; a bot asked to walk up to one (`CheckpointExit`) sees none.
+    bool OnWayHome(glm::vec3 at, float margin) const;
+    /// Whether walking that far that way keeps the character off every open way-home pad it is
+    /// not on already.
+    bool OffWayHome(glm::vec3 me, glm::vec3 direction, float length) const;
+    /// Whether the character could walk that far that way without meeting a wall or a prop, nor
+    /// stepping onto a way-home pad.
     bool Free(glm::vec3 me, glm::vec3 direction, float length) const;
     /// How near the nearest zombie may come before it is backed away from, as the charged ability
     /// wants it: a kick or a back dash's volley reaches only a few steps, a charge some more.
@@ -133,6 +140,9 @@ private:
     bool AnswerDialog();
     /// Where the thing it was asked to walk up to stands, once it has been seen on this stage.
     std::optional<glm::vec3> Visit(const Sight& sight);
+    /// Whether what it was asked to walk up to is a booth, which opens once no zombie is near,
+    /// rather than a thing to stand on.
+    bool VisitsBooth() const;
     /// Taps inside the hole of a tutorial's cut-out that waits for its tap, as the step asks.
     bool AnswerCutout();
     /// Drags the stick and lets it go while a tutorial's tip over the stick asks for the charged
@@ -161,6 +171,8 @@ private:
         std::vector<engine::Ref<engine::Component>> loot, exits;
         std::vector<engine::Ref<engine::Node>> lights;
         std::vector<engine::Ref<engine::Component>> traps;
+        /// The way-home pads of checkpoints: stepping onto one leaves the run for the home base.
+        std::vector<engine::Ref<engine::Component>> wayHome;
         std::vector<engine::Ref<engine::Component>> visits;  ///< of the kind it was asked to walk up to
         engine::Ref<engine::Component> stick;
         engine::Ref<game::RoomGenerator> map;

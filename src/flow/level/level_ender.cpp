@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 #include "player/player_controller.h"
 
@@ -64,12 +65,27 @@ engine::Routine LevelEnder::ReturnToFrontEnd() {
 
 void CheckpointExit::Describe(engine::TypeInfo<CheckpointExit>&) {}
 
+void CheckpointExit::OnEnable() {
+    litFrame = engine::Time::Frame();
+    standingIn = false;
+}
+
 void CheckpointExit::OnTriggerEnter(engine::Collider& other) {
     GameManager* manager = Manager().Get();
     if (!manager || left || !IsPlayerCharacterCollider(*manager, other)) return;
+    // One standing where the pad lit up did not choose to go home: it waits for a step onto it.
+    if (standingIn || engine::Time::Frame() - litFrame <= 2) {
+        standingIn = true;
+        return;
+    }
     // A second step onto the pad while the curtain closes would skip a stage.
     left = true;
     manager->CheckpointLeave();
+}
+
+void CheckpointExit::OnTriggerExit(engine::Collider& other) {
+    GameManager* manager = Manager().Get();
+    if (manager && IsPlayerCharacterCollider(*manager, other)) standingIn = false;
 }
 
 ENGINE_REGISTER(LevelEnder, GameComponent);

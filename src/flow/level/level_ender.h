@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -29,15 +30,22 @@ private:
     engine::Routine ReturnToFrontEnd();
 };
 
-/// A trigger volume that leaves the run at a checkpoint when the player's character walks in.
+/// A trigger volume that leaves the run at a checkpoint when the player's character walks in. A
+/// character it lights up around is not taken: only one that steps onto it afterwards.
 class CheckpointExit : public GameComponent, public engine::TriggerListener {
 public:
     static void Describe(engine::TypeInfo<CheckpointExit>& type);
     bool SingleInstance() const override { return false; }
+    void OnEnable() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
 private:
     bool left = false;
+    /// The frame it lit up on, and whether the character stood where it lit up and has not
+    /// stepped off since.
+    std::int64_t litFrame = -1;
+    bool standingIn = false;
 };
 
 /// A way out of the home base: the gate where the road meets the base's fence. It stands in the

@@ -13,6 +13,7 @@
 #include "flow/level/level_ender.h"
 #include "flow/level/position_slider.h"
 #include "flow/session/play_session.h"
+#include "flow/startup/clapperboard.h"
 #include "player/player_fixture.h"
 #include "services/ad_manager.h"
 #include "services/outside_services.h"
@@ -79,6 +80,12 @@ protected:
         return object;
     }
     engine::Collider& PlayerBody() { return *player->Owner().GetComponent<engine::CharacterController>(); }
+    /// The curtain that a way home closes before the home base comes.
+    void Curtain() {
+        auto curtain = app->ActiveScene().CreateNode("Clapperboard");
+        curtain->AddChild("LoaderUI")->SetActive(false);
+        curtain->AddComponent<Clapperboard>()->LoaderUI = curtain->Child(0);
+    }
 
     PlayerController* player = nullptr;
 };
@@ -195,6 +202,31 @@ TEST_F(Interactables, TheBasesExitTakesThePlayersControlAway) {
     EXPECT_TRUE(player->IsControlAllowed);
     exit.OnTriggerEnter(PlayerBody());
     EXPECT_FALSE(player->IsControlAllowed);
+}
+
+TEST_F(Interactables, AWayHomePadThatLightsUpUnderThePlayerWaitsForAFreshStepOntoIt) {
+    Curtain();
+    // Lit up where the character stands: the physics tells of the body inside it at once.
+    auto& pad = Place<CheckpointExit>("way home");
+    pad.OnTriggerEnter(PlayerBody());
+    Run(0.5f);
+    EXPECT_FALSE(Clapperboard::IsClosing()) << "one standing where it lit up did not choose to go home";
+    auto& zombie = SpawnZombie({2, 0, 0});
+    pad.OnTriggerExit(*zombie.Owner().GetComponent<engine::CharacterController>());
+    pad.OnTriggerEnter(PlayerBody());
+    EXPECT_FALSE(Clapperboard::IsClosing()) << "a zombie leaving the pad is no step of the player's";
+    pad.OnTriggerExit(PlayerBody());
+    Run(0.2f);
+    pad.OnTriggerEnter(PlayerBody());
+    EXPECT_TRUE(Clapperboard::IsClosing()) << "a step off and on again takes the run home";
+}
+
+TEST_F(Interactables, AWayHomePadThatLightsUpAwayFromThePlayerTakesItHomeAtItsFirstStep) {
+    Curtain();
+    auto& pad = Place<CheckpointExit>("way home");
+    Run(0.5f);
+    pad.OnTriggerEnter(PlayerBody());
+    EXPECT_TRUE(Clapperboard::IsClosing());
 }
 
 TEST_F(Interactables, ThePlayerOpensTheChestItFacesAndNotTheOneBehindIt) {
