@@ -167,7 +167,9 @@ void CustomTooltip::SetBackgroundColor(glm::vec4 color) {
 }
 
 void CustomTooltip::OnUpdate() {
-    if (timeFromShowing <= showImmunity) timeFromShowing += engine::Time::Delta();
+    // Counted in real time: a bubble shown beside an overlay that holds the game (a tutorial's
+    // cut-out) must still go on the tap that ends the overlay.
+    if (timeFromShowing <= showImmunity) timeFromShowing += engine::Time::UnscaledDelta();
     if (engine::Input::GetMouseButtonDown() && autoDismiss && timeFromShowing >= showImmunity &&
         UI->IsVisible() && !UI->IsHiding()) {
         auto rect = GetNode()->GetComponent<engine::RectTransform>();

@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::UiImage> background;
     engine::Ref<DynamicUI> UI;
     bool interactable = false;
-    /// Seconds of game time after showing in which taps do not dismiss it.
+    /// Seconds of real time after showing in which taps do not dismiss it.
     float showImmunity = 0.2f;
     std::function<void()> HideCallback;
     /// Parts of the screen that a bubble following a thing of the world turns aside from, to
