@@ -611,6 +611,9 @@ Ref<CustomTooltip> AbilityTip(const Manager& GMgr, const Ref<TouchJoystick>& joy
     return tip;
 }
 
+/// The least time the family plot's first tip shows, however soon the ability goes off.
+constexpr double kAbilityTipReadSeconds = 2.5;
+
 void StopPlayer(const Manager& GMgr) {
     if (auto player = Player(GMgr)) player->SetMovementInput(glm::vec3(0));
 }
@@ -634,12 +637,16 @@ Routine Stage3(Manager GMgr) {
     co_await engine::Seconds(0.2);
     auto joystick = GMgr->GetGameComponent<TouchJoystick>();
     auto tip = AbilityTip(GMgr, joystick);
+    const double shownAt = engine::Time::UnscaledNow();
     if (hold) StopPlayer(GMgr);
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
         return !player || !player->CanUseAbility();
     }};
     co_await engine::Seconds(0.1);
+    // A finger already on the stick as the dead climb out lifts at once and smashes them: the tip
+    // still stays long enough to be read, and says what that lift did.
+    co_await WaitUntil{[shownAt] { return engine::Time::UnscaledNow() - shownAt >= kAbilityTipReadSeconds; }};
     Hide(tip);
     co_await engine::Seconds(0.45);
     co_await WaitUntil{[GMgr] {
