@@ -13,6 +13,8 @@
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/gui/layout.h"
+#include "engine/gui/rect_transform.h"
 #include "engine/gui/widgets.h"
 #include "engine/scene/input.h"
 #include "flow/manager/game_manager.h"
@@ -213,7 +215,7 @@ protected:
 
 TEST_F(HudTipThenCutoutTest, ATapOnTheTipOnceTheCutoutIsUpEndsTheStepAndTheTipGoesWithIt) {
     auto handle = Start();
-    Step(18);  // 0.3 s: the cut-out holds the game
+    Step(18);  // 0.3 s: the cut-out, up since 0.15 s, still fades in
     ASSERT_TRUE(CutoutShows());
     ASSERT_TRUE(Tip()->UI->IsVisible());
     // The tip stands over the shade, where a player reads it and taps it.
