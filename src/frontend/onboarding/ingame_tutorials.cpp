@@ -473,6 +473,11 @@ struct WeaponLesson {
         auto player = Player(GMgr);
         return player ? player->Weapon() : Ref<WeaponController>();
     }
+    /// The crate's gun in hand, reloading: the reload's lesson must not miss it.
+    bool GunReloading() const {
+        auto held = InHand();
+        return held && held->UniqueTag() == weapon && held->IsReloading();
+    }
 };
 
 /// The crate behind the gate offers a gun the character lacks, with two rounds in the magazine
@@ -507,16 +512,19 @@ Routine TakeTheCrate(WeaponLesson& lesson) {
 Routine PutTheGunInHand(WeaponLesson& lesson) {
     const auto switcher = lesson.switcher;
     const std::string weapon = lesson.weapon;
-    co_await WaitUntil{[weapon, switcher] {
+    // A gun put in hand by the crate itself and shot dry on the zombies at hand reloads while the
+    // strip still moves: the reload's lesson goes on at once.
+    co_await WaitUntil{[&lesson, weapon, switcher] {
         PlaySession* run = Run();
-        return run && run->GetSessionWeapon(weapon) && (!switcher || switcher->ViewFor(weapon));
+        return (run && run->GetSessionWeapon(weapon) && (!switcher || switcher->ViewFor(weapon))) ||
+               lesson.GunReloading();
     }};
     auto ammoTile = TileObject(FirstTileOfStep(lesson.GMgr, 3));
     lesson.ammo = ammoTile ? First(ammoTile->ammoChests) : Ref<AmmoChest>();
     co_await WaitUntil{[&lesson] {
         auto held = lesson.InHand();
         if (!Player(lesson.GMgr) || !lesson.switcher || (held && held->UniqueTag() == lesson.weapon) ||
-            lesson.AmmoUsed())
+            lesson.AmmoUsed() || lesson.GunReloading())
             return true;
         lesson.switcher->SwitchWeapons(lesson.switcher->ViewFor(lesson.weapon), true);
         return false;
@@ -525,23 +533,34 @@ Routine PutTheGunInHand(WeaponLesson& lesson) {
 
 /// The new gun's rounds run out: its reload's bar, then its empty slot, each in a cut-out, and the
 /// ammunition crate that fills it. A player who fills the gun up at the crate before it runs dry
-/// has learnt the crate's lesson already, and goes on to the switch.
+/// has learnt the crate's lesson already: he still meets the reload's bar on the zombies left,
+/// and then goes on to the switch.
 Routine EmptyTheGun(WeaponLesson& lesson) {
-    // With no zombie left to empty the new gun on, the arrow leads on to the ammunition crate,
-    // whose refill finishes the lesson of the empty gun too.
-    PointArrowAt(lesson.GMgr, lesson.ammo.Get());
-    co_await WaitUntil{[&lesson] {
+    // Only with no zombie left to empty the new gun on does the arrow lead on to the ammunition
+    // crate, whose refill finishes the lesson of the empty gun too: while zombies remain, a
+    // player who follows the arrow meets them first, and the gun's rounds run out on them.
+    const auto pointOn = [&lesson] {
+        PointArrowAt(lesson.GMgr, NoEnemyLeft(lesson.GMgr) ? lesson.ammo.Get() : nullptr);
+    };
+    const auto reloading = [&lesson] {
         auto held = lesson.InHand();
-        return (held && held->IsReloading()) || lesson.AmmoUsed();
+        return held && held->IsReloading();
+    };
+    // A crate opened before the gun ran dry fills it up: its first reload on the zombies left
+    // still shows the reload's bar.
+    co_await WaitUntil{[&lesson, pointOn, reloading] {
+        pointOn();
+        return reloading() || (lesson.AmmoUsed() && NoEnemyLeft(lesson.GMgr));
     }};
-    if (!lesson.AmmoUsed()) {
+    if (reloading()) {
         co_await engine::Seconds(0.25);
         auto bar = PlayerHealthBar(lesson.GMgr);
         auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
         co_await TipThenCutout(lesson.GMgr, reload, "TUT_STAGE2_RELOAD",
                                Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
     }
-    co_await WaitUntil{[&lesson] {
+    co_await WaitUntil{[&lesson, pointOn] {
+        pointOn();
         PlaySession* run = Run();
         const SessionWeapon* given = run ? run->GetSessionWeapon(lesson.weapon) : nullptr;
         return (given && given->TotalAmmoCount == 0 && given->MagAmmoCount == 0) || lesson.AmmoUsed();
