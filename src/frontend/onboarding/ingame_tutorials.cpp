@@ -732,16 +732,12 @@ Routine Stage5(Manager GMgr) {
     if (!landmine)
         if (auto tile = TileObject(FirstTileOfStep(GMgr, 2)))
             landmine = Util::FindInDescendants(tile->GetNode(), "Landmine");
-    // A player who steps round the mine and comes to the cabinet's tile unhurt has nothing to heal:
-    // the lesson lets the stage go rather than wait for a mine that never goes off.
+    // A player who steps round the mine and comes to the cabinet's tile is shown his health bar
+    // there, rather than the lesson waiting for a mine that never goes off.
     co_await WaitUntil{[GMgr, landmine] {
         auto player = Player(GMgr);
         return !landmine || !player || player->MaximumProgressionID >= 3;
     }};
-    if (auto player = Player(GMgr); landmine && player && player->HealthFraction() >= 1) {
-        GMgr->UnblockStageClear();
-        co_return;
-    }
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await engine::Seconds(0.5);
     auto cabinetTile = TileObject(FirstTileOfStep(GMgr, 3));
@@ -749,15 +745,20 @@ Routine Stage5(Manager GMgr) {
     auto bar = RectOf(PlayerHealthBar(GMgr).Get());
     co_await TipThenCutout(GMgr, bar, "TUT_STAGE5_HEALTH", Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
     co_await engine::Seconds(0.15);
-    auto tip = KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true); });
-    // A player who walks on past the cabinet is led back to it by the arrow on the ground.
-    PointArrowAt(GMgr, cabinet.Get());
-    // The cabinet heals the harm: once it is healed otherwise (a perk that regenerates), there is
-    // nothing left for the cabinet to do, and the stage goes on without it.
+    // The cabinet heals the harm: an unhurt player (the mine went off away from him, or a perk
+    // that regenerates healed him) has nothing for the cabinet to do, and the stage goes on
+    // without it.
     auto unhurt = [GMgr, cabinet] {
         auto player = Player(GMgr);
         return (!cabinet || !cabinet->IsBeingUsed()) && player && player->HealthFraction() >= 1;
     };
+    if (unhurt()) {
+        GMgr->UnblockStageClear();
+        co_return;
+    }
+    auto tip = KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true); });
+    // A player who walks on past the cabinet is led back to it by the arrow on the ground.
+    PointArrowAt(GMgr, cabinet.Get());
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->IsBeingUsed()) || unhurt(); }};
     Hide(tip);
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->HasBeenActivated) || unhurt(); }};
