@@ -241,7 +241,8 @@ void PlayerController::UpdateAbility() {
             _countAbility = 0;
         }
         PerformAction(ability, true, true, false, true, 1);
-        HideAbilityTip();
+        // Only its own tip goes: a lesson's tip on the same panel stays for the lesson to end.
+        if (tutoAbilityisShown) HideAbilityTip();
         tutoAbilityisShown = false;
     }
     _canUseAbility = stick->IsDragging();

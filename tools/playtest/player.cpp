@@ -390,6 +390,27 @@ void Player::Execute(const Command& command) {
         const glm::vec2 from(Number(command, 1), Number(command, 2));
         const glm::vec2 to(Number(command, 3), Number(command, 4));
         Drag(ToPixels(from), ToPixels(to), FrameCount(command, 5) * kStep);
+    } else if (name == "press") {
+        if (fingerHeld) throw Unmet("the finger is down already: lift it first");
+        fingerAt = ToPixels(glm::vec2(Number(command, 1), Number(command, 2)));
+        engine::Input::FeedPointer(0, engine::PointerPhase::Down, fingerAt);
+        fingerHeld = true;
+        Frames(1);
+        // Then, when asked, it moves on to a second point and stays down there.
+        if (command.words.size() > 3) {
+            const glm::vec2 from = fingerAt, to = ToPixels(glm::vec2(Number(command, 3), Number(command, 4)));
+            const int steps = std::max(1, FrameCount(command, 5));
+            for (int i = 1; i <= steps; ++i) {
+                fingerAt = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+                engine::Input::FeedPointer(0, engine::PointerPhase::Move, fingerAt);
+                Frames(1);
+            }
+        }
+    } else if (name == "lift") {
+        if (!fingerHeld) throw Unmet("no finger is down to lift");
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerAt);
+        fingerHeld = false;
+        Frames(1);
     } else if (name == "key") {
         Key(Word(command, 1), FrameCount(command, 2));
     } else if (name == "monkey") {

@@ -120,6 +120,9 @@ private:
     std::string outFolder;
     bool drawEveryFrame = false;
     bool immortal = false;
+    /// A finger that `press` put down and `lift` has not lifted yet, and where it is.
+    bool fingerHeld = false;
+    glm::vec2 fingerAt{0};
     /// The share of its health that `immortal` keeps the player at, at least.
     float immortalHealth = 1;
     bool stillCamera = false;

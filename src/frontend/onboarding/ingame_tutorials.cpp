@@ -26,7 +26,9 @@
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/input.h"
 #include "engine/scene/node.h"
+#include "engine/scene/time.h"
 #include "flow/feedback/run_screens.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/loot_chest.h"
@@ -190,12 +192,98 @@ void Hide(const Ref<CustomTooltip>& tip) {
     if (tip) tip->Hide();
 }
 
+/// A lesson's bubble while its step waits. The bubbles over the game share one panel, so a
+/// speaker's words can take it over: once they are gone the lesson's tip shows again, for the
+/// player to know what the step still asks. A tip that the player taps away stays away.
+struct LessonTip {
+    std::function<Ref<CustomTooltip>()> show;
+    Ref<CustomTooltip> panel;
+    std::string text;
+    bool kept = true;
+    bool replaced = false;
+
+    void Show() {
+        panel = show();
+        text = panel && panel->mainText ? panel->mainText->text : std::string();
+        replaced = false;
+    }
+    bool OwnTextShows() const { return panel && panel->mainText && panel->mainText->text == text; }
+};
+using Tip = std::shared_ptr<LessonTip>;
+
+/// Looks after the tip once a frame until the lesson hides it.
+Routine KeepTip(Tip tip) {
+    while (tip->kept && tip->panel) {
+        co_await engine::NextFrame();
+        const DynamicUI* ui = tip->kept && tip->panel ? tip->panel->UI.Get() : nullptr;
+        if (!ui) break;
+        if (!tip->OwnTextShows()) {
+            if (!ui->IsHidden()) tip->replaced = true;
+        } else if (!tip->replaced && (ui->IsHiding() || ui->IsHidden())) {
+            break;  // tapped away
+        }
+        if (tip->replaced && ui->IsHidden()) tip->Show();
+    }
+    tip->kept = false;
+}
+
+Tip KeptTip(const Manager& GMgr, std::function<Ref<CustomTooltip>()> show) {
+    auto tip = std::make_shared<LessonTip>();
+    tip->show = std::move(show);
+    tip->Show();
+    if (tip->panel && GMgr) GMgr->StartRoutine(KeepTip(tip));
+    return tip;
+}
+
+/// Ends the lesson's tip; words that took its panel over are left to their speaker.
+void Hide(const Tip& tip) {
+    if (!tip) return;
+    tip->kept = false;
+    if (tip->OwnTextShows()) tip->panel->Hide();
+}
+
+Tip KeptUiTip(const Manager& GMgr, const Ref<engine::RectTransform>& on, const char* key, bool autoDismiss,
+              bool speedHold) {
+    return KeptTip(GMgr, [GMgr, on, key, autoDismiss, speedHold] {
+        return UiTip(GMgr, on, key, autoDismiss, speedHold);
+    });
+}
+
 CutoutStep Cutout(CutoutMode mode, float heightExpand, float blackoutAlpha) {
     CutoutStep step;
     step.mode = mode;
     step.heightExpand = heightExpand;
     step.blackoutAlpha = blackoutAlpha;
     return step;
+}
+
+/// A tip on a piece of the HUD, and 0.15 s later the cut-out around it, which waits for a tap.
+/// The tap counts whenever it comes: one begun while the tip showed alone ends the step where it
+/// lifts, whether before the cut-out is up (the cut-out is then not shown) or after (the cut-out
+/// goes with it, though the press it never saw lifts on what it began on). The tip goes with the
+/// step.
+Routine TipThenCutout(Manager GMgr, Ref<engine::RectTransform> on, const char* key, CutoutStep step) {
+    Tip tip = KeptUiTip(GMgr, on, key, true, true);
+    bool pressed = false, tapped = false;
+    const auto note = [&pressed, &tapped] {
+        if (engine::Input::GetMouseButtonDown()) pressed = true;
+        if (pressed && engine::Input::GetMouseButtonUp()) tapped = true;
+    };
+    for (double waited = 0; waited < 0.15 && !tapped; waited += engine::Time::UnscaledDelta()) {
+        co_await engine::NextFrame();
+        note();
+    }
+    if (!tapped && on && TutorialCutout::Instance()) {
+        TutorialCutout::ShowFor(*on, {}, step);
+        co_await WaitUntil{[pressed, note, &tapped] {
+            const TutorialCutout* overlay = TutorialCutout::Instance();
+            if (!overlay || !overlay->StepPending()) return true;
+            if (pressed) note();
+            if (tapped) TutorialCutout::ForceStop();
+            return tapped;
+        }};
+    }
+    Hide(tip);
 }
 
 // The level.
@@ -266,8 +354,11 @@ Routine FirstStageTutorial(Manager GMgr) {
         return player && player->HasTarget();
     }};
     if (joystick) joystick->TurnOffOnboardingHints();
-    Ref<CustomTooltip> tip;
-    if (auto player = Player(GMgr)) tip = WorldTip(player->CurrentTarget.Get(), "TUT_STAGE1_SHOOT", false);
+    Tip tip;
+    if (auto player = Player(GMgr))
+        tip = KeptTip(GMgr, [target = player->CurrentTarget] {
+            return WorldTip(target.Get(), "TUT_STAGE1_SHOOT", false);
+        });
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
         return !player || !player->HasTarget();
@@ -323,8 +414,8 @@ Routine SecondStageTutorial(Manager GMgr) {
     bool emptyWeapon = true, healingCabinet = true;
     while (emptyWeapon || healingCabinet) {
         if (emptyWeapon && weaponCount() < 2) {
-            auto tip = UiTip(GMgr, SwitcherSlot(GMgr->GetGameComponent<WeaponSwitcher>(), 0),
-                             "TUT_EMPTY_WEAPON", false, false);
+            auto tip = KeptUiTip(GMgr, SwitcherSlot(GMgr->GetGameComponent<WeaponSwitcher>(), 0),
+                                 "TUT_EMPTY_WEAPON", false, false);
             co_await engine::Seconds(3);
             Hide(tip);
             emptyWeapon = false;
@@ -333,7 +424,8 @@ Routine SecondStageTutorial(Manager GMgr) {
             Ref<HealingTerminal> cabinet;
             if (auto generator = GMgr->Generator())
                 if (auto end = TileObject(generator->EndTile)) cabinet = First(end->medCabinets);
-            auto tip = WorldTip(cabinet.Get(), "TUT_HEALING_CABINET", false);
+            auto tip =
+                KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_HEALING_CABINET", false); });
             co_await WaitUntil{[cabinet] { return cabinet && cabinet->IsBeingUsed(); }};
             Hide(tip);
             healingCabinet = false;
@@ -374,12 +466,17 @@ struct WeaponLesson {
     std::string weapon;
     Ref<WeaponChest> chest;
     Ref<AmmoChest> ammo;
-    Ref<CustomTooltip> tip;
+    Tip tip;
 
     bool AmmoUsed() const { return ammo && ammo->IsUsed(); }
     Ref<WeaponController> InHand() const {
         auto player = Player(GMgr);
         return player ? player->Weapon() : Ref<WeaponController>();
+    }
+    /// The crate's gun in hand, reloading: the reload's lesson must not miss it.
+    bool GunReloading() const {
+        auto held = InHand();
+        return held && held->UniqueTag() == weapon && held->IsReloading();
     }
 };
 
@@ -399,7 +496,7 @@ Routine TakeTheCrate(WeaponLesson& lesson) {
     const Manager GMgr = lesson.GMgr;
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     auto chest = lesson.chest;
-    lesson.tip = WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true);
+    lesson.tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true); });
     // A player who walks past the crate is led back to it by the arrow on the ground.
     PointArrowAt(GMgr, chest.Get());
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
@@ -415,16 +512,19 @@ Routine TakeTheCrate(WeaponLesson& lesson) {
 Routine PutTheGunInHand(WeaponLesson& lesson) {
     const auto switcher = lesson.switcher;
     const std::string weapon = lesson.weapon;
-    co_await WaitUntil{[weapon, switcher] {
+    // A gun put in hand by the crate itself and shot dry on the zombies at hand reloads while the
+    // strip still moves: the reload's lesson goes on at once.
+    co_await WaitUntil{[&lesson, weapon, switcher] {
         PlaySession* run = Run();
-        return run && run->GetSessionWeapon(weapon) && (!switcher || switcher->ViewFor(weapon));
+        return (run && run->GetSessionWeapon(weapon) && (!switcher || switcher->ViewFor(weapon))) ||
+               lesson.GunReloading();
     }};
     auto ammoTile = TileObject(FirstTileOfStep(lesson.GMgr, 3));
     lesson.ammo = ammoTile ? First(ammoTile->ammoChests) : Ref<AmmoChest>();
     co_await WaitUntil{[&lesson] {
         auto held = lesson.InHand();
         if (!Player(lesson.GMgr) || !lesson.switcher || (held && held->UniqueTag() == lesson.weapon) ||
-            lesson.AmmoUsed())
+            lesson.AmmoUsed() || lesson.GunReloading())
             return true;
         lesson.switcher->SwitchWeapons(lesson.switcher->ViewFor(lesson.weapon), true);
         return false;
@@ -433,25 +533,34 @@ Routine PutTheGunInHand(WeaponLesson& lesson) {
 
 /// The new gun's rounds run out: its reload's bar, then its empty slot, each in a cut-out, and the
 /// ammunition crate that fills it. A player who fills the gun up at the crate before it runs dry
-/// has learnt the crate's lesson already, and goes on to the switch.
+/// has learnt the crate's lesson already: he still meets the reload's bar on the zombies left,
+/// and then goes on to the switch.
 Routine EmptyTheGun(WeaponLesson& lesson) {
-    // With no zombie left to empty the new gun on, the arrow leads on to the ammunition crate,
-    // whose refill finishes the lesson of the empty gun too.
-    PointArrowAt(lesson.GMgr, lesson.ammo.Get());
-    co_await WaitUntil{[&lesson] {
+    // Only with no zombie left to empty the new gun on does the arrow lead on to the ammunition
+    // crate, whose refill finishes the lesson of the empty gun too: while zombies remain, a
+    // player who follows the arrow meets them first, and the gun's rounds run out on them.
+    const auto pointOn = [&lesson] {
+        PointArrowAt(lesson.GMgr, NoEnemyLeft(lesson.GMgr) ? lesson.ammo.Get() : nullptr);
+    };
+    const auto reloading = [&lesson] {
         auto held = lesson.InHand();
-        return (held && held->IsReloading()) || lesson.AmmoUsed();
+        return held && held->IsReloading();
+    };
+    // A crate opened before the gun ran dry fills it up: its first reload on the zombies left
+    // still shows the reload's bar.
+    co_await WaitUntil{[&lesson, pointOn, reloading] {
+        pointOn();
+        return reloading() || (lesson.AmmoUsed() && NoEnemyLeft(lesson.GMgr));
     }};
-    if (!lesson.AmmoUsed()) {
+    if (reloading()) {
         co_await engine::Seconds(0.25);
         auto bar = PlayerHealthBar(lesson.GMgr);
         auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
-        lesson.tip = UiTip(lesson.GMgr, reload, "TUT_STAGE2_RELOAD", true, true);
-        co_await engine::RealSeconds(0.15);
-        if (reload)
-            co_await TutorialCutout::ShowAndWait(reload, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
+        co_await TipThenCutout(lesson.GMgr, reload, "TUT_STAGE2_RELOAD",
+                               Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
     }
-    co_await WaitUntil{[&lesson] {
+    co_await WaitUntil{[&lesson, pointOn] {
+        pointOn();
         PlaySession* run = Run();
         const SessionWeapon* given = run ? run->GetSessionWeapon(lesson.weapon) : nullptr;
         return (given && given->TotalAmmoCount == 0 && given->MagAmmoCount == 0) || lesson.AmmoUsed();
@@ -459,13 +568,13 @@ Routine EmptyTheGun(WeaponLesson& lesson) {
     if (lesson.AmmoUsed()) co_return;
     co_await engine::Seconds(0.2);
     auto firstSlot = SwitcherSlot(lesson.switcher, 0);
-    lesson.tip = UiTip(lesson.GMgr, firstSlot, "TUT_STAGE2_EMPTY_WEAPON", true, false);
+    lesson.tip = KeptUiTip(lesson.GMgr, firstSlot, "TUT_STAGE2_EMPTY_WEAPON", true, false);
     if (firstSlot)
         co_await TutorialCutout::ShowAndWait(firstSlot, Cutout(CutoutMode::AnywhereIsInside, 0, 0));
     Hide(lesson.tip);
     co_await engine::Seconds(0.15);
     auto ammo = lesson.ammo;
-    lesson.tip = WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true);
+    lesson.tip = KeptTip(lesson.GMgr, [ammo] { return WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true); });
     PointArrowAt(lesson.GMgr, ammo.Get());
     co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
     Hide(lesson.tip);
@@ -476,7 +585,7 @@ Routine SwitchBack(WeaponLesson& lesson) {
     if (lesson.switcher) lesson.switcher->ForceBlockSwitching = false;
     co_await engine::Seconds(0.2);
     auto secondSlot = SwitcherSlot(lesson.switcher, 1);
-    lesson.tip = UiTip(lesson.GMgr, secondSlot, "TUT_STAGE2_SWITCH", true, false);
+    lesson.tip = KeptUiTip(lesson.GMgr, secondSlot, "TUT_STAGE2_SWITCH", true, false);
     auto slotButton =
         secondSlot ? secondSlot->Owner().GetComponentInChildren<engine::Button>() : Ref<engine::Button>();
     if (slotButton)
@@ -521,6 +630,9 @@ Ref<CustomTooltip> AbilityTip(const Manager& GMgr, const Ref<TouchJoystick>& joy
     return tip;
 }
 
+/// The least time the family plot's first tip shows, however soon the ability goes off.
+constexpr double kAbilityTipReadSeconds = 2.5;
+
 void StopPlayer(const Manager& GMgr) {
     if (auto player = Player(GMgr)) player->SetMovementInput(glm::vec3(0));
 }
@@ -544,12 +656,16 @@ Routine Stage3(Manager GMgr) {
     co_await engine::Seconds(0.2);
     auto joystick = GMgr->GetGameComponent<TouchJoystick>();
     auto tip = AbilityTip(GMgr, joystick);
+    const double shownAt = engine::Time::UnscaledNow();
     if (hold) StopPlayer(GMgr);
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
         return !player || !player->CanUseAbility();
     }};
     co_await engine::Seconds(0.1);
+    // A finger already on the stick as the dead climb out lifts at once and smashes them: the tip
+    // still stays long enough to be read, and says what that lift did.
+    co_await WaitUntil{[shownAt] { return engine::Time::UnscaledNow() - shownAt >= kAbilityTipReadSeconds; }};
     Hide(tip);
     co_await engine::Seconds(0.45);
     co_await WaitUntil{[GMgr] {
@@ -573,7 +689,7 @@ Routine Stage4(Manager GMgr) {
     auto gate = Gate(tile);
     SetGate(gate, false);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
-    auto tip = WorldTip(chest.Get(), "TUT_STAGE4_POWERUP", true);
+    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE4_POWERUP", true); });
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
     Hide(tip);
     ActivatePowerupPanel(GMgr);
@@ -616,35 +732,33 @@ Routine Stage5(Manager GMgr) {
     if (!landmine)
         if (auto tile = TileObject(FirstTileOfStep(GMgr, 2)))
             landmine = Util::FindInDescendants(tile->GetNode(), "Landmine");
-    // A player who steps round the mine and comes to the cabinet's tile unhurt has nothing to heal:
-    // the lesson lets the stage go rather than wait for a mine that never goes off.
+    // A player who steps round the mine and comes to the cabinet's tile is shown his health bar
+    // there, rather than the lesson waiting for a mine that never goes off.
     co_await WaitUntil{[GMgr, landmine] {
         auto player = Player(GMgr);
         return !landmine || !player || player->MaximumProgressionID >= 3;
     }};
-    if (auto player = Player(GMgr); landmine && player && player->HealthFraction() >= 1) {
-        GMgr->UnblockStageClear();
-        co_return;
-    }
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await engine::Seconds(0.5);
     auto cabinetTile = TileObject(FirstTileOfStep(GMgr, 3));
     auto cabinet = cabinetTile ? First(cabinetTile->medCabinets) : Ref<HealingTerminal>();
     auto bar = RectOf(PlayerHealthBar(GMgr).Get());
-    auto tip = UiTip(GMgr, bar, "TUT_STAGE5_HEALTH", true, true);
-    co_await engine::RealSeconds(0.15);
-    if (bar) co_await TutorialCutout::ShowAndWait(bar, Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
-    Hide(tip);
+    co_await TipThenCutout(GMgr, bar, "TUT_STAGE5_HEALTH", Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
     co_await engine::Seconds(0.15);
-    tip = WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true);
-    // A player who walks on past the cabinet is led back to it by the arrow on the ground.
-    PointArrowAt(GMgr, cabinet.Get());
-    // The cabinet heals the harm: once it is healed otherwise (a perk that regenerates), there is
-    // nothing left for the cabinet to do, and the stage goes on without it.
+    // The cabinet heals the harm: an unhurt player (the mine went off away from him, or a perk
+    // that regenerates healed him) has nothing for the cabinet to do, and the stage goes on
+    // without it.
     auto unhurt = [GMgr, cabinet] {
         auto player = Player(GMgr);
         return (!cabinet || !cabinet->IsBeingUsed()) && player && player->HealthFraction() >= 1;
     };
+    if (unhurt()) {
+        GMgr->UnblockStageClear();
+        co_return;
+    }
+    auto tip = KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true); });
+    // A player who walks on past the cabinet is led back to it by the arrow on the ground.
+    PointArrowAt(GMgr, cabinet.Get());
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->IsBeingUsed()) || unhurt(); }};
     Hide(tip);
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->HasBeenActivated) || unhurt(); }};
@@ -670,7 +784,7 @@ Routine Stage6(Manager GMgr) {
     SetGate(gate, false);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await engine::Seconds(0.3);
-    auto tip = WorldTip(chest.Get(), "TUT_STAGE6_LEGENDARY", true);
+    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE6_LEGENDARY", true); });
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
     Hide(tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
@@ -724,7 +838,7 @@ Routine FirstChestDrop(Manager GMgr) {
     }
     co_await engine::Seconds(1);
     if (auto chest = GMgr->ChestPool ? GMgr->ChestPool->GetFirstActive() : Ref<PickupObject>()) {
-        auto tip = WorldTip(chest.Get(), "TUT_STAGE5_CHEST", false);
+        auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE5_CHEST", false); });
         Report("first_chest");
         co_await WaitUntil{[chest] { return !chest || !chest->Active() || chest->IsLocked(); }};
         Hide(tip);
@@ -780,7 +894,7 @@ Routine ItemTutorial(Manager GMgr) {
     if (BeltHoldsItems()) co_return;
     auto pickup = pool->GetFirstActive();
     if (!pickup) co_return;
-    auto tip = WorldTip(pickup.Get(), "TUT_W0_STAGE1_ITEM_PICKUP", false);
+    auto tip = KeptTip(GMgr, [pickup] { return WorldTip(pickup.Get(), "TUT_W0_STAGE1_ITEM_PICKUP", false); });
     Report("first_item");
     co_await WaitUntil{[pickup] { return BeltHoldsItems() || !pickup || pickup->IsLocked(); }};
     Hide(tip);
@@ -797,7 +911,7 @@ Routine ShopHint(Manager GMgr, const char* key, const char* step, std::string pi
         auto generator = GMgr->Generator();
         return !(GMgr->CutscenePlaying() && !(generator && generator->IsRoomGenerated()));
     }};
-    Ref<CustomTooltip> tip;
+    Tip tip;
     if (Ref<Shop> shop = FindShop<Shop>(GMgr)) {
         co_await WaitUntil{[shop, near] { return !shop || (shop->IsTileActive() && near(*shop)); }};
         if (shop) {
@@ -805,7 +919,7 @@ Routine ShopHint(Manager GMgr, const char* key, const char* step, std::string pi
                 if (PlaySession* run = Run())
                     if constexpr (requires(Shop& s, PlaySession& p) { s.SetOnboarding(p); })
                         shop->SetOnboarding(*run);
-            tip = WorldTip(shop.Get(), key, false);
+            tip = KeptTip(GMgr, [shop, key] { return WorldTip(shop.Get(), key, false); });
             Report(step);
         }
     }
@@ -941,6 +1055,10 @@ Routine IngameTutorials::Stage5(GameManager& GMgr) {
 }
 Routine IngameTutorials::Stage6(GameManager& GMgr) {
     return game::Stage6(Manager(&GMgr));
+}
+Routine IngameTutorials::HudTipThenCutout(GameManager& GMgr, Ref<engine::RectTransform> on, const char* key,
+                                          const CutoutStep& step) {
+    return game::TipThenCutout(Manager(&GMgr), std::move(on), key, step);
 }
 Routine IngameTutorials::PowerupTutorial(GameManager& GMgr) {
     return game::PowerupTutorial(Manager(&GMgr));

@@ -6,10 +6,17 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class RectTransform;
+template <typename T>
+class Ref;
+}  // namespace engine
+
 namespace game {
 
 class GameManager;
 class PlayerAbility;
+struct CutoutStep;
 
 /// The guns that a stage script lists under "lesson-weapons" for its weapon lesson's crate, in
 /// order; none without the list.
@@ -54,6 +61,11 @@ public:
     static engine::Routine Stage6(GameManager& GMgr);
     /// The powerup pickup and its use; no name selects it.
     static engine::Routine PowerupTutorial(GameManager& GMgr);
+
+    /// A lesson's tip on a piece of the HUD (the reload's bar, the health bar), then the cut-out
+    /// around it; ends once a tap has ended the step, whenever the tap came, and the tip with it.
+    static engine::Routine HudTipThenCutout(GameManager& GMgr, engine::Ref<engine::RectTransform> on,
+                                            const char* key, const CutoutStep& step);
 
     // The hints.
     /// "chest-open": the first dropped chest, which holds the stage until it is picked up.

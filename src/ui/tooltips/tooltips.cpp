@@ -167,6 +167,8 @@ void CustomTooltip::SetBackgroundColor(glm::vec4 color) {
 }
 
 void CustomTooltip::OnUpdate() {
+    // Counted in real time: a bubble shown beside an overlay that holds the game (a tutorial's
+    // cut-out) must still go on the tap that ends the overlay.
     if (timeFromShowing <= showImmunity) timeFromShowing += engine::Time::UnscaledDelta();
     if (engine::Input::GetMouseButtonDown() && autoDismiss && timeFromShowing >= showImmunity &&
         UI->IsVisible() && !UI->IsHiding()) {
@@ -236,16 +238,23 @@ void CustomTooltip::StepIntoPlayArea(bool down) {
     const float scale = Owner().Parent()->WorldMatrix()[1][1];
     if (scale == 0) return;
     const engine::UiRect& panel = *pending;
-    // Only the parts along the edge it points past move it, away from that edge, by the most any
-    // of them shares with it.
+    // Only the parts along the edge it points past move it, away from that edge, past the most any
+    // of them shares with it: one that stands out of that edge's bar (a button under the top bar)
+    // counts while the panel still covers it, and moves it on past that one too.
+    const std::vector<engine::UiRect> parts = ShownPartsToKeepClearOf();
     float shift = 0;
-    for (const engine::UiRect& other : ShownPartsToKeepClearOf()) {
-        const engine::UiRect overlap = panel.Intersect(other);
-        if (overlap.size.x <= 0 || overlap.size.y <= 0) continue;
-        const float otherMiddle = other.min.y + other.size.y / 2,
-                    panelMiddle = panel.min.y + panel.size.y / 2;
-        if (down && otherMiddle > panelMiddle) shift = std::min(shift, other.min.y - panel.Max().y);
-        if (!down && otherMiddle < panelMiddle) shift = std::max(shift, other.Max().y - panel.min.y);
+    for (std::size_t pass = 0; pass <= parts.size(); ++pass) {
+        const engine::UiRect moved{panel.min + glm::vec2(0, shift), panel.size};
+        float next = shift;
+        for (const engine::UiRect& other : parts) {
+            const engine::UiRect overlap = moved.Intersect(other);
+            if (overlap.size.x <= 0 || overlap.size.y <= 0) continue;
+            const float otherMiddle = other.min.y + other.size.y / 2;
+            if (down && otherMiddle > moved.min.y) next = std::min(next, other.min.y - panel.Max().y);
+            if (!down && otherMiddle < moved.Max().y) next = std::max(next, other.Max().y - panel.min.y);
+        }
+        if (next == shift) break;
+        shift = next;
     }
     rect->anchoredPosition.y += shift / scale;
 }

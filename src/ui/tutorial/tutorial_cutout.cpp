@@ -219,6 +219,9 @@ void TutorialCutout::Show(const engine::RectTransform& target, engine::Ref<engin
     myIndicator->color = {0, 0, 0, step.blackoutAlpha};
     UISounds::PlayTutorial();
     myFader->Show();
+    // The step listens from the moment it shows: a tap while the shade still fades in ends it too,
+    // where the fade alone would let it through to what lies under the shade.
+    if (auto group = myFader->GetNode()->GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
     if (auto manager = GameManager::GetInstance()) manager->StartGameSpeedControl(*myFader);
 }
 

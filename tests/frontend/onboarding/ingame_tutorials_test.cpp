@@ -13,11 +13,18 @@
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
+#include "engine/gui/layout.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/widgets.h"
+#include "engine/scene/input.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/tutorial_library.h"
 #include "flow/session/play_session.h"
 #include "levelgen/room_generator.h"
 #include "services/analytics.h"
+#include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
+#include "ui/tutorial/tutorial_cutout.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +165,112 @@ TEST_F(IngameTutorialsTest, OnlyThePlainDashCannotHurt) {
     EXPECT_TRUE(game::AbilityCanHurt(&decoy));
     EXPECT_TRUE(game::AbilityCanHurt(&charge));
     EXPECT_TRUE(game::AbilityCanHurt(&kick));
+}
+
+}  // namespace
+
+namespace {
+
+// The health bar's and the reload's steps: a tip, then 0.15 s later the cut-out, which any tap
+// ends. However the player's tap falls on that order of events, it ends the step.
+class HudTipThenCutoutTest : public IngameTutorialsTest {
+protected:
+    void SetUp() override {
+        IngameTutorialsTest::SetUp();
+        Run();
+        Copy("ui/tooltips");
+        Copy("ui/tutorial_cutout");
+        auto canvas = engine::MakeScreenCanvas(app->ActiveScene(), "hud");
+        bar = app->ActiveScene().CreateNode("bar");
+        bar->SetParent(canvas->Find("safe"), false);
+        bar->AddComponent<engine::RectTransform>()->Place({0.5f, 0.4f}, {0, 0}, {160, 24});
+        Step(2);
+        ASSERT_NE(game::TutorialCutout::Instance(), nullptr);
+    }
+    engine::RoutineHandle Start() {
+        game::CutoutStep step;
+        step.mode = game::CutoutMode::AnywhereIsInside;
+        step.heightExpand = 10;
+        return manager->StartRoutine(game::IngameTutorials::HudTipThenCutout(
+            *manager, bar->GetComponent<engine::RectTransform>(), "TUT_STAGE5_HEALTH", step));
+    }
+    engine::Ref<game::CustomTooltip> Tip() {
+        return game::TooltipManager::Instance().GetTooltip("IngameTooltip");
+    }
+    glm::vec2 TipCenter() {
+        engine::RebuildLayout();
+        return Tip()->Owner().GetComponent<engine::RectTransform>()->WorldCenter();
+    }
+    bool CutoutShows() { return !game::TutorialCutout::Instance()->myFader->IsHidden(); }
+    void Press(glm::vec2 at) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Down, at);
+        Step();
+    }
+    void Lift(glm::vec2 at) {
+        engine::Input::FeedPointer(0, engine::PointerPhase::Up, at);
+        Step();
+    }
+    engine::Ref<engine::Node> bar;
+};
+
+TEST_F(HudTipThenCutoutTest, ATapOnTheTipOnceTheCutoutIsUpEndsTheStepAndTheTipGoesWithIt) {
+    auto handle = Start();
+    Step(18);  // 0.3 s: the cut-out, up since 0.15 s, still fades in
+    ASSERT_TRUE(CutoutShows());
+    ASSERT_TRUE(Tip()->UI->IsVisible());
+    // The tip stands over the shade, where a player reads it and taps it.
+    const glm::vec2 at = TipCenter();
+    Press(at);
+    Lift(at);
+    Step(30);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_FALSE(CutoutShows());
+    EXPECT_TRUE(Tip()->UI->IsHidden());
+}
+
+TEST_F(HudTipThenCutoutTest, ATapWhileTheTipShowsAloneEndsTheStepWhereverItLifts) {
+    const struct {
+        const char* when;
+        int pressAt, liftAt;  // frames after the start
+        bool cutoutShown;
+    } cases[] = {{"pressed and lifted before the cut-out", 2, 4, false},
+                 {"pressed before the cut-out, lifted under it", 3, 20, true}};
+    for (const auto& [when, pressAt, liftAt, cutoutShown] : cases) {
+        auto handle = Start();
+        bool shown = false;
+        const glm::vec2 at(20, 20);
+        for (int frame = 1; frame <= 40; ++frame) {
+            if (frame == pressAt)
+                engine::Input::FeedPointer(0, engine::PointerPhase::Down, at);
+            else if (frame == liftAt)
+                engine::Input::FeedPointer(0, engine::PointerPhase::Up, at);
+            Step();
+            shown = shown || CutoutShows();
+            if (frame == liftAt - 1) EXPECT_TRUE(handle.IsRunning()) << when;
+        }
+        EXPECT_FALSE(handle.IsRunning()) << when;
+        EXPECT_EQ(shown, cutoutShown) << when;
+        EXPECT_FALSE(game::TutorialCutout::Instance()->StepPending()) << when;
+        Step(30);
+        EXPECT_TRUE(Tip()->UI->IsHidden()) << when;
+    }
+}
+
+// A finger that walked the stick as the tip came is no answer: its lift leaves the step waiting
+// (the player has not seen it yet), and the next tap ends it.
+TEST_F(HudTipThenCutoutTest, TheLiftOfAFingerDownBeforeTheTipLeavesTheStepToTheNextTap) {
+    const glm::vec2 at(20, 20);
+    Press(at);
+    auto handle = Start();
+    Step(18);
+    Lift(at);
+    Step(10);
+    EXPECT_TRUE(handle.IsRunning());
+    EXPECT_TRUE(CutoutShows());
+    Press(at);
+    Lift(at);
+    Step(2);
+    EXPECT_FALSE(handle.IsRunning());
 }
 
 }  // namespace
