@@ -67,9 +67,12 @@ bool HomeBaseTileUpgrade::CanCurrentlyBeUsed(PlayerController& player, bool) {
     // The price shows over the plot just past the fence where the player stands.
     if (popupMarker && !IsBeingUsed()) {
         const glm::vec3 centre = Owner().WorldPosition();
+        // From the side it may sit most of a metre nearer the camera, level with the player, clear of
+        // the base's buttons at the screen's edge; from the front it stays clear of the fence.
         glm::vec3 at = PositionOf(player);
+        const bool fromSide = std::abs(at.x - centre.x) > PriceInset;
         at.x = std::clamp(at.x, centre.x - PriceInset, centre.x + PriceInset);
-        at.z = std::clamp(at.z, centre.z - PriceInset, centre.z + PriceInset);
+        at.z = std::clamp(at.z, centre.z - PriceInset - (fromSide ? 0.8f : 0.0f), centre.z + PriceInset);
         at.y = centre.y + 1;
         popupMarker->SetWorldPosition(at);
     }

@@ -303,5 +303,18 @@ TEST_F(WeaponPanelTest, TheFirstWeaponsRevealShowsTheShopAndIgnoresTaps) {
     EXPECT_FALSE(TopDialog());
 }
 
+// A stat's range reads as one value when both ends are equal, as a turret's steady fire rate.
+TEST(StatViewRangeText, ShowsOneValueForAnEqualRange) {
+    struct Case {
+        float min, max;
+        bool damage;
+        const char* text;
+    };
+    for (const Case& c : {Case{4, 4, false, "4.0 / s"}, Case{1.4f, 2.1f, false, "1.4 - 2.1 / s"},
+                          Case{4.01f, 3.99f, false, "4.0 / s"}, Case{7, 12, true, "7 - 12"},
+                          Case{9, 9, true, "9"}, Case{9.8f, 9.2f, true, "9"}})
+        EXPECT_EQ(StatView::RangeText(c.min, c.max, c.damage), c.text) << c.min << " " << c.max;
+}
+
 }  // namespace
 }  // namespace game

@@ -262,14 +262,18 @@ void StatView::SetInfo(float min, float max) {
     const float top = 1.2f * (damageStat ? static_cast<float>(MaxWeaponDamage()) : MaxFireRate());
     for (const auto& slider : {sliderMin, sliderMax})
         if (slider) slider->maxValue = top;
-    if (damageStat)
-        statValues->text =
-            fmt::format("{} - {}", static_cast<int>(std::trunc(min)), static_cast<int>(std::trunc(max)));
-    else
-        statValues->text =
-            engine::FormatNumber(min, "0.0") + " - " + engine::FormatNumber(max, "0.0") + " / s";
+    statValues->text = RangeText(min, max, damageStat);
     if (sliderMax) sliderMax->SetValue(max, false);
     if (sliderMin) sliderMin->SetValue(min, false);
+}
+
+std::string StatView::RangeText(float min, float max, bool damage) {
+    const auto value = [damage](float v) {
+        return damage ? std::to_string(static_cast<int>(std::trunc(v))) : engine::FormatNumber(v, "0.0");
+    };
+    const std::string low = value(min), high = value(max);
+    const std::string range = low == high ? low : low + " - " + high;
+    return damage ? range : range + " / s";
 }
 
 void StatView::SetInfo(WeaponController& weapon) {
@@ -280,14 +284,15 @@ void StatView::SetInfo(WeaponController& weapon) {
             noSliderForm
                 ? rate + Gain + engine::FormatNumber(weapon.GetCurrentUpgradeAvgFireRateDifference(), "0.0") +
                       EndColor + " / s"
-                : rate + " - " + rate + " / s";
+                : RangeText(base.fireRate, base.fireRate, false);
         return;
     }
     if (noSliderForm)
         statValues->text = fmt::format("{:.7g}{}{:.7g}{}", base.Damages().GetAveragedSum(), Gain,
                                        weapon.GetCurrentUpgradeAvgDamageDifference(), EndColor);
     else
-        statValues->text = fmt::format("{} - {}", base.Damages().MinDamage(), base.Damages().MaxDamage());
+        statValues->text = RangeText(static_cast<float>(base.Damages().MinDamage()),
+                                     static_cast<float>(base.Damages().MaxDamage()), true);
 }
 
 // --- DamageStatView ---

@@ -110,6 +110,10 @@ public:
 
     void SetInfo(float min, float max);
     void SetInfo(WeaponController& weapon);
+
+    /// A damage range in whole points ("7 - 12") or a fire rate per second ("1.4 - 2.1 / s"), one
+    /// value where both ends read the same.
+    static std::string RangeText(float min, float max, bool damage);
 };
 
 /// One damage entry: its type's icon and its range in the type's colour.
