@@ -25,6 +25,7 @@
 #include "flow/session/play_session.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
+#include "levelgen/sg_util.h"
 #include "levelgen/tile_descriptor.h"
 #include "player/weapons/weapon_controller.h"
 
@@ -32,6 +33,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace game {
 namespace {
@@ -136,6 +139,56 @@ void ZombieController::ResetAI() {
     ai = std::make_unique<ZombieAI>(*this, Manager());
 }
 
+namespace {
+
+/// How fast a zombie on a safe tile is pushed out, in metres a second, and how far beyond the
+/// tile's edge it is set down, clear of a gate there.
+constexpr float kSafeTilePushSpeed = 4.0f;
+constexpr float kSafeTileClearance = 0.6f;
+
+void PushOffSafeTile(Actor& body, float dt) {
+    // On a safe tile a zombie can neither be shot nor look for anyone, and the stage would never
+    // be cleared: one that slipped in (on a player's heels through a gate, or shoved) is pushed
+    // out by the nearest side the walk joins, shut gate or not, to a spot clear of that side.
+    LevelTile* tile = body.CurrentTile();
+    if (!tile || !tile->TileObject || !tile->TileObject->safeTile) return;
+    RoomGenerator* rgen = tile->RGen();
+    if (!rgen) return;
+    const glm::vec3 at = body.GroundPosition();
+    float best = std::numeric_limits<float>::max();
+    std::optional<glm::vec3> goal;
+    for (int d = 0; d < 4; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (tile->HasWallToward(d)) continue;
+        const int x = tile->TileX() + SGUtil::DirectionX[i];
+        const int y = tile->TileY() + SGUtil::DirectionY[i];
+        if (!rgen->OnMap(x, y)) continue;
+        const LevelTile& beside = rgen->Map(x, y);
+        if (beside.Type == TileType::Void || !beside.TileObject || beside.TileObject->safeTile) continue;
+        const glm::vec3 out(static_cast<float>(SGUtil::DirectionX[i]), 0,
+                            static_cast<float>(SGUtil::DirectionY[i]));
+        const glm::vec3 spot = tile->Center + out * (tile->Size * 0.5f + kSafeTileClearance);
+        const glm::vec3 offset(spot.x - at.x, 0, spot.z - at.z);
+        const float distance = glm::dot(offset, offset);
+        if (distance < best) {
+            best = distance;
+            goal = glm::vec3(spot.x, 0, spot.z);
+        }
+    }
+    if (!goal) return;
+    const glm::vec3 offset(goal->x - at.x, 0, goal->z - at.z);
+    const float distance = glm::length(offset);
+    const float step = kSafeTilePushSpeed * dt;
+    glm::vec3 next = distance <= step ? *goal : at + offset * (step / distance);
+    // At the edge it goes the rest of the way at once, so that it stands clear of the gate there
+    // (a body on the edge itself already counts as on the tile beyond).
+    const glm::vec3 local = next - tile->Center;
+    if (std::max(std::abs(local.x), std::abs(local.z)) >= tile->Size * 0.5f - 0.1f) next = *goal;
+    body.TeleportTo(next);
+}
+
+}  // namespace
+
 // Frame update.
 
 void ZombieController::InternalUpdate() {
@@ -158,6 +211,7 @@ void ZombieController::InternalUpdate() {
         }
     }
     if (IsControlAllowed) SmoothMovement(0.4f, dt);
+    if (Alive() && team != Team::Good) PushOffSafeTile(*this, dt);
     const bool regularAI = !GMgr || GMgr->RegularAI();
     // The stagger wears off for every mobile zombie; the growl is its own matter.
     if (IsMobile() && regularAI) {

@@ -160,5 +160,42 @@ TEST_F(TileTrapsTest, ASafeTilesDoorsStayShutTowardZombiesAndTowardTheWayBack) {
     EXPECT_FALSE(guards->IsLocked(back));
 }
 
+TEST_F(TileTrapsTest, AZombieThatSlipsOntoASafeTileIsPushedOutThroughTheNearestWay) {
+    // On the tile a zombie can neither be shot nor look for anyone: left there, the stage could
+    // never be cleared. It is pushed out by the nearest side the walk joins, even one whose gate
+    // is shut toward zombies, and stands clear of that gate.
+    LevelTile& safe = *Path()[2];
+    safe.TileObject->safeTile = true;
+    const int on = SideToward(safe, *Path()[1]);
+    ASSERT_GE(on, 0);
+    app->HoldCreation();
+    auto node = app->ActiveScene().CreateNode("guards");
+    node->SetWorldPosition(safe.Center);
+    auto guards = node->AddComponent<SafeTileGuards>();
+    for (int d = 0; d < 4; ++d)
+        guards->doors.push_back(node->AddChild("door")->AddComponent<TileDoorController>());
+    app->ReleaseCreation();
+    guards->UpdateTiling(true);
+    auto waiting = Zombie(Path()[1]->Center);
+    const glm::vec3 toward(static_cast<float>(SGUtil::DirectionX[static_cast<size_t>(on)]), 0,
+                           static_cast<float>(SGUtil::DirectionY[static_cast<size_t>(on)]));
+    auto inside = Zombie(safe.Center + toward * (safe.Size * 0.3f));
+    Step();
+    guards->TriggerAwake();
+    ASSERT_EQ(inside->CurrentTile(), &safe);
+    Tick(*guards, 2);
+    ASSERT_TRUE(guards->IsLocked(on)) << "the way on holds a zombie";
+    for (int frame = 0; frame < 120 && inside->CurrentTile() == &safe; ++frame)
+        Tick(*guards, 1);
+    EXPECT_EQ(inside->CurrentTile(), Path()[1]);
+    EXPECT_TRUE(inside->Alive());
+    const float out = glm::dot(inside->GroundPosition() - safe.Center, toward);
+    EXPECT_GT(out, safe.Size * 0.5f + 0.4f) << "clear of the gate";
+    EXPECT_LT(out, safe.Size * 0.5f + 1.5f) << "on the near side of the next tile";
+    Tick(*guards, 30);
+    EXPECT_EQ(safe.BadCount(), 0) << "pushed out, it stays out";
+    EXPECT_TRUE(waiting->Alive());
+}
+
 }  // namespace
 }  // namespace game
