@@ -12,7 +12,9 @@
 #include "core/data/items.h"
 #include "engine/content/content.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/layout.h"
 #include "engine/gui/rect_transform.h"
+#include "engine/gui/widgets.h"
 #include "engine/scene/node.h"
 #include "flow/session/game_shop_tracker.h"
 #include "levelgen/shops/world_shop_steps.h"
@@ -186,6 +188,9 @@ TEST_F(VendingMachineTest, TheWalletShowsAboveTheMachineAndCountsThePayment) {
     EXPECT_EQ(dukats->CurrencyKey, "dukat");
     const auto machine =
         panel->selectedItemTransform->GetNode()->Parent()->GetComponent<engine::RectTransform>();
+    // On a screen, as the game shows it, so the panel is laid out.
+    panel->GetNode()->SetParent(engine::MakeScreenCanvas(app->ActiveScene(), "screen"), false);
+    engine::RebuildLayout();
     for (const auto& view : {gems, dukats}) {
         const auto pill = view->GetNode()->GetComponent<engine::RectTransform>()->WorldCorners();
         EXPECT_GT(pill[0].y, machine->WorldCorners()[1].y) << view->CurrencyKey << " overlaps the machine";
