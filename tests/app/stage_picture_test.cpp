@@ -11,6 +11,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "levelgen/camera_facing.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/stage_fixture.h"
 #include "platform/picture.h"
@@ -190,36 +191,51 @@ TEST(StagePicture, DrawsEachTrapInAStageOfItsKit) {
         }
 }
 
-// The fortune wheel on a tile that the stage builder turned, as close as the game's camera
-// follows the player, at both picture sizes: it shows its face. DEADACRE_TRAP_PICTURES names the
-// folder.
-TEST(StagePicture, DrawsAFortuneWheelOnATurnedTile) {
+// Each booth (the fortune wheel, the shops, the vending machine) and each medical cabinet and
+// weapon crate on a tile that the stage builder turned, as close as the game's camera follows the
+// player, at both picture sizes: it shows the face it was laid with. DEADACRE_TRAP_PICTURES names
+// the folder.
+TEST(StagePicture, DrawsEachBoothOnATurnedTile) {
     const char* folder = std::getenv("DEADACRE_TRAP_PICTURES");
-    if (!folder) GTEST_SKIP() << "set DEADACRE_TRAP_PICTURES to a folder to draw the wheel";
-    const engine::TypeRecord* kind = engine::Types::Find("CameraFacing");
-    ASSERT_TRUE(kind);
-    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-        std::string error;
-        auto picture = platform::Picture::Open(width, height, true, error);
-        ASSERT_TRUE(picture) << error;
-        bool shot = false;
-        for (int32_t seed = 1; seed < 60 && !shot; ++seed) {
-            engine::Application app;
-            auto gen = BuildStage(app, "graveyard", seed);
-            ASSERT_TRUE(gen);
-            // Only a wheel whose tile was turned.
-            auto found = FirstNodeWith(*gen, *kind, [](const engine::Node& wheel) {
-                const auto* content = wheel.Parent().Get();
-                return content && (content->WorldRotation() * glm::vec3(0, 0, 1)).z < 0.99f;
-            });
-            if (!found) continue;
-            ShootAt(
-                app, *picture, *found,
-                std::filesystem::path(folder) / fmt::format("wheel_turned_tile_{}x{}.png", width, height));
-            shot = true;
+    if (!folder) GTEST_SKIP() << "set DEADACRE_TRAP_PICTURES to a folder to draw the booths";
+    struct Booth {
+        const char* kit;
+        const char* kind;
+    };
+    for (const Booth& booth : {Booth{"graveyard", "WorldDialogService"}, Booth{"graveyard", "PerkShop"},
+                               Booth{"graveyard", "PowerupShop"}, Booth{"graveyard", "PerkOrHealShop"},
+                               Booth{"graveyard", "VendingMachineShop"}, Booth{"graveyard", "InjectionShop"},
+                               Booth{"graveyard", "ExchangeShop"}, Booth{"graveyard", "HealingTerminal"},
+                               Booth{"graveyard", "WeaponChest"}})
+        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            SCOPED_TRACE(booth.kind);
+            const engine::TypeRecord* kind = engine::Types::Find(booth.kind);
+            ASSERT_TRUE(kind);
+            std::string error;
+            auto picture = platform::Picture::Open(width, height, true, error);
+            ASSERT_TRUE(picture) << error;
+            bool shot = false;
+            for (int32_t seed = 1; seed < 80 && !shot; ++seed) {
+                engine::Application app;
+                auto gen = BuildStage(app, booth.kit, seed);
+                ASSERT_TRUE(gen);
+                // Only one of exactly this kind whose tile was turned.
+                auto found = FirstNodeWith(*gen, *kind, [&](const engine::Node& node) {
+                    bool exact = false;
+                    for (const auto& component : node.GetComponents<engine::Component>())
+                        exact = exact || engine::Types::Of(*component) == kind;
+                    const auto marked = node.GetComponentInParent<game::CameraFacing>();
+                    const auto* content = marked ? marked->Owner().Parent().Get() : nullptr;
+                    return exact && content && (content->WorldRotation() * glm::vec3(0, 0, 1)).z < 0.99f;
+                });
+                if (!found) continue;
+                ShootAt(app, *picture, *found,
+                        std::filesystem::path(folder) /
+                            fmt::format("booth_turned_{}_{}x{}.png", booth.kind, width, height));
+                shot = true;
+            }
+            EXPECT_TRUE(shot) << "no stage turned the tile of one";
         }
-        EXPECT_TRUE(shot) << "no stage turned a wheel's tile";
-    }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "core/data/items.h"
 #include "engine/content/content.h"
 #include "engine/gui/graphic.h"
+#include "engine/gui/layout.h"
+#include "engine/gui/rect_transform.h"
+#include "engine/gui/widgets.h"
 #include "engine/scene/node.h"
 #include "flow/session/game_shop_tracker.h"
 #include "levelgen/shops/world_shop_steps.h"
@@ -22,6 +25,7 @@
 #include "ui/dynamic_ui.h"
 #include "ui/items/item_shop_views.h"
 #include "ui/money/amount_views.h"
+#include "ui/money/currency_view.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,34 @@ TEST_F(VendingMachineTest, APotionIsPaidOnceCountedAndPutIntoTheBeltAndTheOthers
     panel->OnLeave();
     EXPECT_TRUE(panel->IsPicked());
     EXPECT_FALSE(shop->IsLocked()) << "the machine can be used again";
+}
+
+// The machine covers the HUD and its wallet, so it shows the wallet itself, clear of the machine,
+// and the gems count down as they are paid.
+TEST_F(VendingMachineTest, TheWalletShowsAboveTheMachineAndCountsThePayment) {
+    SetGems(500);
+    Open(0, false);
+    engine::Ref<CurrencyView> gems, dukats;
+    for (const auto& view : panel->GetNode()->GetComponentsInChildren<CurrencyView>())
+        (view->CurrencyKey == "gem" ? gems : dukats) = view;
+    ASSERT_TRUE(gems && dukats);
+    EXPECT_EQ(dukats->CurrencyKey, "dukat");
+    const auto machine =
+        panel->selectedItemTransform->GetNode()->Parent()->GetComponent<engine::RectTransform>();
+    // On a screen, as the game shows it, so the panel is laid out.
+    panel->GetNode()->SetParent(engine::MakeScreenCanvas(app->ActiveScene(), "screen"), false);
+    engine::RebuildLayout();
+    for (const auto& view : {gems, dukats}) {
+        const auto pill = view->GetNode()->GetComponent<engine::RectTransform>()->WorldCorners();
+        EXPECT_GT(pill[0].y, machine->WorldCorners()[1].y) << view->CurrencyKey << " overlaps the machine";
+    }
+    Step(60);
+    EXPECT_EQ(gems->DisplayedAmount(), 500);
+    const int32_t price = panel->potionItemView->Price()->Amount();
+    Choose(panel->potionItemView);
+    panel->OnBuy();
+    Step(90);
+    EXPECT_EQ(gems->DisplayedAmount(), 500 - price);
 }
 
 TEST_F(VendingMachineTest, AShortWalletAFullBeltOrAFullStockTakesNothing) {

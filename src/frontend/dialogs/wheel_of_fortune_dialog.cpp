@@ -90,8 +90,12 @@ UserAccount& AccountOf(const std::shared_ptr<PlaySession>& session) {
 
 std::optional<GiftItem> GiftFor(const std::string& key, const WheelOfFortuneDialog::Prize& prize) {
     if (IsDukatKey(key))
-        if (const int* amount = std::get_if<int>(&prize))
-            return GiftItem(GiftItem::Type::Currency, Currency::Dukat().Key, *amount);
+        if (const int* amount = std::get_if<int>(&prize)) {
+            // The wallet reports where its dukats came from, as it does for the gems.
+            GiftItem gift(GiftItem::Type::Currency, Currency::Dukat().Key, *amount);
+            gift.Message = "wheel_of_fortune";
+            return gift;
+        }
     if (key == "Gems")
         if (const int* amount = std::get_if<int>(&prize))
             return GiftItem(GiftItem::Type::Gems, Currency::Gem().Key, *amount);

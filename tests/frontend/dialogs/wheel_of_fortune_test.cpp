@@ -15,6 +15,7 @@
 #include "frontend/end_game/fortune_wheel.h"
 #include "presentation/hud_fixture.h"
 #include "services/ad_manager.h"
+#include "services/analytics.h"
 #include "services/outside_services.h"
 #include "support/held_ads.h"
 #include "ui/dialogs/dialog_manager.h"
@@ -126,9 +127,17 @@ TEST_F(WheelOfFortuneTest, TheFreePrizeIsGivenOnceAndTheWheelIsFilledAgainForAnA
     EXPECT_FALSE(dialog->GetDetails().first.empty());
     dialog->OnClickInformation();
     const int32_t before = Dukats();
+    AnalyticsManager::SetFolder({});
+    AnalyticsManager::SetConsent(true);
+    AnalyticsManager::Clear();
     dialog->OnClickClaim();
     dialog->OnClickClaim();  // a second tap on the same prize
     EXPECT_EQ(Dukats(), before + 500);
+    // The wallet reports the dukats once, as the wheel's.
+    int reported = 0;
+    for (const auto& report : AnalyticsManager::RecentReports())
+        if (report["event"] == "wallet_cashflow" && report["source"] == "wheel_of_fortune") ++reported;
+    EXPECT_EQ(reported, 1);
     EXPECT_FALSE(dialog->IsFree);
     EXPECT_TRUE(dialog->AdIcon->ActiveSelf());
     EXPECT_TRUE(Usable(dialog->SpinButton));

@@ -31,6 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
 namespace game {
 
 /// A booth that counts the players it served.
@@ -430,31 +436,46 @@ TEST_F(WorldServiceTest, TheWeaponDealerOffersReachedWeaponsAndShopWeaponsOnlyOn
 
 namespace game {
 
-// The stage builder turns a tile to fit the path; a fortune wheel on it goes round with the tile
-// but still shows its face to the camera, never its edge.
-TEST(BoothFacing, AWheelOnATurnedTileStillFacesTheCamera) {
-    int turned = 0;
-    for (int32_t seed = 1; seed <= 60 && turned < 2; ++seed)
+// The stage builder turns a tile to fit the path; what is laid to show its front (a booth, the
+// fortune wheel, a medical cabinet, a weapon crate) goes round with the tile but keeps the facing
+// it was laid with. A booth faces the camera, with the spot the player walks into on the camera's
+// side; a cabinet or a crate faces as it does on the same tile unturned.
+TEST(BoothFacing, WhatShowsItsFrontKeepsItsFacingOnATurnedTile) {
+    std::set<std::string> turnedBooths;
+    // The laid facing of each marked object of each tile, and whether an unturned (1) and a
+    // turned (2) tile held it.
+    std::map<std::string, std::pair<glm::vec3, int>> laid;
+    for (int32_t seed = 1; seed <= 30; ++seed)
         for (const char* kit : {"templates/kits/graveyard", "templates/kits/rooftops"}) {
             test::GeneratedStage stage(seed, 0, 0, test::GraveyardWorld(kit));
             ASSERT_TRUE(stage.built) << kit << " seed " << seed;
-            for (const auto& wheel : stage.gen->RoomRoot->GetComponentsInChildren<CameraFacing>()) {
-                auto tile = wheel->GetNode()->GetComponentInParent<GenTileDescriptor>();
+            for (const auto& marked : stage.gen->RoomRoot->GetComponentsInChildren<CameraFacing>(true)) {
+                auto tile = marked->GetNode()->GetComponentInParent<GenTileDescriptor>();
                 ASSERT_TRUE(tile && tile->dynamicContent);
-                const glm::vec3 tileForward = tile->dynamicContent->WorldRotation() * glm::vec3(0, 0, 1);
-                if (tileForward.z > 0.99f) continue;
-                ++turned;
-                SCOPED_TRACE(std::string(kit) + " seed " + std::to_string(seed));
-                const glm::vec3 forward = wheel->Owner().WorldRotation() * glm::vec3(0, 0, 1);
-                EXPECT_NEAR(forward.x, 0, 1e-4f);
-                EXPECT_NEAR(forward.z, 1, 1e-4f);
-                // The booth the player walks into stays in front of the wheel, on the camera's side.
-                auto booth = wheel->GetNode()->GetComponentInChildren<WorldDialogService>();
-                ASSERT_TRUE(booth);
-                EXPECT_LT(booth->Owner().WorldPosition().z, wheel->Owner().WorldPosition().z - 1);
+                const bool turned = (tile->dynamicContent->WorldRotation() * glm::vec3(0, 0, 1)).z < 0.99f;
+                const glm::vec3 forward = marked->Owner().WorldRotation() * glm::vec3(0, 0, 1);
+                SCOPED_TRACE(std::string(kit) + " seed " + std::to_string(seed) + " " + marked->Owner().name);
+                if (auto booth = marked->GetNode()->GetComponentInChildren<WorldService>(true)) {
+                    if (!turned) continue;
+                    turnedBooths.insert(engine::Types::Of(*booth)->name);
+                    EXPECT_NEAR(forward.x, 0, 1e-4f);
+                    EXPECT_NEAR(forward.z, 1, 1e-4f);
+                    EXPECT_LT(booth->Owner().WorldPosition().z, marked->Owner().WorldPosition().z - 1);
+                    continue;
+                }
+                // "Tile_3_4_Main_[2]_graveyard_lanterns_IN_NORTH": the tile's own name after the step.
+                std::string name = tile->Owner().name;
+                name = name.substr(name.find("]_") + 2);
+                name = name.substr(0, name.find("_IN_")) + "/" + marked->Owner().name;
+                auto& [facing, seen] = laid.try_emplace(name, forward, 0).first->second;
+                seen |= turned ? 2 : 1;
+                EXPECT_LT(glm::length(facing - forward), 1e-3f) << name;
             }
         }
-    EXPECT_GE(turned, 1) << "no stage of these seeds turned a wheel's tile";
+    EXPECT_GE(turnedBooths.size(), 3u) << "these seeds turned too few booths' tiles";
+    EXPECT_TRUE(std::any_of(laid.begin(), laid.end(), [](const auto& each) {
+        return each.second.second == 3;
+    })) << "no cabinet or crate stood on its tile both turned and unturned";
 }
 
 }  // namespace game
