@@ -219,14 +219,21 @@ TEST_F(StatusEffects, AnAuraNeverStopsACopyThatRanOutByItselfAgain) {
     auto aura = Made<InflictEffectEffect>();
     aura->radius = 3;
     aura->effect = Made<StopCounter>(0.2f);
+    // The aura ends while the zombie it still lists stands in it.
     auto running = player->ApplyEffect(aura);
     Run(0.5f);
     EXPECT_EQ(StopCounter::stops, 1);  // the copy ran out and is not renewed while it stays
+    running->StopEffect();
+    EXPECT_EQ(StopCounter::stops, 1);
+    // The zombie leaves an aura whose copy on it ran out.
+    running = player->ApplyEffect(aura);
+    Run(0.5f);
+    EXPECT_EQ(StopCounter::stops, 2);
     zombie->TeleportTo(At(2, {0, 0, -7}));
     zombie->UpdateTiling(false);
     Run(0.3f);
     running->StopEffect();
-    EXPECT_EQ(StopCounter::stops, 1);
+    EXPECT_EQ(StopCounter::stops, 2);
     EXPECT_EQ(StopCounter::ownerless, 0);
 }
 
