@@ -2,12 +2,15 @@
 // slows, a stun holds, fear makes a zombie back away, a converted zombie fights on the player's
 // side, and an aura's hold ends when the zombie leaves it.
 #include "effects/status/status_effects.h"
+#include "actors/abilities/taunt_dummy_actor.h"
 #include "effects/auras/aura_effects.h"
 #include "effects/hits/hit_effects.h"
 #include "enemies/crowd_fixture.h"
 #include "enemies/zombie_ai.h"
+#include "flow/level/hazards/ground_hazard.h"
 #include "support/log_guard.h"
 
+#include "engine/content/content.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
@@ -51,6 +54,15 @@ protected:
         glm::vec3 d = a.GroundPosition() - b.GroundPosition();
         d.y = 0;
         return glm::length(d);
+    }
+    template <typename T>
+    int Count() {
+        int found = 0;
+        auto& scene = app->ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i)
+            for (const auto& component : scene.Root(i)->GetComponentsInChildren<T>(true))
+                if (component) ++found;
+        return found;
     }
     static bool Carries(const Actor& actor, const ActorEffect& effect) {
         for (const auto& running : actor.ActiveEffects())
@@ -219,14 +231,21 @@ TEST_F(StatusEffects, AnAuraNeverStopsACopyThatRanOutByItselfAgain) {
     auto aura = Made<InflictEffectEffect>();
     aura->radius = 3;
     aura->effect = Made<StopCounter>(0.2f);
+    // The aura ends while the zombie it still lists stands in it.
     auto running = player->ApplyEffect(aura);
     Run(0.5f);
     EXPECT_EQ(StopCounter::stops, 1);  // the copy ran out and is not renewed while it stays
+    running->StopEffect();
+    EXPECT_EQ(StopCounter::stops, 1);
+    // The zombie leaves an aura whose copy on it ran out.
+    running = player->ApplyEffect(aura);
+    Run(0.5f);
+    EXPECT_EQ(StopCounter::stops, 2);
     zombie->TeleportTo(At(2, {0, 0, -7}));
     zombie->UpdateTiling(false);
     Run(0.3f);
     running->StopEffect();
-    EXPECT_EQ(StopCounter::stops, 1);
+    EXPECT_EQ(StopCounter::stops, 2);
     EXPECT_EQ(StopCounter::ownerless, 0);
 }
 
@@ -274,6 +293,31 @@ TEST_F(StatusEffects, HitEffectsOfAGoneOwnerDoNothing) {
     EXPECT_TRUE(zombie->Alive());
     EXPECT_TRUE(zombie->ActiveEffects().empty());
     EXPECT_TRUE(friendBody->ActiveEffects().empty());
+}
+
+TEST_F(StatusEffects, ASpillOrADecoyStillLandsWhereTheShotOfAGoneOwnerHits) {
+    auto player = Spawn<CrowdDummy>(At(2), Team::Good);
+    auto zombie = Zombie(At(2, {2, 0, 0}));
+    Step();
+    auto spill = Made<SpawnSpillOnImpact>();
+    spill->chance = 1;
+    spill->targetSpill = engine::Content::LoadTemplate("templates/hazards/player_acid");
+    auto taunt = Made<TauntOnImpactEffect>();
+    taunt->tauntTargetTemplate = engine::Content::LoadTemplate("templates/abilities/taunt_dummy");
+    taunt->tauntEffect = engine::Content::Load<ActorEffect>("data/effects/status-taunted");
+    taunt->durationMin = taunt->durationMax = 2;
+    auto runningSpill = std::static_pointer_cast<SpawnSpillOnImpact>(player->ApplyEffect(spill));
+    auto runningTaunt = std::static_pointer_cast<TauntOnImpactEffect>(player->ApplyEffect(taunt));
+    engine::Destroy(player->GetNode());
+    Step();
+    const int hazards = Count<GroundHazardController>();
+    const glm::vec3 landing = At(2, {1, 0, 0});
+    runningSpill->OnEnvironmentHitCallback(nullptr, landing, {1, 0, 0});
+    runningTaunt->OnEnvironmentHitCallback(nullptr, landing, {1, 0, 0});
+    Step();
+    EXPECT_EQ(Count<GroundHazardController>(), hazards + 1);
+    EXPECT_EQ(Count<TauntDummyActor>(), 1);
+    EXPECT_TRUE(dynamic_cast<TauntDummyActor*>(zombie->CurrentTarget.Get())) << "it goes for the decoy";
 }
 
 TEST_F(StatusEffects, AnImpactSplashSparesTheOwnersSide) {
