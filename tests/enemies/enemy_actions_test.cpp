@@ -40,7 +40,7 @@ game::DamageBlock Points(game::DamageType type, int32_t points) {
 class EnemyActions : public test::CrowdTest {
 protected:
     // A graveyard stage whose first open path tile leaves every move room to reach its foe.
-    EnemyActions() { stageSeed = 8; }
+    EnemyActions() { stageSeed = 9; }
 
     void SetUp() override {
         test::CrowdTest::SetUp();

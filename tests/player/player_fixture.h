@@ -60,7 +60,7 @@ protected:
         manager->UseVitalKinds({"BulletHell"});
         generator = scene.CreateNode("Room Generator")->AddComponent<RoomGenerator>();
         StageInputs inputs;
-        inputs.SessionSeed = 7;
+        inputs.SessionSeed = 8;
         // A stage without zombies of its own: each test places the ones it shoots at.
         inputs.RootWorld = test::GraveyardWorld();
         inputs.RootWorld->EnemySpawning = {};
