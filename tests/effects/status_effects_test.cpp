@@ -55,15 +55,6 @@ protected:
         d.y = 0;
         return glm::length(d);
     }
-    template <typename T>
-    int Count() {
-        int found = 0;
-        auto& scene = app->ActiveScene();
-        for (std::size_t i = 0; i < scene.RootCount(); ++i)
-            for (const auto& component : scene.Root(i)->GetComponentsInChildren<T>(true))
-                if (component) ++found;
-        return found;
-    }
     static bool Carries(const Actor& actor, const ActorEffect& effect) {
         for (const auto& running : actor.ActiveEffects())
             if (running.get() == &effect) return true;

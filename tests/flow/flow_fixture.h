@@ -39,6 +39,16 @@ protected:
         AccountTest::TearDown();
     }
 
+    /// How many live components of that kind the active scene holds, hidden ones too.
+    template <typename T>
+    int Count() {
+        int found = 0;
+        auto& scene = app->ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i)
+            for (const auto& component : scene.Root(i)->GetComponentsInChildren<T>(true))
+                if (component) ++found;
+        return found;
+    }
     /// Makes the active scene a fresh one of that name, built by `build`.
     void EnterScene(const std::string& name, std::function<void(engine::Scene&)> build = {}) {
         app->AddScene(name, [build](engine::Scene& scene) {

@@ -42,15 +42,7 @@ protected:
     }
 
 public:
-    template <typename T>
-    int Count() {
-        int found = 0;
-        auto& scene = app->ActiveScene();
-        for (std::size_t i = 0; i < scene.RootCount(); ++i)
-            for (const auto& component : scene.Root(i)->GetComponentsInChildren<T>(true))
-                if (component) ++found;
-        return found;
-    }
+    using PlayerTest::Count;
 };
 
 struct Outcome {

@@ -50,6 +50,18 @@ protected:
         component->UpdateTiling(true);
         return component;
     }
+    /// A safe tile's guards with a gate on each of its four sides.
+    engine::Ref<SafeTileGuards> GuardsWithGates(const LevelTile& tile) {
+        app->HoldCreation();
+        auto node = app->ActiveScene().CreateNode("guards");
+        node->SetWorldPosition(tile.Center);
+        auto guards = node->AddComponent<SafeTileGuards>();
+        for (int d = 0; d < 4; ++d)
+            guards->doors.push_back(node->AddChild("door")->AddComponent<TileDoorController>());
+        app->ReleaseCreation();
+        guards->UpdateTiling(true);
+        return guards;
+    }
     engine::Collider& PlayerCollider() {
         return *manager->PlayerCharacter<Actor>()->Owner().GetComponentInChildren<engine::Collider>(true);
     }
@@ -131,14 +143,7 @@ TEST_F(TileTrapsTest, ASafeTilesDoorsStayShutTowardZombiesAndTowardTheWayBack) {
     const int on = SideToward(safe, *Path()[1]);
     ASSERT_GE(back, 0);
     ASSERT_GE(on, 0);
-    app->HoldCreation();
-    auto node = app->ActiveScene().CreateNode("guards");
-    node->SetWorldPosition(safe.Center);
-    auto guards = node->AddComponent<SafeTileGuards>();
-    for (int d = 0; d < 4; ++d)
-        guards->doors.push_back(node->AddChild("door")->AddComponent<TileDoorController>());
-    app->ReleaseCreation();
-    guards->UpdateTiling(true);
+    auto guards = GuardsWithGates(safe);
     auto zombie = Zombie(Path()[1]->Center);
     Step();
     guards->TriggerAwake();
@@ -168,14 +173,7 @@ TEST_F(TileTrapsTest, AZombieThatSlipsOntoASafeTileIsPushedOutThroughTheNearestW
     safe.TileObject->safeTile = true;
     const int on = SideToward(safe, *Path()[1]);
     ASSERT_GE(on, 0);
-    app->HoldCreation();
-    auto node = app->ActiveScene().CreateNode("guards");
-    node->SetWorldPosition(safe.Center);
-    auto guards = node->AddComponent<SafeTileGuards>();
-    for (int d = 0; d < 4; ++d)
-        guards->doors.push_back(node->AddChild("door")->AddComponent<TileDoorController>());
-    app->ReleaseCreation();
-    guards->UpdateTiling(true);
+    auto guards = GuardsWithGates(safe);
     auto waiting = Zombie(Path()[1]->Center);
     const glm::vec3 toward(static_cast<float>(SGUtil::DirectionX[static_cast<size_t>(on)]), 0,
                            static_cast<float>(SGUtil::DirectionY[static_cast<size_t>(on)]));
