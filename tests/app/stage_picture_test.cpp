@@ -203,7 +203,7 @@ TEST(StagePicture, DrawsEachBoothOnATurnedTile) {
         const char* kind;
     };
     for (const Booth& booth : {Booth{"graveyard", "WorldDialogService"}, Booth{"graveyard", "PerkShop"},
-                               Booth{"graveyard", "PowerupShop"}, Booth{"graveyard", "PerkOrHealShop"},
+                               Booth{"graveyard", "PowerupShop"}, Booth{"camp", "PerkOrHealShop"},
                                Booth{"graveyard", "VendingMachineShop"}, Booth{"graveyard", "InjectionShop"},
                                Booth{"graveyard", "ExchangeShop"}, Booth{"graveyard", "HealingTerminal"},
                                Booth{"graveyard", "WeaponChest"}})
