@@ -305,6 +305,13 @@ void PerkShopPicker::Grant(PlaySession& run, bool viaAd, bool viaGems, const cha
     Report("perk_shop");
 }
 
+void PerkShopPicker::OnBuyGems() {
+    buyGemsPressed = true;
+    // The gem shop opens over the booth; the strip of a refused advertisement goes first, so that
+    // it does not show through the dimming.
+    if (statusPanel) statusPanel->Hide(0.0f);
+}
+
 void PerkShopPicker::OnBuyWithCurrency() {
     PlaySession* run = LiveSession();
     if (!run || adPending || !myPerk || !run->CanActivatePerk(*myPerk, false)) return;
@@ -443,6 +450,9 @@ void PowerupShopPicker::OnBuyWithCurrency() {
     PlaySession* run = LiveSession();
     if (!run || adPending || !myPowerup) return;
     if (!PayGems(*run, myPrice, "buy_shop_powerup")) {
+        // The way to more gems covers the stall: a refusal still showing on its strip would show
+        // through the dimming, about an advertisement long since closed.
+        if (statusPanel) statusPanel->Hide(0.0f);
         if (buyMoreGemsDialog) DialogManager::ShowDialog(*buyMoreGemsDialog, "", "", false, {}, {}, {}, true);
         return;
     }

@@ -107,7 +107,7 @@ public:
     static int32_t PriceAt(int32_t runLevel) { return runLevel * 2 + 10; }
     void OnBuyWithCurrency();
     void OnBuyWithAd();
-    void OnBuyGems() { buyGemsPressed = true; }
+    void OnBuyGems();
     void OnLeaveIt();
 
 private:
