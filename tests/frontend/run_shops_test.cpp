@@ -192,6 +192,8 @@ TEST_F(RunShopsTest, ARefusedAdvertisementGivesNothingAndAWatchedOneGivesThePerk
         EXPECT_EQ(picker->statusIcon->icon, picker->statusFail);
         EXPECT_FALSE(picker->blocker->Enabled());
     }
+    picker->OnBuyGems();
+    EXPECT_FALSE(picker->statusPanel->IsShowingOrShown()) << "the gem shop opens without the refusal's strip";
     picker->OnBuyWithAd();
     ads->Answer(AdResult::Completed);
     ExpectGameGivenBack();
@@ -331,6 +333,11 @@ TEST_F(RunShopsTest, ARefusedAdvertisementAtThePowerupStallTakesNothing) {
     EXPECT_EQ(Gems(), gems);
     EXPECT_FALSE(picker->IsPicked());
     EXPECT_FALSE(shop->IsLocked());
+    EXPECT_TRUE(picker->statusPanel->IsShowingOrShown());
+    SetGems(0);
+    picker->OnBuyWithCurrency();
+    EXPECT_TRUE(DialogManager::AnyVisible()) << "the way to more gems";
+    EXPECT_FALSE(picker->statusPanel->IsShowingOrShown()) << "the refusal's strip leaves with the stall";
     picker->OnBuyWithAd();
     ads->Answer(AdResult::Completed);
     ExpectGameGivenBack();
