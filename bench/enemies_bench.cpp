@@ -2,7 +2,8 @@
 // player while the player's shots keep hitting them; in `Frame/Powers` the player also burns
 // them with an aura, bursts the dead and has a gun drone, a saw drone and two sentry turrets
 // out; in `Frame/Mixed300` the crowd is of every kind, the spitters, lobbers and throwers
-// shooting, the bombers going off and the bosses among it, while a cull runs on the player's tile.
+// shooting, the bombers going off and every boss among it at its moves, while a cull runs on the
+// player's tile.
 #include "alloc_counter.h"
 
 #include "account/storage/user_data.h"
@@ -10,6 +11,7 @@
 #include "core/core_hooks.h"
 #include "core/data/worlds.h"
 #include "effects/actor_effect.h"
+#include "enemies/boss_controller.h"
 #include "enemies/crowd_control.h"
 #include "enemies/drone_controller.h"
 #include "enemies/events/event_kinds.h"
@@ -106,7 +108,8 @@ struct Fight {
         for (const char* kind :
              mixed ? std::vector<const char*>{"walker", "runner", "brute", "spitter", "charger", "leaper",
                                               "caller", "lobber", "bloater", "digger", "thrower", "bomber",
-                                              "boss", "gravekeeper", "lineman"}
+                                              "boss", "gravekeeper", "lineman", "bellringer", "club_pro",
+                                              "lumberjack", "prospector"}
                    : std::vector<const char*>{"walker"})
             kinds.push_back(engine::Content::LoadTemplate(std::string("templates/actors/zombie_") + kind));
         engine::Random random(7);
@@ -139,7 +142,9 @@ struct Fight {
             zombie->growlSounds.clips.clear();
             app.ReleaseCreation();
             zombies.push_back(zombie);
+            if (node->GetComponent<game::BossController>()) bosses.push_back(zombies.size() - 1);
         }
+        bossMove.assign(bosses.size(), nullptr);
         const glm::ivec2 at = generator->WorldToTile(centre);
         manager->TileBoundAA = at - glm::ivec2(2);
         manager->TileBoundBB = at + glm::ivec2(2);
@@ -203,7 +208,16 @@ struct Fight {
             prop->ForceUpdate();
         for (const auto& drone : drones)
             if (drone) drone->ForceUpdate();
-        if (simulator) simulator->ForceUpdate();
+        if (simulator) {
+            simulator->ForceUpdate();
+            inFlight += simulator->AliveCount();
+        }
+        // Each move a boss starts: a new action in its hands.
+        for (std::size_t i = 0; i < bosses.size(); ++i) {
+            const game::ActorAction* action = zombies[bosses[i]]->CurrentAction.get();
+            if (action && action != bossMove[i]) ++bossMoves;
+            bossMove[i] = action;
+        }
         // The player's gun: a hit on the next zombie every frame.
         game::ZombieController& hit = *zombies[next++ % zombies.size()];
         hit.Damage(hit.TargetingCenter, {0, 0, 1}, player.Get(), &hit, game::Team::Good, 3, false,
@@ -217,6 +231,12 @@ struct Fight {
     engine::Ref<game::CrowdControl> crowd;
     engine::Ref<game::Actor> player;
     std::vector<engine::Ref<game::ZombieController>> zombies;
+    /// Which of the zombies are bosses, the action each was last seen in, and the moves they began.
+    std::vector<std::size_t> bosses;
+    std::vector<const game::ActorAction*> bossMove;
+    std::int64_t bossMoves = 0;
+    /// The shots in the air, summed over the frames.
+    std::int64_t inFlight = 0;
     engine::Ref<game::BulletHell> simulator;
     engine::Ref<game::SpawnerKillsEvent> cull;
     std::vector<engine::Ref<game::GunTurretProp>> props;
@@ -249,6 +269,8 @@ void RunFight(benchmark::State& state, int count, bool powers, bool mixed = fals
         // DEADACRE_ALLOC_TRACE=1 prints where the measured frames allocate.
         const bool trace = std::getenv("DEADACRE_ALLOC_TRACE") != nullptr;
         bench::TraceAllocations(trace);
+        fight.bossMoves = 0;
+        fight.inFlight = 0;
         const std::uint64_t before = bench::AllocationCount();
         std::int64_t frames = 0;
         for (auto _ : state) {
@@ -266,7 +288,12 @@ void RunFight(benchmark::State& state, int count, bool powers, bool mixed = fals
         state.counters["spread"] = fight.spread;
         state.counters["playerHurt"] = static_cast<double>((1 << 30) - fight.player->Health);
         if (fight.cull) state.counters["eventRunning"] = fight.cull->IsRunning() ? 1 : 0;
-        if (fight.simulator) state.counters["inFlight"] = static_cast<double>(fight.simulator->AliveCount());
+        if (!fight.bosses.empty())
+            state.counters["bossMoves/s"] =
+                frames ? 60.0 * static_cast<double>(fight.bossMoves) / static_cast<double>(frames) : 0;
+        if (fight.simulator)
+            state.counters["inFlight"] =
+                frames ? static_cast<double>(fight.inFlight) / static_cast<double>(frames) : 0;
     }
     engine::Log::SetThreshold(engine::LogLevel::Info);
 }
@@ -283,8 +310,8 @@ void FramePowers(benchmark::State& state) {
 }
 BENCHMARK(FramePowers)->Name("Frame/Powers")->Unit(benchmark::kMillisecond);
 
-/// Frame/300 with a crowd of every kind of zombie, bosses among them, spitting and lobbing, and a
-/// cull running on the player's tile.
+/// Frame/300 with a crowd of every kind of zombie, every boss among them, spitting and lobbing, and
+/// a cull running on the player's tile.
 void FrameMixed(benchmark::State& state) {
     RunFight(state, 300, false, true);
 }

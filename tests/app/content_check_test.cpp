@@ -191,7 +191,8 @@ TEST_F(ContentCheck, APowerWithoutTheTimeItNeedsIsNamedWithItsField) {
 
 // Enemy moves whose defaults do nothing: each is refused at the field that holds the zero.
 TEST_F(ContentCheck, AnEnemyMoveThatWouldDoNothingIsNamedWithItsField) {
-    for (const char* kind : {"ProjectileWaveAction", "GolfFireBurst", "GolfFireSpin", "BullRush"})
+    for (const char* kind :
+         {"ProjectileWaveAction", "GolfFireBurst", "RooftopBossBurstAttack", "GolfFireSpin", "BullRush"})
         Write(std::string("data/actions/test-") + kind + ".json",
               std::string(R"({"type": ")") + kind + R"(", "Tag": "test-)" + kind + R"("})");
     Write("data/actions/test-summon.json",
@@ -204,10 +205,25 @@ TEST_F(ContentCheck, AnEnemyMoveThatWouldDoNothingIsNamedWithItsField) {
     for (const char* fault : {
              "data/actions/test-ProjectileWaveAction.json: /DefaultDuration: needs a duration above 0",
              "data/actions/test-GolfFireBurst.json: /DefaultDuration: needs a duration above 0",
+             "data/actions/test-RooftopBossBurstAttack.json: /DefaultDuration: needs a duration above 0",
              "data/actions/test-GolfFireSpin.json: /DefaultDuration: needs a duration above 0",
              "data/actions/test-BullRush.json: /DefaultDuration: needs a duration above 0",
              "data/actions/test-summon.json: /countMax: must not be zero",
              "data/actions/test-spew.json: /coneDirection: must not be zero",
+         })
+        EXPECT_NE(checked.err.find(fault), std::string::npos) << fault << "\n" << checked.err;
+}
+
+// An enricher that would place no event, and a key gate with more keys than chests to hide them in,
+// which would stay shut for good: each is refused at its field.
+TEST_F(ContentCheck, AnEnricherThatCouldLeaveAStageUnfinishableIsNamedWithItsField) {
+    Replace("data/enrichers/key_gate.json", "\"keyCount\": 2", "\"keyCount\": 5");
+    Replace("data/enrichers/horde.json", "\"Event\": \"templates/events/horde\",", "");
+    const auto checked = Check();
+    EXPECT_EQ(checked.status, 1);
+    for (const char* fault : {
+             "data/enrichers/key_gate.json: /keyCount: keyCount 5 is above chestCount 4",
+             "data/enrichers/horde.json: /Event: is required",
          })
         EXPECT_NE(checked.err.find(fault), std::string::npos) << fault << "\n" << checked.err;
 }

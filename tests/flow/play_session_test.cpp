@@ -16,6 +16,7 @@
 #include "flow/flow_fixture.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
+#include "flow/session/resumed_run.h"
 #include "flow/session/session_tracker.h"
 #include "player/weapons/weapon_controller.h"
 #include "player/weapons/weapon_stats.h"
@@ -366,11 +367,13 @@ TEST_F(PlaySessionTest, AStageResumedAfterAQuitTakesBackOnlyTheLootItPaidBefore)
         const char* what;
         bool sameRun;
         int spent;
+        int reward;
         int dukatsBack;
     } cases[] = {
-        {"the loot of the stage leaves the wallet", true, 0, 30},
-        {"what was spent since stays spent, and the wallet stops at nothing", true, 40, 10},
-        {"another run's loot is not this stage's", false, 0, 0},
+        {"the loot of the stage leaves the wallet", true, 0, 0, 30},
+        {"what was spent since stays spent, and the wallet stops at nothing", true, 40, 0, 10},
+        {"another run's loot is not this stage's", false, 0, 0, 0},
+        {"an event's reward leaves with the loot, since the event pays again", true, 0, 15, 45},
     };
     for (const auto& each : cases) {
         wallet.AddAmount(Currency::Dukat(), 20 - wallet[Currency::Dukat()]);
@@ -380,6 +383,8 @@ TEST_F(PlaySessionTest, AStageResumedAfterAQuitTakesBackOnlyTheLootItPaidBefore)
         // Picked up as the player does it: the wallet takes the coins, the run counts them.
         wallet.AddAmount(Currency::Dukat(), 30);
         run->AddPickupDukats(30);
+        wallet.AddAmount(Currency::Dukat(), each.reward);
+        NoteStageReward(*run, each.reward, 0);
         wallet.RemoveAmount(Currency::Dukat(), std::min(each.spent, wallet[Currency::Dukat()]));
         if (!each.sameRun) NewRun()->AddPickupDukats(5);
         const int before = wallet[Currency::Dukat()];

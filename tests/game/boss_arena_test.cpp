@@ -312,5 +312,49 @@ TEST_F(BossArena, TheClosingShotTakesTheSweepBehindTheBossWhenAllSeeItAlike) {
     EXPECT_EQ(best[1], sweeps[0][1]);
 }
 
+// An arena that lost its spawn point or its hub still fights: the boss stays where it stands and
+// no fence rises. A boss whose body is gone ends the fight, and the closing shot looks at where it
+// last stood.
+TEST_F(BossArena, AnArenaWithoutItsSpawnPointOrHubFightsAndABossWhoseBodyIsGoneStillEndsIt) {
+    auto boss = director->Boss();
+    ASSERT_TRUE(boss);
+    LevelTile* hub = director->HubRoot();
+    ASSERT_NE(hub, nullptr);
+    const std::vector<LevelTile*> arena = hub->HubTiles;
+    const glm::vec3 centre = hub->Center;
+    const auto points = *manager->GetSpecialObjects("boss-spawn-point");
+    for (const auto& point : points)
+        if (point) engine::Destroy(point);
+    for (LevelTile* tile : arena)
+        tile->IsHub = false;
+    const glm::vec3 stands = centre + glm::vec3(3, 0, 3);
+    boss->TeleportTo(stands);
+    Step(2);
+    director->PrepareStage();
+    ASSERT_TRUE(director->Boss());
+    EXPECT_EQ(director->HubRoot(), nullptr);
+    EXPECT_LT(glm::distance(boss->GroundPosition(), stands), 0.5f) << "without a spawn point it stays";
+
+    manager->PlayerCharacter<Actor>()->TeleportTo(centre);
+    director->TriggerOn("arena-enter", hub);
+    Step(90);
+    ASSERT_TRUE(director->BattleStarted());
+    for (LevelTile* tile : arena)
+        for (int side = 0; side < 4; ++side)
+            if (auto generic = tile->GenTileObject())
+                if (auto node = generic->GetBarrier(side))
+                    if (auto barrier = node->GetComponentInChildren<TileBarrier>(true))
+                        EXPECT_FALSE(barrier->IsRaised()) << "no hub, no fence";
+    const glm::vec3 last = boss->GroundPosition();
+    engine::Destroy(engine::Ref<engine::Node>(&boss->Owner()));
+    for (int frame = 0; frame < 120 && !director->BattleEnded(); ++frame)
+        Step();
+    ASSERT_TRUE(director->BattleEnded());
+    Step(30);
+    const glm::vec3 camera = manager->CameraController()->Owner().WorldPosition();
+    EXPECT_LT(glm::distance(glm::vec2(camera.x, camera.z), glm::vec2(last.x, last.z)), 12.0f)
+        << "the closing shot circles where the boss last stood";
+}
+
 }  // namespace
 }  // namespace game

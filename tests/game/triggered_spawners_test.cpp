@@ -154,5 +154,41 @@ TEST_F(TriggeredSpawners, ALocalCapHoldsTheNextZombieUntilOneOfItsOwnDies) {
     EXPECT_TRUE(ambush->IsCompleted());
 }
 
+// A spawner makes the stage unclear again when it is done only while one of the dead still
+// stands: when every zombie left during its last pause, the stage stays as clear as they left it.
+TEST_F(TriggeredSpawners, TheStageStaysClearWhenEveryZombieLeftDuringAGravesLastPause) {
+    // Gone without dying, so that no level-up pauses the game.
+    const auto removeAll = [&](bool keepOne) {
+        const auto& bad = manager->Crowd()->GetTeamList(Team::Bad);
+        std::vector<engine::Ref<Actor>> everyone(bad.begin(), bad.end());
+        for (std::size_t i = keepOne ? 1 : 0; i < everyone.size(); ++i)
+            if (everyone[i]) {
+                manager->Crowd()->Unregister(*everyone[i]);
+                engine::Destroy(everyone[i]->GetNode());
+            }
+    };
+    player->SetTimedInvulnerability(60, true, true);
+    // One zombie of the stage keeps it uncleared while the grave starts.
+    removeAll(true);
+    Step(5);
+    ASSERT_FALSE(manager->IsStageCleared());
+
+    auto grave = Grave("zombie_walker");
+    grave->spawningMode = SpawnTiming::CustomDelay;
+    grave->spawningInterval = 2;
+    grave->Owner().SetActive(true);
+    Step(2);
+    grave->StartSpawning(player);
+    Step(5);
+    ASSERT_EQ(grave->Spawnlings().size(), 1u);
+    ASSERT_TRUE(grave->IsRunning()) << "the grave waits out its pause";
+    removeAll(false);
+    Step(2);
+    ASSERT_TRUE(manager->IsStageCleared()) << "the last one gone clears the stage";
+    Step(150);
+    ASSERT_FALSE(grave->IsRunning());
+    EXPECT_TRUE(manager->IsStageCleared());
+}
+
 }  // namespace
 }  // namespace game

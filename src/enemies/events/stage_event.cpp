@@ -22,6 +22,7 @@
 #include "flow/manager/game_manager.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
+#include "flow/session/resumed_run.h"
 #include "levelgen/level_tile.h"
 #include "levelgen/room_generator.h"
 #include "levelgen/tile_descriptor.h"
@@ -313,6 +314,7 @@ void AStageEvent::Pay() {
         const std::string source = OwnerOrNull() ? Owner().name : uniqueTag;
         if (dukats > 0) run->Account->Wallet->AddAmount(Currency::Dukat(), dukats, source);
         if (gems > 0) run->Account->Wallet->AddAmount(Currency::Gem(), gems, source);
+        NoteStageReward(*run, dukats, gems);
     }
     if (xp > 0) run->AwardXP(xp, false);
     run->IncrementObjectiveCompleted();

@@ -21,6 +21,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/manager/game_manager.h"
+#include "flow/session/resumed_run.h"
 #include "flow/session/session_tracker.h"
 #include "flow/startup/lifecycle.h"
 #include "levelgen/room_generator.h"
@@ -30,10 +31,34 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace game {
 
 namespace {
+
+/// The stored settings' key of what the stage being played has paid beside its pickups.
+constexpr const char* kStageRewardsKey = "session.stageRewards";
+
+/// The record kept under `key` when it belongs to the stage that `run` is playing.
+std::optional<Json> StageRecord(const char* key, const PlaySession& run) {
+    auto record = UserData::GetJSON(key);
+    if (!record || !record->is_object()) return std::nullopt;
+    const auto session = record->find("sessionID");
+    const auto stage = record->find("stage");
+    const auto world = record->find("world");
+    if (session == record->end() || !session->is_number_integer() || session->get<int>() != run.SessionID ||
+        stage == record->end() || !stage->is_number_integer() || stage->get<int>() != run.Stage ||
+        world == record->end() || *world != run.WorldTag)
+        return std::nullopt;
+    return record;
+}
+
+int RecordNumber(const std::optional<Json>& record, const char* name) {
+    if (!record) return 0;
+    const auto found = record->find(name);
+    return found != record->end() && found->is_number_integer() ? found->get<int>() : 0;
+}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -65,22 +90,28 @@ void PlaySession::NoteStageLoot() const {
                                           {"gems", StageGems}});
 }
 
+void NoteStageReward(const PlaySession& run, int dukats, int gems) {
+    if (run.IsHomeBase() || !UserData::HasProvider() || (dukats <= 0 && gems <= 0)) return;
+    const auto held = StageRecord(kStageRewardsKey, run);
+    UserData::SetJSON(kStageRewardsKey, Json{{"sessionID", run.SessionID},
+                                             {"world", run.WorldTag},
+                                             {"stage", run.Stage},
+                                             {"dukats", RecordNumber(held, "dukats") + std::max(0, dukats)},
+                                             {"gems", RecordNumber(held, "gems") + std::max(0, gems)}});
+}
+
 void PlaySession::TakeBackLootOfReplayedStage() {
     if (!UserData::HasProvider() || !Account || !Account->Wallet) return;
-    const auto loot = UserData::GetJSON(kStageLootKey);
-    if (!loot || !loot->is_object()) return;
-    const auto number = [&](const char* name) {
-        const auto found = loot->find(name);
-        return found != loot->end() && found->is_number_integer() ? found->get<int>() : 0;
-    };
-    const auto world = loot->find("world");
-    if (number("sessionID") != SessionID || number("stage") != Stage || world == loot->end() ||
-        *world != WorldTag)
-        return;
+    const auto loot = StageRecord(kStageLootKey, *this);
+    const auto rewards = StageRecord(kStageRewardsKey, *this);
+    UserData::ClearKey(kStageRewardsKey);
+    if (!loot && !rewards) return;
     // What was spent since stays spent: the wallet never goes below nothing.
     Wallet& wallet = *Account->Wallet;
-    const int dukats = std::min(number("dukats"), wallet[Currency::Dukat()]);
-    const int gems = std::min(number("gems"), wallet[Currency::Gem()]);
+    const int dukats =
+        std::min(RecordNumber(loot, "dukats") + RecordNumber(rewards, "dukats"), wallet[Currency::Dukat()]);
+    const int gems =
+        std::min(RecordNumber(loot, "gems") + RecordNumber(rewards, "gems"), wallet[Currency::Gem()]);
     if (dukats > 0) wallet.RemoveAmount(Currency::Dukat(), dukats, "replayed_stage");
     if (gems > 0) wallet.RemoveAmount(Currency::Gem(), gems, "replayed_stage");
     engine::LogInfo("The replayed stage {} takes back the {} dukats and {} gems it paid before", Stage + 1,
@@ -103,6 +134,7 @@ void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
     StageKills = 0;
     LastStageChestCollected = StageBossArrivalTime = LastStageBossKilledTime = -1;
     NoteStageLoot();
+    if (UserData::HasProvider()) UserData::ClearKey(kStageRewardsKey);
     stageWeaponsDealtDamage = std::map<std::string, int>{};
     stageProjectilesFired.clear();
     stageProjectilesHit.clear();

@@ -10,4 +10,9 @@ class PlaySession;
 /// strip shows that weapon chosen. A run that carries no such weapon leaves the hand as it is.
 void RestoreWeaponInHand(const PlaySession& run);
 
+/// Keeps what the stage being played has paid beside its pickups (an event's reward), with the
+/// wallet that holds it: the stage played again after the game quit in its middle takes it back
+/// with its loot, so that its event, which comes again, pays once.
+void NoteStageReward(const PlaySession& run, int dukats, int gems);
+
 }  // namespace game
