@@ -993,7 +993,11 @@ void Player::Autoplay(const Command& command) {
                              last.stage, clock - started, last.kills, run.level);
                 const bool runOver = now.session != last.session;
                 if (goal == "stages" && stagesCleared >= stagesWanted) break;
-                if (goal == "world" && runOver) break;
+                // A world finished is caught before its run is left; a run left after a cleared
+                // stage of an unfinished world went home by a checkpoint's way-home pad.
+                if (goal == "world" && runOver)
+                    throw Unmet(fmt::format(
+                        "the run went home after clearing {} stages, its world unfinished", stagesCleared));
             }
             // A run left without clearing its stage was lost: the stages will not come.
             if ((goal == "world" || goal == "stages") && left && !cleared && now.session != last.session &&
