@@ -8,11 +8,13 @@
 # half over the home base and half over a run of one of the progression worlds in turn, and after
 # each half the immortal bot starts a run and must kill in it within twenty seconds (a rooftop
 # stage may take ten to bring the first zombie into reach), which a game held for good would not
-# let it do. The game relaunches on its stored settings between chunks. JOBS (default 1) plays
-# that many streams of chunks side by side, each in a game and a data folder of its own. A chunk
-# that ends the play is reported and the stream goes on from the next chunk on a fresh data
-# folder. Prints a line for each chunk that failed (crash, logged error or hold) and a summary of
-# the taps played; fails when any chunk failed. KEEP=1 keeps the work folder.
+# let it do. It fights with a magnum: the starting pistol may take longer than that over the first
+# kill in a late world's crowd, which holds nothing. The game relaunches on its stored settings
+# between chunks. JOBS (default 1) plays that many streams of chunks side by side, each in a game
+# and a data folder of its own. A chunk that ends the play is reported and the stream goes on from
+# the next chunk on a fresh data folder. Prints a line for each chunk that failed (crash, logged
+# error or hold) and a summary of the taps played; fails when any chunk failed. KEEP=1 keeps the
+# work folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 name=monkey_soak
@@ -53,6 +55,7 @@ write_script() {
             echo 'start-run home_base'
             echo 'wait 3'
             echo "monkey $half"
+            echo 'equip magnum'
             echo 'immortal'
             echo "start-run ${worlds[index % ${#worlds[@]}]}"
             echo 'wait 8'
@@ -60,6 +63,7 @@ write_script() {
             echo 'expect kills >= 1'
             echo 'mortal'
             echo "monkey $((chunk - half))"
+            echo 'equip magnum'
             echo 'immortal'
             echo "start-run ${worlds[(index + 1) % ${#worlds[@]}]}"
             echo 'wait 8'

@@ -14,6 +14,8 @@
 #include "core/random/util_random.h"
 #include "core/util_time.h"
 #include "engine/base/log.h"
+#include "engine/content/content.h"
+#include "engine/content/content_root.h"
 #include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/application.h"
@@ -25,6 +27,7 @@
 #include "flow/session/session_tracker.h"
 #include "flow/startup/clapperboard.h"
 #include "flow/startup/game_constants.h"
+#include "flow/startup/game_scenes.h"
 #include "flow/startup/lifecycle.h"
 #include "services/ad_manager.h"
 #include "services/analytics.h"
@@ -32,6 +35,7 @@
 #include "services/platform_services.h"
 #include "services/remote_config.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace game {
@@ -71,6 +75,18 @@ engine::Routine ShowMessageAndWait(std::string key) {
     auto closed = std::make_shared<bool>(false);
     screens.showMessage(LocMan::Get(key), [closed] { *closed = true; });
     co_await engine::Until([closed] { return *closed; });
+}
+
+/// Every content path below "templates/" that a template's JSON names, in the order it names them.
+void CollectTemplatePaths(const nlohmann::ordered_json& value, std::vector<std::string>& paths) {
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.starts_with("templates/") && std::ranges::find(paths, text) == paths.end())
+            paths.push_back(text);
+    } else if (value.is_structured()) {
+        for (const auto& item : value)
+            CollectTemplatePaths(item, paths);
+    }
 }
 
 }  // namespace
@@ -251,6 +267,8 @@ engine::Routine GameLoader::LoadProcedure() {
     co_await engine::Seconds(0.25);
     engine::LogInfo("Attribution analytics starting");
     AttributionAnalyticsManager::Instance().Init(Account::IsAccountInitialized());
+    // The gameplay scene's content is read during the wait, so that the scene has only to be copied.
+    StartRoutine(ReadGameplayContent());
     co_await engine::Seconds(1);
     engine::LogInfo("GameLoader procedure complete, transitioning to the next scene...");
     ChooseRun();
@@ -415,6 +433,27 @@ void GameLoader::HandleGameConfig(int responseCode, const std::string& error, co
     rewards.MaxZBDClaimCurrency = (*configs)["maxWithdraw"].get<int>();
     engine::LogInfo("UserAccount.IsZBDEnabled :  {}", rewards.IsZBDEnabled);
     engine::LogInfo("   Currency.MaxZBDClaimCurrency :  {}", rewards.MaxZBDClaimCurrency);
+}
+
+engine::Routine GameLoader::ReadGameplayContent() {
+    // The templates that the scene names, one a frame, then the scene itself: no frame of the wait
+    // grows longer than a frame step may be. A file that cannot be read is left to the scene's own
+    // load to report.
+    std::vector<std::string> paths;
+    try {
+        const auto scene = engine::Content::ParseJson(
+            engine::ReadContentText(GameplaySceneTemplate + std::string(".json")), GameplaySceneTemplate);
+        CollectTemplatePaths(scene, paths);
+    } catch (const std::exception&) {
+    }
+    paths.emplace_back(GameplaySceneTemplate);
+    for (const auto& path : paths) {
+        co_await engine::NextFrame();
+        try {
+            if (engine::Content::Exists(path)) engine::Content::Load(path);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 engine::Routine GameLoader::LoadAsyncGameplayScene() {

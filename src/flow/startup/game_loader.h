@@ -93,6 +93,7 @@ protected:
 private:
     engine::Routine LoadProcedure();
     engine::Routine CloudReconciliation();
+    engine::Routine ReadGameplayContent();
     engine::Routine LoadAsyncGameplayScene();
     engine::Routine LoadAsyncHomeBaseScene();
     bool done = false;

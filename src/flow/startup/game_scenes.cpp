@@ -22,7 +22,7 @@ void BuildFromTemplate(engine::Scene&, const char* path) {
 
 void RegisterGameScenes(engine::Application& app, SceneDressing dressing) {
     app.AddScene(GameConstants::GameplaySceneName, [dressing](engine::Scene& scene) {
-        BuildFromTemplate(scene, "templates/scenes/gameplay");
+        BuildFromTemplate(scene, GameplaySceneTemplate);
         if (dressing.gameplay) dressing.gameplay(scene);
     });
     app.AddScene(GameConstants::HomeBaseScene, [dressing](engine::Scene& scene) {

@@ -21,6 +21,9 @@ struct SceneDressing {
 /// The loading screen's template: the first picture of the start, and the curtain of the loads.
 inline constexpr const char* LoadingScreenTemplate = "ui/frontend/loading_screen";
 
+/// The gameplay scene's template.
+inline constexpr const char* GameplaySceneTemplate = "templates/scenes/gameplay";
+
 /// Registers the gameplay scene, the home base scene and the loader scene. The playing scenes are
 /// the templates "templates/scenes/gameplay" and "templates/scenes/homebase".
 void RegisterGameScenes(engine::Application& app, SceneDressing dressing = {});
