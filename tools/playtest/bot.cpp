@@ -373,7 +373,9 @@ void Bot::Gather() {
                 scene.loot.push_back(component);
             } else if (IsKind(*component, exit)) {
                 scene.exits.push_back(component);
-            } else if (visitKind && IsKind(*component, visitKind)) {
+            } else if (visitKind && engine::Types::Of(*component) == visitKind) {
+                // Of that very kind: a wheel's `WorldDialogService` is not the money changer
+                // built on it.
                 scene.visits.push_back(component);
             } else if (auto tile = component.As<game::GenTileDescriptor>()) {
                 // The end tile's light, which comes on when its exit opens.

@@ -43,7 +43,8 @@ public:
     /// Whether it walks into the zombies instead of keeping them at a distance, to lose.
     void SetReckless(bool on) { reckless = on; }
     /// The kind of thing it walks up to once it has seen one (a booth, `PerkShop`, or a wheel's
-    /// `WorldDialogService`), before anything but a fight; none by default.
+    /// `WorldDialogService`), before anything but a fight; of that very kind, not one built on it
+    /// (the money changer is a `WorldDialogService` too); none by default.
     void SetVisit(const engine::TypeRecord* kind) { visitKind = kind; }
     /// Looks and moves the fingers and keys for the next frame.
     void Act();
