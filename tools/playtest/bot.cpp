@@ -93,13 +93,16 @@ constexpr float kPressReach = 1.8f;      ///< how near a chest its last steps go
 constexpr int kFetchFrames = 720;        ///< frames of walking at the same loot before leaving it
 constexpr int kChaseFrames = 900;        ///< frames of closing in on a zombie without coming nearer
 constexpr int kOutOfReachFrames = 1800;  ///< frames a zombie it could not reach is left be
-constexpr float kBossReach = 3.0f;       ///< a boss this near swings: it is stepped away from
-constexpr float kBossLunge = 2.5f;       ///< how much farther a boss that winds up reaches
-constexpr float kBossLootReach = 4.0f;   ///< loot this near is taken in the middle of a boss fight
-constexpr int kPointedPress = 240;       ///< frames a chest a bubble showed is walked into at most
-constexpr int kBackLimit = 120;          ///< frames of backing off before it stands its ground
-constexpr int kStandFrames = 120;        ///< frames it then stands its ground, sidestepping
-constexpr float kSidestepReach = 1.6f;   ///< a zombie this near is sidestepped while standing
+constexpr float kBossReach = 3.0f;       ///< a boss this near swings
+/// A boss nearer than this is stepped away from before it swings or lunges: it walks slower than
+/// the character runs, and each step back buys seconds of standing to shoot.
+constexpr float kBossKeep = 5.5f;
+constexpr float kBossLunge = 2.5f;      ///< how much farther a boss that winds up reaches
+constexpr float kBossLootReach = 4.0f;  ///< loot this near is taken in the middle of a boss fight
+constexpr int kPointedPress = 240;      ///< frames a chest a bubble showed is walked into at most
+constexpr int kBackLimit = 120;         ///< frames of backing off before it stands its ground
+constexpr int kStandFrames = 120;       ///< frames it then stands its ground, sidestepping
+constexpr float kSidestepReach = 1.6f;  ///< a zombie this near is sidestepped while standing
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -853,13 +856,15 @@ std::optional<glm::vec3> Bot::FightBoss(const Sight& sight, float closeIn) {
     const glm::vec3 nearest = sight.zombies.front();
     if (FlatDistance(nearest, sight.me) < kStrikeReach && FlatDistance(nearest, boss) > 0.5f)
         return std::nullopt;
-    // A boss near, or one winding up a blow or a leap near, is stepped away from at a slant, the
-    // gun still on it; one that throws from farther is stepped across, out of the line it aims
-    // along. Otherwise the character stands and shoots, for a still gun strikes home.
+    // A boss coming near, or one winding up a blow or a leap near, is stepped away from at a
+    // slant, the gun still on it, long before it can swing; one that winds up farther off is
+    // stepped across, out of the line it aims along and off the ground it marks. Otherwise the
+    // character stands and shoots, for a still gun strikes home. A short gun keeps it less far off.
     const bool windingUp = actor.IsPerformingAction();
     const float side = (frame / 150) % 2 ? 1.0f : -1.0f;
     const glm::vec3 away = Flat(sight.me - boss) == glm::vec3(0) ? glm::vec3(0, 0, 1) : Flat(sight.me - boss);
-    if (distance < kBossReach || (windingUp && distance < kBossReach + kBossLunge)) {
+    const float keep = std::max(kBossReach, std::min(kBossKeep, 0.5f * sight.range));
+    if (distance < keep || (windingUp && distance < keep + kBossLunge)) {
         doing = fmt::format("stepping away from the boss {:.1f} m away", distance);
         return Escape(sight, Turn(away, 40 * side), closeIn);
     }
