@@ -93,13 +93,16 @@ constexpr float kPressReach = 1.8f;      ///< how near a chest its last steps go
 constexpr int kFetchFrames = 720;        ///< frames of walking at the same loot before leaving it
 constexpr int kChaseFrames = 900;        ///< frames of closing in on a zombie without coming nearer
 constexpr int kOutOfReachFrames = 1800;  ///< frames a zombie it could not reach is left be
-constexpr float kBossReach = 3.0f;       ///< a boss this near swings: it is stepped away from
-constexpr float kBossLunge = 2.5f;       ///< how much farther a boss that winds up reaches
-constexpr float kBossLootReach = 4.0f;   ///< loot this near is taken in the middle of a boss fight
-constexpr int kPointedPress = 240;       ///< frames a chest a bubble showed is walked into at most
-constexpr int kBackLimit = 120;          ///< frames of backing off before it stands its ground
-constexpr int kStandFrames = 120;        ///< frames it then stands its ground, sidestepping
-constexpr float kSidestepReach = 1.6f;   ///< a zombie this near is sidestepped while standing
+constexpr float kBossReach = 3.0f;       ///< a boss this near swings
+/// A boss nearer than this is stepped away from before it swings or lunges: it walks slower than
+/// the character runs, and each step back buys seconds of standing to shoot.
+constexpr float kBossKeep = 5.5f;
+constexpr float kBossLunge = 2.5f;      ///< how much farther a boss that winds up reaches
+constexpr float kBossLootReach = 4.0f;  ///< loot this near is taken in the middle of a boss fight
+constexpr int kPointedPress = 240;      ///< frames a chest a bubble showed is walked into at most
+constexpr int kBackLimit = 120;         ///< frames of backing off before it stands its ground
+constexpr int kStandFrames = 120;       ///< frames it then stands its ground, sidestepping
+constexpr float kSidestepReach = 1.6f;  ///< a zombie this near is sidestepped while standing
 
 /// The sides of a map cell as the tiles number them, with their steps.
 constexpr std::array<std::pair<int, glm::ivec2>, 4> kSides{{{game::Direction::North, {0, 1}},
@@ -272,6 +275,9 @@ struct Bot::Sight {
     glm::vec3 me{0};
     int health = 0, maxHealth = 0;
     float range = 11;  ///< of the weapon in hand
+    /// The gun in hand has rounds of its own to run out of and is down to what its magazine holds,
+    /// with no reserve behind it; dry, it has none left at all and fires no more.
+    bool lastMagazine = false, dry = false;
     engine::View view;
     glm::vec2 screen{0};
     std::vector<glm::vec3> zombies;                      ///< in view, nearest first
@@ -373,7 +379,9 @@ void Bot::Gather() {
                 scene.loot.push_back(component);
             } else if (IsKind(*component, exit)) {
                 scene.exits.push_back(component);
-            } else if (visitKind && IsKind(*component, visitKind)) {
+            } else if (visitKind && engine::Types::Of(*component) == visitKind) {
+                // Of that very kind: a wheel's `WorldDialogService` is not the money changer
+                // built on it.
                 scene.visits.push_back(component);
             } else if (auto tile = component.As<game::GenTileDescriptor>()) {
                 // The end tile's light, which comes on when its exit opens.
@@ -411,7 +419,14 @@ Bot::Sight Bot::Look() {
     sight.safeHere = player->IsOnSafeTile();
     sight.health = player->Health;
     sight.maxHealth = player->MaxHealth();
-    if (auto weapon = player->Weapon()) sight.range = weapon->range;
+    if (auto weapon = player->Weapon()) {
+        sight.range = weapon->range;
+        // An unlimited reserve counts below nought.
+        if (weapon->ammoBased && weapon->CurrentTotalAmmoCount() == 0) {
+            sight.lastMagazine = true;
+            sight.dry = weapon->CurrentMagazineAmmoCount() == 0;
+        }
+    }
     if (auto* character = dynamic_cast<game::PlayerController*>(player.Get())) {
         const auto ability = character->Ability();
         if (dynamic_cast<const game::OffensiveDash*>(ability.get())) sight.abilityWay = 1;
@@ -477,6 +492,14 @@ Bot::Sight Bot::Look() {
                 std::find(chestsSeen.begin(), chestsSeen.end(), item) == chestsSeen.end())
                 chestsSeen.push_back(item);
         }
+    // An ammunition chest is kept in mind once seen, full gun or not: it is where the rounds are
+    // once the gun runs low.
+    for (const auto& item : scene.loot)
+        if (const auto* chest = dynamic_cast<const game::AmmoChest*>(item.Get());
+            chest && item->IsActiveAndEnabled() && chest->CanBeUsed() && !chest->IsUsed() &&
+            sight.InView(item->GetNode()->WorldPosition()) &&
+            std::find(ammoSeen.begin(), ammoSeen.end(), item) == ammoSeen.end())
+            ammoSeen.push_back(item);
     for (const auto& exit : scene.exits)
         if (exit && exit->IsActiveAndEnabled() && sight.InView(exit->GetNode()->WorldPosition()))
             sight.exits.push_back(exit->GetNode()->WorldPosition());
@@ -547,6 +570,7 @@ void Bot::NoteStage() {
     exitSeen.reset();
     bossSeen = false;
     chestsSeen.clear();
+    ammoSeen.clear();
     visitSeen.reset();
     visitStanding = visitStepping = 0;
     lootLeft.clear();
@@ -569,11 +593,16 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         Action action;
     };
     static constexpr auto always = [](const Bot&, const Sight&) { return true; };
-    static const std::array<Goal, 15> goals{{
+    static const std::array<Goal, 16> goals{{
         // A thing the script asked it to stand on (a mine, a way-home pad) is run to through a
         // fight: it does its work whatever stands about. A booth waits for the fight's end.
         {[](const Bot& bot, const Sight&) { return bot.visitKind != nullptr && !bot.VisitsBooth(); },
          [](Bot& bot, const Sight& sight) { return bot.Visit(sight); }},
+        // A gun on its last magazine is filled at an ammunition chest seen on the stage once no
+        // zombie is in view, and one run dry goes there at once, or looks for one: it harms no
+        // zombie any more.
+        {[](const Bot&, const Sight& sight) { return sight.lastMagazine; },
+         [](Bot& bot, const Sight& sight) { return bot.FetchAmmo(sight); }},
         // The zombies in view are fought.
         {[](const Bot&, const Sight& sight) { return !sight.zombies.empty(); },
          [](Bot& bot, const Sight& sight) -> std::optional<glm::vec3> { return bot.Fight(sight); }},
@@ -644,6 +673,36 @@ std::optional<glm::vec3> Bot::FetchLoot(const Sight& sight) {
             return sight.loot[i];
         }
     return std::nullopt;
+}
+
+std::optional<glm::vec3> Bot::FetchAmmo(const Sight& sight) {
+    // With rounds still in the gun, the zombies in view are fought first: a chest does not open
+    // while the character has a zombie to aim at. A dry gun harms none of them, and the character
+    // outruns them to the chest.
+    if (!sight.dry && !sight.zombies.empty()) return std::nullopt;
+    std::erase_if(ammoSeen, [this](const auto& item) {
+        const auto* chest = dynamic_cast<const game::AmmoChest*>(item.Get());
+        return !chest || !chest->CanBeUsed() || chest->IsUsed() ||
+               std::find(lootLeft.begin(), lootLeft.end(), item) != lootLeft.end();
+    });
+    if (!ammoSeen.empty()) {
+        const auto nearest =
+            std::min_element(ammoSeen.begin(), ammoSeen.end(), [&](const auto& a, const auto& b) {
+                return FlatDistance(a->GetNode()->WorldPosition(), sight.me) <
+                       FlatDistance(b->GetNode()->WorldPosition(), sight.me);
+            });
+        doing =
+            sight.dry ? "fetching ammunition for a dry gun" : "fetching ammunition before the gun runs dry";
+        NoteFetch(*nearest);
+        pressInto = true;
+        return (*nearest)->GetNode()->WorldPosition();
+    }
+    // A cleared stage is left for the next one's chests.
+    if (!sight.dry || sight.cleared) return std::nullopt;
+    std::optional<glm::vec3> place = Explore(sight);
+    if (!place) place = LookAgain(sight);
+    if (place) doing = "looking for ammunition for a dry gun";
+    return place;
 }
 
 std::optional<glm::vec3> Bot::ChestSeen(const char* why) {
@@ -851,13 +910,15 @@ std::optional<glm::vec3> Bot::FightBoss(const Sight& sight, float closeIn) {
     const glm::vec3 nearest = sight.zombies.front();
     if (FlatDistance(nearest, sight.me) < kStrikeReach && FlatDistance(nearest, boss) > 0.5f)
         return std::nullopt;
-    // A boss near, or one winding up a blow or a leap near, is stepped away from at a slant, the
-    // gun still on it; one that throws from farther is stepped across, out of the line it aims
-    // along. Otherwise the character stands and shoots, for a still gun strikes home.
+    // A boss coming near, or one winding up a blow or a leap near, is stepped away from at a
+    // slant, the gun still on it, long before it can swing; one that winds up farther off is
+    // stepped across, out of the line it aims along and off the ground it marks. Otherwise the
+    // character stands and shoots, for a still gun strikes home. A short gun keeps it less far off.
     const bool windingUp = actor.IsPerformingAction();
     const float side = (frame / 150) % 2 ? 1.0f : -1.0f;
     const glm::vec3 away = Flat(sight.me - boss) == glm::vec3(0) ? glm::vec3(0, 0, 1) : Flat(sight.me - boss);
-    if (distance < kBossReach || (windingUp && distance < kBossReach + kBossLunge)) {
+    const float keep = std::max(kBossReach, std::min(kBossKeep, 0.5f * sight.range));
+    if (distance < keep || (windingUp && distance < keep + kBossLunge)) {
         doing = fmt::format("stepping away from the boss {:.1f} m away", distance);
         return Escape(sight, Turn(away, 40 * side), closeIn);
     }
@@ -1825,15 +1886,27 @@ void Bot::Act() {
     moving = Flat(direction);
     // PLAYTEST_TRACE=1 follows the bot once a second on standard error.
     static const bool trace = std::getenv("PLAYTEST_TRACE") != nullptr;
-    if (trace && frame % 60 == 0)
+    if (trace && frame % 60 == 0) {
+        // What the stage holds, for the one who reads the trace: the bot itself sees only the chests
+        // in view.
+        const auto chests = std::count_if(scene.loot.begin(), scene.loot.end(), [](const auto& item) {
+            return item && item->IsActiveAndEnabled() && dynamic_cast<const game::AmmoChest*>(item.Get());
+        });
+        const auto placed = std::count_if(scene.loot.begin(), scene.loot.end(), [](const auto& item) {
+            return item && dynamic_cast<const game::AmmoChest*>(item.Get());
+        });
         std::fprintf(
             stderr,
             "playtest: bot at (%.1f, %.1f) hp %d, %zu places seen, %zu stood on, %zu zombies and %zu loot in "
-            "view, %s, stick (%.2f, %.2f): %s (the nearest zombie's hp %d)\n",
+            "view, %s%s, %zu ammunition chests known of %td on the stage (%td placed), stick (%.2f, %.2f): "
+            "%s (the nearest zombie's hp %d)\n",
             sight.me.x, sight.me.z, sight.health, seenCells.size(), visitedCells.size(), sight.zombies.size(),
             sight.loot.size(),
-            sight.cleared ? (exitSeen ? "exit open and seen" : "exit open") : "not cleared", direction.x,
-            direction.z, doing.c_str(), sight.zombieActors.empty() ? 0 : sight.zombieActors.front()->Health);
+            sight.cleared ? (exitSeen ? "exit open and seen" : "exit open") : "not cleared",
+            sight.dry ? ", the gun dry" : (sight.lastMagazine ? ", the gun on its last magazine" : ""),
+            ammoSeen.size(), chests, placed, direction.x, direction.z, doing.c_str(),
+            sight.zombieActors.empty() ? 0 : sight.zombieActors.front()->Health);
+    }
 }
 
 void Bot::Release() {

@@ -43,7 +43,8 @@ public:
     /// Whether it walks into the zombies instead of keeping them at a distance, to lose.
     void SetReckless(bool on) { reckless = on; }
     /// The kind of thing it walks up to once it has seen one (a booth, `PerkShop`, or a wheel's
-    /// `WorldDialogService`), before anything but a fight; none by default.
+    /// `WorldDialogService`), before anything but a fight; of that very kind, not one built on it
+    /// (the money changer is a `WorldDialogService` too); none by default.
     void SetVisit(const engine::TypeRecord* kind) { visitKind = kind; }
     /// Looks and moves the fingers and keys for the next frame.
     void Act();
@@ -73,6 +74,9 @@ private:
     /// A closed chest seen on this stage, to open before the stage is left; `why` is what the bot
     /// says it is doing.
     std::optional<glm::vec3> ChestSeen(const char* why = "walking to a chest");
+    /// With the gun on its last magazine, the nearest ammunition chest seen on this stage; with it
+    /// dry and none seen, a place to look for one.
+    std::optional<glm::vec3> FetchAmmo(const Sight& sight);
     /// The way the arrow on the ground shows, or showed a moment ago.
     std::optional<glm::vec3> FollowArrow(const Sight& sight);
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
@@ -197,6 +201,7 @@ private:
     std::map<std::pair<int, int>, int> inViewAt;
     std::optional<glm::vec3> exitSeen;
     std::vector<engine::Ref<engine::Component>> chestsSeen;  ///< closed ones, to open before leaving
+    std::vector<engine::Ref<engine::Component>> ammoSeen;    ///< ammunition chests not used yet
     const engine::TypeRecord* visitKind = nullptr;
     std::optional<glm::vec3> visitSeen;         ///< where the thing to walk up to was seen
     engine::Ref<engine::Component> visitThing;  ///< the thing itself

@@ -23,6 +23,7 @@
 #include "data_folder.h"
 #include "effects/hits/hit_effects.h"
 #include "effects/powerups/powerup_pickup.h"
+#include "enemies/boss_stage_director.h"
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
 #include "engine/camera/camera_brain.h"
@@ -530,6 +531,7 @@ void Player::StartRun(const Command& command) {
     auto& worlds = game::DataManager::Instance().AllWorlds();
     if (!worlds.ContainsKey(worldTag)) throw Unmet("there is no world \"" + worldTag + "\"");
     const auto& world = *worlds.At(worldTag);
+    arena = 0;
     if (world.HomeBase) {
         // The home base is no run: the way back to it, as a run that ended takes.
         const auto previous = ReadyManager();
@@ -720,6 +722,7 @@ void Player::Restart(std::uint32_t seed) {
     immortalHealth = 1;
     stillCamera = false;
     run = {};
+    arena = 0;
     Start();
     Frames(1);
 }
@@ -758,6 +761,15 @@ void Player::NoteRun() {
     if (auto manager = ReadyManager())
         if (auto player = manager->PlayerCharacter<game::PlayerController>(); player && player->InStealth())
             hiddenSeconds += kStep;
+    if (auto manager = ReadyManager())
+        if (auto director = manager->Director<game::GenericBossStageDirector>()) {
+            int now = director->BattleStarted() ? 1 : 0;
+            if (director->BattleEnded() && director->IsControllingGameSpeed()) now = 2;
+            if (director->BattleEnded() && arena >= 2 && !director->IsControllingGameSpeed() &&
+                manager->IsStageCleared())
+                now = 3;
+            arena = std::max(arena, now);
+        }
 }
 
 double Player::AnalyticsCount(const std::string& event) const {
@@ -781,6 +793,7 @@ double Player::Measure(const std::string& what) const {
     if (what == "level") return run.level;
     if (what == "kills") return run.kills;
     if (what == "hidden") return hiddenSeconds;
+    if (what == "arena") return arena;
     if (what == "shakes") return static_cast<double>(engine::Impulses::Fired());
     if (what == "perks") {
         const game::PlaySession* session = game::GameManager::Session();
@@ -863,7 +876,8 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, hidden, perks, memory, frame-ms, fps, health, powerups, ammo, "
+        "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, health, powerups, "
+        "ammo, "
         "items, "
         "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
         "'" +

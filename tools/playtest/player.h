@@ -132,6 +132,10 @@ private:
     } run;
     /// The seconds of play in which the running player has been hidden from the zombies.
     double hiddenSeconds = 0;
+    /// How far the boss arena of the run started last has gone: 1 locked behind the player, 2
+    /// opened again at the boss's death with the closing shot playing, 3 that shot over and the
+    /// stage cleared.
+    int arena = 0;
     std::unique_ptr<Bot> bot;
     std::mt19937 random;
     std::unique_ptr<app::GameApp> game;
