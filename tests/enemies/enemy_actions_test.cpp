@@ -15,9 +15,11 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/controller.h"
 #include "engine/content/content.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
+#include "flow/feedback/fading_marker.h"
 #include "player/projectiles/bullet_hell.h"
 
 #include <gtest/gtest.h>
@@ -379,12 +381,33 @@ TEST_F(EnemyActions, ASlamHurtsWhatStandsJustAheadAndATeleportLandsBesideTheTarg
     auto boss = Body(at, Team::Bad);
     auto ahead = Body(at + glm::vec3(0, 0, 1.5f), Team::Good);
     auto behind = Body(at + glm::vec3(0, 0, -3), Team::Good);
+    auto& scene = app->ActiveScene();
+    auto ring = scene.CreateNode("ring");
+    ring->SetActive(false);
+    ring->AddComponent<engine::MeshRenderer>();
+    auto markers = scene.CreateNode("Rings")->AddComponent<game::ExplosionMarkerPool>();
+    markers->templateComponent = ring->AddComponent<game::FadingMarker>();
+    markers->mode = game::PoolingMode::ExpandAsNeeded;
+    crowd->explosionMarkers = markers;
     auto slam = std::make_shared<game::SlamAction>();
     slam->DefaultDuration = 1;
     slam->SplashRadius = 1.5f;
+    slam->WarningTime = 1.5f;
     slam->DamageDealt = Points(game::DamageType::Claw, 20);
     auto slamming = Perform(*boss, ahead.Get(), slam);
     ASSERT_TRUE(slamming);
+    // Before the blow lands, a red ring already lies where it will.
+    const glm::vec3 epicenter = slam->Epicenter(*boss);
+    int32_t warnings = 0;
+    for (int32_t i = 0; i < markers->Count(); ++i)
+        if (auto marker = markers->At(i); marker->Active() && marker->TimeLeft() > 1.4f) {
+            ++warnings;
+            const glm::vec3 spot = marker->Owner().WorldPosition();
+            EXPECT_NEAR(glm::distance(glm::vec2(spot.x, spot.z), glm::vec2(epicenter.x, epicenter.z)), 0,
+                        0.01f);
+        }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(ahead->Health, 100);
     slamming->OnAnimationCusp();
     EXPECT_LT(ahead->Health, 100);
     EXPECT_EQ(behind->Health, 100);

@@ -258,6 +258,7 @@ void SlamAction::Describe(engine::TypeInfo<SlamAction>& type) {
     type.Field("DustSize", &SlamAction::DustSize);
     type.Field("DustColor", &SlamAction::DustColor);
     type.Field("ShowDebris", &SlamAction::ShowDebris);
+    type.Field("WarningTime", &SlamAction::WarningTime);
 }
 
 glm::vec3 SlamAction::Epicenter(const Actor& boss) const {
@@ -269,7 +270,12 @@ bool SlamAction::InternalPerform(float scale) {
     Actor* boss = Performer.Get();
     if (!boss) return false;
     scaledDamage.CopyFrom(DamageDealt, boss->DamageScale() * scale);
-    return boss->Alive();
+    if (!boss->Alive()) return false;
+    // From above, the raised arms hide in the boss's own outline: the ground shows the blow coming.
+    if (WarningTime > 0 && boss->Crowd && boss->Crowd->explosionMarkers)
+        boss->Crowd->explosionMarkers->ShowBlast(Epicenter(*boss), SplashRadius, glm::vec4(1, 0, 0, 1),
+                                                 WarningTime);
+    return true;
 }
 
 void SlamAction::OnAnimationCusp() {

@@ -161,6 +161,9 @@ public:
     float DustSize = 3;
     glm::vec4 DustColor{1};
     bool ShowDebris = true;
+    /// How long a red ring shows on the ground where the blow will land, from the start of the
+    /// wind-up; 0 shows none.
+    float WarningTime = 0;
 
 protected:
     bool InternalPerform(float scale) override;
