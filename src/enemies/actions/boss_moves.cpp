@@ -307,6 +307,7 @@ void SonicHowlAction::Describe(engine::TypeInfo<SonicHowlAction>& type) {
     type.Field("Damages", &SonicHowlAction::Damages);
     type.Field("InflictedEffect", &SonicHowlAction::InflictedEffect);
     type.Field("PushForce", &SonicHowlAction::PushForce);
+    type.Field("WarningTime", &SonicHowlAction::WarningTime);
 }
 
 bool SonicHowlAction::InternalPerform(float scale) {
@@ -315,6 +316,12 @@ bool SonicHowlAction::InternalPerform(float scale) {
     scaledDamage.CopyFrom(Damages, boss->DamageScale() * scale);
     direction = action_kit::GroundDirection(*boss, *boss->CurrentTarget);
     boss->ForceOrientation(direction);
+    // The boss keeps this heading until it howls, so the lane on the ground shows the reach truly:
+    // one ring of the howl's width every width along it.
+    if (WarningTime > 0 && Radius > 0 && boss->Crowd && boss->Crowd->explosionMarkers)
+        for (float along = Radius; along <= Length + 0.01f; along += Radius)
+            boss->Crowd->explosionMarkers->ShowBlast(boss->GroundPosition() + direction * along, Radius,
+                                                     glm::vec4(1, 0, 0, 1), WarningTime);
     effectsObject = {};
     particles.clear();
     if (!EffectName.empty()) {

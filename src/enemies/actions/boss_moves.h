@@ -187,6 +187,9 @@ public:
     DamageBlock Damages;
     std::shared_ptr<ActorEffect> InflictedEffect;
     float PushForce = 2;
+    /// How long a lane of red rings shows on the ground along the howl's reach, from the start of
+    /// the wind-up; 0 shows none.
+    float WarningTime = 0;
 
 protected:
     bool InternalPerform(float scale) override;
