@@ -15,16 +15,20 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/controller.h"
 #include "engine/content/content.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
+#include "flow/feedback/fading_marker.h"
 #include "player/projectiles/bullet_hell.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +67,30 @@ protected:
         });
         body->Owner().layer = engine::PhysicsLayers::NameToLayer("ActorLayer");
         return body;
+    }
+
+    /// Gives the crowd its pool of rings on the ground, as the game scene does.
+    engine::Ref<game::ExplosionMarkerPool> Rings() {
+        auto& scene = app->ActiveScene();
+        auto ring = scene.CreateNode("ring");
+        ring->SetActive(false);
+        ring->AddComponent<engine::MeshRenderer>();
+        auto markers = scene.CreateNode("Rings")->AddComponent<game::ExplosionMarkerPool>();
+        markers->templateComponent = ring->AddComponent<game::FadingMarker>();
+        markers->mode = game::PoolingMode::ExpandAsNeeded;
+        crowd->explosionMarkers = markers;
+        return markers;
+    }
+
+    /// Where the rings lie on the ground that still have more than `left` seconds to show.
+    static std::vector<glm::vec2> RingsShowing(const game::ExplosionMarkerPool& markers, float left) {
+        std::vector<glm::vec2> spots;
+        for (int32_t i = 0; i < markers.Count(); ++i)
+            if (auto marker = markers.At(i); marker->Active() && marker->TimeLeft() > left) {
+                const glm::vec3 spot = marker->Owner().WorldPosition();
+                spots.emplace_back(spot.x, spot.z);
+            }
+        return spots;
     }
 
     /// Starts a fresh copy of the action on the performer, aimed at the target when there is one.
@@ -358,7 +386,7 @@ TEST_F(EnemyActions, ABossWithoutAConverterRefusesToHealAndAHandlessBurstStillSt
     EXPECT_LT(target->Health, 100) << "a bolt of the line fell by the target";
 }
 
-TEST_F(EnemyActions, AHowlPassesOverCollidersThatBelongToNoActor) {
+TEST_F(EnemyActions, AHowlMarksItsLaneAheadAndPassesOverCollidersThatBelongToNoActor) {
     auto boss = Body(at, Team::Bad);
     auto target = Body(at + glm::vec3(0, 0, 3), Team::Good);
     auto crate = app->ActiveScene().CreateNode("crate");
@@ -366,11 +394,22 @@ TEST_F(EnemyActions, AHowlPassesOverCollidersThatBelongToNoActor) {
     crate->SetWorldPosition(at + glm::vec3(0, 1, 1.5f));
     crate->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.5f));
     engine::Physics::SyncTransforms();
+    auto markers = Rings();
     auto howl = std::make_shared<game::SonicHowlAction>();
     howl->DefaultDuration = 1;
+    howl->Length = 6;
+    howl->WarningTime = 1.3f;
     howl->Damages = Points(game::DamageType::Claw, 12);
     auto howling = Perform(*boss, target.Get(), howl);
     ASSERT_TRUE(howling);
+    // Before it howls, a lane of rings a width apart lies along its reach towards the target.
+    auto lane = RingsShowing(*markers, 1.2f);
+    std::sort(lane.begin(), lane.end(), [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; });
+    ASSERT_EQ(lane.size(), 4u);
+    for (std::size_t i = 0; i < lane.size(); ++i)
+        EXPECT_NEAR(glm::distance(lane[i], glm::vec2(at.x, at.z + 1.5f * static_cast<float>(i + 1))), 0,
+                    0.05f);
+    EXPECT_EQ(target->Health, 100);
     howling->OnAnimationCusp();
     EXPECT_EQ(target->Health, 88);
 }
@@ -379,12 +418,20 @@ TEST_F(EnemyActions, ASlamHurtsWhatStandsJustAheadAndATeleportLandsBesideTheTarg
     auto boss = Body(at, Team::Bad);
     auto ahead = Body(at + glm::vec3(0, 0, 1.5f), Team::Good);
     auto behind = Body(at + glm::vec3(0, 0, -3), Team::Good);
+    auto markers = Rings();
     auto slam = std::make_shared<game::SlamAction>();
     slam->DefaultDuration = 1;
     slam->SplashRadius = 1.5f;
+    slam->WarningTime = 1.5f;
     slam->DamageDealt = Points(game::DamageType::Claw, 20);
     auto slamming = Perform(*boss, ahead.Get(), slam);
     ASSERT_TRUE(slamming);
+    // Before the blow lands, a red ring already lies where it will.
+    const glm::vec3 epicenter = slam->Epicenter(*boss);
+    const auto warnings = RingsShowing(*markers, 1.4f);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NEAR(glm::distance(warnings[0], glm::vec2(epicenter.x, epicenter.z)), 0, 0.01f);
+    EXPECT_EQ(ahead->Health, 100);
     slamming->OnAnimationCusp();
     EXPECT_LT(ahead->Health, 100);
     EXPECT_EQ(behind->Health, 100);

@@ -258,6 +258,7 @@ void SlamAction::Describe(engine::TypeInfo<SlamAction>& type) {
     type.Field("DustSize", &SlamAction::DustSize);
     type.Field("DustColor", &SlamAction::DustColor);
     type.Field("ShowDebris", &SlamAction::ShowDebris);
+    type.Field("WarningTime", &SlamAction::WarningTime);
 }
 
 glm::vec3 SlamAction::Epicenter(const Actor& boss) const {
@@ -269,7 +270,12 @@ bool SlamAction::InternalPerform(float scale) {
     Actor* boss = Performer.Get();
     if (!boss) return false;
     scaledDamage.CopyFrom(DamageDealt, boss->DamageScale() * scale);
-    return boss->Alive();
+    if (!boss->Alive()) return false;
+    // From above, the raised arms hide in the boss's own outline: the ground shows the blow coming.
+    if (WarningTime > 0 && boss->Crowd && boss->Crowd->explosionMarkers)
+        boss->Crowd->explosionMarkers->ShowBlast(Epicenter(*boss), SplashRadius, glm::vec4(1, 0, 0, 1),
+                                                 WarningTime);
+    return true;
 }
 
 void SlamAction::OnAnimationCusp() {
@@ -301,6 +307,7 @@ void SonicHowlAction::Describe(engine::TypeInfo<SonicHowlAction>& type) {
     type.Field("Damages", &SonicHowlAction::Damages);
     type.Field("InflictedEffect", &SonicHowlAction::InflictedEffect);
     type.Field("PushForce", &SonicHowlAction::PushForce);
+    type.Field("WarningTime", &SonicHowlAction::WarningTime);
 }
 
 bool SonicHowlAction::InternalPerform(float scale) {
@@ -309,6 +316,12 @@ bool SonicHowlAction::InternalPerform(float scale) {
     scaledDamage.CopyFrom(Damages, boss->DamageScale() * scale);
     direction = action_kit::GroundDirection(*boss, *boss->CurrentTarget);
     boss->ForceOrientation(direction);
+    // The boss keeps this heading until it howls, so the lane on the ground shows the reach truly:
+    // one ring of the howl's width every width along it.
+    if (WarningTime > 0 && Radius > 0 && boss->Crowd && boss->Crowd->explosionMarkers)
+        for (float along = Radius; along <= Length + 0.01f; along += Radius)
+            boss->Crowd->explosionMarkers->ShowBlast(boss->GroundPosition() + direction * along, Radius,
+                                                     glm::vec4(1, 0, 0, 1), WarningTime);
     effectsObject = {};
     particles.clear();
     if (!EffectName.empty()) {

@@ -161,6 +161,9 @@ public:
     float DustSize = 3;
     glm::vec4 DustColor{1};
     bool ShowDebris = true;
+    /// How long a red ring shows on the ground where the blow will land, from the start of the
+    /// wind-up; 0 shows none.
+    float WarningTime = 0;
 
 protected:
     bool InternalPerform(float scale) override;
@@ -184,6 +187,9 @@ public:
     DamageBlock Damages;
     std::shared_ptr<ActorEffect> InflictedEffect;
     float PushForce = 2;
+    /// How long a lane of red rings shows on the ground along the howl's reach, from the start of
+    /// the wind-up; 0 shows none.
+    float WarningTime = 0;
 
 protected:
     bool InternalPerform(float scale) override;
