@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,6 +161,18 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
         {"GameSessionEnd", with(run, {"world_dukats", "world_gems", "resurrections", "completed_world"})},
         {"Inventory", with(run, {"perks", "weapon"})},
         {"EndScreen", {"arrival", "statsPressed", "leaderboardPressed"}},
+        {"EnhancedButtonClick", {"button"}},
+        {"OnboardingStep", {"step", "level", "world", "stage", "difficulty", "session"}},
+        {"equipment_change",
+         {"prev_equipment", "prev_equipment_level", "new_equipment", "new_equipment_level",
+          "equipment_slot"}},
+        {"GameDrop", with(run, {"stage_time", "drop_type", "drop_id"})},
+        {"PlayerPickup", with(run, {"stage_time", "kind", "id"}),
+         [](const Json& report) {
+             static const std::vector<std::string> kinds = {
+                 "powerup", "health", "item", "gift", "chest_key", "equipment_card", "character_shard"};
+             return std::ranges::find(kinds, report.value("kind", "")) != kinds.end();
+         }},
     };
     for (const auto& each : expected) {
         const int at = Find(reports, each);
@@ -204,6 +217,16 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     const int runEnd = Find(reports, {"GameSessionEnd", {}}, stageEnd);
     ASSERT_GT(runEnd, stageEnd);
     EXPECT_EQ(reports[started]["signature"], reports[runEnd]["signature"]);
+    // What the player picks up was dropped in the same run first.
+    const int pickup = Find(reports, {"PlayerPickup", {}});
+    ASSERT_GE(pickup, 0);
+    const int dropped =
+        Find(reports, {"GameDrop", {}, [&](const Json& report) {
+                           return report.value("drop_id", "") == reports[pickup].value("id", "");
+                       }});
+    EXPECT_TRUE(dropped >= 0 && dropped < pickup)
+        << "the pickup of " << reports[pickup] << " was never dropped";
+    if (dropped >= 0) EXPECT_EQ(reports[dropped]["signature"], reports[pickup]["signature"]);
     // The next day's start is a session of its own.
     const int again =
         Find(reports, {"user_session_start", {}}, Find(reports, {"user_session_start", {}}) + 1);
