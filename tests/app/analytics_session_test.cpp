@@ -1,7 +1,8 @@
 // A newcomer's first session played through by the play-test tool: the consent question, the
 // introduction and its pause menu, the home base and its talent trainer, a run from the world
-// choice that ends in a death, the results and the way home, then the next day's start, which goes home. The
-// data folder's analytics.log then holds each report that such a session sends, with its fields, in the order
+// choice that ends in a death, the results and the way home, then the next day's start, which goes
+// home, claims the first achievement and looks at the day's rewards. The data folder's
+// analytics.log then holds each report that such a session sends, with its fields, in the order
 // the session sent them.
 #include "support/program.h"
 
@@ -79,6 +80,24 @@ wait 0.5
 tap "Home base"
 wait-for scene HomebaseScene
 wait 3
+wait-for text "Enjoying Deadacre?"
+wait 0.5
+tap "Later"
+wait-for no-text "Enjoying Deadacre?"
+wait-for text "Well done!"
+wait 1.5
+tap "Get reward"
+wait-for text "Your first reward waits!"
+wait 1
+drag 347 615 347 615 0.05
+wait-for no-text "Your first reward waits!"
+wait 1.5
+tap "Daily"
+wait-for text "Daily Rewards"
+wait 1
+tap "close"
+wait-for no-text "Daily Rewards"
+wait 0.5
 )";
 
 /// The reports of the data folder, oldest first.
@@ -162,6 +181,7 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
         {"Inventory", with(run, {"perks", "weapon"})},
         {"EndScreen", {"arrival", "statsPressed", "leaderboardPressed"}},
         {"EnhancedButtonClick", {"button"}},
+        {"daily_reward_dialog", {"opened"}},
         {"OnboardingStep", {"step", "level", "world", "stage", "difficulty", "session"}},
         {"equipment_change",
          {"prev_equipment", "prev_equipment_level", "new_equipment", "new_equipment_level",
@@ -231,6 +251,8 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     const int again =
         Find(reports, {"user_session_start", {}}, Find(reports, {"user_session_start", {}}) + 1);
     EXPECT_GT(again, runEnd) << "the second start reports no session";
+    // The day's rewards, looked at and left, on that next day.
+    EXPECT_GT(Find(reports, {"daily_reward_dialog", {}}), again);
 }
 
 }  // namespace
