@@ -1,9 +1,9 @@
 // A newcomer's first session played through by the play-test tool: the consent question, the
 // introduction and its pause menu, the home base and its talent trainer, a run from the world
 // choice that ends in a death, the results and the way home, then the next day's start, which goes
-// home, claims the first achievement and looks at the day's rewards. The data folder's
-// analytics.log then holds each report that such a session sends, with its fields, in the order
-// the session sent them.
+// home, claims the first achievement, takes the first of the day's rewards and looks at the
+// achievements. The data folder's analytics.log then holds each report that such a session sends,
+// with its fields, in the order the session sent them.
 #include "support/program.h"
 
 #include <gtest/gtest.h>
@@ -95,8 +95,17 @@ wait 1.5
 tap "Daily"
 wait-for text "Daily Rewards"
 wait 1
+tap "Claim Day 1"
+wait-for text "Here is today's reward. Come back tomorrow for the next!"
+wait 1
+tap "OK"
+wait-for no-text "Daily reward"
+wait 0.5
+tap "ROOKIE"
+wait-for text "Achievements"
+wait 1
 tap "close"
-wait-for no-text "Daily Rewards"
+wait-for no-text "Achievements"
 wait 0.5
 )";
 
@@ -182,6 +191,10 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
         {"EndScreen", {"arrival", "statsPressed", "leaderboardPressed"}},
         {"EnhancedButtonClick", {"button"}},
         {"daily_reward_dialog", {"opened"}},
+        {"daily_reward_claimed", {"item", "amount"}, is("amount", 5)},
+        {"achievement_dialog", {"claimed", "opened", "first", "brand_new"}},
+        {"user_session_end",
+         {"end", "equipment_shop_visited", "talent_shop_visited", "discord_pressed", "facebook_pressed"}},
         {"OnboardingStep", {"step", "level", "world", "stage", "difficulty", "session"}},
         {"equipment_change",
          {"prev_equipment", "prev_equipment_level", "new_equipment", "new_equipment_level",
@@ -251,8 +264,16 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     const int again =
         Find(reports, {"user_session_start", {}}, Find(reports, {"user_session_start", {}}) + 1);
     EXPECT_GT(again, runEnd) << "the second start reports no session";
-    // The day's rewards, looked at and left, on that next day.
-    EXPECT_GT(Find(reports, {"daily_reward_dialog", {}}), again);
+    // Which first reports the end of the session before it, the one that played the run.
+    const int sessionEnd = Find(reports, {"user_session_end", {}});
+    EXPECT_TRUE(sessionEnd > runEnd && sessionEnd < again)
+        << "the first session's end is not reported at the next start";
+    // The day's rewards, the first of them taken, and the achievements, looked at and left, on that
+    // next day.
+    const int claimed = Find(reports, {"daily_reward_claimed", {}});
+    EXPECT_GT(claimed, again);
+    EXPECT_GT(Find(reports, {"daily_reward_dialog", {}}, claimed), claimed);
+    EXPECT_GT(Find(reports, {"achievement_dialog", {}}), again);
 }
 
 }  // namespace
