@@ -1,7 +1,8 @@
 // A newcomer's first session played through by the play-test tool: the consent question, the
 // introduction and its pause menu, the home base and its talent trainer, a run from the world
-// choice that ends in a death, the results and the way home, then the next day's start, which goes
-// home, claims the first achievement, takes the first of the day's rewards and looks at the
+// choice that throws a grenade of the belt, uses a powerup and ends in a death, the results and the
+// way home, then the next day's start, which goes home, claims the first achievement, opens the
+// chest the run brought, fills the belt, takes the first of the day's rewards and looks at the
 // achievements. The data folder's analytics.log then holds each report that such a session sends,
 // with its fields, in the order the session sent them.
 #include "support/program.h"
@@ -56,12 +57,20 @@ tap "close"
 wait-for no-text "TALENTS"
 wait-for text "Play"
 wait 1
+give frag-grenade 3
 tap "Play"
 wait-for text "Where to?"
 wait 0.5
 tap "Go"
 wait-for scene GameplayScene
 wait 2
+autoplay seconds 10
+tap "backpack"
+wait 0.6
+tap "backpack_cell"
+wait 1.5
+drag 99 347 99 347 0.05
+wait 1
 autoplay death
 wait-for text "No thanks"
 wait 0.5
@@ -91,7 +100,45 @@ wait-for text "Your first reward waits!"
 wait 1
 drag 347 615 347 615 0.05
 wait-for no-text "Your first reward waits!"
+wait 0.5
+wait-for text "Chests wait"
+wait 1
+tap "To the chests"
+wait 3
+tap "Open"
+wait-for text "Tap the chest to open it"
+wait 2
+tap "tap"
+wait 0.8
+tap "tap"
+wait 0.8
+tap "tap"
+wait 0.8
+tap "tap"
+wait 0.8
+tap "tap"
+wait 0.8
+tap "tap"
+wait-for text "Your loot"
 wait 1.5
+tap "No thanks"
+wait 2
+tap "back"
+wait 1.5
+wait-for text "To the belt"
+wait 1
+tap "To the belt"
+wait-for text "Your belt"
+wait 1
+tap "Your belt"
+wait 0.6
+drag 108 591 108 591 0.1
+wait-for text "Equip"
+wait 0.6
+tap "Equip"
+wait 0.6
+tap "close"
+wait 1
 tap "Daily"
 wait-for text "Daily Rewards"
 wait 1
@@ -140,7 +187,8 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     const fs::path data = folder.path / "data", script = folder.path / "session.play";
     fs::create_directories(data);
     std::ofstream(script) << Session;
-    // On this seed the run's character levels up before it dies.
+    // On this seed the run's character picks up a powerup, levels up and brings a chest key home
+    // before it dies.
     test::Program tool(
         PLAYTEST_PROGRAM,
         {"--seed", "3", "--out", folder.path.string(), "--data-dir", data.string(), script.string()},
@@ -192,6 +240,16 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
         {"EnhancedButtonClick", {"button"}},
         {"daily_reward_dialog", {"opened"}},
         {"daily_reward_claimed", {"item", "amount"}, is("amount", 5)},
+        {"ItemUse",
+         {"item", "signature", "health", "belt_opened_time", "belt_closed_time"},
+         is("item", "frag-grenade")},
+        {"PowerupUse", with(run, {"stage_time", "powerup", "source", "usages_left"})},
+        {"chest_popup", {"chest", "waiting", "accepted"}, is("accepted", true)},
+        {"chest_open", {"chest", "items", "tag"}},
+        {"equipment_shop",
+         {"chests_bought", "last_chest_type", "gems", "dukats", "skin", "pass", "item", "daily_ad_gems",
+          "daily_ad_dukats"}},
+        {"BeltPanel", {"arrivalTime", "firstEquippedItem", "boughtSlots"}},
         {"achievement_dialog", {"claimed", "opened", "first", "brand_new"}},
         {"user_session_end",
          {"end", "equipment_shop_visited", "talent_shop_visited", "discord_pressed", "facebook_pressed"}},
@@ -249,7 +307,10 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     ASSERT_GT(stageEnd, over);
     const int runEnd = Find(reports, {"GameSessionEnd", {}}, stageEnd);
     ASSERT_GT(runEnd, stageEnd);
-    EXPECT_EQ(reports[started]["signature"], reports[runEnd]["signature"]);
+    // The run ends where it died, a stage on from its start (a signature names the stage).
+    EXPECT_EQ(reports[over]["signature"], reports[runEnd]["signature"]);
+    EXPECT_EQ(reports[stageEnd]["signature"], reports[runEnd]["signature"]);
+    EXPECT_EQ(reports[started]["world"], reports[runEnd]["world"]);
     // What the player picks up was dropped in the same run first.
     const int pickup = Find(reports, {"PlayerPickup", {}});
     ASSERT_GE(pickup, 0);
@@ -274,6 +335,25 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     EXPECT_GT(claimed, again);
     EXPECT_GT(Find(reports, {"daily_reward_dialog", {}}, claimed), claimed);
     EXPECT_GT(Find(reports, {"achievement_dialog", {}}), again);
+    // The grenade and the powerup were used in the run, before its death.
+    for (const char* used : {"ItemUse", "PowerupUse"}) {
+        const int at = Find(reports, {used, {}});
+        EXPECT_TRUE(at > started && at < over) << used << " is not reported within the run";
+        if (at >= 0) EXPECT_EQ(reports[at]["signature"], reports[started]["signature"]) << used;
+    }
+    // The chest claimed the next day is opened from the shop, and it is one whose key the run
+    // dropped.
+    const int popup = Find(reports, {"chest_popup", {}});
+    EXPECT_GT(popup, again);
+    const int opened = Find(reports, {"chest_open", {}}, popup);
+    ASSERT_GT(opened, popup) << "the claimed chest is not opened";
+    EXPECT_GT(Find(reports, {"equipment_shop", {}}, opened), opened) << "the shop is not left";
+    const auto key = reports[opened].value("tag", "");
+    EXPECT_GE(Find(reports,
+                   {"GameDrop", {}, [&](const Json& report) { return report.value("drop_id", "") == key; }}),
+              started)
+        << "no run dropped the key of " << reports[opened];
+    EXPECT_GT(Find(reports, {"BeltPanel", {}}), opened);
 }
 
 }  // namespace
