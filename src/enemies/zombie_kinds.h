@@ -72,11 +72,26 @@ private:
     int32_t currentBarrel = -1;
 };
 
-/// A farm animal of the home base: a zombie body that walks where it is sent.
+/// A farm animal of the home base, a hen: a zombie body of no side that pecks about its yard and
+/// now and then struts to another spot of it. Nothing takes it for a target: no zombie, turret or
+/// player aims at it, and its own mind never looks for anyone.
 class AnimalController : public ZombieController {
 public:
     static void Describe(engine::TypeInfo<AnimalController>& type);
     void SetBoolWalk(const std::string& animName, bool active);
+
+    /// The animator's truth value that the animal sets while it walks.
+    static constexpr const char* WalkParameter = "Walk";
+    /// The yard is the tile the animal stands on, kept this far from the tile's edges, where the
+    /// fences and the neighbours' things stand.
+    static constexpr float YardMargin = 1.5f;
+    /// A spot of the yard, the square of half-width `halfSize` about `center`, picked by two
+    /// draws of 0..1 (others are clamped).
+    static glm::vec3 WanderPoint(glm::vec3 center, float halfSize, float u, float v);
+
+protected:
+    void InternalAwake() override;
+    bool InternalTargetable() const override { return false; }
 };
 
 /// On a decorative zombie: starts its idle at a random point so that a crowd of them does not

@@ -1,13 +1,16 @@
 // A newcomer's first session played through by the play-test tool: the consent question, the
 // introduction and its pause menu, the home base and its talent trainer, a run from the world
-// choice that ends in a death, the results and the way home, then the next day's start, which goes home. The
-// data folder's analytics.log then holds each report that such a session sends, with its fields, in the order
-// the session sent them.
+// choice that throws a grenade of the belt, uses a powerup and ends in a death, the results and the
+// way home, then the next day's start, which goes home, claims the first achievement, opens the
+// chest the run brought, fills the belt, takes the first of the day's rewards and looks at the
+// achievements. The data folder's analytics.log then holds each report that such a session sends,
+// with its fields, in the order the session sent them.
 #include "support/program.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,12 +57,20 @@ tap "close"
 wait-for no-text "TALENTS"
 wait-for text "Play"
 wait 1
+give frag-grenade 3
 tap "Play"
 wait-for text "Where to?"
 wait 0.5
 tap "Go"
 wait-for scene GameplayScene
 wait 2
+autoplay seconds 10
+tap "backpack"
+wait 0.6
+tap "backpack_cell"
+wait 1.5
+drag 99 347 99 347 0.05
+wait 1
 autoplay death
 wait-for text "No thanks"
 wait 0.5
@@ -78,6 +89,71 @@ wait 0.5
 tap "Home base"
 wait-for scene HomebaseScene
 wait 3
+wait-for text "Enjoying Deadacre?"
+wait 0.5
+tap "Later"
+wait-for no-text "Enjoying Deadacre?"
+wait-for text "Well done!"
+wait 1.5
+tap "Get reward"
+wait-for text "Your first reward waits!"
+wait 1
+drag 347 615 347 615 0.05
+wait-for no-text "Your first reward waits!"
+wait 0.5
+wait-for text "Chests wait"
+wait 1
+tap "To the chests"
+wait 3
+tap "Open"
+wait-for text "Tap the chest to open it"
+wait 2
+tap "tap"
+wait 0.8
+tap "tap"
+wait 0.8
+tap "tap"
+wait 0.8
+tap "tap"
+wait 0.8
+tap "tap"
+wait 0.8
+tap "tap"
+wait-for text "Your loot"
+wait 1.5
+tap "No thanks"
+wait 2
+tap "back"
+wait 1.5
+wait-for text "To the belt"
+wait 1
+tap "To the belt"
+wait-for text "Your belt"
+wait 1
+tap "Your belt"
+wait 0.6
+drag 108 591 108 591 0.1
+wait-for text "Equip"
+wait 0.6
+tap "Equip"
+wait 0.6
+tap "close"
+wait 1
+tap "Daily"
+wait-for text "Daily Rewards"
+wait 1
+tap "Claim Day 1"
+wait-for text "Here is today's reward. Come back tomorrow for the next!"
+wait 1
+tap "OK"
+wait-for no-text "Daily reward"
+wait 0.5
+tap "ROOKIE"
+wait-for text "Achievements"
+wait 1
+tap "close"
+wait-for no-text "Achievements"
+wait 0.5
 )";
 
 /// The reports of the data folder, oldest first.
@@ -111,7 +187,8 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     const fs::path data = folder.path / "data", script = folder.path / "session.play";
     fs::create_directories(data);
     std::ofstream(script) << Session;
-    // On this seed the run's character levels up before it dies.
+    // On this seed the run's character picks up a powerup, levels up and brings a chest key home
+    // before it dies.
     test::Program tool(
         PLAYTEST_PROGRAM,
         {"--seed", "3", "--out", folder.path.string(), "--data-dir", data.string(), script.string()},
@@ -160,6 +237,33 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
         {"GameSessionEnd", with(run, {"world_dukats", "world_gems", "resurrections", "completed_world"})},
         {"Inventory", with(run, {"perks", "weapon"})},
         {"EndScreen", {"arrival", "statsPressed", "leaderboardPressed"}},
+        {"EnhancedButtonClick", {"button"}},
+        {"daily_reward_dialog", {"opened"}},
+        {"daily_reward_claimed", {"item", "amount"}, is("amount", 5)},
+        {"ItemUse",
+         {"item", "signature", "health", "belt_opened_time", "belt_closed_time"},
+         is("item", "frag-grenade")},
+        {"PowerupUse", with(run, {"stage_time", "powerup", "source", "usages_left"})},
+        {"chest_popup", {"chest", "waiting", "accepted"}, is("accepted", true)},
+        {"chest_open", {"chest", "items", "tag"}},
+        {"equipment_shop",
+         {"chests_bought", "last_chest_type", "gems", "dukats", "skin", "pass", "item", "daily_ad_gems",
+          "daily_ad_dukats"}},
+        {"BeltPanel", {"arrivalTime", "firstEquippedItem", "boughtSlots"}},
+        {"achievement_dialog", {"claimed", "opened", "first", "brand_new"}},
+        {"user_session_end",
+         {"end", "equipment_shop_visited", "talent_shop_visited", "discord_pressed", "facebook_pressed"}},
+        {"OnboardingStep", {"step", "level", "world", "stage", "difficulty", "session"}},
+        {"equipment_change",
+         {"prev_equipment", "prev_equipment_level", "new_equipment", "new_equipment_level",
+          "equipment_slot"}},
+        {"GameDrop", with(run, {"stage_time", "drop_type", "drop_id"})},
+        {"PlayerPickup", with(run, {"stage_time", "kind", "id"}),
+         [](const Json& report) {
+             static const std::vector<std::string> kinds = {
+                 "powerup", "health", "item", "gift", "chest_key", "equipment_card", "character_shard"};
+             return std::ranges::find(kinds, report.value("kind", "")) != kinds.end();
+         }},
     };
     for (const auto& each : expected) {
         const int at = Find(reports, each);
@@ -203,11 +307,53 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     ASSERT_GT(stageEnd, over);
     const int runEnd = Find(reports, {"GameSessionEnd", {}}, stageEnd);
     ASSERT_GT(runEnd, stageEnd);
-    EXPECT_EQ(reports[started]["signature"], reports[runEnd]["signature"]);
+    // The run ends where it died, a stage on from its start (a signature names the stage).
+    EXPECT_EQ(reports[over]["signature"], reports[runEnd]["signature"]);
+    EXPECT_EQ(reports[stageEnd]["signature"], reports[runEnd]["signature"]);
+    EXPECT_EQ(reports[started]["world"], reports[runEnd]["world"]);
+    // What the player picks up was dropped in the same run first.
+    const int pickup = Find(reports, {"PlayerPickup", {}});
+    ASSERT_GE(pickup, 0);
+    const int dropped =
+        Find(reports, {"GameDrop", {}, [&](const Json& report) {
+                           return report.value("drop_id", "") == reports[pickup].value("id", "");
+                       }});
+    EXPECT_TRUE(dropped >= 0 && dropped < pickup)
+        << "the pickup of " << reports[pickup] << " was never dropped";
+    if (dropped >= 0) EXPECT_EQ(reports[dropped]["signature"], reports[pickup]["signature"]);
     // The next day's start is a session of its own.
     const int again =
         Find(reports, {"user_session_start", {}}, Find(reports, {"user_session_start", {}}) + 1);
     EXPECT_GT(again, runEnd) << "the second start reports no session";
+    // Which first reports the end of the session before it, the one that played the run.
+    const int sessionEnd = Find(reports, {"user_session_end", {}});
+    EXPECT_TRUE(sessionEnd > runEnd && sessionEnd < again)
+        << "the first session's end is not reported at the next start";
+    // The day's rewards, the first of them taken, and the achievements, looked at and left, on that
+    // next day.
+    const int claimed = Find(reports, {"daily_reward_claimed", {}});
+    EXPECT_GT(claimed, again);
+    EXPECT_GT(Find(reports, {"daily_reward_dialog", {}}, claimed), claimed);
+    EXPECT_GT(Find(reports, {"achievement_dialog", {}}), again);
+    // The grenade and the powerup were used in the run, before its death.
+    for (const char* used : {"ItemUse", "PowerupUse"}) {
+        const int at = Find(reports, {used, {}});
+        EXPECT_TRUE(at > started && at < over) << used << " is not reported within the run";
+        if (at >= 0) EXPECT_EQ(reports[at]["signature"], reports[started]["signature"]) << used;
+    }
+    // The chest claimed the next day is opened from the shop, and it is one whose key the run
+    // dropped.
+    const int popup = Find(reports, {"chest_popup", {}});
+    EXPECT_GT(popup, again);
+    const int opened = Find(reports, {"chest_open", {}}, popup);
+    ASSERT_GT(opened, popup) << "the claimed chest is not opened";
+    EXPECT_GT(Find(reports, {"equipment_shop", {}}, opened), opened) << "the shop is not left";
+    const auto key = reports[opened].value("tag", "");
+    EXPECT_GE(Find(reports,
+                   {"GameDrop", {}, [&](const Json& report) { return report.value("drop_id", "") == key; }}),
+              started)
+        << "no run dropped the key of " << reports[opened];
+    EXPECT_GT(Find(reports, {"BeltPanel", {}}), opened);
 }
 
 }  // namespace

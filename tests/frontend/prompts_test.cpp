@@ -68,6 +68,32 @@ TEST_F(PromptsTest, EitherConsentAnswerIsStoredAndRaisesTheAnsweredEvent) {
     }
 }
 
+TEST_F(PromptsTest, AConsentStillUnansweredAfterARunIsAskedAgainAndThePromptIsReported) {
+    Instantiate("ui/frontend/home_base");
+    Frames(3);
+    auto event = std::dynamic_pointer_cast<GDPRConsentEvent>(
+        engine::Content::Load<FrontEndEvent>("data/frontend/events/gdpr_consent"));
+    ASSERT_TRUE(event);
+    UserAccount& account = Account::MyAccount();
+    account.GDPRConsentAnswer = UserAccount::GDPRConsent::DISAPPROVED;
+    EXPECT_FALSE(event->InternalCheck(account, nullptr)) << "an answer, even a refusal, is never asked again";
+    account.GDPRConsentAnswer = UserAccount::GDPRConsent::NOT_ANSWERED;
+    ASSERT_TRUE(event->InternalCheck(account, nullptr));
+    event->Execute(account, nullptr);
+    Frames(2);
+    const auto prompts = Reports("UserPrompt");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0]["prompt"], "gdpr_prompt");
+    auto dialog = TopDialog().As<GDPRPopUpUI>();
+    ASSERT_TRUE(dialog) << "the consent question is not shown";
+    Seconds(0.5);
+    Tap(dialog->GetNode()->FindDeep("agree"));
+    Seconds(0.5);
+    EXPECT_EQ(account.GDPRConsentAnswer, UserAccount::GDPRConsent::APPROVED);
+    EXPECT_FALSE(event->InternalCheck(account, nullptr));
+    EXPECT_EQ(Reports("UserPrompt").size(), 1u);
+}
+
 TEST_F(PromptsTest, TheRatingQuestionNotesItsTimeAndEitherAnswerEndsItForGood) {
     auto panel = Instantiate("ui/frontend/rate_us")->GetComponent<RateUsPanel>();
     Frames();

@@ -89,8 +89,8 @@ void UserHistory::CheckForSessionStart(bool purchasesReady) {
     engine::LogInfo("Check for session start");
     auto now = engine::DateTime::Now();
     if (!(now - LastSessionEndTime > SessionMinTimeout) || !purchasesReady) return;
-    if (LastSessionEndTime != engine::DateTime() && sessionStartTime &&
-        *sessionStartTime < LastSessionEndTime) {
+    if (LastSessionEndTime != engine::DateTime() &&
+        (!sessionStartTime || *sessionStartTime < LastSessionEndTime)) {
         AnalyticsManager::EV_UserSessionEnd(*this);
         EnergySpentInSession = 0;
         sessionStarted = false;

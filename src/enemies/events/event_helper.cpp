@@ -1,5 +1,6 @@
 #include "enemies/events/event_helper.h"
 
+#include "engine/content/content_use.h"
 #include "engine/content/type_info.h"
 #include "engine/scene/routine.h"
 #include "flow/level/stage_event.h"
@@ -74,5 +75,8 @@ engine::Routine EventHelper::WaitAndActivate(float delay, size_t index) {
 }
 
 ENGINE_REGISTER(EventHelper, WorldComponent);
+ENGINE_NOT_IN_THIS_GAME(EventHelper,
+                        "the stage events do their own work on their tiles (railings, spawners, gates, "
+                        "rewards): no level object waits on the moments of an event's objectives");
 
 }  // namespace game
