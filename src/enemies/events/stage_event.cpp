@@ -380,6 +380,5 @@ void StageEventTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 ENGINE_REGISTER(StageEventTrigger, engine::Component);
-ENGINE_MADE_IN_CODE(StageEventTrigger, "an event placed on a tile gets its trigger from the placer");
 
 }  // namespace game
