@@ -179,11 +179,14 @@ Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool
     return over ? WorldTip(Ref<engine::Node>(&over->Owner()), key, autoDismiss) : Ref<CustomTooltip>();
 }
 
-/// A bubble on a piece of the HUD. With the speed hold the game stands still while it shows.
+/// A bubble over a piece of the HUD, pointing down at it. With the speed hold the game stands still while it
+/// shows.
 Ref<CustomTooltip> UiTip(const Manager& GMgr, const Ref<engine::RectTransform>& on, const char* key,
                          bool autoDismiss, bool speedHold) {
     if (!on || !TooltipManager::Find()) return {};
     auto tip = TooltipManager::ShowIngameTooltip(*on, LocMan::Get(key), Orientation::Top, false, autoDismiss);
+    // Its arrow rests on the piece's edge, over the game: on a dark slot's middle it would not show.
+    if (tip) tip->PointBeside(*on, Orientation::Top);
     if (tip && speedHold && tip->UI) GMgr->StartGameSpeedControl(*tip->UI);
     return tip;
 }
