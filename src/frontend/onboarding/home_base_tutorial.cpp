@@ -68,6 +68,10 @@ engine::Routine HomeBaseGuide::UntilItLetsGo() {
 
 namespace home_base_guide {
 
+bool IsUnlocked(HomeBaseTile::TileState state) {
+    return state >= HomeBaseTile::TileState::LEVEL_1;
+}
+
 void TopUp(Wallet& wallet, int dukats) {
     const Currency& dukat = Currency::Dukat();
     if (wallet.HasAmount(dukat, dukats)) return;
@@ -121,7 +125,7 @@ void SetGlow(const engine::Ref<engine::Node>& glow, bool on) {
 }
 
 bool Unlocked(const engine::Ref<BaseTileDescriptor>& tile) {
-    return tile && tile->TileState >= State::LEVEL_1;
+    return tile && home_base_guide::IsUnlocked(tile->TileState);
 }
 
 /// What the guide holds for one visit.

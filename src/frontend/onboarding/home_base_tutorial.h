@@ -1,4 +1,5 @@
 #pragma once
+#include "account/progress/home_base_progress.h"
 #include "core/currency.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -39,6 +40,9 @@ engine::Routine HomeBaseTutorial(GameManager& manager);
 
 namespace home_base_guide {
 
+/// Whether a plot in that state counts as unlocked for the guide's waits: its first level or any
+/// level above it, so that a plot upgraded further holds up neither the guide nor the daily chest.
+bool IsUnlocked(HomeBaseTile::TileState state);
 /// Adds what the wallet lacks of `dukats`, so that it can pay them; nothing when it can.
 void TopUp(Wallet& wallet, int dukats);
 /// What unlocking a plot costs: the price of its record, or `failsafe` dukats without one.

@@ -179,11 +179,14 @@ Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool
     return over ? WorldTip(Ref<engine::Node>(&over->Owner()), key, autoDismiss) : Ref<CustomTooltip>();
 }
 
-/// A bubble on a piece of the HUD. With the speed hold the game stands still while it shows.
+/// A bubble over a piece of the HUD, pointing down at it. With the speed hold the game stands still while it
+/// shows.
 Ref<CustomTooltip> UiTip(const Manager& GMgr, const Ref<engine::RectTransform>& on, const char* key,
                          bool autoDismiss, bool speedHold) {
     if (!on || !TooltipManager::Find()) return {};
     auto tip = TooltipManager::ShowIngameTooltip(*on, LocMan::Get(key), Orientation::Top, false, autoDismiss);
+    // Its arrow rests on the piece's edge, over the game: on a dark slot's middle it would not show.
+    if (tip) tip->PointBeside(*on, Orientation::Top);
     if (tip && speedHold && tip->UI) GMgr->StartGameSpeedControl(*tip->UI);
     return tip;
 }
@@ -191,6 +194,8 @@ Ref<CustomTooltip> UiTip(const Manager& GMgr, const Ref<engine::RectTransform>& 
 void Hide(const Ref<CustomTooltip>& tip) {
     if (tip) tip->Hide();
 }
+
+}  // namespace
 
 /// A lesson's bubble while its step waits. The bubbles over the game share one panel, so a
 /// speaker's words can take it over: once they are gone the lesson's tip shows again, for the
@@ -209,6 +214,9 @@ struct LessonTip {
     }
     bool OwnTextShows() const { return panel && panel->mainText && panel->mainText->text == text; }
 };
+
+namespace {
+
 using Tip = std::shared_ptr<LessonTip>;
 
 /// Looks after the tip once a frame until the lesson hides it.
@@ -456,6 +464,41 @@ bool AbilityCanHurt(const PlayerAbility* ability) {
     return ability && ability->CanHurt();
 }
 
+std::vector<std::shared_ptr<EquipmentItem>> LegendaryLessonWeapons() {
+    const auto& legendary = DataManager::Instance().Equipment().GetItemsFor(EquipmentSlotType::MainWeapon,
+                                                                            GeneralRarity::Legendary);
+    std::vector<std::shared_ptr<EquipmentItem>> weapons;
+    for (int32_t i = 0; i < legendary.Count(); ++i)
+        weapons.push_back(legendary[i]);
+    return weapons;
+}
+
+namespace {
+
+bool IsLivingZombie(const Actor* actor) {
+    return actor && actor->Alive() && dynamic_cast<const ZombieController*>(actor);
+}
+
+}  // namespace
+
+Ref<ZombieController> ItemLessonCarrier(std::span<const Ref<Actor>> bad) {
+    if (bad.empty()) return {};
+    if (IsLivingZombie(bad.front().Get())) return bad.front().As<ZombieController>();
+    std::vector<Ref<ZombieController>> living;
+    for (const auto& actor : bad)
+        if (IsLivingZombie(actor.Get())) living.push_back(actor.As<ZombieController>());
+    return Util::PickAtRandom(living);
+}
+
+std::shared_ptr<LessonTip> ShowLessonTip(GameManager& GMgr, const Ref<engine::RectTransform>& on,
+                                         const char* key, bool autoDismiss, bool speedHold) {
+    return KeptUiTip(Manager(&GMgr), on, key, autoDismiss, speedHold);
+}
+
+void HideLessonTip(const std::shared_ptr<LessonTip>& tip) {
+    Hide(tip);
+}
+
 namespace {
 
 /// What the weapon lesson holds while it runs: the strip it blocks, the crate's gun, the crate and
@@ -622,16 +665,31 @@ Routine Stage2(Manager GMgr) {
 }
 
 /// The tip on the ability over the joystick; the game stands still while it shows.
-Ref<CustomTooltip> AbilityTip(const Manager& GMgr, const Ref<TouchJoystick>& joystick) {
-    if (!joystick || !joystick->topAnchor || !TooltipManager::Find()) return {};
-    auto tip = TooltipManager::ShowAbilityTooltip(
-        *joystick->topAnchor, "Drag and release the joystick to smash", true, Orientation::Top, false, true);
+Ref<CustomTooltip> AbilityTip(const Manager& GMgr, const Ref<engine::RectTransform>& anchor) {
+    if (!anchor || !TooltipManager::Find()) return {};
+    auto tip = TooltipManager::ShowAbilityTooltip(*anchor, "Drag and release the joystick to smash", true,
+                                                  Orientation::Top, false, true);
     if (tip && tip->UI) GMgr->StartGameSpeedControl(*tip->UI);
     return tip;
 }
 
+Ref<CustomTooltip> AbilityTip(const Manager& GMgr, const Ref<TouchJoystick>& joystick) {
+    return AbilityTip(GMgr, joystick ? joystick->topAnchor : Ref<engine::RectTransform>());
+}
+
 /// The least time the family plot's first tip shows, however soon the ability goes off.
 constexpr double kAbilityTipReadSeconds = 2.5;
+
+Routine FirstAbilityTip(Manager GMgr, Ref<engine::RectTransform> anchor, std::function<bool()> used) {
+    auto tip = AbilityTip(GMgr, anchor);
+    const double shownAt = engine::Time::UnscaledNow();
+    co_await WaitUntil{[used] { return !used || used(); }};
+    co_await engine::Seconds(0.1);
+    // A finger already on the stick as the dead climb out lifts at once and smashes them: the tip
+    // still stays long enough to be read, and says what that lift did.
+    co_await WaitUntil{[shownAt] { return engine::Time::UnscaledNow() - shownAt >= kAbilityTipReadSeconds; }};
+    Hide(tip);
+}
 
 void StopPlayer(const Manager& GMgr) {
     if (auto player = Player(GMgr)) player->SetMovementInput(glm::vec3(0));
@@ -655,25 +713,18 @@ Routine Stage3(Manager GMgr) {
     ActivateAbilityAnim(GMgr);
     co_await engine::Seconds(0.2);
     auto joystick = GMgr->GetGameComponent<TouchJoystick>();
-    auto tip = AbilityTip(GMgr, joystick);
-    const double shownAt = engine::Time::UnscaledNow();
     if (hold) StopPlayer(GMgr);
-    co_await WaitUntil{[GMgr] {
+    co_await FirstAbilityTip(GMgr, joystick ? joystick->topAnchor : Ref<engine::RectTransform>(), [GMgr] {
         auto player = Player(GMgr);
         return !player || !player->CanUseAbility();
-    }};
-    co_await engine::Seconds(0.1);
-    // A finger already on the stick as the dead climb out lifts at once and smashes them: the tip
-    // still stays long enough to be read, and says what that lift did.
-    co_await WaitUntil{[shownAt] { return engine::Time::UnscaledNow() - shownAt >= kAbilityTipReadSeconds; }};
-    Hide(tip);
+    });
     co_await engine::Seconds(0.45);
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
         return !player || player->CanUseAbility();
     }};
     co_await engine::Seconds(0.1);
-    tip = AbilityTip(GMgr, joystick);
+    auto tip = AbilityTip(GMgr, joystick);
     co_await engine::Seconds(0.1);
     co_await WaitUntil{[GMgr] { return NoEnemyLeft(GMgr); }};
     Hide(tip);
@@ -771,13 +822,7 @@ Routine Stage6(Manager GMgr) {
     auto gate = Gate(tile);
     auto chest = tile ? First(tile->weaponChests) : Ref<WeaponChest>();
     if (chest) {
-        // Only a weapon can come out of a weapon chest: the draw keeps to the legendary weapons.
-        const auto& legendary = DataManager::Instance().Equipment().GetItemsFor(EquipmentSlotType::MainWeapon,
-                                                                                GeneralRarity::Legendary);
-        std::vector<std::shared_ptr<EquipmentItem>> weapons;
-        for (int32_t i = 0; i < legendary.Count(); ++i)
-            weapons.push_back(legendary[i]);
-        chest->SetDrop(Util::PickAtRandom(weapons), std::nullopt);
+        chest->SetDrop(Util::PickAtRandom(LegendaryLessonWeapons()), std::nullopt);
     }
     auto start = TileObject(FirstTileOfStep(GMgr, 0));
     if (start) start->safeTile = true;
@@ -856,22 +901,9 @@ Routine GenericWaitForChestPickup(Manager GMgr) {
     GMgr->UnblockStageClear();
 }
 
-bool IsLivingZombie(const Actor* actor) {
-    return actor && actor->Alive() && dynamic_cast<const ZombieController*>(actor);
-}
-
-/// The zombie that carries the lesson's item: the first of team `Bad` when it is a living zombie,
-/// else one drawn among the living zombies; none while there is none.
 Ref<ZombieController> ChooseCarrier(const Manager& GMgr) {
     auto crowd = GMgr->Crowd();
-    if (!crowd) return {};
-    const auto bad = crowd->GetTeamList(Team::Bad);
-    if (bad.empty()) return {};
-    if (IsLivingZombie(bad.front().Get())) return bad.front().As<ZombieController>();
-    std::vector<Ref<ZombieController>> living;
-    for (const auto& actor : bad)
-        if (IsLivingZombie(actor.Get())) living.push_back(actor.As<ZombieController>());
-    return Util::PickAtRandom(living);
+    return crowd ? ItemLessonCarrier(crowd->GetTeamList(Team::Bad)) : Ref<ZombieController>();
 }
 
 bool BeltHoldsItems() {
@@ -1060,6 +1092,11 @@ Routine IngameTutorials::HudTipThenCutout(GameManager& GMgr, Ref<engine::RectTra
                                           const CutoutStep& step) {
     return game::TipThenCutout(Manager(&GMgr), std::move(on), key, step);
 }
+Routine IngameTutorials::FirstAbilityTip(GameManager& GMgr, Ref<engine::RectTransform> anchor,
+                                         std::function<bool()> used) {
+    return game::FirstAbilityTip(Manager(&GMgr), std::move(anchor), std::move(used));
+}
+
 Routine IngameTutorials::PowerupTutorial(GameManager& GMgr) {
     return game::PowerupTutorial(Manager(&GMgr));
 }

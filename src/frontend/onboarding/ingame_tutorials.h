@@ -2,7 +2,10 @@
 #include "core/json.h"
 #include "engine/scene/routine.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,11 @@ class Ref;
 
 namespace game {
 
+class Actor;
+class EquipmentItem;
 class GameManager;
 class PlayerAbility;
+class ZombieController;
 struct CutoutStep;
 
 /// The guns that a stage script lists under "lesson-weapons" for its weapon lesson's crate, in
@@ -28,6 +34,21 @@ std::string LessonWeaponFor(const std::vector<std::string>& offered, const std::
                             const std::string& secondWeapon);
 /// Whether the ability can hurt a zombie: every ability but the plain dash.
 bool AbilityCanHurt(const PlayerAbility* ability);
+/// The guns the legendary lesson's crate draws from: the legendary weapons, since a weapon crate
+/// can give nothing else.
+std::vector<std::shared_ptr<EquipmentItem>> LegendaryLessonWeapons();
+/// The zombie of team `Bad` (in the crowd's order) that the item lesson hands its item: the first
+/// when it is a living zombie, else one drawn among the living zombies; none while there is none.
+engine::Ref<ZombieController> ItemLessonCarrier(std::span<const engine::Ref<Actor>> bad);
+
+/// A lesson's tip on a piece of the HUD while its step waits. The bubbles over the game share one
+/// panel, so a speaker's words can take it over: once they are gone the tip shows again. A tip that
+/// the player taps away stays away.
+struct LessonTip;
+std::shared_ptr<LessonTip> ShowLessonTip(GameManager& GMgr, const engine::Ref<engine::RectTransform>& on,
+                                         const char* key, bool autoDismiss, bool speedHold);
+/// Ends the lesson's tip; words that took its panel over are left to their speaker.
+void HideLessonTip(const std::shared_ptr<LessonTip>& tip);
 
 /// The lessons and hints that stage scripts start by name: each a routine on the game manager that
 /// watches the level and the player, points at things with tooltips and the cut-out overlay, may
@@ -66,6 +87,11 @@ public:
     /// around it; ends once a tap has ended the step, whenever the tap came, and the tip with it.
     static engine::Routine HudTipThenCutout(GameManager& GMgr, engine::Ref<engine::RectTransform> on,
                                             const char* key, const CutoutStep& step);
+    /// The family plot's first tip on the stick's anchor, which holds the game still while it
+    /// shows: it goes once `used` says the ability went off, and not before it has shown 2.5 s of
+    /// real time, however soon that was (a tap may still put it away sooner).
+    static engine::Routine FirstAbilityTip(GameManager& GMgr, engine::Ref<engine::RectTransform> anchor,
+                                           std::function<bool()> used);
 
     // The hints.
     /// "chest-open": the first dropped chest, which holds the stage until it is picked up.

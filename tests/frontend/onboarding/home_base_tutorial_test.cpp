@@ -28,6 +28,20 @@ TEST_F(HomeBaseGuide, AMerchantsPriceIsToppedUpToExactlyWhatItCosts) {
     }
 }
 
+TEST_F(HomeBaseGuide, APlotCountsAsUnlockedFromItsFirstLevelUp) {
+    using State = game::HomeBaseTile::TileState;
+    const struct {
+        State state;
+        bool unlocked;
+    } cases[] = {{State::UNDISCOVERED, false},
+                 {State::LOCKED, false},
+                 {State::LEVEL_1, true},
+                 {State::LEVEL_2, true},
+                 {State::LEVEL_3, true}};
+    for (const auto& [state, unlocked] : cases)
+        EXPECT_EQ(guide::IsUnlocked(state), unlocked) << static_cast<int>(state);
+}
+
 TEST_F(HomeBaseGuide, ThePlayButtonPointsTheWayOnlyWhenThePlotIsOutOfReachAndTheCarouselSeen) {
     game::HomeBaseTile plot(54, 51, game::HomeBaseTile::TileState::LOCKED, 5,
                             game::MoneyAmount::For(370, Currency::Dukat()), std::nullopt, 0);

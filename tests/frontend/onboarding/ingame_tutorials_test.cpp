@@ -2,6 +2,7 @@
 // their common rules (the rerun skip, the hold of the stage clear, the analytics steps).
 #include "frontend/onboarding/ingame_tutorials.h"
 
+#include "enemies/crowd_fixture.h"
 #include "presentation/hud_fixture.h"
 #include "support/log_guard.h"
 
@@ -10,13 +11,16 @@
 #include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
+#include "core/data/items.h"
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/content_root.h"
 #include "engine/gui/layout.h"
 #include "engine/gui/rect_transform.h"
+#include "engine/gui/text.h"
 #include "engine/gui/widgets.h"
 #include "engine/scene/input.h"
+#include "engine/scene/time.h"
 #include "flow/manager/game_manager.h"
 #include "flow/manager/tutorial_library.h"
 #include "flow/session/play_session.h"
@@ -154,6 +158,20 @@ TEST_F(IngameTutorialsTest, TheWeaponLessonsCrateOffersEveryCharacterAWeaponHeLa
     }
 }
 
+TEST_F(IngameTutorialsTest, TheLegendaryCrateDrawsOnlyLegendaryWeapons) {
+    const auto weapons = game::LegendaryLessonWeapons();
+    ASSERT_FALSE(weapons.empty());
+    for (const auto& weapon : weapons) {
+        EXPECT_EQ(weapon->targetSlot, game::EquipmentSlotType::MainWeapon) << weapon->uniqueTag;
+        EXPECT_EQ(weapon->rarity, game::GeneralRarity::Legendary) << weapon->uniqueTag;
+    }
+    // Legendary pieces of other slots exist: a draw among every legendary item could give the
+    // crate something it cannot offer.
+    const auto& legendary =
+        game::DataManager::Instance().Equipment().GetItemsFor(game::GeneralRarity::Legendary);
+    EXPECT_GT(legendary.Count(), static_cast<int32_t>(weapons.size()));
+}
+
 // The family plot holds the character still only when his ability can put the dead down.
 TEST_F(IngameTutorialsTest, OnlyThePlainDashCannotHurt) {
     game::Dash dash;
@@ -256,6 +274,47 @@ TEST_F(HudTipThenCutoutTest, ATapWhileTheTipShowsAloneEndsTheStepWhereverItLifts
     }
 }
 
+// The bubbles over the game share one panel: a speaker's words may take it over while a lesson's
+// tip waits, and once they are gone the tip is back; tapped away, it stays away.
+TEST_F(HudTipThenCutoutTest, ALessonsTipComesBackAfterASpeakersWordsAndStaysAwayOnceTappedAway) {
+    const auto on = bar->GetComponent<engine::RectTransform>();
+    auto tip = game::ShowLessonTip(*manager, on, "TUT_STAGE2_SWITCH", true, false);
+    Step(30);
+    const std::string lesson = Tip()->mainText->text;
+    ASSERT_TRUE(Tip()->UI->IsVisible());
+    game::TooltipManager::ShowIngameTooltip(*on, "Over here, quick!", game::PointyPanel::Orientation::Top,
+                                            false, false);
+    Step(30);
+    EXPECT_EQ(Tip()->mainText->text, "Over here, quick!");
+    Tip()->Hide();
+    Step(30);
+    EXPECT_TRUE(Tip()->UI->IsVisible());
+    EXPECT_EQ(Tip()->mainText->text, lesson);
+    Press({20, 20});
+    Lift({20, 20});
+    Step(120);
+    EXPECT_TRUE(Tip()->UI->IsHidden());
+    game::HideLessonTip(tip);
+}
+
+// The family plot's first tip: the ability may go off the moment it shows (a finger already on the
+// stick lifts), and the tip still stays 2.5 s to be read before the lesson puts it away.
+TEST_F(HudTipThenCutoutTest, TheFamilyPlotsFirstTipStaysAtLeastTwoAndAHalfSeconds) {
+    auto handle = manager->StartRoutine(game::IngameTutorials::FirstAbilityTip(
+        *manager, bar->GetComponent<engine::RectTransform>(), [] { return true; }));
+    Step(2);
+    auto ability = game::TooltipManager::Instance().GetTooltip("AbilityTooltip");
+    ASSERT_TRUE(ability);
+    const double shown = engine::Time::UnscaledNow();
+    while (engine::Time::UnscaledNow() - shown < 2.45) {
+        Step();
+        ASSERT_TRUE(ability->UI->IsVisible()) << engine::Time::UnscaledNow() - shown;
+    }
+    Step(30);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_FALSE(ability->UI->IsVisible());
+}
+
 // A finger that walked the stick as the tip came is no answer: its lift leaves the step waiting
 // (the player has not seen it yet), and the next tap ends it.
 TEST_F(HudTipThenCutoutTest, TheLiftOfAFingerDownBeforeTheTipLeavesTheStepToTheNextTap) {
@@ -271,6 +330,36 @@ TEST_F(HudTipThenCutoutTest, TheLiftOfAFingerDownBeforeTheTipLeavesTheStepToTheN
     Lift(at);
     Step(2);
     EXPECT_FALSE(handle.IsRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// The item lesson hands its item to a living zombie only: the dead, and others of the team, are
+// passed over, and with none alive there is nobody to hand it to (the lesson looks again a frame
+// later).
+class ItemLessonCarrierTest : public test::CrowdTest {};
+
+TEST_F(ItemLessonCarrierTest, OnlyALivingZombieCarriesTheItem) {
+    const glm::vec3 at = CenterOf(*Path()[1]);
+    auto dead = Zombie(at);
+    auto body = Spawn<test::CrowdDummy>(at + glm::vec3(1, 0, 0), game::Team::Bad);
+    Step();
+    dead->NeutralKill();
+    Step();
+    using List = std::vector<engine::Ref<game::Actor>>;
+    EXPECT_FALSE(game::ItemLessonCarrier(List{}));
+    EXPECT_FALSE(game::ItemLessonCarrier(
+        List{engine::Ref<game::Actor>(dead.Get()), engine::Ref<game::Actor>(body.Get())}));
+    auto living = Zombie(at + glm::vec3(0, 0, 1));
+    Step();
+    for (int draw = 0; draw < 10; ++draw)
+        EXPECT_EQ(game::ItemLessonCarrier(List{engine::Ref<game::Actor>(dead.Get()),
+                                               engine::Ref<game::Actor>(body.Get()),
+                                               engine::Ref<game::Actor>(living.Get())})
+                      .Get(),
+                  living.Get());
 }
 
 }  // namespace
