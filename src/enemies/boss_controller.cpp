@@ -321,6 +321,7 @@ void BossController::HandleDeath() {
         BoundEvent.reset();
     }
     if (dashedMarker) dashedMarker->SetActive(false);
+    if (PlaySession* session = RunSession()) session->BossKilled();
     ZombieController::HandleDeath();
 }
 

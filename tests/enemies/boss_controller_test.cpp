@@ -165,14 +165,19 @@ TEST_F(BossTest, ARottenBossSpitsAndOneOfTheSwampSpillsAcidAsItWeakens) {
     EXPECT_EQ(pools(), before + 1) << "one spill a quarter";
 }
 
-TEST_F(BossTest, ABossKillCountsAsASpecialKillAndItsArrivalIsRecordedOnce) {
+TEST_F(BossTest, ABossKillCountsAsASpecialKillAndAsABossKillAndItsArrivalIsRecordedOnce) {
     auto& run = StartRun();
     auto boss = Boss();
     run.StageBossArrivalTime = -1;
     boss->ViewActivate();
     EXPECT_GE(run.StageBossArrivalTime, 0);
+    const int before = run.BossesKilled;
     boss->NeutralKill();
+    boss->NeutralKill();  // a dead boss dies once
     EXPECT_EQ(run.SpecialWorldKills, 1);
+    EXPECT_EQ(run.StageBossesKilled, 1);
+    EXPECT_EQ(run.BossesKilled, before + 1);
+    EXPECT_GE(run.LastStageBossKilledTime, 0);
 }
 
 }  // namespace
