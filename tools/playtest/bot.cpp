@@ -1826,6 +1826,15 @@ void Bot::Act() {
                 FlatDistance(zombie, sight.me + heading * along) < kZombieBlock)
                 room = false;
         }
+    // Nor one that carries it onto a way-home pad, whichever way it goes: the run would go home.
+    std::vector<glm::vec3> ways{heading, moving};
+    if (!sight.zombies.empty()) {
+        ways.push_back(Flat(sight.zombies.front() - sight.me));
+        ways.push_back(-ways.back());
+    }
+    for (const glm::vec3& way : ways)
+        if (glm::length(way) > 1e-3f && !OffWayHome(sight.me, glm::normalize(way), kChargeReach))
+            room = false;
     if (ready && wayFits && room) {
         engine::Input::FeedPointer(0, engine::PointerPhase::Up, fingerOrigin);
         fingerDown = false;
