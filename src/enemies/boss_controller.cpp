@@ -331,4 +331,13 @@ void BossController::ViewActivate() {
         session->BossArrived();
 }
 
+void BossController::InternalUpdate() {
+    ZombieController::InternalUpdate();
+    // A boss that came into view while the stage was still being set up arrived with its start,
+    // which forgot that arrival.
+    if (!viewActivated || !Alive()) return;
+    if (PlaySession* session = RunSession(); session && session->StageBossArrivalTime < 0)
+        session->BossArrived();
+}
+
 }  // namespace game

@@ -34,6 +34,7 @@ public:
 
 protected:
     void HandleDeath() override;
+    void InternalUpdate() override;
 
 private:
     std::vector<std::shared_ptr<BossEffect>> myEffects;

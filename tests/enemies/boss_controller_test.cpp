@@ -180,5 +180,16 @@ TEST_F(BossTest, ABossKillCountsAsASpecialKillAndAsABossKillAndItsArrivalIsRecor
     EXPECT_GE(run.LastStageBossKilledTime, 0);
 }
 
+TEST_F(BossTest, ABossAlreadyInViewWhenTheStageStartsArrivesWithTheStart) {
+    auto& run = StartRun();
+    auto boss = Boss();
+    boss->ViewActivate();
+    run.StartStage(*manager, nullptr);
+    ASSERT_EQ(run.StageBossArrivalTime, -1) << "the start forgets what came before it";
+    Step();
+    EXPECT_GE(run.StageBossArrivalTime, 0);
+    EXPECT_LT(run.StageBossArrivalTime, 0.1f);
+}
+
 }  // namespace
 }  // namespace game
