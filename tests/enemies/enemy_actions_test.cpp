@@ -327,6 +327,46 @@ TEST_F(EnemyActions, ThunderStrikesTheTargetAndJumpsAtHalfStrengthToItsFriends) 
     EXPECT_EQ(ally->Health, 100) << "the caller's own side is spared";
 }
 
+TEST_F(EnemyActions, AThunderThatWaitsForItsCuspFallsOnTheSpotItMarkedAtTheStart) {
+    // A caller with the zombies' animator, whose state holds the strike back until the cusp.
+    auto caller = Body(at, Team::Bad, [](test::CrowdDummy& body) {
+        body.rightHand = body.Owner().AddChild("hand");
+        body.Owner().Find("Model")->GetComponent<engine::Animator>()->SetController(
+            engine::AnimatorController::Load("zombie"));
+    });
+    auto markers = Rings();
+    const glm::vec3 spot = at + glm::vec3(0, 0, 4);
+    for (const float step : {1.0f, 2.0f}) {
+        SCOPED_TRACE(step);
+        auto target = Body(spot, Team::Good);
+        auto thunder = std::make_shared<game::ThunderAction>();
+        thunder->DefaultDuration = 2;
+        thunder->AnimationName = "Burst";
+        thunder->damageMin = 4;
+        thunder->damageMax = 5;
+        thunder->performOnCusp = true;
+        thunder->strikeRadius = 1.5f;
+        thunder->WarningTime = 1.2f;
+        auto calling = Perform(*caller, target.Get(), thunder);
+        ASSERT_TRUE(calling);
+        const auto warnings = RingsShowing(*markers, 1.1f);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NEAR(glm::distance(warnings[0], glm::vec2(spot.x, spot.z)), 0, 0.01f);
+        EXPECT_EQ(target->Health, 100) << "nothing falls before the cusp";
+        // The target moves off the spot while the caller winds up: within the ring it is still struck.
+        target->Owner().SetWorldPosition(spot + glm::vec3(step, 0, 0));
+        Step();
+        calling->OnAnimationCusp();
+        const int32_t struck = step < 1.5f ? 96 : 100;
+        EXPECT_EQ(target->Health, struck);
+        calling->OnAnimationCusp();
+        EXPECT_EQ(target->Health, struck) << "it falls once";
+        caller->Interrupt();
+        engine::Destroy(target->GetNode());
+        Run(1.3f);
+    }
+}
+
 TEST_F(EnemyActions, ACallerRaisesNoMoreZombiesThanItsFreeMinionSlots) {
     auto caller = Body(at, Team::Bad);
     auto target = Body(at + glm::vec3(0, 0, 2), Team::Good);
