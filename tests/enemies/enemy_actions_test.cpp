@@ -426,6 +426,36 @@ TEST_F(EnemyActions, ABossWithoutAConverterRefusesToHealAndAHandlessBurstStillSt
     EXPECT_LT(target->Health, 100) << "a bolt of the line fell by the target";
 }
 
+TEST_F(EnemyActions, ABurstWithAWarningLaysItsLaneTowardsTheTargetAndKeepsToItAsTheBossTurns) {
+    auto boss = Body(at, Team::Bad, [](test::CrowdDummy& body) { body.type = game::ActorType::BossEnemy; });
+    auto target = Body(at + glm::vec3(3, 0, 0), Team::Good);
+    auto aside = Body(at + glm::vec3(0, 0, 3), Team::Good);
+    auto markers = Rings();
+    auto burst = std::make_shared<game::RooftopBossBurstAttack>();
+    burst->DefaultDuration = 2;
+    burst->Length = 6.5f;
+    burst->Damage = Points(game::DamageType::Electricity, 10);
+    burst->SplashRadius = 1;
+    burst->WarningTime = 1.3f;
+    auto striking = Perform(*boss, target.Get(), burst);
+    ASSERT_TRUE(striking);
+    // One ring where each of the ten bolts will fall, from the boss's feet towards the target.
+    auto lane = RingsShowing(*markers, 1.2f);
+    ASSERT_EQ(lane.size(), 10u);
+    for (const glm::vec2 ring : lane) {
+        EXPECT_NEAR(ring.y, at.z, 0.01f);
+        EXPECT_GE(ring.x, at.x - 0.01f);
+        EXPECT_LE(ring.x, at.x + 4.51f) << "the last bolt falls at 9/13 of the reach";
+    }
+    // The boss faces elsewhere by its cusp; the bolts still fall along the lane.
+    boss->Owner().SetWorldRotation(glm::angleAxis(0.0f, glm::vec3(0, 1, 0)));
+    striking->OnAnimationCusp();
+    Run(1);
+    EXPECT_FALSE(striking->IsStriking());
+    EXPECT_LT(target->Health, 100);
+    EXPECT_EQ(aside->Health, 100);
+}
+
 TEST_F(EnemyActions, AHowlMarksItsLaneAheadAndPassesOverCollidersThatBelongToNoActor) {
     auto boss = Body(at, Team::Bad);
     auto target = Body(at + glm::vec3(0, 0, 3), Team::Good);
