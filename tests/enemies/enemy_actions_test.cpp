@@ -225,6 +225,30 @@ TEST_F(EnemyActions, AnAreaEffectReachesOnlyTheSidesAndKindsItNames) {
     }
 }
 
+TEST_F(EnemyActions, AnAreaEffectWithAWarningRingsItsReachBeforeItLands) {
+    auto boss = Body(at, Team::Bad, [](test::CrowdDummy& body) {
+        body.Owner().Find("Model")->GetComponent<engine::Animator>()->SetController(
+            engine::AnimatorController::Load("zombie"));
+    });
+    auto foe = Body(at + glm::vec3(0, 0, 2), Team::Good);
+    auto markers = Rings();
+    auto chill = std::make_shared<game::InflictEffectAction>();
+    chill->DefaultDuration = 2;
+    chill->AnimationName = "Howl";
+    chill->radius = 4;
+    chill->inflictDamage = true;
+    chill->damage = Points(game::DamageType::Ice, 3);
+    chill->WarningTime = 1;
+    auto breathing = Perform(*boss, foe.Get(), chill);
+    ASSERT_TRUE(breathing);
+    const auto warnings = RingsShowing(*markers, 0.9f);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NEAR(glm::distance(warnings[0], glm::vec2(at.x, at.z)), 0, 0.01f);
+    EXPECT_EQ(foe->Health, 100) << "the ring comes before the breath";
+    breathing->OnAnimationCusp();
+    EXPECT_EQ(foe->Health, 97);
+}
+
 TEST_F(EnemyActions, AProjectileWithFewerThanFourImpactEffectsStillFires) {
     auto thrower = Body(at, Team::Good);
     auto target = Body(at + glm::vec3(0, 0, 5), Team::Bad);
