@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -667,6 +668,19 @@ TEST_F(EnemyActions, EveryBossMoveOfTheGameHappens) {
             take(effect->textContent, rule);
     Run(1.0f / 60);
     ASSERT_FALSE(moves.empty());
+
+    // A blow that falls on the ground away from the boss's arms, out of a wind-up that the camera
+    // sees only as the boss's outline, rings its reach in red before it lands.
+    const auto warning = [](const game::ActorAction& move) -> std::optional<float> {
+        if (auto* line = dynamic_cast<const game::BoltLineAction*>(&move)) return line->WarningTime;
+        if (auto* slam = dynamic_cast<const game::SlamAction*>(&move)) return slam->WarningTime;
+        if (auto* howl = dynamic_cast<const game::SonicHowlAction*>(&move)) return howl->WarningTime;
+        if (auto* thunder = dynamic_cast<const game::ThunderAction*>(&move)) return thunder->WarningTime;
+        if (auto* area = dynamic_cast<const game::InflictEffectAction*>(&move)) return area->WarningTime;
+        return std::nullopt;
+    };
+    for (const auto& [name, asset] : moves)
+        if (const auto time = warning(*asset)) EXPECT_GE(*time, 1.0f) << name << " lands unannounced";
 
     for (const auto& [name, asset] : moves) {
         SCOPED_TRACE(name);
