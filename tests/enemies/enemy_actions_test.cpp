@@ -542,18 +542,28 @@ TEST_F(EnemyActions, ASlamHurtsWhatStandsJustAheadAndATeleportLandsBesideTheTarg
     EXPECT_LE(glm::distance(boss->Owner().WorldPosition(), tile->Center), 0.4f * 0.8f * tile->Size * 1.5f);
 }
 
-TEST_F(EnemyActions, ASpinBlockedByNothingCrossesAtMostItsReachAndRestoresTheTurning) {
+TEST_F(EnemyActions, ASpinBlockedByNothingCrossesAtMostItsReachAlongItsRingsAndRestoresTheTurning) {
     auto boss = Body(at, Team::Bad);
     auto target = Body(at + glm::vec3(0, 0, 5), Team::Good);
     boss->externalOrientationSmoothingFactor = 7;
+    auto markers = Rings();
     auto spin = std::make_shared<game::GolfFireSpin>();
     spin->DefaultDuration = 1.5f;
     spin->MaxDistance = 3;
     spin->SplashRadius = 1;
     spin->SplashDamage = Points(game::DamageType::Fire, 1);
+    spin->WarningTime = 1.2f;
     auto spinning = Perform(*boss, target.Get(), spin);
     ASSERT_TRUE(spinning);
     EXPECT_EQ(boss->externalOrientationSmoothingFactor, 100);
+    // A ring a reach apart from the take-off to the landing, 3 m on: not up to the target 5 m away.
+    auto lane = RingsShowing(*markers, 1.1f);
+    ASSERT_EQ(lane.size(), 4u);
+    std::ranges::sort(lane, {}, &glm::vec2::y);
+    for (std::size_t i = 0; i < lane.size(); ++i) {
+        EXPECT_NEAR(lane[i].x, at.x, 0.01f);
+        EXPECT_NEAR(lane[i].y, at.z + float(i), 0.01f);
+    }
     Run(1.7f);
     EXPECT_NEAR(glm::distance(boss->GroundPosition(), at), 3, 0.2f);
     EXPECT_EQ(boss->externalOrientationSmoothingFactor, 7);
@@ -677,6 +687,7 @@ TEST_F(EnemyActions, EveryBossMoveOfTheGameHappens) {
         if (auto* howl = dynamic_cast<const game::SonicHowlAction*>(&move)) return howl->WarningTime;
         if (auto* thunder = dynamic_cast<const game::ThunderAction*>(&move)) return thunder->WarningTime;
         if (auto* area = dynamic_cast<const game::InflictEffectAction*>(&move)) return area->WarningTime;
+        if (auto* spin = dynamic_cast<const game::GolfFireSpin*>(&move)) return spin->WarningTime;
         return std::nullopt;
     };
     for (const auto& [name, asset] : moves)

@@ -209,6 +209,7 @@ void GolfFireSpin::Describe(engine::TypeInfo<GolfFireSpin>& type) {
     type.Field("Falloff", &GolfFireSpin::Falloff);
     type.Field("LeapStartTime", &GolfFireSpin::LeapStartTime);
     type.Field("LeapEndTime", &GolfFireSpin::LeapEndTime);
+    type.Field("WarningTime", &GolfFireSpin::WarningTime);
 }
 
 bool GolfFireSpin::InternalPerform(float scale) {
@@ -226,6 +227,15 @@ bool GolfFireSpin::InternalPerform(float scale) {
     if (engine::Physics::SphereCast(takeoffPosition + glm::vec3(0, 1.1f * CastRadius, 0), CastRadius, toward,
                                     distance, RuntimeConstants::Layers().ActorMoveCheck))
         return false;
+    // From above, the crouch is over before it reads: the ground shows the whole burning leap, a
+    // ring a reach apart from the take-off to the landing.
+    if (WarningTime > 0 && SplashRadius > 0 && boss->Crowd && boss->Crowd->explosionMarkers) {
+        const int32_t gaps = std::max(1, static_cast<int32_t>(std::ceil(distance / SplashRadius)));
+        for (int32_t ring = 0; ring <= gaps; ++ring)
+            boss->Crowd->explosionMarkers->ShowBlast(
+                takeoffPosition + (landingPosition - takeoffPosition) * (float(ring) / float(gaps)),
+                SplashRadius, glm::vec4(1, 0, 0, 1), WarningTime);
+    }
     boss->externalOrientationSmoothingFactor = 100;
     leapTime = 0;
     leaping = true;

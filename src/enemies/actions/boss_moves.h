@@ -127,6 +127,9 @@ public:
     float Falloff = 1;
     float LeapStartTime = 0.28f;
     float LeapEndTime = 1.17f;
+    /// Presentation: red rings along the leap, from the take-off to the landing, for this long from
+    /// the start (0: none).
+    float WarningTime = 0;
 
 protected:
     bool InternalPerform(float scale) override;
