@@ -23,6 +23,8 @@
 #include "data_folder.h"
 #include "effects/hits/hit_effects.h"
 #include "effects/powerups/powerup_pickup.h"
+#include "enemies/boss_controller.h"
+#include "enemies/boss_effects.h"
 #include "enemies/boss_stage_director.h"
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
@@ -452,9 +454,12 @@ void Player::Execute(const Command& command) {
     } else if (name == "place") {
         // A number in place of "ad" moves the object that many metres to the right, so that a
         // row of objects can stand side by side.
+        // A boss effect's tag gives a boss that effect alone, as a stage's boss spawner may.
         const std::string extra = command.words.size() > 2 ? Word(command, 2) : "";
         const bool ad = extra == "ad";
-        Place(Word(command, 1), ad, extra.empty() || ad ? 0.0f : std::stof(extra));
+        const bool effect = extra.starts_with("bossfx_");
+        Place(Word(command, 1), ad, extra.empty() || ad || effect ? 0.0f : std::stof(extra),
+              effect ? extra : std::string());
     } else if (name == "perk") {
         GivePerk(Word(command, 1));
     } else if (name == "character") {
@@ -657,7 +662,7 @@ void Player::GivePerk(const std::string& perkTag) {
         throw Unmet("the run would not take the perk " + perkTag);
 }
 
-void Player::Place(const std::string& path, bool ad, float right) {
+void Player::Place(const std::string& path, bool ad, float right, const std::string& bossEffect) {
     if (!engine::Content::Exists("templates/" + path)) throw Unmet("there is no template \"" + path + "\"");
     WaitUntil([] { return ReadyManager() && ReadyManager()->PlayerCharacter<game::Actor>(); }, "a player");
     // Three metres up the screen from the player, its front turned toward the player.
@@ -666,6 +671,13 @@ void Player::Place(const std::string& path, bool ad, float right) {
     auto node = engine::Instantiate(*engine::Content::LoadTemplate("templates/" + path));
     node->SetWorldPosition(at);
     node->SetWorldRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    if (!bossEffect.empty()) {
+        auto boss = node->GetComponent<game::BossController>();
+        if (!boss) throw Unmet("\"" + path + "\" is no boss");
+        auto effect = game::BossEffectIndex::Instance().GetEffect(bossEffect);
+        if (!effect) throw Unmet("there is no boss effect \"" + bossEffect + "\"");
+        boss->SetEffects({effect});
+    }
     if (!ad) return;
     auto object = node->GetComponent<game::InteractableObject>();
     if (!object) throw Unmet("\"" + path + "\" is nothing that asks for an advertisement");
