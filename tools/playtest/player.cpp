@@ -362,6 +362,13 @@ void Player::Set(const Command& command) {
         stillCamera = true;
         return;
     }
+    if (key == "consent") {
+        // The account forgets its answer to the consent question, as an account kept from before
+        // the question was asked: the home base asks it again when a run comes back to it.
+        if (value != "unanswered") throw Unmet("consent can only be set unanswered, not '" + value + "'");
+        game::Account::MyAccount().GDPRConsentAnswer = game::UserAccount::GDPRConsent::NOT_ANSWERED;
+        return;
+    }
     if (key.starts_with("cheat.")) {
         // A developer switch of the stored settings, read by everyone who listens for settings.
         game::UserData::SetBool(key, value == "true" || value == "1");
@@ -369,7 +376,7 @@ void Player::Set(const Command& command) {
         return;
     }
     throw Unmet("no setting '" + key +
-                "' (known: time-scale, days-ahead, hit-chance, health, camera-shake, cheat.*)");
+                "' (known: time-scale, days-ahead, hit-chance, health, camera-shake, consent, cheat.*)");
 }
 
 void Player::Execute(const Command& command) {
