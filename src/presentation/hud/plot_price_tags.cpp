@@ -23,8 +23,12 @@
 namespace game {
 
 namespace {
-/// The room a tag leaves round the buttons and the screen's edge, in interface units.
+/// The room a tag leaves round the buttons and the screen's edge, and half its width, in interface
+/// units.
 constexpr float kGap = 12;
+constexpr float kHalfWidth = 98;
+/// How far from the plot's middle the tag may stand, in metres: most of a metre inside its fence.
+constexpr float kInset = 4.2f;
 }  // namespace
 
 ENGINE_REGISTER(PlotPriceTags, GameComponent);
@@ -74,24 +78,32 @@ void PlotPriceTags::Update(Tag& tag) {
     auto camera = engine::Camera::Main();
     bool show = record && record->State == HomeBaseTile::TileState::LOCKED && record->Price && tag.sign &&
                 tag.sign->GetNode()->ActiveInHierarchy() && !tag.sign->IsBeingUsed() && camera;
+    auto canvas = GetNode()->GetComponentInParent<engine::Canvas>();
+    const float factor = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
     glm::vec3 screen(0);
     if (show) {
-        // The tag stands inside the plot's fence on the side nearest the character, where the
+        // The tag stands just inside the plot's fence on the side nearest the character, where the
         // player walks up to buy it.
         const glm::vec3 centre = tag.tile->Owner().WorldPosition();
         glm::vec3 at = centre;
         if (auto player = GMgr->PlayerCharacter()) {
             const glm::vec3 from = player->Owner().WorldPosition();
-            const float inset = HomeBaseTileUpgrade::PriceInset;
-            at.x = std::clamp(from.x, centre.x - inset, centre.x + inset);
-            at.z = std::clamp(from.z, centre.z - inset, centre.z + inset);
+            at.x = std::clamp(from.x, centre.x - kInset, centre.x + kInset);
+            at.z = std::clamp(from.z, centre.z - kInset, centre.z + kInset);
         }
-        screen = camera->WorldToScreenPoint(at + glm::vec3(0, height, 0));
-        // A plot out of view shows no tag: one pulled in from the edge would stand on another.
+        at.y += height;
+        screen = camera->WorldToScreenPoint(at);
+        // Across the screen it keeps to the part of the plot in view; a plot out of view shows no
+        // tag, for one pulled in from the edge would stand on another plot.
         const auto own = GetNode()->GetComponent<engine::RectTransform>();
         const engine::UiRect whole = own ? own->WorldBounds() : engine::UiRect{};
-        show = screen.z > 0 && screen.x >= whole.min.x && screen.y >= whole.min.y &&
-               screen.x <= whole.Max().x && screen.y <= whole.Max().y;
+        const float west = camera->WorldToScreenPoint({centre.x - kInset, at.y, at.z}).x;
+        const float east = camera->WorldToScreenPoint({centre.x + kInset, at.y, at.z}).x;
+        const float room = (kHalfWidth + kGap) * factor;
+        const float low = std::max(std::min(west, east), whole.min.x + room);
+        const float high = std::min(std::max(west, east), whole.Max().x - room);
+        show = screen.z > 0 && low <= high && screen.y >= whole.min.y && screen.y <= whole.Max().y;
+        screen.x = show ? std::clamp(screen.x, low, high) : screen.x;
     }
     if (!show) {
         if (tag.node && tag.node->ActiveSelf()) tag.node->SetActive(false);
@@ -114,8 +126,6 @@ void PlotPriceTags::Update(Tag& tag) {
     }
     auto rect = tag.node->GetComponent<engine::RectTransform>();
     if (!rect) return;
-    auto canvas = GetNode()->GetComponentInParent<engine::Canvas>();
-    const float factor = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
     rect->anchorMin = rect->anchorMax = glm::vec2(0);
     // Off the buttons it would cover, as near its place as that allows, and whole on the screen.
     const glm::vec2 size = rect->sizeDelta * factor;
