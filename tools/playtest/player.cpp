@@ -53,6 +53,7 @@
 #include "flow/state_hash.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
+#include "presentation/hud/plot_price_tags.h"
 #include "ui/tutorial/tutorial_cutout.h"
 
 #include <algorithm>
@@ -829,6 +830,13 @@ double Player::Measure(const std::string& what) const {
         return what == "fps" ? 1000.0 / median : median;
     }
     if (what.rfind("analytics.", 0) == 0) return AnalyticsCount(what.substr(10));
+    if (what == "plot-prices") {
+        auto manager = ReadyManager();
+        auto tags =
+            manager ? manager->GetGameComponent<game::PlotPriceTags>() : engine::Ref<game::PlotPriceTags>{};
+        if (!tags) throw Unmet("plot-prices reads the home base's price tags, and the scene has none");
+        return tags->ShownCount();
+    }
     if (what == "health" || what == "powerups" || what == "ammo") {
         auto manager = ReadyManager();
         auto player = manager ? manager->PlayerCharacter<game::PlayerController>()
@@ -895,8 +903,8 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, health, powerups, "
-        "ammo, "
+        "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, plot-prices, health, "
+        "powerups, ammo, "
         "items, "
         "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
         "'" +

@@ -43,6 +43,7 @@
 #include "player/input/touch_joystick.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
+#include "presentation/hud/banner_announcers.h"
 #include "presentation/hud/health_bar.h"
 #include "presentation/hud/powerup_panel.h"
 #include "presentation/weapon_picker.h"
@@ -160,23 +161,39 @@ Ref<HealthBar> PlayerHealthBar(const Manager& GMgr) {
 // Tooltips.
 
 /// A bubble one unit over a thing of the world with the text of the key; it lets taps through,
-/// and stands aside from the HUD's panels as a speaker's words do (off screen, it points from the
-/// edge of the play area, not from over the top bar).
-Ref<CustomTooltip> WorldTip(const Ref<engine::Node>& over, const char* key, bool autoDismiss) {
+/// and stands aside from the HUD's panels and the event's banner as a speaker's words do (off
+/// screen, it points from the edge of the play area, not from over the top bar). With the arrow on
+/// the ground leading to the thing, it stands under the character instead while the thing is out
+/// of view or under the HUD.
+Ref<CustomTooltip> WorldTip(const Ref<engine::Node>& over, const char* key, bool autoDismiss,
+                            bool arrowOnGround = false) {
     if (!over || !TooltipManager::Find()) return {};
     auto tip = TooltipManager::ShowIngameTooltip(*over, glm::vec3(0, 1, 0), LocMan::Get(key),
                                                  Orientation::Top, false, autoDismiss);
     if (!tip) return tip;
     tip->MarkAsHint();
+    // The arrow on the ground leads to the thing while it is out of view or under the HUD: the
+    // words wait under the character meanwhile, and point at the thing once it is in the play area.
+    if (arrowOnGround)
+        if (auto manager = GameManager::GetInstance())
+            if (auto player = manager->PlayerCharacter())
+                tip->standInForHidden = Ref<engine::Node>(&player->Owner());
     auto manager = GameManager::GetInstance();
     auto crowd = manager ? manager->Crowd() : Ref<CrowdControl>();
     if (auto* bars = crowd ? dynamic_cast<HealthBarPool*>(crowd->healthBarPool.Get()) : nullptr)
         tip->keepClearOf = bars->keepClearOf;
+    // The stage event's banner too, while it shows: the tip moves to another side of its thing.
+    if (auto banner = manager ? manager->EventAnnouncements() : Ref<EventAnnouncer>())
+        if (banner->animator)
+            if (auto band = banner->animator->Owner().GetComponent<engine::RectTransform>())
+                tip->keepClearOf.push_back(band);
     return tip;
 }
 
-Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool autoDismiss) {
-    return over ? WorldTip(Ref<engine::Node>(&over->Owner()), key, autoDismiss) : Ref<CustomTooltip>();
+Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool autoDismiss,
+                            bool arrowOnGround = false) {
+    return over ? WorldTip(Ref<engine::Node>(&over->Owner()), key, autoDismiss, arrowOnGround)
+                : Ref<CustomTooltip>();
 }
 
 /// A bubble over a piece of the HUD, pointing down at it. With the speed hold the game stands still while it
@@ -539,7 +556,7 @@ Routine TakeTheCrate(WeaponLesson& lesson) {
     const Manager GMgr = lesson.GMgr;
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     auto chest = lesson.chest;
-    lesson.tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true); });
+    lesson.tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true, true); });
     // A player who walks past the crate is led back to it by the arrow on the ground.
     PointArrowAt(GMgr, chest.Get());
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
@@ -617,7 +634,7 @@ Routine EmptyTheGun(WeaponLesson& lesson) {
     Hide(lesson.tip);
     co_await engine::Seconds(0.15);
     auto ammo = lesson.ammo;
-    lesson.tip = KeptTip(lesson.GMgr, [ammo] { return WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true); });
+    lesson.tip = KeptTip(lesson.GMgr, [ammo] { return WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true, true); });
     PointArrowAt(lesson.GMgr, ammo.Get());
     co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
     Hide(lesson.tip);
@@ -732,6 +749,19 @@ Routine Stage3(Manager GMgr) {
     GMgr->UnblockStageClear();
 }
 
+/// The arrow on the ground leads to a lesson's chest until it is opened, or until the character has
+/// gone on past the chest's tile, where the next lesson may point it elsewhere.
+Routine ArrowToChest(Manager GMgr, Ref<engine::Component> chest, int32_t step, std::function<bool()> opened) {
+    if (!chest) co_return;
+    const glm::vec3 at = chest->Owner().WorldPosition();
+    PointArrowAt(GMgr, chest.Get());
+    co_await WaitUntil{[GMgr, step, opened] {
+        auto player = Player(GMgr);
+        return opened() || !player || player->MaximumProgressionID > step;
+    }};
+    if (auto player = Player(GMgr); player && player->TutorialTarget == at) PointArrowAt(GMgr, nullptr);
+}
+
 Routine Stage4(Manager GMgr) {
     GMgr->BlockRegularStageClear();
     HudStartState(GMgr);
@@ -740,7 +770,8 @@ Routine Stage4(Manager GMgr) {
     auto gate = Gate(tile);
     SetGate(gate, false);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
-    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE4_POWERUP", true); });
+    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE4_POWERUP", true, true); });
+    GMgr->StartRoutine(ArrowToChest(GMgr, chest, 1, [chest] { return !chest || chest->IsBeingUsed(); }));
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
     Hide(tip);
     ActivatePowerupPanel(GMgr);
@@ -794,6 +825,12 @@ Routine Stage5(Manager GMgr) {
     auto cabinetTile = TileObject(FirstTileOfStep(GMgr, 3));
     auto cabinet = cabinetTile ? First(cabinetTile->medCabinets) : Ref<HealingTerminal>();
     auto bar = RectOf(PlayerHealthBar(GMgr).Get());
+    // The cabinet's tile announces the last stretch of the night as the character comes onto it:
+    // the tip waits for that banner to go rather than stand over its lines.
+    co_await WaitUntil{[GMgr] {
+        auto banner = GMgr->EventAnnouncements();
+        return !banner || !banner->Busy();
+    }};
     co_await TipThenCutout(GMgr, bar, "TUT_STAGE5_HEALTH", Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
     co_await engine::Seconds(0.15);
     // The cabinet heals the harm: an unhurt player (the mine went off away from him, or a perk
@@ -807,7 +844,7 @@ Routine Stage5(Manager GMgr) {
         GMgr->UnblockStageClear();
         co_return;
     }
-    auto tip = KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true); });
+    auto tip = KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true, true); });
     // A player who walks on past the cabinet is led back to it by the arrow on the ground.
     PointArrowAt(GMgr, cabinet.Get());
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->IsBeingUsed()) || unhurt(); }};
@@ -829,7 +866,8 @@ Routine Stage6(Manager GMgr) {
     SetGate(gate, false);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await engine::Seconds(0.3);
-    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE6_LEGENDARY", true); });
+    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE6_LEGENDARY", true, true); });
+    GMgr->StartRoutine(ArrowToChest(GMgr, chest, 1, [chest] { return !chest || chest->IsBeingUsed(); }));
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
     Hide(tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
