@@ -96,8 +96,14 @@ Ref<PlayerController> Player(const Manager& GMgr) {
     return GMgr ? GMgr->PlayerCharacter() : Ref<PlayerController>();
 }
 
+/// A resumed run opens on the pre-start panel, which comes up a moment after the lessons start:
+/// until it has come and gone the pre-start is not over, or a lesson's bubble would show under the
+/// panel and the tap that starts the stage would put it away.
 bool PreStartOver(const Manager& GMgr) {
-    return !GMgr || !GMgr->IsInPreStartPhase();
+    if (!GMgr) return true;
+    if (GMgr->IsInPreStartPhase()) return false;
+    const PlaySession* run = Run();
+    return !GameManager::PreStartNeeded() || (run && run->IsHomeBase());
 }
 
 void Report(const std::string& step) {
