@@ -516,11 +516,21 @@ struct WeaponLesson {
     Ref<WeaponChest> chest;
     Ref<AmmoChest> ammo;
     Tip tip;
+    bool reloadShown = false;
 
     bool AmmoUsed() const { return ammo && ammo->IsUsed(); }
     Ref<WeaponController> InHand() const {
         auto player = Player(GMgr);
         return player ? player->Weapon() : Ref<WeaponController>();
+    }
+    bool Reloading() const {
+        auto held = InHand();
+        return held && held->IsReloading();
+    }
+    /// The player has gone on up the track beyond the crate's tile.
+    bool PastTheCrate() const {
+        auto player = Player(GMgr);
+        return player && player->MaximumProgressionID >= 2;
     }
     /// The crate's gun in hand, reloading: the reload's lesson must not miss it.
     bool GunReloading() const {
@@ -528,6 +538,16 @@ struct WeaponLesson {
         return held && held->UniqueTag() == weapon && held->IsReloading();
     }
 };
+
+/// The reload's bar under the health bar, in a cut-out that any tap ends; shown once.
+Routine ShowTheReload(WeaponLesson& lesson) {
+    lesson.reloadShown = true;
+    co_await engine::Seconds(0.25);
+    auto bar = PlayerHealthBar(lesson.GMgr);
+    auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
+    co_await TipThenCutout(lesson.GMgr, reload, "TUT_STAGE2_RELOAD",
+                           Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
+}
 
 /// The crate behind the gate offers a gun the character lacks, with two rounds in the magazine
 /// and one in reserve, and is pointed at until it is opened; the gate shuts behind the player.
@@ -546,9 +566,17 @@ Routine TakeTheCrate(WeaponLesson& lesson) {
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     auto chest = lesson.chest;
     lesson.tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true); });
-    // A player who walks past the crate is led back to it by the arrow on the ground.
+    // A player who walks past the crate is led back to it by the arrow on the ground. One who
+    // fights on up the track with his own gun first meets the reload's bar at his first reload
+    // there: by the time he comes back for the crate, no zombie may be left to empty its gun on.
     PointArrowAt(GMgr, chest.Get());
-    co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
+    while (!(chest && chest->IsBeingUsed())) {
+        if (!lesson.reloadShown && lesson.PastTheCrate() && lesson.Reloading()) {
+            co_await ShowTheReload(lesson);
+            continue;
+        }
+        co_await engine::NextFrame();
+    }
     Hide(lesson.tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
     PointArrowAt(GMgr, nullptr);
@@ -591,23 +619,13 @@ Routine EmptyTheGun(WeaponLesson& lesson) {
     const auto pointOn = [&lesson] {
         PointArrowAt(lesson.GMgr, NoEnemyLeft(lesson.GMgr) ? lesson.ammo.Get() : nullptr);
     };
-    const auto reloading = [&lesson] {
-        auto held = lesson.InHand();
-        return held && held->IsReloading();
-    };
     // A crate opened before the gun ran dry fills it up: its first reload on the zombies left
-    // still shows the reload's bar.
-    co_await WaitUntil{[&lesson, pointOn, reloading] {
+    // still shows the reload's bar, unless the player met it already up the track.
+    co_await WaitUntil{[&lesson, pointOn] {
         pointOn();
-        return reloading() || (lesson.AmmoUsed() && NoEnemyLeft(lesson.GMgr));
+        return lesson.reloadShown || lesson.Reloading() || (lesson.AmmoUsed() && NoEnemyLeft(lesson.GMgr));
     }};
-    if (reloading()) {
-        co_await engine::Seconds(0.25);
-        auto bar = PlayerHealthBar(lesson.GMgr);
-        auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
-        co_await TipThenCutout(lesson.GMgr, reload, "TUT_STAGE2_RELOAD",
-                               Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
-    }
+    if (!lesson.reloadShown && lesson.Reloading()) co_await ShowTheReload(lesson);
     co_await WaitUntil{[&lesson, pointOn] {
         pointOn();
         PlaySession* run = Run();
