@@ -26,6 +26,7 @@
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/application.h"
 #include "engine/scene/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
@@ -109,6 +110,29 @@ bool PreStartOver(const Manager& GMgr) {
 void Report(const std::string& step) {
     const PlaySession* run = Run();
     AnalyticsManager::EV_InGameTutorial(step, run ? run->Stage : 0, run ? run->WorldID : -1);
+}
+
+/// The lessons that hold the stage's clear, on the stage's manager: each holds it until it is done,
+/// and one done first does not lift the hold of another still running (a player who clears the
+/// stage's zombies and picks up their chest before opening the powerup chest still has its lesson
+/// ahead).
+struct LessonHolds {
+    Manager manager;
+    int count = 0;
+};
+
+void HoldClear(const Manager& GMgr) {
+    auto& holds = engine::AppStatic<LessonHolds>();
+    if (holds.manager != GMgr) holds = {GMgr, 0};
+    ++holds.count;
+    GMgr->BlockRegularStageClear();
+}
+
+void ReleaseClear(const Manager& GMgr) {
+    auto& holds = engine::AppStatic<LessonHolds>();
+    if (holds.manager == GMgr && --holds.count > 0) return;
+    holds = {};
+    GMgr->UnblockStageClear();
 }
 
 /// Points the arrow on the ground at the object a step waits for, or back at the way on.
@@ -667,7 +691,7 @@ Routine SwitchBack(WeaponLesson& lesson) {
 }
 
 Routine Stage2(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     HudStartState(GMgr);
     WeaponLesson lesson;
     lesson.GMgr = GMgr;
@@ -684,7 +708,7 @@ Routine Stage2(Manager GMgr) {
     PointArrowAt(GMgr, nullptr);
     co_await SwitchBack(lesson);
     co_await engine::Seconds(0.1);
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
     co_await engine::NextFrame();
 }
 
@@ -720,7 +744,7 @@ void StopPlayer(const Manager& GMgr) {
 }
 
 Routine Stage3(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     HudStartState(GMgr);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await WaitUntil{[GMgr] { return !NoEnemyLeft(GMgr); }};
@@ -753,11 +777,11 @@ Routine Stage3(Manager GMgr) {
     co_await WaitUntil{[GMgr] { return NoEnemyLeft(GMgr); }};
     Hide(tip);
     if (auto player = Player(GMgr)) player->IsControlBlocked = false;
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine Stage4(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     HudStartState(GMgr);
     auto tile = TileObject(FirstTileOfStep(GMgr, 1));
     auto chest = tile ? First(tile->powerUpChests) : Ref<PowerUpChest>();
@@ -775,9 +799,12 @@ Routine Stage4(Manager GMgr) {
     }};
     SetGate(gate, true);
     co_await engine::Seconds(0.75);
+    // The button is shown as the next zombie comes in sight; to a player who cleared the stage
+    // before opening the chest, at once, or the stage would stay held for a zombie that never
+    // comes.
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
-        return player && player->HasTarget();
+        return (player && player->HasTarget()) || NoEnemyLeft(GMgr);
     }};
     co_await engine::Seconds(0.25);
     auto panel = GMgr->GetGameComponent<PowerupPanel>();
@@ -798,11 +825,11 @@ Routine Stage4(Manager GMgr) {
         co_await WaitUntil{[done = picker.done] { return done(); }};
     }
     GMgr->IsInPerkPicker = false;
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine Stage5(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     auto landmine = DynamicDescendant(TileObject(FirstTileOfStep(GMgr, 2)), "Landmine");
     if (!landmine)
         if (auto tile = TileObject(FirstTileOfStep(GMgr, 2)))
@@ -828,7 +855,7 @@ Routine Stage5(Manager GMgr) {
         return (!cabinet || !cabinet->IsBeingUsed()) && player && player->HealthFraction() >= 1;
     };
     if (unhurt()) {
-        GMgr->UnblockStageClear();
+        ReleaseClear(GMgr);
         co_return;
     }
     auto tip = KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true); });
@@ -838,7 +865,7 @@ Routine Stage5(Manager GMgr) {
     Hide(tip);
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->HasBeenActivated) || unhurt(); }};
     PointArrowAt(GMgr, nullptr);
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine Stage6(Manager GMgr) {
@@ -894,7 +921,7 @@ bool AnyChestDropped(const Manager& GMgr) {
 
 Routine FirstChestDrop(Manager GMgr) {
     if (IsRerun()) co_return;
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     co_await WaitUntil{[GMgr] { return AnyChestDropped(GMgr); }};
     auto hasTarget = [GMgr] {
         auto player = Player(GMgr);
@@ -914,15 +941,15 @@ Routine FirstChestDrop(Manager GMgr) {
         co_await engine::RealSeconds(1);
     }
     co_await WaitUntil{[GMgr] { return !AnyChestDropped(GMgr); }};
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine GenericWaitForChestPickup(Manager GMgr) {
     if (IsRerun()) co_return;
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     co_await WaitUntil{[GMgr] { return AnyChestDropped(GMgr); }};
     co_await WaitUntil{[GMgr] { return !AnyChestDropped(GMgr); }};
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Ref<ZombieController> ChooseCarrier(const Manager& GMgr) {
