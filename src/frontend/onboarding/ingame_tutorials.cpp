@@ -26,6 +26,7 @@
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/application.h"
 #include "engine/scene/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
@@ -97,13 +98,42 @@ Ref<PlayerController> Player(const Manager& GMgr) {
     return GMgr ? GMgr->PlayerCharacter() : Ref<PlayerController>();
 }
 
+/// A resumed run opens on the pre-start panel, which comes up a moment after the lessons start:
+/// until it has come and gone the pre-start is not over, or a lesson's bubble would show under the
+/// panel and the tap that starts the stage would put it away.
 bool PreStartOver(const Manager& GMgr) {
-    return !GMgr || !GMgr->IsInPreStartPhase();
+    if (!GMgr) return true;
+    if (GMgr->IsInPreStartPhase()) return false;
+    const PlaySession* run = Run();
+    return !GameManager::PreStartNeeded() || (run && run->IsHomeBase());
 }
 
 void Report(const std::string& step) {
     const PlaySession* run = Run();
     AnalyticsManager::EV_InGameTutorial(step, run ? run->Stage : 0, run ? run->WorldID : -1);
+}
+
+/// The lessons that hold the stage's clear, on the stage's manager: each holds it until it is done,
+/// and one done first does not lift the hold of another still running (a player who clears the
+/// stage's zombies and picks up their chest before opening the powerup chest still has its lesson
+/// ahead).
+struct LessonHolds {
+    Manager manager;
+    int count = 0;
+};
+
+void HoldClear(const Manager& GMgr) {
+    auto& holds = engine::AppStatic<LessonHolds>();
+    if (holds.manager != GMgr) holds = {GMgr, 0};
+    ++holds.count;
+    GMgr->BlockRegularStageClear();
+}
+
+void ReleaseClear(const Manager& GMgr) {
+    auto& holds = engine::AppStatic<LessonHolds>();
+    if (holds.manager == GMgr && --holds.count > 0) return;
+    holds = {};
+    GMgr->UnblockStageClear();
 }
 
 /// Points the arrow on the ground at the object a step waits for, or back at the way on.
@@ -527,11 +557,21 @@ struct WeaponLesson {
     Ref<WeaponChest> chest;
     Ref<AmmoChest> ammo;
     Tip tip;
+    bool reloadShown = false;
 
     bool AmmoUsed() const { return ammo && ammo->IsUsed(); }
     Ref<WeaponController> InHand() const {
         auto player = Player(GMgr);
         return player ? player->Weapon() : Ref<WeaponController>();
+    }
+    bool Reloading() const {
+        auto held = InHand();
+        return held && held->IsReloading();
+    }
+    /// The player has gone on up the track beyond the crate's tile.
+    bool PastTheCrate() const {
+        auto player = Player(GMgr);
+        return player && player->MaximumProgressionID >= 2;
     }
     /// The crate's gun in hand, reloading: the reload's lesson must not miss it.
     bool GunReloading() const {
@@ -539,6 +579,16 @@ struct WeaponLesson {
         return held && held->UniqueTag() == weapon && held->IsReloading();
     }
 };
+
+/// The reload's bar under the health bar, in a cut-out that any tap ends; shown once.
+Routine ShowTheReload(WeaponLesson& lesson) {
+    lesson.reloadShown = true;
+    co_await engine::Seconds(0.25);
+    auto bar = PlayerHealthBar(lesson.GMgr);
+    auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
+    co_await TipThenCutout(lesson.GMgr, reload, "TUT_STAGE2_RELOAD",
+                           Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
+}
 
 /// The crate behind the gate offers a gun the character lacks, with two rounds in the magazine
 /// and one in reserve, and is pointed at until it is opened; the gate shuts behind the player.
@@ -557,9 +607,17 @@ Routine TakeTheCrate(WeaponLesson& lesson) {
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     auto chest = lesson.chest;
     lesson.tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true, true); });
-    // A player who walks past the crate is led back to it by the arrow on the ground.
+    // A player who walks past the crate is led back to it by the arrow on the ground. One who
+    // fights on up the track with his own gun first meets the reload's bar at his first reload
+    // there: by the time he comes back for the crate, no zombie may be left to empty its gun on.
     PointArrowAt(GMgr, chest.Get());
-    co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
+    while (!(chest && chest->IsBeingUsed())) {
+        if (!lesson.reloadShown && lesson.PastTheCrate() && lesson.Reloading()) {
+            co_await ShowTheReload(lesson);
+            continue;
+        }
+        co_await engine::NextFrame();
+    }
     Hide(lesson.tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
     PointArrowAt(GMgr, nullptr);
@@ -602,23 +660,13 @@ Routine EmptyTheGun(WeaponLesson& lesson) {
     const auto pointOn = [&lesson] {
         PointArrowAt(lesson.GMgr, NoEnemyLeft(lesson.GMgr) ? lesson.ammo.Get() : nullptr);
     };
-    const auto reloading = [&lesson] {
-        auto held = lesson.InHand();
-        return held && held->IsReloading();
-    };
     // A crate opened before the gun ran dry fills it up: its first reload on the zombies left
-    // still shows the reload's bar.
-    co_await WaitUntil{[&lesson, pointOn, reloading] {
+    // still shows the reload's bar, unless the player met it already up the track.
+    co_await WaitUntil{[&lesson, pointOn] {
         pointOn();
-        return reloading() || (lesson.AmmoUsed() && NoEnemyLeft(lesson.GMgr));
+        return lesson.reloadShown || lesson.Reloading() || (lesson.AmmoUsed() && NoEnemyLeft(lesson.GMgr));
     }};
-    if (reloading()) {
-        co_await engine::Seconds(0.25);
-        auto bar = PlayerHealthBar(lesson.GMgr);
-        auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
-        co_await TipThenCutout(lesson.GMgr, reload, "TUT_STAGE2_RELOAD",
-                               Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
-    }
+    if (!lesson.reloadShown && lesson.Reloading()) co_await ShowTheReload(lesson);
     co_await WaitUntil{[&lesson, pointOn] {
         pointOn();
         PlaySession* run = Run();
@@ -660,7 +708,7 @@ Routine SwitchBack(WeaponLesson& lesson) {
 }
 
 Routine Stage2(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     HudStartState(GMgr);
     WeaponLesson lesson;
     lesson.GMgr = GMgr;
@@ -677,7 +725,7 @@ Routine Stage2(Manager GMgr) {
     PointArrowAt(GMgr, nullptr);
     co_await SwitchBack(lesson);
     co_await engine::Seconds(0.1);
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
     co_await engine::NextFrame();
 }
 
@@ -713,7 +761,7 @@ void StopPlayer(const Manager& GMgr) {
 }
 
 Routine Stage3(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     HudStartState(GMgr);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await WaitUntil{[GMgr] { return !NoEnemyLeft(GMgr); }};
@@ -746,7 +794,7 @@ Routine Stage3(Manager GMgr) {
     co_await WaitUntil{[GMgr] { return NoEnemyLeft(GMgr); }};
     Hide(tip);
     if (auto player = Player(GMgr)) player->IsControlBlocked = false;
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 /// The arrow on the ground leads to a lesson's chest until it is opened, or until the character has
@@ -763,7 +811,7 @@ Routine ArrowToChest(Manager GMgr, Ref<engine::Component> chest, int32_t step, s
 }
 
 Routine Stage4(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     HudStartState(GMgr);
     auto tile = TileObject(FirstTileOfStep(GMgr, 1));
     auto chest = tile ? First(tile->powerUpChests) : Ref<PowerUpChest>();
@@ -782,9 +830,12 @@ Routine Stage4(Manager GMgr) {
     }};
     SetGate(gate, true);
     co_await engine::Seconds(0.75);
+    // The button is shown as the next zombie comes in sight; to a player who cleared the stage
+    // before opening the chest, at once, or the stage would stay held for a zombie that never
+    // comes.
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
-        return player && player->HasTarget();
+        return (player && player->HasTarget()) || NoEnemyLeft(GMgr);
     }};
     co_await engine::Seconds(0.25);
     auto panel = GMgr->GetGameComponent<PowerupPanel>();
@@ -805,11 +856,11 @@ Routine Stage4(Manager GMgr) {
         co_await WaitUntil{[done = picker.done] { return done(); }};
     }
     GMgr->IsInPerkPicker = false;
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine Stage5(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     auto landmine = DynamicDescendant(TileObject(FirstTileOfStep(GMgr, 2)), "Landmine");
     if (!landmine)
         if (auto tile = TileObject(FirstTileOfStep(GMgr, 2)))
@@ -841,7 +892,7 @@ Routine Stage5(Manager GMgr) {
         return (!cabinet || !cabinet->IsBeingUsed()) && player && player->HealthFraction() >= 1;
     };
     if (unhurt()) {
-        GMgr->UnblockStageClear();
+        ReleaseClear(GMgr);
         co_return;
     }
     auto tip = KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true, true); });
@@ -851,7 +902,7 @@ Routine Stage5(Manager GMgr) {
     Hide(tip);
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->HasBeenActivated) || unhurt(); }};
     PointArrowAt(GMgr, nullptr);
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine Stage6(Manager GMgr) {
@@ -908,7 +959,7 @@ bool AnyChestDropped(const Manager& GMgr) {
 
 Routine FirstChestDrop(Manager GMgr) {
     if (IsRerun()) co_return;
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     co_await WaitUntil{[GMgr] { return AnyChestDropped(GMgr); }};
     auto hasTarget = [GMgr] {
         auto player = Player(GMgr);
@@ -928,15 +979,15 @@ Routine FirstChestDrop(Manager GMgr) {
         co_await engine::RealSeconds(1);
     }
     co_await WaitUntil{[GMgr] { return !AnyChestDropped(GMgr); }};
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine GenericWaitForChestPickup(Manager GMgr) {
     if (IsRerun()) co_return;
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     co_await WaitUntil{[GMgr] { return AnyChestDropped(GMgr); }};
     co_await WaitUntil{[GMgr] { return !AnyChestDropped(GMgr); }};
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Ref<ZombieController> ChooseCarrier(const Manager& GMgr) {
