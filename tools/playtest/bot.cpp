@@ -85,6 +85,7 @@ constexpr float kVolleyReach = 2.5f;     ///< how near a back dash's volley must
 constexpr float kChargeReach = 6.0f;     ///< how far a charge carries the character into a zombie
 constexpr int kLiftEvery = 200;          ///< frames between two lifts of the finger for the ability
 constexpr int kArrowMemory = 180;        ///< frames an arrow seen on the ground is kept in mind
+constexpr int kChaseMemory = 300;        ///< frames a chased zombie out of view is still gone after
 constexpr int kGiveUpFrames = 900;       ///< frames of trying to reach a place before leaving it be
 constexpr float kGridStep = 0.5f;        ///< the steps of a way round what holds it
 constexpr int kGridReach = 14;           ///< steps of a way round each way from the character
@@ -506,6 +507,13 @@ Bot::Sight Bot::Look() {
     for (const auto& light : scene.lights)
         if (light && light->ActiveInHierarchy() && sight.InView(light->WorldPosition()))
             sight.exits.push_back(light->WorldPosition());
+    // The thing the script sent it to is kept in mind once seen, in the thick of a fight too: it is
+    // gone to once the fight is over, wherever the fight took the character.
+    for (const auto& thing : scene.visits)
+        if (thing && thing->IsActiveAndEnabled() && sight.InView(thing->GetNode()->WorldPosition())) {
+            visitSeen = thing->GetNode()->WorldPosition();
+            visitThing = thing;
+        }
     LookForTraps(sight);
     // The arrows on the ground: the one back toward zombies left behind first, then the way on.
     if (const auto& arrows = scene.arrows; arrows && arrows->IsActiveAndEnabled())
@@ -593,7 +601,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         Action action;
     };
     static constexpr auto always = [](const Bot&, const Sight&) { return true; };
-    static const std::array<Goal, 16> goals{{
+    static const std::array<Goal, 17> goals{{
         // A thing the script asked it to stand on (a mine, a way-home pad) is run to through a
         // fight: it does its work whatever stands about. A booth waits for the fight's end.
         {[](const Bot& bot, const Sight&) { return bot.visitKind != nullptr && !bot.VisitsBooth(); },
@@ -652,6 +660,9 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         // What a tutorial's bubble showed, while the stage is not cleared.
         {[](const Bot&, const Sight& sight) { return !sight.cleared; },
          [](Bot& bot, const Sight& sight) { return bot.PointedAt(sight); }},
+        // A zombie closed in on that the way round took out of view is still gone after, to where
+        // it was last seen: the view turns back to it round the corner.
+        {always, [](Bot& bot, const Sight& sight) { return bot.ChaseOn(sight); }},
         {always, [](Bot& bot, const Sight& sight) { return bot.FollowArrow(sight); }},
         {always, [](Bot& bot, const Sight& sight) { return bot.Explore(sight); }},
         {always, [](Bot& bot, const Sight& sight) { return bot.LookAgain(sight); }},
@@ -727,6 +738,20 @@ std::optional<glm::vec3> Bot::FollowArrow(const Sight& sight) {
     if (!arrowSeen || frame - arrowFrame >= kArrowMemory) return std::nullopt;
     doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
     return Through(sight, arrowSeen->first);
+}
+
+std::optional<glm::vec3> Bot::ChaseOn(const Sight& sight) {
+    if (!chased || !chased->Alive() || frame - chasedSeen > kChaseMemory) return std::nullopt;
+    if (FlatDistance(chasedAt, sight.me) < 1.5f) {
+        chasedSeen = -kChaseMemory - 1;
+        return std::nullopt;
+    }
+    // The time it is given to come nearer runs on out of view.
+    NoteChase(chased, FlatDistance(chased->GroundPosition(), sight.me), false);
+    if (!chased) return std::nullopt;
+    doing = fmt::format("going round to where a zombie was seen, {:.1f} m away",
+                        FlatDistance(chasedAt, sight.me));
+    return chasedAt;
 }
 
 std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
@@ -974,11 +999,6 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
     if (!visitKind) return std::nullopt;
     // One that shut (its purchase made) is no longer gone to.
     if (visitSeen && (!visitThing || !visitThing->IsActiveAndEnabled())) visitSeen.reset();
-    for (const auto& thing : scene.visits)
-        if (thing && thing->IsActiveAndEnabled() && sight.InView(thing->GetNode()->WorldPosition())) {
-            visitSeen = thing->GetNode()->WorldPosition();
-            visitThing = thing;
-        }
     if (!visitSeen) return std::nullopt;
     // A booth opens to a player who walks into it once it is free of zombies: one stood in that
     // stays shut is stepped out of and walked into again.
@@ -1045,10 +1065,14 @@ void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {
     }
 }
 
-void Bot::NoteChase(const engine::Ref<game::Actor>& zombie, float distance) {
+void Bot::NoteChase(const engine::Ref<game::Actor>& zombie, float distance, bool seen) {
     // A chase broken off for a second (another zombie came near) begins again.
     const bool fresh = zombie != chased || frame - chasedLast > 60;
     chasedLast = frame;
+    if (seen) {
+        chasedAt = zombie->GroundPosition();
+        chasedSeen = frame;
+    }
     if (fresh || distance < chasedNearest - 1.0f) {
         if (fresh) chasedNearest = distance;
         chased = zombie;

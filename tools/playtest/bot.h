@@ -79,6 +79,9 @@ private:
     std::optional<glm::vec3> FetchAmmo(const Sight& sight);
     /// The way the arrow on the ground shows, or showed a moment ago.
     std::optional<glm::vec3> FollowArrow(const Sight& sight);
+    /// Where the zombie it closed in on was last seen, for a while after a wall took it out of
+    /// view, until the character stands there.
+    std::optional<glm::vec3> ChaseOn(const Sight& sight);
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
     glm::vec3 Fight(const Sight& sight);
     /// With a boss in view: step away from it while it is near or winds up, take loot that lies
@@ -119,7 +122,7 @@ private:
     static float ReachWait(const Sight& sight, float tooClose);
     /// Keeps count of how long it has closed in on the same zombie without coming nearer; one it
     /// cannot reach is left out of its choice for a while (it still backs away from it once near).
-    void NoteChase(const engine::Ref<game::Actor>& zombie, float distance);
+    void NoteChase(const engine::Ref<game::Actor>& zombie, float distance, bool seen = true);
     /// Adds what the zombie the gun aims at has lost since the last look to the harm done.
     void NoteHarm(const engine::Ref<game::Actor>& zombie);
     /// Keeps count of how long it has walked at each piece of loot, all told; loot it cannot take
@@ -244,6 +247,9 @@ private:
     engine::Ref<game::Actor> chased;
     int chasedSince = 0, chasedLast = 0;
     float chasedNearest = 0;
+    /// Where the chased zombie was last in view, and when.
+    glm::vec3 chasedAt{0};
+    int chasedSeen = -1000000;
     std::vector<std::pair<engine::Ref<game::Actor>, int>> outOfReach;
     /// The zombie the gun aimed at when last looked at, and its health then.
     engine::Ref<game::Actor> shotAt;
