@@ -23,6 +23,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/fading_marker.h"
 #include "flow/level/farm/farm.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/loot_chest.h"
@@ -292,6 +293,9 @@ struct Bot::Sight {
     std::vector<glm::vec3> exits;                           ///< in view
     /// Traps and hazards in view, each as the patch of ground it hurts on.
     std::vector<TrapPatch> traps;
+    /// The red rings in view that warn of a blow about to land there, each as its middle and
+    /// radius on the ground.
+    std::vector<std::pair<glm::vec3, float>> rings;
     /// The way the arrow on the ground under the character points, flat, and whether it is the
     /// one back toward zombies left behind.
     std::optional<glm::vec3> arrow;
@@ -393,6 +397,8 @@ void Bot::Gather() {
                 scene.arrows = aura;
             } else if (IsTrap(*component)) {
                 scene.traps.push_back(component);
+            } else if (component.As<game::FadingMarker>()) {
+                scene.rings.push_back(component);
             } else if (IsKind(*component, wayHome)) {
                 // Unless it was asked to walk up to one (then it is gathered to visit above).
                 scene.wayHome.push_back(component);
@@ -515,6 +521,13 @@ Bot::Sight Bot::Look() {
             visitThing = thing;
         }
     LookForTraps(sight);
+    for (const auto& ring : scene.rings)
+        if (const auto* marker = dynamic_cast<const game::FadingMarker*>(ring.Get());
+            marker && marker->IsActiveAndEnabled() && marker->TimeLeft() > 0.1f && marker->Alpha() > 0.05f &&
+            sight.InView(marker->GetNode()->WorldPosition()))
+            sight.rings.emplace_back(Grounded(marker->GetNode()->WorldPosition()),
+                                     marker->GetNode()->LossyScale().x * game::FadingMarker::kUnitRadius /
+                                         std::max(marker->radiusScale, 0.1f));
     // The arrows on the ground: the one back toward zombies left behind first, then the way on.
     if (const auto& arrows = scene.arrows; arrows && arrows->IsActiveAndEnabled())
         for (const int which : {game::DirectionsAura::BEHIND, game::DirectionsAura::NEXT})
@@ -931,6 +944,12 @@ std::optional<glm::vec3> Bot::FightBoss(const Sight& sight, float closeIn) {
     const glm::vec3 boss = sight.bosses[nearestBoss];
     const game::Actor& actor = *sight.bossActors[nearestBoss];
     const float distance = FlatDistance(boss, sight.me);
+    // A red ring on the ground under the character shows where a blow is about to land: it is
+    // left by the shortest free way out of every ring, leaning away from the boss.
+    if (auto out = OutOfRings(sight, Flat(sight.me - boss))) {
+        doing = fmt::format("stepping out of a red ring, the boss {:.1f} m away", distance);
+        return out;
+    }
     // One of the dead it raised about to strike is backed away from as any other.
     const glm::vec3 nearest = sight.zombies.front();
     if (FlatDistance(nearest, sight.me) < kStrikeReach && FlatDistance(nearest, boss) > 0.5f)
@@ -969,6 +988,32 @@ std::optional<glm::vec3> Bot::FightBoss(const Sight& sight, float closeIn) {
     }
     doing = fmt::format("standing to shoot at the boss {:.1f} m away", distance);
     return sight.me;
+}
+
+std::optional<glm::vec3> Bot::OutOfRings(const Sight& sight, glm::vec3 away) const {
+    const auto inside = [&](glm::vec3 at, float margin) {
+        return std::any_of(sight.rings.begin(), sight.rings.end(), [&](const auto& ring) {
+            return FlatDistance(at, ring.first) < ring.second + margin;
+        });
+    };
+    if (!inside(sight.me, kBodyRadius + 0.2f)) return std::nullopt;
+    if (away != glm::vec3(0)) away = glm::normalize(away);
+    std::optional<glm::vec3> best;
+    float bestScore = -1e9f;
+    for (int i = 0; i < 16; ++i) {
+        const glm::vec3 way = Turn(glm::vec3(0, 0, 1), 22.5f * static_cast<float>(i));
+        for (float step = 0.5f; step <= 6.0f; step += 0.5f) {
+            if (inside(sight.me + way * step, kBodyRadius + 0.5f)) continue;
+            if (!Free(sight.me, way, step + 0.5f)) break;
+            const float score = -step + 0.5f * glm::dot(way, away);
+            if (score > bestScore) {
+                bestScore = score;
+                best = sight.me + way * (step + 0.5f);
+            }
+            break;
+        }
+    }
+    return best;
 }
 
 void Bot::NoteBossFight(const Sight& sight) {

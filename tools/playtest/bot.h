@@ -87,6 +87,9 @@ private:
     /// With a boss in view: step away from it while it is near or winds up, take loot that lies
     /// clear of it, and else stand and shoot; none while one of its dead is about to strike.
     std::optional<glm::vec3> FightBoss(const Sight& sight, float closeIn);
+    /// Out of the red rings on the ground about the character, by the shortest free way, leaning
+    /// `away`; none while it stands clear of them.
+    std::optional<glm::vec3> OutOfRings(const Sight& sight, glm::vec3 away) const;
     /// Keeps count of how long the boss fought takes to die and of the health it costs.
     void NoteBossFight(const Sight& sight);
     /// Of the ways free of walls, props and traps, the end of the one that leads farthest from the
@@ -178,6 +181,8 @@ private:
         std::vector<engine::Ref<engine::Component>> loot, exits;
         std::vector<engine::Ref<engine::Node>> lights;
         std::vector<engine::Ref<engine::Component>> traps;
+        /// The rings on the ground that warn of a blow about to land, or show a blast's reach.
+        std::vector<engine::Ref<engine::Component>> rings;
         /// The way-home pads of checkpoints: stepping onto one leaves the run for the home base.
         std::vector<engine::Ref<engine::Component>> wayHome;
         std::vector<engine::Ref<engine::Component>> visits;  ///< of the kind it was asked to walk up to
