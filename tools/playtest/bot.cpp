@@ -23,6 +23,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "flow/feedback/fading_marker.h"
 #include "flow/level/farm/farm.h"
 #include "flow/level/interactables/interactable_object.h"
 #include "flow/level/interactables/loot_chest.h"
@@ -85,6 +86,7 @@ constexpr float kVolleyReach = 2.5f;     ///< how near a back dash's volley must
 constexpr float kChargeReach = 6.0f;     ///< how far a charge carries the character into a zombie
 constexpr int kLiftEvery = 200;          ///< frames between two lifts of the finger for the ability
 constexpr int kArrowMemory = 180;        ///< frames an arrow seen on the ground is kept in mind
+constexpr int kChaseMemory = 300;        ///< frames a chased zombie out of view is still gone after
 constexpr int kGiveUpFrames = 900;       ///< frames of trying to reach a place before leaving it be
 constexpr float kGridStep = 0.5f;        ///< the steps of a way round what holds it
 constexpr int kGridReach = 14;           ///< steps of a way round each way from the character
@@ -291,6 +293,9 @@ struct Bot::Sight {
     std::vector<glm::vec3> exits;                           ///< in view
     /// Traps and hazards in view, each as the patch of ground it hurts on.
     std::vector<TrapPatch> traps;
+    /// The red rings in view that warn of a blow about to land there, each as its middle and
+    /// radius on the ground.
+    std::vector<std::pair<glm::vec3, float>> rings;
     /// The way the arrow on the ground under the character points, flat, and whether it is the
     /// one back toward zombies left behind.
     std::optional<glm::vec3> arrow;
@@ -392,6 +397,8 @@ void Bot::Gather() {
                 scene.arrows = aura;
             } else if (IsTrap(*component)) {
                 scene.traps.push_back(component);
+            } else if (component.As<game::FadingMarker>()) {
+                scene.rings.push_back(component);
             } else if (IsKind(*component, wayHome)) {
                 // Unless it was asked to walk up to one (then it is gathered to visit above).
                 scene.wayHome.push_back(component);
@@ -506,7 +513,21 @@ Bot::Sight Bot::Look() {
     for (const auto& light : scene.lights)
         if (light && light->ActiveInHierarchy() && sight.InView(light->WorldPosition()))
             sight.exits.push_back(light->WorldPosition());
+    // The thing the script sent it to is kept in mind once seen, in the thick of a fight too: it is
+    // gone to once the fight is over, wherever the fight took the character.
+    for (const auto& thing : scene.visits)
+        if (thing && thing->IsActiveAndEnabled() && sight.InView(thing->GetNode()->WorldPosition())) {
+            visitSeen = thing->GetNode()->WorldPosition();
+            visitThing = thing;
+        }
     LookForTraps(sight);
+    for (const auto& ring : scene.rings)
+        if (const auto* marker = dynamic_cast<const game::FadingMarker*>(ring.Get());
+            marker && marker->IsActiveAndEnabled() && marker->TimeLeft() > 0.1f && marker->Alpha() > 0.05f &&
+            sight.InView(marker->GetNode()->WorldPosition()))
+            sight.rings.emplace_back(Grounded(marker->GetNode()->WorldPosition()),
+                                     marker->GetNode()->LossyScale().x * game::FadingMarker::kUnitRadius /
+                                         std::max(marker->radiusScale, 0.1f));
     // The arrows on the ground: the one back toward zombies left behind first, then the way on.
     if (const auto& arrows = scene.arrows; arrows && arrows->IsActiveAndEnabled())
         for (const int which : {game::DirectionsAura::BEHIND, game::DirectionsAura::NEXT})
@@ -593,7 +614,7 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         Action action;
     };
     static constexpr auto always = [](const Bot&, const Sight&) { return true; };
-    static const std::array<Goal, 16> goals{{
+    static const std::array<Goal, 17> goals{{
         // A thing the script asked it to stand on (a mine, a way-home pad) is run to through a
         // fight: it does its work whatever stands about. A booth waits for the fight's end.
         {[](const Bot& bot, const Sight&) { return bot.visitKind != nullptr && !bot.VisitsBooth(); },
@@ -652,6 +673,9 @@ std::optional<glm::vec3> Bot::ChooseGoal(const Sight& sight) {
         // What a tutorial's bubble showed, while the stage is not cleared.
         {[](const Bot&, const Sight& sight) { return !sight.cleared; },
          [](Bot& bot, const Sight& sight) { return bot.PointedAt(sight); }},
+        // A zombie closed in on that the way round took out of view is still gone after, to where
+        // it was last seen: the view turns back to it round the corner.
+        {always, [](Bot& bot, const Sight& sight) { return bot.ChaseOn(sight); }},
         {always, [](Bot& bot, const Sight& sight) { return bot.FollowArrow(sight); }},
         {always, [](Bot& bot, const Sight& sight) { return bot.Explore(sight); }},
         {always, [](Bot& bot, const Sight& sight) { return bot.LookAgain(sight); }},
@@ -727,6 +751,20 @@ std::optional<glm::vec3> Bot::FollowArrow(const Sight& sight) {
     if (!arrowSeen || frame - arrowFrame >= kArrowMemory) return std::nullopt;
     doing = arrowSeen->second ? "following the arrow back" : "following the arrow";
     return Through(sight, arrowSeen->first);
+}
+
+std::optional<glm::vec3> Bot::ChaseOn(const Sight& sight) {
+    if (!chased || !chased->Alive() || frame - chasedSeen > kChaseMemory) return std::nullopt;
+    if (FlatDistance(chasedAt, sight.me) < 1.5f) {
+        chasedSeen = -kChaseMemory - 1;
+        return std::nullopt;
+    }
+    // The time it is given to come nearer runs on out of view.
+    NoteChase(chased, FlatDistance(chased->GroundPosition(), sight.me), false);
+    if (!chased) return std::nullopt;
+    doing = fmt::format("going round to where a zombie was seen, {:.1f} m away",
+                        FlatDistance(chasedAt, sight.me));
+    return chasedAt;
 }
 
 std::optional<glm::vec3> Bot::OpenTheGate(const Sight& sight) {
@@ -906,6 +944,12 @@ std::optional<glm::vec3> Bot::FightBoss(const Sight& sight, float closeIn) {
     const glm::vec3 boss = sight.bosses[nearestBoss];
     const game::Actor& actor = *sight.bossActors[nearestBoss];
     const float distance = FlatDistance(boss, sight.me);
+    // A red ring on the ground under the character shows where a blow is about to land: it is
+    // left by the shortest free way out of every ring, leaning away from the boss.
+    if (auto out = OutOfRings(sight, Flat(sight.me - boss))) {
+        doing = fmt::format("stepping out of a red ring, the boss {:.1f} m away", distance);
+        return out;
+    }
     // One of the dead it raised about to strike is backed away from as any other.
     const glm::vec3 nearest = sight.zombies.front();
     if (FlatDistance(nearest, sight.me) < kStrikeReach && FlatDistance(nearest, boss) > 0.5f)
@@ -946,6 +990,32 @@ std::optional<glm::vec3> Bot::FightBoss(const Sight& sight, float closeIn) {
     return sight.me;
 }
 
+std::optional<glm::vec3> Bot::OutOfRings(const Sight& sight, glm::vec3 away) const {
+    const auto inside = [&](glm::vec3 at, float margin) {
+        return std::any_of(sight.rings.begin(), sight.rings.end(), [&](const auto& ring) {
+            return FlatDistance(at, ring.first) < ring.second + margin;
+        });
+    };
+    if (!inside(sight.me, kBodyRadius + 0.2f)) return std::nullopt;
+    if (away != glm::vec3(0)) away = glm::normalize(away);
+    std::optional<glm::vec3> best;
+    float bestScore = -1e9f;
+    for (int i = 0; i < 16; ++i) {
+        const glm::vec3 way = Turn(glm::vec3(0, 0, 1), 22.5f * static_cast<float>(i));
+        for (float step = 0.5f; step <= 6.0f; step += 0.5f) {
+            if (inside(sight.me + way * step, kBodyRadius + 0.5f)) continue;
+            if (!Free(sight.me, way, step + 0.5f)) break;
+            const float score = -step + 0.5f * glm::dot(way, away);
+            if (score > bestScore) {
+                bestScore = score;
+                best = sight.me + way * (step + 0.5f);
+            }
+            break;
+        }
+    }
+    return best;
+}
+
 void Bot::NoteBossFight(const Sight& sight) {
     // How long each boss took to kill and what it cost, for the one who reads the log.
     if (!bossFought && !sight.bossActors.empty()) {
@@ -974,11 +1044,6 @@ std::optional<glm::vec3> Bot::Visit(const Sight& sight) {
     if (!visitKind) return std::nullopt;
     // One that shut (its purchase made) is no longer gone to.
     if (visitSeen && (!visitThing || !visitThing->IsActiveAndEnabled())) visitSeen.reset();
-    for (const auto& thing : scene.visits)
-        if (thing && thing->IsActiveAndEnabled() && sight.InView(thing->GetNode()->WorldPosition())) {
-            visitSeen = thing->GetNode()->WorldPosition();
-            visitThing = thing;
-        }
     if (!visitSeen) return std::nullopt;
     // A booth opens to a player who walks into it once it is free of zombies: one stood in that
     // stays shut is stepped out of and walked into again.
@@ -1045,10 +1110,14 @@ void Bot::NoteFetch(const engine::Ref<engine::Component>& item) {
     }
 }
 
-void Bot::NoteChase(const engine::Ref<game::Actor>& zombie, float distance) {
+void Bot::NoteChase(const engine::Ref<game::Actor>& zombie, float distance, bool seen) {
     // A chase broken off for a second (another zombie came near) begins again.
     const bool fresh = zombie != chased || frame - chasedLast > 60;
     chasedLast = frame;
+    if (seen) {
+        chasedAt = zombie->GroundPosition();
+        chasedSeen = frame;
+    }
     if (fresh || distance < chasedNearest - 1.0f) {
         if (fresh) chasedNearest = distance;
         chased = zombie;

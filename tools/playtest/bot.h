@@ -79,11 +79,17 @@ private:
     std::optional<glm::vec3> FetchAmmo(const Sight& sight);
     /// The way the arrow on the ground shows, or showed a moment ago.
     std::optional<glm::vec3> FollowArrow(const Sight& sight);
+    /// Where the zombie it closed in on was last seen, for a while after a wall took it out of
+    /// view, until the character stands there.
+    std::optional<glm::vec3> ChaseOn(const Sight& sight);
     /// With zombies in view: close in, back off through the widest gap, go round a wall or circle.
     glm::vec3 Fight(const Sight& sight);
     /// With a boss in view: step away from it while it is near or winds up, take loot that lies
     /// clear of it, and else stand and shoot; none while one of its dead is about to strike.
     std::optional<glm::vec3> FightBoss(const Sight& sight, float closeIn);
+    /// Out of the red rings on the ground about the character, by the shortest free way, leaning
+    /// `away`; none while it stands clear of them.
+    std::optional<glm::vec3> OutOfRings(const Sight& sight, glm::vec3 away) const;
     /// Keeps count of how long the boss fought takes to die and of the health it costs.
     void NoteBossFight(const Sight& sight);
     /// Of the ways free of walls, props and traps, the end of the one that leads farthest from the
@@ -119,7 +125,7 @@ private:
     static float ReachWait(const Sight& sight, float tooClose);
     /// Keeps count of how long it has closed in on the same zombie without coming nearer; one it
     /// cannot reach is left out of its choice for a while (it still backs away from it once near).
-    void NoteChase(const engine::Ref<game::Actor>& zombie, float distance);
+    void NoteChase(const engine::Ref<game::Actor>& zombie, float distance, bool seen = true);
     /// Adds what the zombie the gun aims at has lost since the last look to the harm done.
     void NoteHarm(const engine::Ref<game::Actor>& zombie);
     /// Keeps count of how long it has walked at each piece of loot, all told; loot it cannot take
@@ -175,6 +181,8 @@ private:
         std::vector<engine::Ref<engine::Component>> loot, exits;
         std::vector<engine::Ref<engine::Node>> lights;
         std::vector<engine::Ref<engine::Component>> traps;
+        /// The rings on the ground that warn of a blow about to land, or show a blast's reach.
+        std::vector<engine::Ref<engine::Component>> rings;
         /// The way-home pads of checkpoints: stepping onto one leaves the run for the home base.
         std::vector<engine::Ref<engine::Component>> wayHome;
         std::vector<engine::Ref<engine::Component>> visits;  ///< of the kind it was asked to walk up to
@@ -244,6 +252,9 @@ private:
     engine::Ref<game::Actor> chased;
     int chasedSince = 0, chasedLast = 0;
     float chasedNearest = 0;
+    /// Where the chased zombie was last in view, and when.
+    glm::vec3 chasedAt{0};
+    int chasedSeen = -1000000;
     std::vector<std::pair<engine::Ref<game::Actor>, int>> outOfReach;
     /// The zombie the gun aimed at when last looked at, and its health then.
     engine::Ref<game::Actor> shotAt;
