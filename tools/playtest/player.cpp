@@ -810,6 +810,12 @@ double Player::Measure(const std::string& what) const {
         return what == "fps" ? 1000.0 / median : median;
     }
     if (what.rfind("analytics.", 0) == 0) return AnalyticsCount(what.substr(10));
+    if (what == "run-weapons") {
+        // The weapons the run carries, the character's default one among them.
+        const game::PlaySession* session = game::GameManager::Session();
+        if (!session) throw Unmet("run-weapons reads the running run, and there is none");
+        return static_cast<double>(session->SessionWeapons().size());
+    }
     if (what == "health" || what == "powerups" || what == "ammo") {
         auto manager = ReadyManager();
         auto player = manager ? manager->PlayerCharacter<game::PlayerController>()
@@ -863,6 +869,7 @@ double Player::Measure(const std::string& what) const {
                 if (item) units += account.ItemInventory->ItemAmount(*item);
         return units;
     }
+    if (what == "chests") return static_cast<double>(account.ChestInbox.size());
     if (what == "cards") {
         double cards = 0;
         if (account.EquipmentInventory)
@@ -878,7 +885,7 @@ double Player::Measure(const std::string& what) const {
     throw Unmet(
         "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, health, powerups, "
         "ammo, "
-        "items, "
+        "run-weapons, items, chests, "
         "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
         "'" +
         what + "'");
