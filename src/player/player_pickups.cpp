@@ -28,6 +28,7 @@
 #include "flow/feedback/pooled_particle_effect.h"
 #include "flow/manager/game_manager.h"
 #include "flow/session/play_session.h"
+#include "flow/session/resumed_run.h"
 #include "player/player_controller.h"
 #include "services/analytics.h"
 
@@ -141,7 +142,10 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
         case PickupType::MetaChest:
             if (pickup.chest) {
                 view.ShowChest(at, pickup.chest->Type);
-                if (account) account->ChestInbox.push_back(pickup.chest->ToJson());
+                if (account) {
+                    account->ChestInbox.push_back(pickup.chest->ToJson());
+                    if (session) NoteStageChest(*session, account->ChestInbox.back());
+                }
             }
             if (session) session->IncrementChestPickup();
             play(giftPickupSound);

@@ -103,8 +103,7 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         {"expect wallet.pebbles > 0", "no currency 'pebbles' (known: dukat,"},
         {"expect armour > 0",
          "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, plot-prices, "
-         "health, "
-         "powerups, ammo, items, "
+         "health, powerups, ammo, run-weapons, items, chests, "
          "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), "
          "not "
          "'armour'"},

@@ -396,6 +396,37 @@ TEST_F(PlaySessionTest, AStageResumedAfterAQuitTakesBackOnlyTheLootItPaidBefore)
     }
 }
 
+TEST_F(PlaySessionTest, AStageResumedAfterAQuitTakesBackTheChestsItPutIntoTheInbox) {
+    auto& inbox = Account::MyAccount().ChestInbox;
+    const Json chest = {{"Type", 1}, {"SpecialTag", "dropped"}};
+    const struct {
+        const char* what;
+        bool opened;
+        bool sameRun;
+        std::size_t left;
+    } cases[] = {
+        {"the stage's chest leaves, the same chest won before stays", false, true, 1},
+        {"a chest opened since stays opened", true, true, 0},
+        {"another run's chest is not this stage's", false, false, 2},
+    };
+    for (const auto& each : cases) {
+        inbox = Json::array({chest});
+        auto run = NewRun();
+        run->Stage = 1;
+        const Json saved = run->SerializeToJSON();
+        inbox.push_back(chest);
+        NoteStageChest(*run, chest);
+        if (each.opened) inbox = Json::array();
+        if (!each.sameRun) NoteStageChest(*NewRun(), chest);
+        PlaySession resumed(saved, Account::MyAccount());
+        resumed.TakeBackLootOfReplayedStage();
+        EXPECT_EQ(inbox.size(), each.left) << each.what;
+        resumed.TakeBackLootOfReplayedStage();
+        EXPECT_EQ(inbox.size(), each.left) << each.what << ": once";
+    }
+    inbox = Json::array();
+}
+
 TEST_F(PlaySessionTest, APickUpKeepsTheDefaultWeaponAndTheNewest) {
     auto run = NewRun();
     std::string defaultTag = run->DefaultWeaponTag();

@@ -837,6 +837,12 @@ double Player::Measure(const std::string& what) const {
         if (!tags) throw Unmet("plot-prices reads the home base's price tags, and the scene has none");
         return tags->ShownCount();
     }
+    if (what == "run-weapons") {
+        // The weapons the run carries, the character's default one among them.
+        const game::PlaySession* session = game::GameManager::Session();
+        if (!session) throw Unmet("run-weapons reads the running run, and there is none");
+        return static_cast<double>(session->SessionWeapons().size());
+    }
     if (what == "health" || what == "powerups" || what == "ammo") {
         auto manager = ReadyManager();
         auto player = manager ? manager->PlayerCharacter<game::PlayerController>()
@@ -890,6 +896,7 @@ double Player::Measure(const std::string& what) const {
                 if (item) units += account.ItemInventory->ItemAmount(*item);
         return units;
     }
+    if (what == "chests") return static_cast<double>(account.ChestInbox.size());
     if (what == "cards") {
         double cards = 0;
         if (account.EquipmentInventory)
@@ -904,8 +911,7 @@ double Player::Measure(const std::string& what) const {
     }
     throw Unmet(
         "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, plot-prices, health, "
-        "powerups, ammo, "
-        "items, "
+        "powerups, ammo, run-weapons, items, chests, "
         "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
         "'" +
         what + "'");

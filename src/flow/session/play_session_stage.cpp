@@ -40,6 +40,9 @@ namespace {
 /// The stored settings' key of what the stage being played has paid beside its pickups.
 constexpr const char* kStageRewardsKey = "session.stageRewards";
 
+/// The stored settings' key of the chests the stage being played has put into the inbox.
+constexpr const char* kStageChestsKey = "session.stageChests";
+
 /// The record kept under `key` when it belongs to the stage that `run` is playing.
 std::optional<Json> StageRecord(const char* key, const PlaySession& run) {
     auto record = UserData::GetJSON(key);
@@ -100,8 +103,34 @@ void NoteStageReward(const PlaySession& run, int dukats, int gems) {
                                              {"gems", RecordNumber(held, "gems") + std::max(0, gems)}});
 }
 
+void NoteStageChest(const PlaySession& run, const Json& chest) {
+    if (run.IsHomeBase() || !UserData::HasProvider()) return;
+    const auto held = StageRecord(kStageChestsKey, run);
+    Json chests = Json::array();
+    if (held && held->contains("chests") && (*held)["chests"].is_array()) chests = (*held)["chests"];
+    chests.push_back(chest);
+    UserData::SetJSON(kStageChestsKey, Json{{"sessionID", run.SessionID},
+                                            {"world", run.WorldTag},
+                                            {"stage", run.Stage},
+                                            {"chests", std::move(chests)}});
+}
+
 void PlaySession::TakeBackLootOfReplayedStage() {
     if (!UserData::HasProvider() || !Account || !Account->Wallet) return;
+    // A chest of the stage leaves the inbox again, unless it has been opened since.
+    if (const auto held = StageRecord(kStageChestsKey, *this);
+        held && held->contains("chests") && (*held)["chests"].is_array() && Account->ChestInbox.is_array()) {
+        int taken = 0;
+        for (const Json& chest : (*held)["chests"]) {
+            auto& inbox = Account->ChestInbox;
+            const auto found = std::find(inbox.begin(), inbox.end(), chest);
+            if (found == inbox.end()) continue;
+            inbox.erase(found);
+            ++taken;
+        }
+        engine::LogInfo("The replayed stage {} takes back the {} chests it paid before", Stage + 1, taken);
+    }
+    UserData::ClearKey(kStageChestsKey);
     const auto loot = StageRecord(kStageLootKey, *this);
     const auto rewards = StageRecord(kStageRewardsKey, *this);
     UserData::ClearKey(kStageRewardsKey);
@@ -134,7 +163,10 @@ void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
     StageKills = 0;
     LastStageChestCollected = StageBossArrivalTime = LastStageBossKilledTime = -1;
     NoteStageLoot();
-    if (UserData::HasProvider()) UserData::ClearKey(kStageRewardsKey);
+    if (UserData::HasProvider()) {
+        UserData::ClearKey(kStageRewardsKey);
+        UserData::ClearKey(kStageChestsKey);
+    }
     stageWeaponsDealtDamage = std::map<std::string, int>{};
     stageProjectilesFired.clear();
     stageProjectilesHit.clear();

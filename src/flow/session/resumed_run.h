@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json.h"
+
 namespace game {
 
 class PlaySession;
@@ -14,5 +16,10 @@ void RestoreWeaponInHand(const PlaySession& run);
 /// wallet that holds it: the stage played again after the game quit in its middle takes it back
 /// with its loot, so that its event, which comes again, pays once.
 void NoteStageReward(const PlaySession& run, int dukats, int gems);
+
+/// Keeps each chest the stage being played has put into the account's inbox: the stage played
+/// again after the game quit in its middle takes them back out, so that the zombie that drops one
+/// again pays it once.
+void NoteStageChest(const PlaySession& run, const Json& chest);
 
 }  // namespace game
