@@ -3,9 +3,9 @@
 // choice that throws a grenade of the belt, uses a powerup and ends in a death, the results and the
 // way home, where an account that has forgotten its consent answer is asked again, then the next
 // day's start, which goes home, claims the first achievement, opens the
-// chest the run brought, fills the belt, takes the first of the day's rewards and looks at the
-// achievements. The data folder's analytics.log then holds each report that such a session sends,
-// with its fields, in the order the session sent them.
+// chest the run brought, fills the belt, takes the first of the day's rewards, looks at the
+// achievements and buys a weapon from the shop's weapon cards. The data folder's analytics.log then holds
+// each report that such a session sends, with its fields, in the order the session sent them.
 #include "support/program.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +160,22 @@ wait 1
 tap "close"
 wait-for no-text "Achievements"
 wait 0.5
+tap "dukats"
+wait-for text "Dukats"
+wait 1
+tap "Equipment"
+wait 1
+drag 40 300 40 900 0.6
+wait 0.5
+drag 40 300 40 900 0.6
+wait 0.5
+drag 40 300 40 900 0.6
+wait 1
+wait-for text "Sniper Rifle"
+tap "buy"
+wait 1.5
+tap "buy"
+wait 3
 )";
 
 /// The reports of the data folder, oldest first.
@@ -265,6 +281,9 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
          {"prev_equipment", "prev_equipment_level", "new_equipment", "new_equipment_level",
           "equipment_slot"}},
         {"GameDrop", with(run, {"stage_time", "drop_type", "drop_id"})},
+        {"WeaponBuy", {"weapon", "price"}},
+        {"SpendCurrency", {"currency", "amount", "placement", "item"}, is("placement", "EquipmentShop")},
+        {"WeaponEquip", {"weapon", "name", "gem_price", "gems", "signature", "talent_level"}},
         {"PlayerPickup", with(run, {"stage_time", "kind", "id"}),
          [](const Json& report) {
              static const std::vector<std::string> kinds = {
@@ -366,6 +385,19 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
               started)
         << "no run dropped the key of " << reports[opened];
     EXPECT_GT(Find(reports, {"BeltPanel", {}}), opened);
+    // The weapon bought from its card is paid for in gems at the shop and then equipped, after the
+    // achievements were looked at.
+    const int bought = Find(reports, {"WeaponBuy", {}});
+    ASSERT_GT(bought, Find(reports, {"achievement_dialog", {}}));
+    const auto weapon = reports[bought].value("weapon", "");
+    const int sunk = Find(reports, {"SpendCurrency", {}, is("item", weapon)}, bought);
+    EXPECT_GT(sunk, bought) << "no gem sink names " << weapon;
+    if (sunk > bought) {
+        EXPECT_EQ(reports[sunk]["placement"], "EquipmentShop");
+        EXPECT_EQ(reports[sunk]["amount"], reports[bought]["price"]);
+    }
+    EXPECT_GT(Find(reports, {"WeaponEquip", {}, is("weapon", weapon)}, bought), bought)
+        << "the bought " << weapon << " is not equipped";
 }
 
 }  // namespace
