@@ -1,11 +1,13 @@
-// A newcomer's first session played through by the play-test tool: the consent question, the
-// introduction and its pause menu, the home base and its talent trainer, a run from the world
-// choice that throws a grenade of the belt, uses a powerup and ends in a death, the results and the
-// way home, where an account that has forgotten its consent answer is asked again, then the next
-// day's start, which goes home, claims the first achievement, opens the
-// chest the run brought, fills the belt, takes the first of the day's rewards and looks at the
-// achievements. The data folder's analytics.log then holds each report that such a session sends,
-// with its fields, in the order the session sent them.
+// A newcomer's first session played through by the play-test tool, on a given day of a season
+// whose points stand one short of its last reward: the consent question, the introduction and its
+// pause menu, the home base and its talent trainer, a run from the world choice that throws a
+// grenade of the belt, uses a powerup and ends in a death, the results and the way home, where an
+// account that has forgotten its consent answer is asked again, then the next day's start, which
+// goes home, claims the first achievement, opens the chest the run brought, fills the belt, takes
+// the first of the day's rewards, looks at the achievements, buys a weapon from the shop's weapon
+// cards and plays a run long enough for the day's first quest, which completes the season. The
+// data folder's analytics.log then holds each report that such a session sends, with its fields,
+// in the order the session sent them.
 #include "support/program.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-const char* const Session = R"(wait-for text "Agree"
+const char* const Session = R"(set date 2027-01-04
+wait-for text "Agree"
 wait 0.5
 tap "Agree"
 wait-for scene GameplayScene
+give season-points 2999
 wait-for text "Ready?"
 wait 0.5
 tap "Play"
@@ -90,7 +94,7 @@ wait-for no-text "Agree"
 wait 1
 relaunch
 wait-for text "Home base"
-set days-ahead 1
+set date 2027-01-05
 wait 0.5
 tap "Home base"
 wait-for scene HomebaseScene
@@ -160,6 +164,32 @@ wait 1
 tap "close"
 wait-for no-text "Achievements"
 wait 0.5
+tap "dukats"
+wait-for text "Dukats"
+wait 1
+tap "Equipment"
+wait 1
+drag 40 300 40 900 0.6
+wait 0.5
+drag 40 300 40 900 0.6
+wait 0.5
+drag 40 300 40 900 0.6
+wait 1
+wait-for text "Sniper Rifle"
+tap "buy"
+wait 1.5
+tap "buy"
+wait 3
+tap "back"
+wait 1
+tap "Play"
+wait-for text "Where to?"
+wait 0.5
+tap "Go"
+wait-for scene GameplayScene
+immortal
+wait 2
+autoplay stages 4
 )";
 
 /// The reports of the data folder, oldest first.
@@ -265,6 +295,11 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
          {"prev_equipment", "prev_equipment_level", "new_equipment", "new_equipment_level",
           "equipment_slot"}},
         {"GameDrop", with(run, {"stage_time", "drop_type", "drop_id"})},
+        {"SeasonCompleted", {"season"}, is("season", 150)},
+        {"GameplayQuestCompleted", {"quest", "season", "day"}},
+        {"WeaponBuy", {"weapon", "price"}},
+        {"SpendCurrency", {"currency", "amount", "placement", "item"}, is("placement", "EquipmentShop")},
+        {"WeaponEquip", {"weapon", "name", "gem_price", "gems", "signature", "talent_level"}},
         {"PlayerPickup", with(run, {"stage_time", "kind", "id"}),
          [](const Json& report) {
              static const std::vector<std::string> kinds = {
@@ -366,6 +401,28 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
               started)
         << "no run dropped the key of " << reports[opened];
     EXPECT_GT(Find(reports, {"BeltPanel", {}}), opened);
+    // The season, a point short of its last reward from the start, is completed by the first
+    // quest that the session's play completes, and reported just before that quest.
+    const int season = Find(reports, {"SeasonCompleted", {}});
+    if (season >= 0) {
+        ASSERT_LT(season + 1, static_cast<int>(reports.size()));
+        EXPECT_EQ(reports[season + 1].value("event", ""), "GameplayQuestCompleted") << reports[season + 1];
+        EXPECT_EQ(reports[season + 1]["season"], reports[season]["season"]);
+        EXPECT_EQ(Find(reports, {"SeasonCompleted", {}}, season + 1), -1) << "the season completes twice";
+    }
+    // The weapon bought from its card is paid for in gems at the shop and then equipped, after the
+    // achievements were looked at.
+    const int bought = Find(reports, {"WeaponBuy", {}});
+    ASSERT_GT(bought, Find(reports, {"achievement_dialog", {}}));
+    const auto weapon = reports[bought].value("weapon", "");
+    const int sunk = Find(reports, {"SpendCurrency", {}, is("item", weapon)}, bought);
+    EXPECT_GT(sunk, bought) << "no gem sink names " << weapon;
+    if (sunk > bought) {
+        EXPECT_EQ(reports[sunk]["placement"], "EquipmentShop");
+        EXPECT_EQ(reports[sunk]["amount"], reports[bought]["price"]);
+    }
+    EXPECT_GT(Find(reports, {"WeaponEquip", {}, is("weapon", weapon)}, bought), bought)
+        << "the bought " << weapon << " is not equipped";
 }
 
 }  // namespace

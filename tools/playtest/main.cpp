@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         "  autoplay stages N | autoplay world | autoplay death | autoplay seconds N\n"
         "  expect [gained] stage|level|kills|wallet.KEY|counter.TAG|event.TAG OP NUMBER | remember WHAT\n"
         "  remember-hash NAME | expect hash ==|!= NAME | restart [SEED] | relaunch\n"
-        "  set time-scale VALUE | set days-ahead DAYS | start-run WORLD [STAGE [DIFFICULTY]] | immortal | "
+        "  set time-scale VALUE | set days-ahead DAYS | set date YEAR-MONTH-DAY | give season-points N\n"
+        "  start-run WORLD [STAGE [DIFFICULTY]] | immortal | "
         "mortal");
     std::uint32_t seed = 1;
     std::string dataDir = (std::filesystem::current_path() / "playtest-data").string();

@@ -349,6 +349,26 @@ void Player::Set(const Command& command) {
         });
         return;
     }
+    if (key == "date") {
+        // From here the calendar reads that day at noon, by the universal clock, and runs on with
+        // the script's steps: a play that needs a given season or day's quests names its day.
+        int year = 0, month = 0, day = 0;
+        char tail = 0;
+        if (std::sscanf(value.c_str(), "%d-%d-%d%c", &year, &month, &day, &tail) != 3)
+            throw Unmet("'" + value + "' is not a day written YEAR-MONTH-DAY");
+        std::int64_t noon = 0;
+        try {
+            if (year < 2 || year > 9998) throw std::out_of_range("year");
+            noon = engine::DateTime(year, month, day, 12, 0, 0, engine::DateTimeKind::Utc).Ticks();
+        } catch (const std::exception&) {
+            throw Unmet("'" + value + "' is no day of the calendar (from the year 2 to 9998)");
+        }
+        const double from = clock;
+        engine::DateTime::SetClock([this, noon, from] {
+            return noon + static_cast<std::int64_t>((clock - from) * engine::TimeSpan::TicksPerSecond);
+        });
+        return;
+    }
     if (key == "hit-chance") {
         SetHitChance(Number(command, 2), value);
         return;
@@ -376,8 +396,9 @@ void Player::Set(const Command& command) {
         if (auto manager = game::GameManager::GetInstance()) manager->ReloadSettings();
         return;
     }
-    throw Unmet("no setting '" + key +
-                "' (known: time-scale, days-ahead, hit-chance, health, camera-shake, consent, cheat.*)");
+    throw Unmet(
+        "no setting '" + key +
+        "' (known: time-scale, days-ahead, date, hit-chance, health, camera-shake, consent, cheat.*)");
 }
 
 void Player::Execute(const Command& command) {
@@ -449,6 +470,8 @@ void Player::Execute(const Command& command) {
     } else if (name == "give" && (Word(command, 1) == "cards" || Word(command, 1) == "mastery")) {
         GiveEquipmentPoints(Word(command, 1), Word(command, 2),
                             static_cast<int>(Whole(command, 3, 1, kMostInt, "a count of points")));
+    } else if (name == "give" && Word(command, 1) == "season-points") {
+        GiveSeasonPoints(static_cast<int>(Whole(command, 2, 1, kMostInt, "a count of season points")));
     } else if (name == "give" && game::Currency::GetByKey(Word(command, 1))) {
         GiveMoney(Word(command, 1), command.words.size() > 2 ? static_cast<int>(Number(command, 2)) : 1);
     } else if (name == "give") {
@@ -617,6 +640,18 @@ void Player::GiveEquipmentPoints(const std::string& kind, const std::string& ite
         inventory.AddEquipmentCards(*item, amount, false);
     else
         inventory.AddEquipmentMastery(*item, amount, false);
+    game::Account::SaveMyAccount();
+}
+
+void Player::GiveSeasonPoints(int amount) {
+    WaitUntil([] { return game::Account::IsAccountInitialized(); }, "the account");
+    auto& account = game::Account::MyAccount();
+    if (!account.SeasonActive()) throw Unmet("no season runs on this day");
+    // Points kept from an earlier season are dropped first, as the season's own check does.
+    account.RecheckSeasonNodes();
+    account.SeasonPoints =
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{account.SeasonPoints} + amount, kMostInt));
+    account.RecheckSeasonNodes();
     game::Account::SaveMyAccount();
 }
 

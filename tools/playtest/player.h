@@ -89,6 +89,8 @@ private:
     void GiveEquipmentPoints(const std::string& kind, const std::string& itemTag, int amount);
     /// Adds that much of a currency ("gem", "dukat") to the wallet.
     void GiveMoney(const std::string& key, int amount);
+    /// Season points, as the season's quests bring them, for the season running now.
+    void GiveSeasonPoints(int amount);
     /// Opens every home-base plot up to a progression index as if bought, and puts those beside
     /// them on sale.
     void OpenBase(int upTo);

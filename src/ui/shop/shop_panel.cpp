@@ -17,6 +17,7 @@
 #include "engine/gui/selectable.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "player/weapons/weapon_controller.h"
 #include "services/analytics.h"
 #include "services/iap_manager.h"
 #include "services/outside_services.h"
@@ -40,6 +41,9 @@ namespace {
 constexpr int ShopPanelIndex = 4;
 /// The header height that a full last row of a belt grid no longer needs.
 constexpr float BeltRowCompensation = 320;
+// The shop's weapon cards: two to a row, this far apart.
+constexpr int WeaponColumns = 2;
+constexpr float WeaponSpacing = 12;
 constexpr const char* StoreTermsPage = "https://deadacre.example/store-terms";
 constexpr const char* PrivacyPage = "https://deadacre.example/privacy";
 
@@ -181,6 +185,7 @@ engine::Routine ShopPanel::StartOnboardingForWeapons(std::shared_ptr<engine::Tem
 void ShopPanel::Instantiate() {
     APanel::Instantiate();
     SetShopBeltItems();
+    SetShopWeapons();
     if (Account::IsAccountInitialized())
         slotIncreases = Account::MyAccount().ItemInventory->OnSlotIncrease.Subscribe([this] {
             if (!Account::MyAccount().ItemInventory->CanAddMoreSlots()) SetShopBeltItems();
@@ -202,6 +207,10 @@ void ShopPanel::BeforeActivation(const engine::Ref<APanel>&, PanelSwitchMode) {
     if (humblePackView) humblePackView->SetPack();
     CountKeys();
     if (characterSkinList) characterSkinList->Set(data.CharacterSkins().ShopSkins());
+    // A world reached or a weapon bought elsewhere since the last visit changes what a card sells.
+    if (weaponGrid)
+        for (const auto& view : weaponGrid->Views())
+            if (view && view->Item()) view->Init(view->Item());
     if (vipPass) vipPass->SetInfo(false);
     if (silverPass) silverPass->SetInfo(false);
     if (auto* store = IAPManager::Instance())
@@ -341,6 +350,16 @@ void ShopPanel::SetShopBeltItems() {
             itemCompensation = true;
         }
     }
+    engine::RebuildLayout();
+}
+
+void ShopPanel::SetShopWeapons() {
+    if (!weaponGrid) return;
+    std::vector<engine::Ref<WeaponController>> weapons;
+    for (const auto& entry : DataManager::Instance().Weapons().ShopWeapons())
+        if (auto weapon = entry ? WeaponTemplateFor(entry->uniqueTag) : engine::Ref<WeaponController>())
+            weapons.push_back(weapon);
+    weaponGrid->Init(weapons, WeaponColumns, 0, WeaponSpacing);
     engine::RebuildLayout();
 }
 

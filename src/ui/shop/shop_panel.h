@@ -106,6 +106,8 @@ private:
     engine::Routine ChestOnboarding();
     void CheckBadgeState();
     void SetShopBeltItems();
+    /// One card for each weapon the shop sells, two to a row.
+    void SetShopWeapons();
     void CountKeys();
 
     engine::Subscription slotIncreases, purchases;

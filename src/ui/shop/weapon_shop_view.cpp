@@ -42,11 +42,15 @@ void WeaponShopView::SetInfo() {
     const auto weapon = Weapon();
     if (!weapon || !Account::IsAccountInitialized()) return;
     if (weaponImage) {
-        const glm::vec2 size =
-            weaponImage->Owner().GetComponent<engine::RectTransform>()
-                ? weaponImage->Owner().GetComponent<engine::RectTransform>()->Rect().size
-                : glm::vec2(WeaponView::NominalWideIconWidth, WeaponView::NominalWideIconHeight);
-        SetIcon(weaponImage, weapon->icon, glm::vec4(1),
+        glm::vec2 size(WeaponView::NominalWideIconWidth, WeaponView::NominalWideIconHeight);
+        if (auto box = weaponImage->Owner().GetComponent<engine::RectTransform>()) {
+            // A card filled before the shop is first laid out knows only the box's own size.
+            size = box->Rect().size;
+            if (size.x <= 0 || size.y <= 0) size = box->sizeDelta;
+        }
+        // A weapon without a picture of its own shows its equipment's.
+        const std::string& icon = weapon->icon.empty() ? Item()->icon : weapon->icon;
+        SetIcon(weaponImage, icon, glm::vec4(1),
                 WeaponView::ComputeWeaponWideIconScale(size) * weapon->iconScale);
         weaponImage->preserveAspect = true;
     }

@@ -4,6 +4,7 @@
 
 #include "account/account.h"
 #include "account/inventories/character_inventory.h"
+#include "account/inventories/equipment_inventory.h"
 #include "account/inventories/item_inventory.h"
 #include "account/monetisation/ad_rules.h"
 #include "account/user_account.h"
@@ -11,6 +12,7 @@
 #include "core/currency.h"
 #include "core/data/data_manager.h"
 #include "core/data/items.h"
+#include "core/data/shop_indices.h"
 #include "core/localization/loc_man.h"
 #include "engine/content/content.h"
 #include "engine/gui/rect_transform.h"
@@ -18,6 +20,7 @@
 #include "engine/gui/text.h"
 #include "frontend/dialogs/stock_dialogs.h"
 #include "frontend/front_end_fixture.h"
+#include "frontend/weapons/weapon_panel.h"
 #include "player/weapons/weapon_controller.h"
 #include "services/outside_services.h"
 #include "ui/dynamic_ui.h"
@@ -26,9 +29,11 @@
 #include "ui/shop/pack_entries.h"
 #include "ui/shop/shop_lists.h"
 #include "ui/shop/skin_entries.h"
+#include "ui/shop/weapon_shop_view.h"
 #include "ui/tooltips/shop_tooltips.h"
 #include "ui/tooltips/tooltips.h"
 #include "ui/tutorial/tutorial_cutout.h"
+#include "ui/weapons/weapon_views.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +207,45 @@ TEST_F(ShopPanelTest, TheNotEnoughGemsDialogLeadsToTheShopsGems) {
     EXPECT_EQ(TabSwitcher::Instance()->ActivePanelIndex(), 4);
     EXPECT_EQ(shop->offersBookmark, shop->titleGems);
     EXPECT_TRUE(shop->IAPContent->GetNode()->ActiveSelf());
+}
+
+TEST_F(ShopPanelTest, AWeaponsCardBuysItForItsGemsAndThenShowsItSold) {
+    OpenShop();
+    ShowEquipment();
+    ASSERT_TRUE(shop->weaponGrid);
+    const auto& views = shop->weaponGrid->Views();
+    const auto sold = DataManager::Instance().Weapons().ShopWeapons();
+    ASSERT_EQ(views.size(), sold.size()) << "one card for each weapon the shop sells";
+    EXPECT_NO_THROW(shop->weaponGrid->GetWeaponCell("shotgun")) << "the weapon onboarding points at it";
+    // The weapons close the equipment: the last one for sale is bought, down at the end.
+    engine::Ref<WeaponShopView> card;
+    for (const auto& view : views)
+        if (auto entry = view.As<WeaponShopView>(); entry && entry->State() == WeaponState::NOT_BOUGHT)
+            card = entry;
+    ASSERT_TRUE(card) << "no weapon is for sale";
+    shop->scroller->SetNormalizedPosition({shop->scroller->NormalizedPosition().x, 0});
+    Seconds(0.3);
+    const std::string tag = card->Item()->uniqueTag;
+    const int price = card->Weapon()->price;
+    MyWallet().UpdateAmount(Currency::Gem(), price + 7, false);
+    const int gems = Amount(Currency::Gem());
+
+    Tap(card->GetNode()->FindDeep("buy"));
+    Seconds(0.5);
+    auto top = TopDialog();
+    ASSERT_TRUE(top) << "the card opens no purchase";
+    ASSERT_TRUE(top.As<BuyWeaponDialog>());
+    Tap(top.As<BuyWeaponDialog>()->buyButton->GetNode());
+    Seconds(3);
+    auto& equipment = *Account::MyAccount().EquipmentInventory;
+    EXPECT_EQ(Amount(Currency::Gem()), gems - price);
+    EXPECT_EQ(equipment.GetEquippedItem(EquipmentSlotType::MainWeapon)->definition->uniqueTag, tag);
+    EXPECT_EQ(card->State(), WeaponState::IN_USE);
+    EXPECT_TRUE(card->objSold->ActiveSelf());
+    // A sold card opens nothing more.
+    Tap(card->GetNode()->FindDeep("buy"));
+    Seconds(0.5);
+    EXPECT_FALSE(DialogManager::AnyVisible());
 }
 
 TEST_F(ShopPanelTest, AWeaponTooltipsInfoLeadsToTheShop) {

@@ -178,6 +178,10 @@ TEST_F(ShopViewsTest, AWeaponEntryShowsItsStateAndOnlyAWeaponForSaleOpensItsPurc
     EXPECT_TRUE(view->labelPrice->Owner().ActiveSelf());
     EXPECT_EQ(view->labelPrice->text, std::to_string(view->Weapon()->price));
     EXPECT_EQ(view->weaponImage->color, glm::vec4(1));
+    // A weapon without a picture of its own shows its equipment's, at a size that is seen.
+    EXPECT_EQ(view->weaponImage->icon,
+              view->Weapon()->icon.empty() ? weapon(other)->icon : view->Weapon()->icon);
+    EXPECT_GT(view->weaponImage->Owner().LocalScale().x, 0.1f);
 
     // A weapon that a later world unlocks is shown dark, with that world, and ignores taps.
     auto controller = view->Weapon();
