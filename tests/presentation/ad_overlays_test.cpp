@@ -7,6 +7,7 @@
 #include "core/data/general_rarity.h"
 #include "engine/content/content.h"
 #include "engine/gui/selectable.h"
+#include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "flow/feedback/run_screens.h"
@@ -19,6 +20,7 @@
 #include "services/outside_services.h"
 #include "support/held_ads.h"
 #include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +331,28 @@ TEST_F(FreeWeapon, TheReminderShowsAtMostEveryThirdStageFromTwoToEightSeconds) {
     Panel(1);
     StepTo(2.2f);
     EXPECT_TRUE(panel->adTooltip->IsShowingOrShown());
+}
+
+// A lesson's bubble over the game may point at a chest under the reminder: the reminder goes while
+// the bubble shows, and comes back for what is left of its time.
+TEST_F(FreeWeapon, TheReminderGivesWayToALessonsBubble) {
+    auto tips = engine::Instantiate(*engine::Content::LoadTemplate("ui/tooltips"));
+    auto chest = engine::Application::Current().ActiveScene().CreateNode("chest");
+    Panel(0);
+    StepTo(2.5f);
+    ASSERT_TRUE(panel->adTooltip->IsShowingOrShown());
+    auto bubble = TooltipManager::ShowIngameTooltip(*chest, {0, 1, 0}, "Open the chest for a powerup");
+    ASSERT_TRUE(bubble);
+    bubble->MarkAsHint();
+    StepTo(3);
+    EXPECT_FALSE(panel->adTooltip->IsShowingOrShown());
+    bubble->Hide();
+    StepTo(4);
+    EXPECT_TRUE(panel->adTooltip->IsShowingOrShown()) << "back once the bubble has gone";
+    StepTo(8.2f);
+    EXPECT_FALSE(panel->adTooltip->IsShowingOrShown());
+    engine::Destroy(tips);
+    engine::Destroy(chest);
 }
 
 TEST_F(FreeWeapon, AWatchedAdvertisementGivesOneWeaponChoiceAndAFailedOneLeavesTheButton) {

@@ -178,6 +178,41 @@ TEST(PopupSpawner, KillsAtOnePlaceAtOnceShowTheirXPAsOneSum) {
     EXPECT_EQ(shown(), (std::vector<std::string>{"+150 XP", "+50 XP", "+7 XP"})) << "a kill half a second on";
 }
 
+// Coins picked up one after another show one sum that counts up, apart from the gems and from
+// coins picked up later; two levels gained at once show one level-up, over the character's bar.
+TEST(PopupSpawner, PickupsInARowShowOneSumAndLevelsGainedAtOnceOneText) {
+    PopupStage stage;
+    stage.pool->prewarmCount = 8;
+    stage.pool->Reinitialize();
+    const glm::vec3 hero{3, 1, 4};
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < stage.pool->Count(); ++i)
+            if (auto label = stage.pool->At(i); label && label->Active()) texts.push_back(label->Text());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    for (int coin = 0; coin < 5; ++coin) {
+        stage.spawner->ShowDukats(hero, 1);
+        stage.Run(0.05);
+    }
+    stage.spawner->ShowGems(hero, 2);
+    stage.spawner->ShowGems(hero, 3);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"+5C", "+5G"}));
+    stage.Run(0.3);
+    stage.spawner->ShowDukats(hero, 1);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"+1C", "+5C", "+5G"})) << "a coin half a second on";
+    stage.Run(1.1);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+
+    const float raised = stage.Lift([&] { stage.spawner->ShowLevelUp(hero); });
+    EXPECT_GT(raised, 100) << "over the character's health bar";
+    stage.Run(0.2);
+    stage.spawner->ShowLevelUp(hero);
+    EXPECT_EQ(shown().size(), 1u) << "one text for two levels";
+    EXPECT_NEAR(stage.pool->GetFirstActive()->TimeLeft(), 1.5f, 0.01f) << "popping again";
+}
+
 TEST(PopupSpawner, CapsTheScaleAtTen) {
     PopupStage stage;
     stage.pool->templateComponent->scaleCurve = engine::Curve::Constant(5);
@@ -241,8 +276,9 @@ TEST(PopupSpawner, AWordNearAnEdgeStaysWholeOnTheScreenWhileANumberStaysOnItsPoi
         stage.Run(0.2);
         EXPECT_TRUE(inside(*word));
         const glm::vec2 at = word->Owner().GetComponent<engine::RectTransform>()->anchoredPosition;
-        const glm::vec2 own(stage.spawner->projectionCamera->WorldToScreenPoint(word->Origin()));
-        EXPECT_EQ(glm::distance(at, own) < 1, fits) << "a word that fits stays on its point";
+        const glm::vec2 own = glm::vec2(stage.spawner->projectionCamera->WorldToScreenPoint(word->Origin())) +
+                              glm::vec2(0, word->Lift());
+        EXPECT_EQ(glm::distance(at, own) < 1, fits) << "a word that fits stays where it is raised to";
         word->SetActive(false);
     }
     stage.spawner->ShowDamage({-2.4f, 1, 0}, 12);

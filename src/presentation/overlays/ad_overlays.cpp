@@ -9,6 +9,7 @@
 #include "flow/session/play_session.h"
 #include "services/ad_manager.h"
 #include "ui/dynamic_ui.h"
+#include "ui/tooltips/tooltips.h"
 
 #include <cmath>
 
@@ -120,12 +121,22 @@ void FreeWeaponPanel::InternalUpdate() {
     if (!tooltipChecked && stageTime > 2) {
         tooltipChecked = true;
         if (run->Stage - 3 >= lastTooltipDismiss()) {
-            adTooltip->Show(adTooltip->DefaultShowLength);
+            reminderDue = true;
             lastTooltipDismiss() = run->Stage;
         }
     }
-    if (stageTime > 8 && !adTooltip->IsHidden() && !adTooltip->IsHiding())
-        adTooltip->Hide(adTooltip->DefaultHideLength);
+    // The reminder gives way to a lesson's bubble, whose chest or cabinet may lie under it, and
+    // comes back for what is left of its time once the bubble has gone.
+    const bool shown = !adTooltip->IsHidden() && !adTooltip->IsHiding();
+    const bool wanted = reminderDue && stageTime <= 8 && !LessonBubbleShows();
+    if (wanted && !shown) adTooltip->Show(adTooltip->DefaultShowLength);
+    if (!wanted && shown) adTooltip->Hide(adTooltip->DefaultHideLength);
+}
+
+bool FreeWeaponPanel::LessonBubbleShows() {
+    TooltipManager* tips = TooltipManager::Find();
+    const auto bubble = tips ? tips->GetTooltip("IngameTooltip") : engine::Ref<CustomTooltip>();
+    return bubble && bubble->IsHint() && bubble->UI && bubble->UI->IsShowingOrShown();
 }
 
 void FreeWeaponPanel::OnClick() {

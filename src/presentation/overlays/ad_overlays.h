@@ -65,7 +65,11 @@ protected:
     void InternalUpdate() override;
 
 private:
+    /// A lesson's bubble over the game shows.
+    static bool LessonBubbleShows();
     bool tooltipChecked = false;
+    /// The reminder is to show this stage, until 8 s into it.
+    bool reminderDue = false;
     bool adPending = false;
 };
 

@@ -35,6 +35,9 @@ struct PopupSpawner::Kind {
     /// A text that keeps to its place but holds the first line of the stack there, so that a
     /// kill's XP rises clear of the hit numbers that fall where it died.
     bool holdsLine = false;
+    /// Canvas units over its point that it starts at: a level-up over the character's health bar,
+    /// clear of the numbers of the blows he takes.
+    float raise = 0;
 };
 
 namespace {
@@ -45,7 +48,7 @@ const PopupSpawner::Kind kDamage{-1, 1.3f, true, {0, -1, 0}, 1, 1, false, false,
 const PopupSpawner::Kind kCritical{0, 1.9f, true, kUp, 1.5f, 3, false, false, true};
 const PopupSpawner::Kind kStrike{2, 1, true, kUp, 1, 3};
 const PopupSpawner::Kind kXP{-1, 1, false, kUp, 2, 1, false, true};
-const PopupSpawner::Kind kLevelUp{3, 3, false, kUp, 1.5f, 3, true};
+const PopupSpawner::Kind kLevelUp{3, 3, false, kUp, 1.5f, 3, true, false, false, 150};
 const PopupSpawner::Kind kPrize{0, 1.25f, true, kUp, 1.5f, 3, true, true};
 const PopupSpawner::Kind kCurrency{-1, 1, false, kUp, 1, 1, false, true};
 const PopupSpawner::Kind kItemName{-1, 0.75f, false, {0, 0.5f, 0}, 2, 1, true, true};
@@ -60,6 +63,8 @@ constexpr float kStackLine = 44;
 /// how near (in metres over the ground) they fell: nearer than the texts of one stack.
 constexpr float kXPMergeSeconds = 0.5f;
 constexpr float kXPMergeReach = 2.0f;
+/// The kinds of texts that sum what comes at one place at once.
+enum SumKind : int { kNoSum, kXPSum, kDukatsSum, kZBDSum, kGemsSum, kHealSum };
 const PopupSpawner::Kind kDebug{-1, 1, false, kUp, 3, 1, true};
 constexpr glm::vec4 kErrorColor{1, 0.25f, 0.25f, 1};
 constexpr glm::vec4 kDebugColor{1, 0, 1, 1};
@@ -148,16 +153,17 @@ int PopupSpawner::FreeLine(glm::vec3 at) const {
     return line;
 }
 
-void PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string& text, glm::vec4 color) {
-    engine::Ref<PopupLabel> label = pool->Get();
-    if (!label) return;
+engine::Ref<PopupLabel> PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string& text,
+                                           glm::vec4 color, engine::Ref<PopupLabel> label) {
+    if (!label) label = pool->Get();
+    if (!label) return label;
     // A text's line is free again once its label has gone, or was taken for another text.
     std::erase_if(stacked, [](const Stacked& shown) {
         return !shown.label || !shown.label->Active() || shown.label->Starts() != shown.starts;
     });
     const int line = kind.stacks ? FreeLine(position) : 0;
     PopupLabel::Motion motion;
-    motion.lift = kStackLine * static_cast<float>(line);
+    motion.lift = kStackLine * static_cast<float>(line) + kind.raise;
     motion.origin = position;
     motion.velocity = kind.randomVelocity ? InsideUnitSphere() : glm::vec3(0);
     motion.gravity = kind.gravity;
@@ -168,6 +174,7 @@ void PopupSpawner::Show(const Kind& kind, glm::vec3 position, const std::string&
     const auto camera = projectionCamera ? projectionCamera : engine::Camera::Main();
     label->StartWith(engine::Ref<PopupSpawner>(this), text, camera, kind.gradient, color, kind.scale, motion);
     if (kind.stacks || kind.holdsLine) stacked.push_back({label, label->Starts(), position, line});
+    return label;
 }
 
 void PopupSpawner::ShowDamage(glm::vec3 position, int amount) {
@@ -186,27 +193,45 @@ void PopupSpawner::ShowSmite(glm::vec3 position) {
     Show(kStrike, position, smiteString, smiteColor);
 }
 
-void PopupSpawner::ShowXP(glm::vec3 position, int amount) {
-    // Kills at one place at once (a blast through a crowd) show their XP as one sum that counts
-    // up, not as a pile of the same text.
+bool PopupSpawner::AddToSum(int kind, glm::vec3 position, int amount,
+                            const std::function<std::string(int)>& text) {
     for (Stacked& shown : stacked) {
-        if (shown.xp <= 0 || !shown.label || !shown.label->Active() || shown.label->Starts() != shown.starts)
+        if (shown.sumKind != kind || !shown.label || !shown.label->Active() ||
+            shown.label->Starts() != shown.starts)
             continue;
         if (shown.label->Age() > kXPMergeSeconds || std::abs(shown.at.x - position.x) >= kXPMergeReach ||
             std::abs(shown.at.z - position.z) >= kXPMergeReach)
             continue;
-        const std::string& sum = XPText(shown.xp + amount);
+        const std::string sum = text(shown.sum + amount);
         if (sum.empty()) continue;
-        shown.xp += amount;
+        shown.sum += amount;
         shown.label->SetText(sum);
-        return;
+        return true;
     }
+    return false;
+}
+
+void PopupSpawner::MarkSum(int kind, int amount) {
+    if (stacked.empty()) return;
+    stacked.back().sumKind = kind;
+    stacked.back().sum = amount;
+}
+
+void PopupSpawner::ShowXP(glm::vec3 position, int amount) {
+    // Kills at one place at once (a blast through a crowd) show their XP as one sum that counts
+    // up, not as a pile of the same text.
+    if (AddToSum(kXPSum, position, amount, [this](int sum) { return XPText(sum); })) return;
     Show(kXP, position, XPText(amount), xpColor);
-    if (!stacked.empty()) stacked.back().xp = amount;
+    MarkSum(kXPSum, amount);
 }
 
 void PopupSpawner::ShowLevelUp(glm::vec3 position) {
-    Show(kLevelUp, position, engine::ToUpperUtf8(Localized("GEN_LEVEL_UP_EXC")), xpColor);
+    // Two levels gained at once show one text, which pops again, not two over each other.
+    engine::Ref<PopupLabel> again;
+    if (levelUp.label && levelUp.label->Active() && levelUp.label->Starts() == levelUp.starts)
+        again = levelUp.label;
+    auto label = Show(kLevelUp, position, engine::ToUpperUtf8(Localized("GEN_LEVEL_UP_EXC")), xpColor, again);
+    levelUp = {label, label ? label->Starts() : 0};
 }
 
 void PopupSpawner::ShowGiftBox(glm::vec3 position) {
@@ -232,20 +257,30 @@ void PopupSpawner::ShowCard(glm::vec3 position, EquipmentItem& item, int count) 
     Show(kPrize, position, fmt::format("+{} {}", count, item.UIName()), criticalColor);
 }
 
+// Coins, gems or health picked up one after another show one sum that counts up, not a column of
+// the same text.
+void PopupSpawner::ShowCurrency(int kind, glm::vec3 position, int amount, const Cache& cache,
+                                const char* prefix, const char* suffix, glm::vec4 color) {
+    const auto text = [&cache, prefix, suffix](int sum) { return Numeric(cache, sum, prefix, suffix); };
+    if (AddToSum(kind, position, amount, text)) return;
+    Show(kCurrency, position, text(amount), color);
+    MarkSum(kind, amount);
+}
+
 void PopupSpawner::ShowDukats(glm::vec3 position, int amount) {
-    Show(kCurrency, position, Numeric(DukatsCache, amount, "+", "C"), dukatsColor);
+    ShowCurrency(kDukatsSum, position, amount, DukatsCache, "+", "C", dukatsColor);
 }
 
 void PopupSpawner::ShowZBD(glm::vec3 position, int amount) {
-    Show(kCurrency, position, Numeric(ZBDCache, amount, "+", "Z"), zbdColor);
+    ShowCurrency(kZBDSum, position, amount, ZBDCache, "+", "Z", zbdColor);
 }
 
 void PopupSpawner::ShowGems(glm::vec3 position, int amount) {
-    Show(kCurrency, position, Numeric(GemsCache, amount, "+", "G"), gemsColor);
+    ShowCurrency(kGemsSum, position, amount, GemsCache, "+", "G", gemsColor);
 }
 
 void PopupSpawner::ShowHeal(glm::vec3 position, int amount) {
-    Show(kCurrency, position, Numeric(HealCache, amount, "+", " HP"), healColor);
+    ShowCurrency(kHealSum, position, amount, HealCache, "+", " HP", healColor);
 }
 
 // Harvested crops are not health: only the plus and the number show.

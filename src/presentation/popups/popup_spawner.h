@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,16 +92,32 @@ private:
         int starts = 0;
         glm::vec3 at{0};
         int line = 0;
-        /// The XP a kill's text shows, with the kills beside it that it took in; 0 for other texts.
-        int xp = 0;
+        /// What a summing text shows (a kill's XP, coins picked up), with what came beside it
+        /// that it took in, and its kind; no kind for other texts.
+        int sum = 0;
+        int sumKind = 0;
+    };
+    /// A level-up text still showing.
+    struct Shown {
+        engine::Ref<PopupLabel> label;
+        int starts = 0;
     };
     /// The lowest line of the stack at that point that no live text holds.
     int FreeLine(glm::vec3 at) const;
-    void Show(const Kind& kind, glm::vec3 position, const std::string& text, glm::vec4 color);
+    /// Shows the text on a label of the pool, or starts the given one again with it.
+    engine::Ref<PopupLabel> Show(const Kind& kind, glm::vec3 position, const std::string& text,
+                                 glm::vec4 color, engine::Ref<PopupLabel> label = {});
+    /// Adds the amount to a text of that kind that started near there just now; false when none did.
+    bool AddToSum(int kind, glm::vec3 position, int amount, const std::function<std::string(int)>& text);
+    /// Makes the text shown last one of that kind, showing the amount.
+    void MarkSum(int kind, int amount);
+    void ShowCurrency(int kind, glm::vec3 position, int amount, const Cache& cache, const char* prefix,
+                      const char* suffix, glm::vec4 color);
     /// The cached text for 1..256, else the same text made now.
     static std::string Numeric(const Cache& cache, int amount, const char* prefix, const char* suffix);
 
     std::vector<Stacked> stacked;
+    Shown levelUp;
     Cache DamageCache;
     Cache CriticalCache;
     Cache DukatsCache;

@@ -45,6 +45,9 @@ bool Moved(const engine::UiRect& a, const engine::UiRect& b) {
     return glm::dot(low, low) >= 1e-10f || glm::dot(high, high) >= 1e-10f;
 }
 
+/// How far over a stand-in's feet a bubble stands over its head, clear of its health bar, in metres.
+constexpr float kOverHead = 2.6f;
+
 }  // namespace
 
 void CustomTooltip::Describe(engine::TypeInfo<CustomTooltip>& type) {
@@ -199,14 +202,30 @@ void CustomTooltip::FollowTarget() {
     // an arrow: pointed from the edge of the play area, the arrow would point at the HUD's panel.
     const glm::vec2 screen(camera->WorldToScreenPoint(lastTargetObject->WorldPosition() + lastOffset));
     if (engine::Screen::SafeArea().Contains(screen) && !Hides(screen)) return PlaceAtTarget();
-    PointAtWorld3D(standInForHidden->WorldPosition(), Orientation::Bottom);
+    // Under the stand-in, or over its head where the buttons beside it leave no room below.
+    const glm::vec3 feet = standInForHidden->WorldPosition();
+    if (StandBeside(feet, Orientation::Bottom) <= 0) return;
+    const glm::vec2 under = PendingAnchoredPosition();
+    const float coveredUnder = CoveredArea();
+    if (StandBeside(feet + glm::vec3(0, kOverHead, 0), Orientation::Top) < coveredUnder) return;
+    StandBeside(feet, Orientation::Bottom);
+    if (const auto rect = GetNode()->GetComponent<engine::RectTransform>()) rect->anchoredPosition = under;
+}
+
+glm::vec2 CustomTooltip::PendingAnchoredPosition() const {
+    const auto rect = GetNode()->GetComponent<engine::RectTransform>();
+    return rect ? rect->anchoredPosition : glm::vec2(0);
+}
+
+float CustomTooltip::StandBeside(glm::vec3 at, Orientation side) {
+    PointAtWorld3D(at, side);
     for (const auto& image : {PointerImage, PointerShadow})
         if (image) image->SetEnabled(false);
     // Sideways off the HUD's buttons beside it, as far as the screen allows.
     const auto rect = GetNode()->GetComponent<engine::RectTransform>();
     const std::optional<engine::UiRect> pending = PendingScreenBox();
     const float scale = Owner().Parent() ? Owner().Parent()->WorldMatrix()[0][0] : 0.0f;
-    if (!rect || !pending || scale == 0) return;
+    if (!rect || !pending || scale == 0) return CoveredArea();
     float shift = 0;
     for (const engine::UiRect& part : ShownPartsToKeepClearOf()) {
         const engine::UiRect overlap = pending->Intersect(part);
@@ -220,6 +239,7 @@ void CustomTooltip::FollowTarget() {
     shift = std::clamp(shift, std::min(0.0f, safe.min.x - pending->min.x),
                        std::max(0.0f, safe.Max().x - pending->Max().x));
     rect->anchoredPosition.x += shift / scale;
+    return CoveredArea();
 }
 
 void CustomTooltip::PlaceAtTarget() {

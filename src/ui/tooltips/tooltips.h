@@ -88,6 +88,10 @@ protected:
     void FollowTarget();
     /// The placing of `FollowTarget`, arrow and all.
     void PlaceAtTarget();
+    /// Stands the panel without its arrow on that side of the point, moved sideways off the shown
+    /// parts of `keepClearOf` as far as the screen allows; gives how much of them it still covers.
+    float StandBeside(glm::vec3 at, Orientation side);
+    glm::vec2 PendingAnchoredPosition() const;
     /// How much of the shown parts of `keepClearOf` the panel covers where its last pointing put
     /// it, in square pixels.
     float CoveredArea() const;
