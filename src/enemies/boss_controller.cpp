@@ -325,10 +325,15 @@ void BossController::HandleDeath() {
     ZombieController::HandleDeath();
 }
 
-void BossController::ViewActivate() {
-    ZombieController::ViewActivate();
-    if (PlaySession* session = RunSession(); session && session->StageBossArrivalTime <= 0.1f)
-        session->BossArrived();
+void BossController::InternalUpdate() {
+    ZombieController::InternalUpdate();
+    // The boss arrives the first time it stands on screen in its stage. Its body is made active
+    // with its tile's window, and often while the stage is still being set up, whose start then
+    // forgets what was recorded: so the arrival is taken from the screen, and until it lies past
+    // the stage's first moments.
+    if (!Alive()) return;
+    PlaySession* session = RunSession();
+    if (session && session->StageBossArrivalTime <= 0.1f && UpdateVisibility()) session->BossArrived();
 }
 
 }  // namespace game

@@ -20,7 +20,6 @@ public:
 
     /// Composes the boss; called once after it was made and its health was set.
     void SetEffects(const std::vector<std::shared_ptr<BossEffect>>& effects);
-    void ViewActivate() override;
     const std::vector<std::shared_ptr<BossEffect>>& Effects() const { return myEffects; }
     const std::string& DisplayedName() const { return displayedName; }
 
@@ -34,6 +33,7 @@ public:
 
 protected:
     void HandleDeath() override;
+    void InternalUpdate() override;
 
 private:
     std::vector<std::shared_ptr<BossEffect>> myEffects;

@@ -1,7 +1,8 @@
 // A newcomer's first session played through by the play-test tool: the consent question, the
 // introduction and its pause menu, the home base and its talent trainer, a run from the world
 // choice that throws a grenade of the belt, uses a powerup and ends in a death, the results and the
-// way home, then the next day's start, which goes home, claims the first achievement, opens the
+// way home, where an account that has forgotten its consent answer is asked again, then the next
+// day's start, which goes home, claims the first achievement, opens the
 // chest the run brought, fills the belt, takes the first of the day's rewards and looks at the
 // achievements. The data folder's analytics.log then holds each report that such a session sends,
 // with its fields, in the order the session sent them.
@@ -72,6 +73,7 @@ wait 1.5
 drag 99 347 99 347 0.05
 wait 1
 autoplay death
+set consent unanswered
 wait-for text "No thanks"
 wait 0.5
 tap "No thanks"
@@ -81,7 +83,11 @@ tap "CONTINUE"
 wait-for scene HomebaseScene
 wait 3
 tap "CONTINUE"
-wait 2
+wait-for text "Agree"
+wait 0.5
+tap "Agree"
+wait-for no-text "Agree"
+wait 1
 relaunch
 wait-for text "Home base"
 set days-ahead 1
@@ -210,6 +216,7 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     };
     const std::vector<Expected> expected = {
         {"GDPRValidated", {"approved"}, is("approved", true)},
+        {"UserPrompt", {"prompt"}, is("prompt", "gdpr_prompt")},
         {"LoadingScreen", {"Type"}, is("Type", "lock_and_loading")},
         {"LoadingScreen", {"Type"}, is("Type", "loading_screen")},
         {"user_session_start", {"sessions", "days_played", "time_out_seconds"}},
@@ -321,6 +328,11 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     EXPECT_TRUE(dropped >= 0 && dropped < pickup)
         << "the pickup of " << reports[pickup] << " was never dropped";
     if (dropped >= 0) EXPECT_EQ(reports[dropped]["signature"], reports[pickup]["signature"]);
+    // Back home from the run, the account that forgot its answer is asked again, and answers.
+    const int prompt = Find(reports, {"UserPrompt", {}});
+    EXPECT_GT(prompt, runEnd) << "the consent question is not asked again after the run";
+    EXPECT_GT(Find(reports, {"GDPRValidated", {}, is("approved", true)}, prompt + 1), prompt)
+        << "the second answer is not reported";
     // The next day's start is a session of its own.
     const int again =
         Find(reports, {"user_session_start", {}}, Find(reports, {"user_session_start", {}}) + 1);

@@ -102,8 +102,9 @@ TEST(Playtest, ExpectsWhatTheRunShowsAndNamesWhatItFoundInstead) {
         {"expect kills >= 15", "expected kills >= 15, but it is 0"},
         {"expect wallet.pebbles > 0", "no currency 'pebbles' (known: dukat,"},
         {"expect armour > 0",
-         "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, health, powerups, "
-         "ammo, items, "
+         "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, plot-prices, "
+         "health, "
+         "powerups, ammo, items, "
          "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), "
          "not "
          "'armour'"},

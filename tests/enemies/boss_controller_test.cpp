@@ -169,7 +169,7 @@ TEST_F(BossTest, ABossKillCountsAsASpecialKillAndAsABossKillAndItsArrivalIsRecor
     auto& run = StartRun();
     auto boss = Boss();
     run.StageBossArrivalTime = -1;
-    boss->ViewActivate();
+    Step();
     EXPECT_GE(run.StageBossArrivalTime, 0);
     const int before = run.BossesKilled;
     boss->NeutralKill();
@@ -178,6 +178,25 @@ TEST_F(BossTest, ABossKillCountsAsASpecialKillAndAsABossKillAndItsArrivalIsRecor
     EXPECT_EQ(run.StageBossesKilled, 1);
     EXPECT_EQ(run.BossesKilled, before + 1);
     EXPECT_GE(run.LastStageBossKilledTime, 0);
+}
+
+TEST_F(BossTest, ABossArrivesTheFirstTimeItStandsOnScreenOnceItsStageHasStarted) {
+    auto& run = StartRun();
+    auto boss = Boss();
+    // Its body was made active with the stage's set-up, which the start forgets.
+    boss->ViewActivate();
+    run.StartStage(*manager, nullptr);
+    // The camera looks at the ground west of it.
+    for (int i = 0; i < 4; ++i) {
+        manager->CameraGroundBounds[static_cast<std::size_t>(i)] =
+            boss->GroundPosition() - glm::vec3(1, 0, 0);
+        manager->CameraEdgeInsideNormal[static_cast<std::size_t>(i)] = glm::vec3(1, 0, 0);
+    }
+    Step(3);
+    EXPECT_EQ(run.StageBossArrivalTime, -1) << "not on screen yet";
+    manager->CameraEdgeInsideNormal = {};
+    Step();
+    EXPECT_GE(run.StageBossArrivalTime, 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -225,6 +226,30 @@ TEST_F(EnemyActions, AnAreaEffectReachesOnlyTheSidesAndKindsItNames) {
     }
 }
 
+TEST_F(EnemyActions, AnAreaEffectWithAWarningRingsItsReachBeforeItLands) {
+    auto boss = Body(at, Team::Bad, [](test::CrowdDummy& body) {
+        body.Owner().Find("Model")->GetComponent<engine::Animator>()->SetController(
+            engine::AnimatorController::Load("zombie"));
+    });
+    auto foe = Body(at + glm::vec3(0, 0, 2), Team::Good);
+    auto markers = Rings();
+    auto chill = std::make_shared<game::InflictEffectAction>();
+    chill->DefaultDuration = 2;
+    chill->AnimationName = "Howl";
+    chill->radius = 4;
+    chill->inflictDamage = true;
+    chill->damage = Points(game::DamageType::Ice, 3);
+    chill->WarningTime = 1;
+    auto breathing = Perform(*boss, foe.Get(), chill);
+    ASSERT_TRUE(breathing);
+    const auto warnings = RingsShowing(*markers, 0.9f);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NEAR(glm::distance(warnings[0], glm::vec2(at.x, at.z)), 0, 0.01f);
+    EXPECT_EQ(foe->Health, 100) << "the ring comes before the breath";
+    breathing->OnAnimationCusp();
+    EXPECT_EQ(foe->Health, 97);
+}
+
 TEST_F(EnemyActions, AProjectileWithFewerThanFourImpactEffectsStillFires) {
     auto thrower = Body(at, Team::Good);
     auto target = Body(at + glm::vec3(0, 0, 5), Team::Bad);
@@ -327,6 +352,46 @@ TEST_F(EnemyActions, ThunderStrikesTheTargetAndJumpsAtHalfStrengthToItsFriends) 
     EXPECT_EQ(ally->Health, 100) << "the caller's own side is spared";
 }
 
+TEST_F(EnemyActions, AThunderThatWaitsForItsCuspFallsOnTheSpotItMarkedAtTheStart) {
+    // A caller with the zombies' animator, whose state holds the strike back until the cusp.
+    auto caller = Body(at, Team::Bad, [](test::CrowdDummy& body) {
+        body.rightHand = body.Owner().AddChild("hand");
+        body.Owner().Find("Model")->GetComponent<engine::Animator>()->SetController(
+            engine::AnimatorController::Load("zombie"));
+    });
+    auto markers = Rings();
+    const glm::vec3 spot = at + glm::vec3(0, 0, 4);
+    for (const float step : {1.0f, 2.0f}) {
+        SCOPED_TRACE(step);
+        auto target = Body(spot, Team::Good);
+        auto thunder = std::make_shared<game::ThunderAction>();
+        thunder->DefaultDuration = 2;
+        thunder->AnimationName = "Burst";
+        thunder->damageMin = 4;
+        thunder->damageMax = 5;
+        thunder->performOnCusp = true;
+        thunder->strikeRadius = 1.5f;
+        thunder->WarningTime = 1.2f;
+        auto calling = Perform(*caller, target.Get(), thunder);
+        ASSERT_TRUE(calling);
+        const auto warnings = RingsShowing(*markers, 1.1f);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NEAR(glm::distance(warnings[0], glm::vec2(spot.x, spot.z)), 0, 0.01f);
+        EXPECT_EQ(target->Health, 100) << "nothing falls before the cusp";
+        // The target moves off the spot while the caller winds up: within the ring it is still struck.
+        target->Owner().SetWorldPosition(spot + glm::vec3(step, 0, 0));
+        Step();
+        calling->OnAnimationCusp();
+        const int32_t struck = step < 1.5f ? 96 : 100;
+        EXPECT_EQ(target->Health, struck);
+        calling->OnAnimationCusp();
+        EXPECT_EQ(target->Health, struck) << "it falls once";
+        caller->Interrupt();
+        engine::Destroy(target->GetNode());
+        Run(1.3f);
+    }
+}
+
 TEST_F(EnemyActions, ACallerRaisesNoMoreZombiesThanItsFreeMinionSlots) {
     auto caller = Body(at, Team::Bad);
     auto target = Body(at + glm::vec3(0, 0, 2), Team::Good);
@@ -384,6 +449,36 @@ TEST_F(EnemyActions, ABossWithoutAConverterRefusesToHealAndAHandlessBurstStillSt
     Run(1);
     EXPECT_FALSE(striking->IsStriking()) << "all ten bolts fell";
     EXPECT_LT(target->Health, 100) << "a bolt of the line fell by the target";
+}
+
+TEST_F(EnemyActions, ABurstWithAWarningLaysItsLaneTowardsTheTargetAndKeepsToItAsTheBossTurns) {
+    auto boss = Body(at, Team::Bad, [](test::CrowdDummy& body) { body.type = game::ActorType::BossEnemy; });
+    auto target = Body(at + glm::vec3(3, 0, 0), Team::Good);
+    auto aside = Body(at + glm::vec3(0, 0, 3), Team::Good);
+    auto markers = Rings();
+    auto burst = std::make_shared<game::RooftopBossBurstAttack>();
+    burst->DefaultDuration = 2;
+    burst->Length = 6.5f;
+    burst->Damage = Points(game::DamageType::Electricity, 10);
+    burst->SplashRadius = 1;
+    burst->WarningTime = 1.3f;
+    auto striking = Perform(*boss, target.Get(), burst);
+    ASSERT_TRUE(striking);
+    // One ring where each of the ten bolts will fall, from the boss's feet towards the target.
+    auto lane = RingsShowing(*markers, 1.2f);
+    ASSERT_EQ(lane.size(), 10u);
+    for (const glm::vec2 ring : lane) {
+        EXPECT_NEAR(ring.y, at.z, 0.01f);
+        EXPECT_GE(ring.x, at.x - 0.01f);
+        EXPECT_LE(ring.x, at.x + 4.51f) << "the last bolt falls at 9/13 of the reach";
+    }
+    // The boss faces elsewhere by its cusp; the bolts still fall along the lane.
+    boss->Owner().SetWorldRotation(glm::angleAxis(0.0f, glm::vec3(0, 1, 0)));
+    striking->OnAnimationCusp();
+    Run(1);
+    EXPECT_FALSE(striking->IsStriking());
+    EXPECT_LT(target->Health, 100);
+    EXPECT_EQ(aside->Health, 100);
 }
 
 TEST_F(EnemyActions, AHowlMarksItsLaneAheadAndPassesOverCollidersThatBelongToNoActor) {
@@ -447,18 +542,28 @@ TEST_F(EnemyActions, ASlamHurtsWhatStandsJustAheadAndATeleportLandsBesideTheTarg
     EXPECT_LE(glm::distance(boss->Owner().WorldPosition(), tile->Center), 0.4f * 0.8f * tile->Size * 1.5f);
 }
 
-TEST_F(EnemyActions, ASpinBlockedByNothingCrossesAtMostItsReachAndRestoresTheTurning) {
+TEST_F(EnemyActions, ASpinBlockedByNothingCrossesAtMostItsReachAlongItsRingsAndRestoresTheTurning) {
     auto boss = Body(at, Team::Bad);
     auto target = Body(at + glm::vec3(0, 0, 5), Team::Good);
     boss->externalOrientationSmoothingFactor = 7;
+    auto markers = Rings();
     auto spin = std::make_shared<game::GolfFireSpin>();
     spin->DefaultDuration = 1.5f;
     spin->MaxDistance = 3;
     spin->SplashRadius = 1;
     spin->SplashDamage = Points(game::DamageType::Fire, 1);
+    spin->WarningTime = 1.2f;
     auto spinning = Perform(*boss, target.Get(), spin);
     ASSERT_TRUE(spinning);
     EXPECT_EQ(boss->externalOrientationSmoothingFactor, 100);
+    // A ring a reach apart from the take-off to the landing, 3 m on: not up to the target 5 m away.
+    auto lane = RingsShowing(*markers, 1.1f);
+    ASSERT_EQ(lane.size(), 4u);
+    std::ranges::sort(lane, {}, &glm::vec2::y);
+    for (std::size_t i = 0; i < lane.size(); ++i) {
+        EXPECT_NEAR(lane[i].x, at.x, 0.01f);
+        EXPECT_NEAR(lane[i].y, at.z + float(i), 0.01f);
+    }
     Run(1.7f);
     EXPECT_NEAR(glm::distance(boss->GroundPosition(), at), 3, 0.2f);
     EXPECT_EQ(boss->externalOrientationSmoothingFactor, 7);
@@ -573,6 +678,20 @@ TEST_F(EnemyActions, EveryBossMoveOfTheGameHappens) {
             take(effect->textContent, rule);
     Run(1.0f / 60);
     ASSERT_FALSE(moves.empty());
+
+    // A blow that falls on the ground away from the boss's arms, out of a wind-up that the camera
+    // sees only as the boss's outline, rings its reach in red before it lands.
+    const auto warning = [](const game::ActorAction& move) -> std::optional<float> {
+        if (auto* line = dynamic_cast<const game::BoltLineAction*>(&move)) return line->WarningTime;
+        if (auto* slam = dynamic_cast<const game::SlamAction*>(&move)) return slam->WarningTime;
+        if (auto* howl = dynamic_cast<const game::SonicHowlAction*>(&move)) return howl->WarningTime;
+        if (auto* thunder = dynamic_cast<const game::ThunderAction*>(&move)) return thunder->WarningTime;
+        if (auto* area = dynamic_cast<const game::InflictEffectAction*>(&move)) return area->WarningTime;
+        if (auto* spin = dynamic_cast<const game::GolfFireSpin*>(&move)) return spin->WarningTime;
+        return std::nullopt;
+    };
+    for (const auto& [name, asset] : moves)
+        if (const auto time = warning(*asset)) EXPECT_GE(*time, 1.0f) << name << " lands unannounced";
 
     for (const auto& [name, asset] : moves) {
         SCOPED_TRACE(name);

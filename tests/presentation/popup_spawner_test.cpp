@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -146,6 +150,32 @@ TEST(PopupSpawner, TheXPOfAKillRisesClearOfItsHitNumbers) {
     // Once the numbers are gone, the next kill's XP starts at its place again.
     stage.Run(2.1);
     EXPECT_EQ(stage.Lift([&] { stage.spawner->ShowXP(zombie, 10); }), 0);
+}
+
+// A blast through a crowd: the kills at one place at once show one XP text that counts up; a kill
+// elsewhere, or one that comes later, shows its own.
+TEST(PopupSpawner, KillsAtOnePlaceAtOnceShowTheirXPAsOneSum) {
+    PopupStage stage;
+    stage.pool->prewarmCount = 8;
+    stage.pool->Reinitialize();
+    const glm::vec3 crowd{3, 1, 4};
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < stage.pool->Count(); ++i)
+            if (auto label = stage.pool->At(i); label && label->Active()) texts.push_back(label->Text());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    stage.spawner->ShowXP(crowd, 50);
+    stage.Run(0.1);
+    stage.spawner->ShowXP(crowd + glm::vec3(1, 0, 1), 50);
+    stage.spawner->ShowXP(crowd, 50);
+    EXPECT_EQ(shown(), std::vector<std::string>{"+150 XP"});
+    stage.spawner->ShowXP(crowd + glm::vec3(3, 0, 0), 50);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"+150 XP", "+50 XP"})) << "a kill three metres on";
+    stage.Run(0.5);
+    stage.spawner->ShowXP(crowd, 7);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"+150 XP", "+50 XP", "+7 XP"})) << "a kill half a second on";
 }
 
 TEST(PopupSpawner, CapsTheScaleAtTen) {

@@ -23,6 +23,8 @@
 #include "data_folder.h"
 #include "effects/hits/hit_effects.h"
 #include "effects/powerups/powerup_pickup.h"
+#include "enemies/boss_controller.h"
+#include "enemies/boss_effects.h"
 #include "enemies/boss_stage_director.h"
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
@@ -51,6 +53,7 @@
 #include "flow/state_hash.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
+#include "presentation/hud/plot_price_tags.h"
 #include "ui/tutorial/tutorial_cutout.h"
 
 #include <algorithm>
@@ -360,6 +363,13 @@ void Player::Set(const Command& command) {
         stillCamera = true;
         return;
     }
+    if (key == "consent") {
+        // The account forgets its answer to the consent question, as an account kept from before
+        // the question was asked: the home base asks it again when a run comes back to it.
+        if (value != "unanswered") throw Unmet("consent can only be set unanswered, not '" + value + "'");
+        game::Account::MyAccount().GDPRConsentAnswer = game::UserAccount::GDPRConsent::NOT_ANSWERED;
+        return;
+    }
     if (key.starts_with("cheat.")) {
         // A developer switch of the stored settings, read by everyone who listens for settings.
         game::UserData::SetBool(key, value == "true" || value == "1");
@@ -367,7 +377,7 @@ void Player::Set(const Command& command) {
         return;
     }
     throw Unmet("no setting '" + key +
-                "' (known: time-scale, days-ahead, hit-chance, health, camera-shake, cheat.*)");
+                "' (known: time-scale, days-ahead, hit-chance, health, camera-shake, consent, cheat.*)");
 }
 
 void Player::Execute(const Command& command) {
@@ -452,9 +462,12 @@ void Player::Execute(const Command& command) {
     } else if (name == "place") {
         // A number in place of "ad" moves the object that many metres to the right, so that a
         // row of objects can stand side by side.
+        // A boss effect's tag gives a boss that effect alone, as a stage's boss spawner may.
         const std::string extra = command.words.size() > 2 ? Word(command, 2) : "";
         const bool ad = extra == "ad";
-        Place(Word(command, 1), ad, extra.empty() || ad ? 0.0f : std::stof(extra));
+        const bool effect = extra.starts_with("bossfx_");
+        Place(Word(command, 1), ad, extra.empty() || ad || effect ? 0.0f : std::stof(extra),
+              effect ? extra : std::string());
     } else if (name == "perk") {
         GivePerk(Word(command, 1));
     } else if (name == "character") {
@@ -657,7 +670,7 @@ void Player::GivePerk(const std::string& perkTag) {
         throw Unmet("the run would not take the perk " + perkTag);
 }
 
-void Player::Place(const std::string& path, bool ad, float right) {
+void Player::Place(const std::string& path, bool ad, float right, const std::string& bossEffect) {
     if (!engine::Content::Exists("templates/" + path)) throw Unmet("there is no template \"" + path + "\"");
     WaitUntil([] { return ReadyManager() && ReadyManager()->PlayerCharacter<game::Actor>(); }, "a player");
     // Three metres up the screen from the player, its front turned toward the player.
@@ -666,6 +679,13 @@ void Player::Place(const std::string& path, bool ad, float right) {
     auto node = engine::Instantiate(*engine::Content::LoadTemplate("templates/" + path));
     node->SetWorldPosition(at);
     node->SetWorldRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    if (!bossEffect.empty()) {
+        auto boss = node->GetComponent<game::BossController>();
+        if (!boss) throw Unmet("\"" + path + "\" is no boss");
+        auto effect = game::BossEffectIndex::Instance().GetEffect(bossEffect);
+        if (!effect) throw Unmet("there is no boss effect \"" + bossEffect + "\"");
+        boss->SetEffects({effect});
+    }
     if (!ad) return;
     auto object = node->GetComponent<game::InteractableObject>();
     if (!object) throw Unmet("\"" + path + "\" is nothing that asks for an advertisement");
@@ -810,6 +830,13 @@ double Player::Measure(const std::string& what) const {
         return what == "fps" ? 1000.0 / median : median;
     }
     if (what.rfind("analytics.", 0) == 0) return AnalyticsCount(what.substr(10));
+    if (what == "plot-prices") {
+        auto manager = ReadyManager();
+        auto tags =
+            manager ? manager->GetGameComponent<game::PlotPriceTags>() : engine::Ref<game::PlotPriceTags>{};
+        if (!tags) throw Unmet("plot-prices reads the home base's price tags, and the scene has none");
+        return tags->ShownCount();
+    }
     if (what == "health" || what == "powerups" || what == "ammo") {
         auto manager = ReadyManager();
         auto player = manager ? manager->PlayerCharacter<game::PlayerController>()
@@ -876,8 +903,8 @@ double Player::Measure(const std::string& what) const {
         return instance ? instance->CompletionsCount : 0;
     }
     throw Unmet(
-        "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, health, powerups, "
-        "ammo, "
+        "expect reads stage, level, kills, hidden, arena, perks, memory, frame-ms, fps, plot-prices, health, "
+        "powerups, ammo, "
         "items, "
         "cards, wallet.KEY, counter.TAG, event.TAG or analytics.NAME (or a sum of them, as perks+items), not "
         "'" +

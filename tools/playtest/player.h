@@ -80,7 +80,7 @@ private:
     void Equip(const std::string& itemTag);
     /// Gives the running run's player a perk, as a level-up pick would.
     void GivePerk(const std::string& perkTag);
-    void Place(const std::string& path, bool ad, float right);
+    void Place(const std::string& path, bool ad, float right, const std::string& bossEffect = {});
     void SetHealth(double fraction, const std::string& value);
     void PickCharacter(const std::string& characterTag);
     /// Puts a chest of that type into the inbox, filled when it is opened.

@@ -59,4 +59,24 @@ bool IsFreeSpot(glm::vec3 spot) {
                                          RuntimeConstants::Layers().ActorSpawnCheck);
 }
 
+void ChargeLightning(const engine::Ref<GameManager>& gmgr, Actor& performer, float seconds) {
+    if (!gmgr || !gmgr->ArcPool) return;
+    const glm::vec3 ground = performer.GroundPosition();
+    const glm::vec3 right = performer.Owner().Right();
+    if (const auto hand = performer.GetMarker(Actor::AttachmentMarker::LeftHand))
+        for (int32_t i = Util::EngineRange(1, 4); i > 0; --i) {
+            const glm::vec3 w = action_kit::InsideUnitSphere();
+            gmgr->ArcPool->Bolt(hand,
+                                glm::vec3(ground.x - 2 * right.x + w.x, 0.2f, ground.z - 2 * right.z + w.z),
+                                seconds, false, true);
+        }
+    if (const auto hand = performer.GetMarker(Actor::AttachmentMarker::RightHand))
+        for (int32_t i = Util::EngineRange(1, 4); i > 0; --i) {
+            const glm::vec3 w = action_kit::InsideUnitSphere();
+            gmgr->ArcPool->Bolt(
+                hand, glm::vec3(ground.x + 2 * right.x + 2 * w.x, 0.2f, ground.z + 2 * right.z + 2 * w.z),
+                seconds, true, true);
+        }
+}
+
 }  // namespace game::action_kit

@@ -39,6 +39,8 @@ void Shake(const engine::Ref<GameManager>& gmgr, float amount);
 /// Whether nothing that blocks a new body stands on the spot: a sphere of 0.4 half a unit above
 /// it overlaps nothing on the spawn mask.
 bool IsFreeSpot(glm::vec3 spot);
+/// A crackle of lightning from the performer's hands into the ground beside it, for that long.
+void ChargeLightning(const engine::Ref<GameManager>& gmgr, Actor& performer, float seconds);
 
 }  // namespace action_kit
 }  // namespace game

@@ -149,6 +149,7 @@ void InflictEffectAction::Describe(engine::TypeInfo<InflictEffectAction>& type) 
     type.Field("showRadius", &InflictEffectAction::showRadius);
     type.Field("radiusColor", &InflictEffectAction::radiusColor);
     type.Field("screenShake", &InflictEffectAction::screenShake);
+    type.Field("WarningTime", &InflictEffectAction::WarningTime);
 }
 
 std::string InflictEffectAction::GenerateInfoText() {
@@ -162,6 +163,10 @@ bool InflictEffectAction::InternalPerform(float scale) {
     if (inflictDamage) scaledDamage.CopyFrom(damage, performer->DamageScale() * scale);
     if (!performer->IsMobile()) return false;
     running = true;
+    // From above, a boss's wind-up hides in its own outline: the ground shows the reach coming.
+    if (WarningTime > 0 && performer->Crowd && performer->Crowd->explosionMarkers)
+        performer->Crowd->explosionMarkers->ShowBlast(performer->GroundPosition(), radius,
+                                                      glm::vec4(1, 0, 0, 1), WarningTime);
     if (AnimationName.empty()) {
         TriggerID = 0;
         OnAnimationCusp();

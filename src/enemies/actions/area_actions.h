@@ -92,6 +92,9 @@ public:
     bool showRadius = false;
     glm::vec4 radiusColor{1};
     float screenShake = 0;
+    /// Presentation: a red ring of the reach round the performer from the start, for this long
+    /// (0: none).
+    float WarningTime = 0;
 
 protected:
     bool InternalPerform(float scale) override;

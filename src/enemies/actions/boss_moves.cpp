@@ -58,6 +58,7 @@ void BoltLineAction::Describe(engine::TypeInfo<BoltLineAction>& type) {
     type.Field("SplashRadius", &BoltLineAction::SplashRadius);
     type.Field("Length", &BoltLineAction::Length);
     type.Field("Falloff", &BoltLineAction::Falloff);
+    type.Field("WarningTime", &BoltLineAction::WarningTime);
 }
 
 bool BoltLineAction::InternalPerform(float scale) {
@@ -66,14 +67,38 @@ bool BoltLineAction::InternalPerform(float scale) {
     started = false;
     bolts = 0;
     scaledDamage.CopyFrom(Damage, boss->DamageScale() * scale);
+    laidAtStart = WarningTime > 0 && boss->HasTarget();
+    if (!laidAtStart) return true;
+    // From above, the raised arms hide in the boss's own outline: the roof shows where the bolts
+    // will fall, one ring for each.
+    origin = boss->GroundPosition();
+    direction = action_kit::GroundDirection(*boss, *boss->CurrentTarget);
+    if (glm::dot(direction, direction) < 0.5f) direction = action_kit::Flat(boss->Owner().Forward());
+    boss->ForceOrientation(direction);
+    if (boss->Crowd && boss->Crowd->explosionMarkers) {
+        const int32_t count = StartingBolts();
+        for (int32_t left = count; left > 0; --left) {
+            const float along = Length * (1 - static_cast<float>(left + 3) / static_cast<float>(count + 3));
+            boss->Crowd->explosionMarkers->ShowBlast(origin + direction * along, SplashRadius,
+                                                     glm::vec4(1, 0, 0, 1), WarningTime);
+        }
+    }
     return true;
+}
+
+void BoltLineAction::InternalInterrupt() {
+    if (Actor* boss = Performer.Get(); boss && laidAtStart) boss->UnforceOrientation();
+}
+
+void BoltLineAction::InternalComplete() {
+    InternalInterrupt();
 }
 
 void BoltLineAction::OnAnimationCusp() {
     ActorAction::OnAnimationCusp();
     Actor* boss = Performer.Get();
     if (!boss) return;
-    direction = action_kit::Flat(boss->Owner().Forward());
+    if (!laidAtStart) direction = action_kit::Flat(boss->Owner().Forward());
     started = true;
     startingBolts = StartingBolts();
     bolts = startingBolts;
@@ -96,7 +121,8 @@ void BoltLineAction::Strike(Actor& boss) {
     action_kit::Shake(GMgr, 0.2f);
     const float along = Length * (1 - static_cast<float>(bolts + 3) / static_cast<float>(startingBolts + 3));
     const glm::vec3 w = action_kit::InsideUnitSphere();
-    glm::vec3 point = boss.GroundPosition() + direction * along + glm::vec3(w.x, w.y, 0);
+    glm::vec3 point =
+        (laidAtStart ? origin : boss.GroundPosition()) + direction * along + glm::vec3(w.x, w.y, 0);
     RoomGenerator* generator = GMgr ? GMgr->Generator().Get() : nullptr;
     const bool overVoid = generator && generator->GetTile(point).Type == TileType::Void;
     if (!overVoid) {
@@ -183,6 +209,7 @@ void GolfFireSpin::Describe(engine::TypeInfo<GolfFireSpin>& type) {
     type.Field("Falloff", &GolfFireSpin::Falloff);
     type.Field("LeapStartTime", &GolfFireSpin::LeapStartTime);
     type.Field("LeapEndTime", &GolfFireSpin::LeapEndTime);
+    type.Field("WarningTime", &GolfFireSpin::WarningTime);
 }
 
 bool GolfFireSpin::InternalPerform(float scale) {
@@ -200,6 +227,15 @@ bool GolfFireSpin::InternalPerform(float scale) {
     if (engine::Physics::SphereCast(takeoffPosition + glm::vec3(0, 1.1f * CastRadius, 0), CastRadius, toward,
                                     distance, RuntimeConstants::Layers().ActorMoveCheck))
         return false;
+    // From above, the crouch is over before it reads: the ground shows the whole burning leap, a
+    // ring a reach apart from the take-off to the landing.
+    if (WarningTime > 0 && SplashRadius > 0 && boss->Crowd && boss->Crowd->explosionMarkers) {
+        const int32_t gaps = std::max(1, static_cast<int32_t>(std::ceil(distance / SplashRadius)));
+        for (int32_t ring = 0; ring <= gaps; ++ring)
+            boss->Crowd->explosionMarkers->ShowBlast(
+                takeoffPosition + (landingPosition - takeoffPosition) * (float(ring) / float(gaps)),
+                SplashRadius, glm::vec4(1, 0, 0, 1), WarningTime);
+    }
     boss->externalOrientationSmoothingFactor = 100;
     leapTime = 0;
     leaping = true;

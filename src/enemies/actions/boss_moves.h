@@ -32,10 +32,16 @@ public:
     float SplashRadius = 1.5f;
     float Length = 20;
     float Falloff = 1;
+    /// Presentation: a lane of red rings where the bolts will fall, for this long from the start
+    /// (0: none). The line is then laid towards the target at the start, and the boss held facing
+    /// it, so that the bolts keep to the lane.
+    float WarningTime = 0;
 
 protected:
     bool InternalPerform(float scale) override;
     void InternalUpdate() override;
+    void InternalInterrupt() override;
+    void InternalComplete() override;
 
     /// The bolts of one line, and the damage tag of each.
     virtual int32_t StartingBolts() const = 0;
@@ -53,6 +59,9 @@ protected:
     float pause = 0;
     glm::vec3 direction{0, 0, 1};
     DamageBlock scaledDamage;
+    /// A line laid at the start: it leaves from `origin`, wherever the boss stands meanwhile.
+    bool laidAtStart = false;
+    glm::vec3 origin{0};
 };
 
 /// The golf boss's line of fire: five bolts, each with its own sound.
@@ -118,6 +127,9 @@ public:
     float Falloff = 1;
     float LeapStartTime = 0.28f;
     float LeapEndTime = 1.17f;
+    /// Presentation: red rings along the leap, from the take-off to the landing, for this long from
+    /// the start (0: none).
+    float WarningTime = 0;
 
 protected:
     bool InternalPerform(float scale) override;

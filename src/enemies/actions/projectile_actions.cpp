@@ -362,6 +362,9 @@ void ThunderAction::Describe(engine::TypeInfo<ThunderAction>& type) {
     type.Field("damageTag", &ThunderAction::damageTag);
     type.Field("arcingSounds", &ThunderAction::arcingSounds);
     type.Field("secondaryPushForce", &ThunderAction::secondaryPushForce);
+    type.Field("performOnCusp", &ThunderAction::performOnCusp);
+    type.Field("strikeRadius", &ThunderAction::strikeRadius);
+    type.Field("WarningTime", &ThunderAction::WarningTime);
 }
 
 std::string ThunderAction::GenerateInfoText() {
@@ -373,33 +376,68 @@ bool ThunderAction::InternalPerform(float scale) {
     const engine::Ref<Actor> performerRef = Performer;
     Actor* performer = performerRef.Get();
     if (!performer || !performer->HasTarget()) return false;
-    const engine::Ref<Actor> targetRef = performer->CurrentTarget;
-    Actor& target = *targetRef;
     const float factor = performer->DamageScale() * scale;
-    const int32_t low = static_cast<int32_t>(std::nearbyint(static_cast<float>(damageMin) * factor));
-    const int32_t high = static_cast<int32_t>(std::nearbyint(static_cast<float>(damageMax) * factor));
+    scaledMin = static_cast<int32_t>(std::nearbyint(static_cast<float>(damageMin) * factor));
+    scaledMax = static_cast<int32_t>(std::nearbyint(static_cast<float>(damageMax) * factor));
+    marked = performer->CurrentTarget;
+    struck = false;
+    if (!performOnCusp) {
+        struck = true;
+        Strike(*performer, marked);
+        return true;
+    }
+    strikeSpot = marked->GroundPosition();
+    if (WarningTime > 0) {
+        if (performer->Crowd && performer->Crowd->explosionMarkers)
+            performer->Crowd->explosionMarkers->ShowBlast(strikeSpot, strikeRadius, glm::vec4(1, 0, 0, 1),
+                                                          WarningTime);
+        action_kit::ChargeLightning(GMgr, *performer, WarningTime);
+    }
+    if (AnimationName.empty()) OnAnimationCusp();
+    return true;
+}
+
+void ThunderAction::OnAnimationCusp() {
+    ActorAction::OnAnimationCusp();
+    const engine::Ref<Actor> performerRef = Performer;
+    Actor* performer = performerRef.Get();
+    if (struck || !performer) return;
+    struck = true;
+    const glm::vec3 ground(strikeSpot.x, 0, strikeSpot.z);
+    if (const Actor* target = marked.Get(); target && target->Alive()) {
+        const glm::vec3 feet = target->GroundPosition();
+        if (glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(ground.x, ground.z)) <= strikeRadius) {
+            Strike(*performer, marked);
+            return;
+        }
+    }
+    // The target got clear: the lightning strikes the empty ground.
+    if (GMgr && GMgr->ArcPool) GMgr->ArcPool->Bolt(ground + glm::vec3(0, 10, 0), ground, 0.35f, false, true);
+    action_kit::Play(GMgr, arcingSounds, performer->TargetingCenter, 1);
+    if (GMgr) Feedback::Of(GMgr).Scorch(glm::vec3(ground.x, 0.01f, ground.z), 0.5f);
+}
+
+void ThunderAction::Strike(Actor& performer, const engine::Ref<Actor>& targetRef) {
+    Actor& target = *targetRef;
     if (GMgr && GMgr->ArcPool)
         GMgr->ArcPool->Bolt(target.TargetingCenter + glm::vec3(0, 10, 0), targetRef, 0.35f, false, true);
-    const int32_t points = Util::EngineRange(low, high);
+    const int32_t points = Util::EngineRange(scaledMin, scaledMax);
     const glm::vec3 center = target.TargetingCenter;
     if (points >= 1)
-        target.Damage(center, glm::vec3(0, -1, 0), performer, performer->CurrentTarget.Get(), performer->team,
-                      points, false, DamageType::Electricity, DamageSource::Channel, damageOrigin, damageTag,
-                      0);
-    action_kit::Play(GMgr, arcingSounds, performer->TargetingCenter, 1);
-    if (points < 2 || !performer->Crowd) return true;
-    const int32_t found = performer->Crowd->ActorScan(center, radius, scanCache, kFightingTeams, 8);
+        target.Damage(center, glm::vec3(0, -1, 0), &performer, &target, performer.team, points, false,
+                      DamageType::Electricity, DamageSource::Channel, damageOrigin, damageTag, 0);
+    action_kit::Play(GMgr, arcingSounds, performer.TargetingCenter, 1);
+    if (points < 2 || !performer.Crowd) return;
+    const int32_t found = performer.Crowd->ActorScan(center, radius, scanCache, kFightingTeams, 8);
     for (int32_t i = 0; i < found; ++i) {
         const engine::Ref<Actor> otherRef = scanCache[static_cast<std::size_t>(i)];
         Actor* other = otherRef.Get();
-        if (!other || otherRef == targetRef || other->team == performer->team) continue;
+        if (!other || otherRef == targetRef || other->team == performer.team) continue;
         if (GMgr && GMgr->ArcPool) GMgr->ArcPool->Bolt(targetRef, otherRef, 0.25f, false, true);
         other->Damage(other->TargetingCenter, action_kit::NormalizedOrZero(other->TargetingCenter - center),
-                      performer, performer->CurrentTarget.Get(), performer->team, points / 2, false,
-                      DamageType::Electricity, DamageSource::Channel, damageOrigin, damageTag,
-                      secondaryPushForce);
+                      &performer, &target, performer.team, points / 2, false, DamageType::Electricity,
+                      DamageSource::Channel, damageOrigin, damageTag, secondaryPushForce);
     }
-    return true;
 }
 
 ENGINE_REGISTER(SpecialProjectileAction, ActorAction);

@@ -195,12 +195,17 @@ private:
     DamageBlock scaledDamage;
 };
 
-/// Lightning from the sky onto the target, jumping at half strength to its friends nearby.
+/// Lightning from the sky onto the target, jumping at half strength to its friends nearby. It
+/// strikes the instant it is performed; one that waits for its cusp marks the target's spot at the
+/// start instead and falls there, so that a target that stepped out of the mark is missed.
 class ThunderAction : public ActorAction {
 public:
     static void Describe(engine::TypeInfo<ThunderAction>& type);
 
     std::string GenerateInfoText() override;
+    void OnAnimationCusp() override;
+    /// Where a thunder that waits for its cusp will fall.
+    glm::vec3 StrikeSpot() const { return strikeSpot; }
 
     float radius = 0;
     int32_t damageMin = 0;
@@ -209,12 +214,25 @@ public:
     std::string damageTag;
     std::vector<std::shared_ptr<engine::AudioClip>> arcingSounds;
     float secondaryPushForce = 0;
+    bool performOnCusp = false;
+    /// How near the marked spot the target must still stand to be struck.
+    float strikeRadius = 1.5f;
+    /// Presentation: a red ring over the marked spot and a crackle from the hands, for this long
+    /// from the start (0: none).
+    float WarningTime = 0;
 
 protected:
     bool InternalPerform(float scale) override;
 
 private:
+    void Strike(Actor& performer, const engine::Ref<Actor>& targetRef);
+
     std::array<engine::Ref<Actor>, 8> scanCache;
+    engine::Ref<Actor> marked;
+    glm::vec3 strikeSpot{0};
+    bool struck = false;
+    int32_t scaledMin = 0;
+    int32_t scaledMax = 0;
 };
 
 }  // namespace game

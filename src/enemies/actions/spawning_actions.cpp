@@ -125,32 +125,12 @@ bool SpawnZombieAction::InternalPerform(float scale) {
     glowPhase = 0;
     overCusp = false;
     targetPosition = reference.GroundPosition();
-    if (thunderCharge) ChargeLightning(*performer);
+    if (thunderCharge) action_kit::ChargeLightning(GMgr, *performer, chargeupLength);
     if (AnimationName.empty()) {
         TriggerID = 0;
         OnAnimationCusp();
     }
     return true;
-}
-
-void SpawnZombieAction::ChargeLightning(Actor& performer) {
-    if (!GMgr || !GMgr->ArcPool) return;
-    const glm::vec3 ground = performer.GroundPosition();
-    const glm::vec3 right = performer.Owner().Right();
-    if (const auto hand = performer.GetMarker(Actor::AttachmentMarker::LeftHand))
-        for (int32_t i = Util::EngineRange(1, 4); i > 0; --i) {
-            const glm::vec3 w = action_kit::InsideUnitSphere();
-            GMgr->ArcPool->Bolt(hand,
-                                glm::vec3(ground.x - 2 * right.x + w.x, 0.2f, ground.z - 2 * right.z + w.z),
-                                chargeupLength, false, true);
-        }
-    if (const auto hand = performer.GetMarker(Actor::AttachmentMarker::RightHand))
-        for (int32_t i = Util::EngineRange(1, 4); i > 0; --i) {
-            const glm::vec3 w = action_kit::InsideUnitSphere();
-            GMgr->ArcPool->Bolt(
-                hand, glm::vec3(ground.x + 2 * right.x + 2 * w.x, 0.2f, ground.z + 2 * right.z + 2 * w.z),
-                chargeupLength, true, true);
-        }
 }
 
 void SpawnZombieAction::OnAnimationCusp() {

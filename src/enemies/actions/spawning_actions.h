@@ -55,7 +55,6 @@ protected:
     void InternalUpdate() override;
 
 private:
-    void ChargeLightning(Actor& performer);
     void Raise(Actor& performer, glm::vec3 spot);
 
     std::vector<glm::vec3> positions;

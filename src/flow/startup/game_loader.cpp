@@ -89,6 +89,26 @@ void CollectTemplatePaths(const nlohmann::ordered_json& value, std::vector<std::
     }
 }
 
+/// The world that the coming run will be in, found as the choice of the run finds it but without
+/// making or changing anything: the saved run's when one waits, else the one a new run takes. None
+/// when it cannot be told.
+const WorldDescriptor* WorldOfComingRun() {
+    auto& worlds = DataManager::Instance().AllWorlds();
+    if (UserData::HasKey(SavedGame::DefaultKey) && !UserData::GetBool("account.currentlyDead", false))
+        if (auto saved = SavedGame::Load(UserData::GetJSON(SavedGame::DefaultKey));
+            saved && saved->Session.is_object())
+            if (const auto tag = saved->Session.value("worldTag", std::string()); worlds.ContainsKey(tag))
+                return worlds.At(tag).get();
+    if (auto tracker = SessionTracker::Current(); tracker && tracker->World) return tracker->World;
+    UserAccount& account = Account::MyAccount();
+    if (account.BrandNew && worlds.ContainsKey(GameConstants::IntroWorldTag))
+        return worlds.At(GameConstants::IntroWorldTag).get();
+    if (auto latest = account.GetLatestUnlockedWorld(DifficultyScaling::Normal().ID)) return latest.get();
+    return worlds.ContainsKey(GameConstants::DefaultWorldTag)
+               ? worlds.At(GameConstants::DefaultWorldTag).get()
+               : nullptr;
+}
+
 }  // namespace
 
 // --- The cloud client --------------------------------------------------------------------------
@@ -436,9 +456,10 @@ void GameLoader::HandleGameConfig(int responseCode, const std::string& error, co
 }
 
 engine::Routine GameLoader::ReadGameplayContent() {
-    // The templates that the scene names, one a frame, then the scene itself: no frame of the wait
-    // grows longer than a frame step may be. A file that cannot be read is left to the scene's own
-    // load to report.
+    // The templates that the scene names, one a frame, then the scene itself, then the kit of the
+    // world that the run will be in (its tiles and its ambient sound): no frame of the wait grows
+    // longer than a frame step may be. A file that cannot be read is left to the scene's own load to
+    // report.
     std::vector<std::string> paths;
     try {
         const auto scene = engine::Content::ParseJson(
@@ -447,6 +468,11 @@ engine::Routine GameLoader::ReadGameplayContent() {
     } catch (const std::exception&) {
     }
     paths.emplace_back(GameplaySceneTemplate);
+    try {
+        if (const WorldDescriptor* world = WorldOfComingRun(); world && !world->Kit.empty())
+            paths.push_back(world->Kit);
+    } catch (const std::exception&) {
+    }
     for (const auto& path : paths) {
         co_await engine::NextFrame();
         try {

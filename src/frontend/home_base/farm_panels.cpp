@@ -5,6 +5,7 @@
 #include "account/wallet.h"
 #include "core/currency.h"
 #include "engine/content/type_info.h"
+#include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
 #include "flow/manager/game_manager.h"
@@ -20,6 +21,15 @@ namespace {
 
 void SetText(const engine::Ref<engine::UiText>& label, std::string text) {
     if (label) label->text = std::move(text);
+}
+
+/// A panel's button with nothing to do greys rather than hides: hidden, it would leave a hole in
+/// the panel.
+void ShowUsable(const engine::Ref<engine::Node>& node, bool usable) {
+    auto button = node ? node->GetComponent<engine::Button>() : engine::Ref<engine::Button>();
+    if (!button) return;
+    button->interactable = usable;
+    button->Refresh();
 }
 
 }  // namespace
@@ -59,7 +69,7 @@ void MarketPlaceUI::Refresh() {
     SetText(offerLabel, corn > 0
                             ? fmt::format("{} dukats for your corn", static_cast<long long>(corn) * price)
                             : "Bring corn from your field");
-    if (sellButton) sellButton->SetActive(corn > 0);
+    ShowUsable(sellButton, corn > 0);
 }
 
 void MarketPlaceUI::OnSell() {
@@ -79,7 +89,7 @@ void BarnUI::Refresh() {
     const int corn = held(Currency::CropsStockCorn()), tomato = held(Currency::CropsStockTomato()),
               pumpkin = held(Currency::CropsStockPumpkin());
     SetText(stockLabel, fmt::format("Corn {}   Tomatoes {}   Pumpkins {}", corn, tomato, pumpkin));
-    if (collectButton) collectButton->SetActive(corn + tomato + pumpkin > 0);
+    ShowUsable(collectButton, corn + tomato + pumpkin > 0);
 }
 
 void BarnUI::OnCollect() {
@@ -102,7 +112,8 @@ void DailyChestOverlay::Refresh() {
     SetText(countLabel, fmt::format("{} of {} left today", account.DailyChestAvailableCount,
                                     DailyLootChest::ChestsPerDay));
     if (openButton) openButton->SetActive(first);
-    if (watchButton) watchButton->SetActive(!first && account.DailyChestAvailableCount > 0);
+    if (watchButton) watchButton->SetActive(!first);
+    if (!first) ShowUsable(watchButton, account.DailyChestAvailableCount > 0);
 }
 
 void DailyChestOverlay::OnOpen() {

@@ -26,6 +26,7 @@
 #include "engine/gui/selectable.h"
 #include "engine/gui/text.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/application.h"
 #include "engine/scene/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
@@ -43,6 +44,7 @@
 #include "player/input/touch_joystick.h"
 #include "player/player_controller.h"
 #include "player/weapons/weapon_controller.h"
+#include "presentation/hud/banner_announcers.h"
 #include "presentation/hud/health_bar.h"
 #include "presentation/hud/powerup_panel.h"
 #include "presentation/weapon_picker.h"
@@ -96,13 +98,42 @@ Ref<PlayerController> Player(const Manager& GMgr) {
     return GMgr ? GMgr->PlayerCharacter() : Ref<PlayerController>();
 }
 
+/// A resumed run opens on the pre-start panel, which comes up a moment after the lessons start:
+/// until it has come and gone the pre-start is not over, or a lesson's bubble would show under the
+/// panel and the tap that starts the stage would put it away.
 bool PreStartOver(const Manager& GMgr) {
-    return !GMgr || !GMgr->IsInPreStartPhase();
+    if (!GMgr) return true;
+    if (GMgr->IsInPreStartPhase()) return false;
+    const PlaySession* run = Run();
+    return !GameManager::PreStartNeeded() || (run && run->IsHomeBase());
 }
 
 void Report(const std::string& step) {
     const PlaySession* run = Run();
     AnalyticsManager::EV_InGameTutorial(step, run ? run->Stage : 0, run ? run->WorldID : -1);
+}
+
+/// The lessons that hold the stage's clear, on the stage's manager: each holds it until it is done,
+/// and one done first does not lift the hold of another still running (a player who clears the
+/// stage's zombies and picks up their chest before opening the powerup chest still has its lesson
+/// ahead).
+struct LessonHolds {
+    Manager manager;
+    int count = 0;
+};
+
+void HoldClear(const Manager& GMgr) {
+    auto& holds = engine::AppStatic<LessonHolds>();
+    if (holds.manager != GMgr) holds = {GMgr, 0};
+    ++holds.count;
+    GMgr->BlockRegularStageClear();
+}
+
+void ReleaseClear(const Manager& GMgr) {
+    auto& holds = engine::AppStatic<LessonHolds>();
+    if (holds.manager == GMgr && --holds.count > 0) return;
+    holds = {};
+    GMgr->UnblockStageClear();
 }
 
 /// Points the arrow on the ground at the object a step waits for, or back at the way on.
@@ -160,23 +191,39 @@ Ref<HealthBar> PlayerHealthBar(const Manager& GMgr) {
 // Tooltips.
 
 /// A bubble one unit over a thing of the world with the text of the key; it lets taps through,
-/// and stands aside from the HUD's panels as a speaker's words do (off screen, it points from the
-/// edge of the play area, not from over the top bar).
-Ref<CustomTooltip> WorldTip(const Ref<engine::Node>& over, const char* key, bool autoDismiss) {
+/// and stands aside from the HUD's panels and the event's banner as a speaker's words do (off
+/// screen, it points from the edge of the play area, not from over the top bar). With the arrow on
+/// the ground leading to the thing, it stands under the character instead while the thing is out
+/// of view or under the HUD.
+Ref<CustomTooltip> WorldTip(const Ref<engine::Node>& over, const char* key, bool autoDismiss,
+                            bool arrowOnGround = false) {
     if (!over || !TooltipManager::Find()) return {};
     auto tip = TooltipManager::ShowIngameTooltip(*over, glm::vec3(0, 1, 0), LocMan::Get(key),
                                                  Orientation::Top, false, autoDismiss);
     if (!tip) return tip;
     tip->MarkAsHint();
+    // The arrow on the ground leads to the thing while it is out of view or under the HUD: the
+    // words wait under the character meanwhile, and point at the thing once it is in the play area.
+    if (arrowOnGround)
+        if (auto manager = GameManager::GetInstance())
+            if (auto player = manager->PlayerCharacter())
+                tip->standInForHidden = Ref<engine::Node>(&player->Owner());
     auto manager = GameManager::GetInstance();
     auto crowd = manager ? manager->Crowd() : Ref<CrowdControl>();
     if (auto* bars = crowd ? dynamic_cast<HealthBarPool*>(crowd->healthBarPool.Get()) : nullptr)
         tip->keepClearOf = bars->keepClearOf;
+    // The stage event's banner too, while it shows: the tip moves to another side of its thing.
+    if (auto banner = manager ? manager->EventAnnouncements() : Ref<EventAnnouncer>())
+        if (banner->animator)
+            if (auto band = banner->animator->Owner().GetComponent<engine::RectTransform>())
+                tip->keepClearOf.push_back(band);
     return tip;
 }
 
-Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool autoDismiss) {
-    return over ? WorldTip(Ref<engine::Node>(&over->Owner()), key, autoDismiss) : Ref<CustomTooltip>();
+Ref<CustomTooltip> WorldTip(const engine::Component* over, const char* key, bool autoDismiss,
+                            bool arrowOnGround = false) {
+    return over ? WorldTip(Ref<engine::Node>(&over->Owner()), key, autoDismiss, arrowOnGround)
+                : Ref<CustomTooltip>();
 }
 
 /// A bubble over a piece of the HUD, pointing down at it. With the speed hold the game stands still while it
@@ -510,11 +557,21 @@ struct WeaponLesson {
     Ref<WeaponChest> chest;
     Ref<AmmoChest> ammo;
     Tip tip;
+    bool reloadShown = false;
 
     bool AmmoUsed() const { return ammo && ammo->IsUsed(); }
     Ref<WeaponController> InHand() const {
         auto player = Player(GMgr);
         return player ? player->Weapon() : Ref<WeaponController>();
+    }
+    bool Reloading() const {
+        auto held = InHand();
+        return held && held->IsReloading();
+    }
+    /// The player has gone on up the track beyond the crate's tile.
+    bool PastTheCrate() const {
+        auto player = Player(GMgr);
+        return player && player->MaximumProgressionID >= 2;
     }
     /// The crate's gun in hand, reloading: the reload's lesson must not miss it.
     bool GunReloading() const {
@@ -522,6 +579,16 @@ struct WeaponLesson {
         return held && held->UniqueTag() == weapon && held->IsReloading();
     }
 };
+
+/// The reload's bar under the health bar, in a cut-out that any tap ends; shown once.
+Routine ShowTheReload(WeaponLesson& lesson) {
+    lesson.reloadShown = true;
+    co_await engine::Seconds(0.25);
+    auto bar = PlayerHealthBar(lesson.GMgr);
+    auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
+    co_await TipThenCutout(lesson.GMgr, reload, "TUT_STAGE2_RELOAD",
+                           Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
+}
 
 /// The crate behind the gate offers a gun the character lacks, with two rounds in the magazine
 /// and one in reserve, and is pointed at until it is opened; the gate shuts behind the player.
@@ -539,10 +606,18 @@ Routine TakeTheCrate(WeaponLesson& lesson) {
     const Manager GMgr = lesson.GMgr;
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     auto chest = lesson.chest;
-    lesson.tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true); });
-    // A player who walks past the crate is led back to it by the arrow on the ground.
+    lesson.tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE2_WEAPON", true, true); });
+    // A player who walks past the crate is led back to it by the arrow on the ground. One who
+    // fights on up the track with his own gun first meets the reload's bar at his first reload
+    // there: by the time he comes back for the crate, no zombie may be left to empty its gun on.
     PointArrowAt(GMgr, chest.Get());
-    co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
+    while (!(chest && chest->IsBeingUsed())) {
+        if (!lesson.reloadShown && lesson.PastTheCrate() && lesson.Reloading()) {
+            co_await ShowTheReload(lesson);
+            continue;
+        }
+        co_await engine::NextFrame();
+    }
     Hide(lesson.tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
     PointArrowAt(GMgr, nullptr);
@@ -585,23 +660,13 @@ Routine EmptyTheGun(WeaponLesson& lesson) {
     const auto pointOn = [&lesson] {
         PointArrowAt(lesson.GMgr, NoEnemyLeft(lesson.GMgr) ? lesson.ammo.Get() : nullptr);
     };
-    const auto reloading = [&lesson] {
-        auto held = lesson.InHand();
-        return held && held->IsReloading();
-    };
     // A crate opened before the gun ran dry fills it up: its first reload on the zombies left
-    // still shows the reload's bar.
-    co_await WaitUntil{[&lesson, pointOn, reloading] {
+    // still shows the reload's bar, unless the player met it already up the track.
+    co_await WaitUntil{[&lesson, pointOn] {
         pointOn();
-        return reloading() || (lesson.AmmoUsed() && NoEnemyLeft(lesson.GMgr));
+        return lesson.reloadShown || lesson.Reloading() || (lesson.AmmoUsed() && NoEnemyLeft(lesson.GMgr));
     }};
-    if (reloading()) {
-        co_await engine::Seconds(0.25);
-        auto bar = PlayerHealthBar(lesson.GMgr);
-        auto reload = RectOf(bar ? bar->reloadSlider.Get() : nullptr);
-        co_await TipThenCutout(lesson.GMgr, reload, "TUT_STAGE2_RELOAD",
-                               Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
-    }
+    if (!lesson.reloadShown && lesson.Reloading()) co_await ShowTheReload(lesson);
     co_await WaitUntil{[&lesson, pointOn] {
         pointOn();
         PlaySession* run = Run();
@@ -617,7 +682,7 @@ Routine EmptyTheGun(WeaponLesson& lesson) {
     Hide(lesson.tip);
     co_await engine::Seconds(0.15);
     auto ammo = lesson.ammo;
-    lesson.tip = KeptTip(lesson.GMgr, [ammo] { return WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true); });
+    lesson.tip = KeptTip(lesson.GMgr, [ammo] { return WorldTip(ammo.Get(), "TUT_STAGE2_AMMO", true, true); });
     PointArrowAt(lesson.GMgr, ammo.Get());
     co_await WaitUntil{[ammo] { return ammo && ammo->IsUsed(); }};
     Hide(lesson.tip);
@@ -643,7 +708,7 @@ Routine SwitchBack(WeaponLesson& lesson) {
 }
 
 Routine Stage2(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     HudStartState(GMgr);
     WeaponLesson lesson;
     lesson.GMgr = GMgr;
@@ -660,7 +725,7 @@ Routine Stage2(Manager GMgr) {
     PointArrowAt(GMgr, nullptr);
     co_await SwitchBack(lesson);
     co_await engine::Seconds(0.1);
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
     co_await engine::NextFrame();
 }
 
@@ -696,7 +761,7 @@ void StopPlayer(const Manager& GMgr) {
 }
 
 Routine Stage3(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     HudStartState(GMgr);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await WaitUntil{[GMgr] { return !NoEnemyLeft(GMgr); }};
@@ -729,18 +794,32 @@ Routine Stage3(Manager GMgr) {
     co_await WaitUntil{[GMgr] { return NoEnemyLeft(GMgr); }};
     Hide(tip);
     if (auto player = Player(GMgr)) player->IsControlBlocked = false;
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
+}
+
+/// The arrow on the ground leads to a lesson's chest until it is opened, or until the character has
+/// gone on past the chest's tile, where the next lesson may point it elsewhere.
+Routine ArrowToChest(Manager GMgr, Ref<engine::Component> chest, int32_t step, std::function<bool()> opened) {
+    if (!chest) co_return;
+    const glm::vec3 at = chest->Owner().WorldPosition();
+    PointArrowAt(GMgr, chest.Get());
+    co_await WaitUntil{[GMgr, step, opened] {
+        auto player = Player(GMgr);
+        return opened() || !player || player->MaximumProgressionID > step;
+    }};
+    if (auto player = Player(GMgr); player && player->TutorialTarget == at) PointArrowAt(GMgr, nullptr);
 }
 
 Routine Stage4(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     HudStartState(GMgr);
     auto tile = TileObject(FirstTileOfStep(GMgr, 1));
     auto chest = tile ? First(tile->powerUpChests) : Ref<PowerUpChest>();
     auto gate = Gate(tile);
     SetGate(gate, false);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
-    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE4_POWERUP", true); });
+    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE4_POWERUP", true, true); });
+    GMgr->StartRoutine(ArrowToChest(GMgr, chest, 1, [chest] { return !chest || chest->IsBeingUsed(); }));
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
     Hide(tip);
     ActivatePowerupPanel(GMgr);
@@ -751,9 +830,12 @@ Routine Stage4(Manager GMgr) {
     }};
     SetGate(gate, true);
     co_await engine::Seconds(0.75);
+    // The button is shown as the next zombie comes in sight; to a player who cleared the stage
+    // before opening the chest, at once, or the stage would stay held for a zombie that never
+    // comes.
     co_await WaitUntil{[GMgr] {
         auto player = Player(GMgr);
-        return player && player->HasTarget();
+        return (player && player->HasTarget()) || NoEnemyLeft(GMgr);
     }};
     co_await engine::Seconds(0.25);
     auto panel = GMgr->GetGameComponent<PowerupPanel>();
@@ -774,11 +856,11 @@ Routine Stage4(Manager GMgr) {
         co_await WaitUntil{[done = picker.done] { return done(); }};
     }
     GMgr->IsInPerkPicker = false;
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine Stage5(Manager GMgr) {
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     auto landmine = DynamicDescendant(TileObject(FirstTileOfStep(GMgr, 2)), "Landmine");
     if (!landmine)
         if (auto tile = TileObject(FirstTileOfStep(GMgr, 2)))
@@ -794,6 +876,12 @@ Routine Stage5(Manager GMgr) {
     auto cabinetTile = TileObject(FirstTileOfStep(GMgr, 3));
     auto cabinet = cabinetTile ? First(cabinetTile->medCabinets) : Ref<HealingTerminal>();
     auto bar = RectOf(PlayerHealthBar(GMgr).Get());
+    // The cabinet's tile announces the last stretch of the night as the character comes onto it:
+    // the tip waits for that banner to go rather than stand over its lines.
+    co_await WaitUntil{[GMgr] {
+        auto banner = GMgr->EventAnnouncements();
+        return !banner || !banner->Busy();
+    }};
     co_await TipThenCutout(GMgr, bar, "TUT_STAGE5_HEALTH", Cutout(CutoutMode::AnywhereIsInside, 10, 0.6f));
     co_await engine::Seconds(0.15);
     // The cabinet heals the harm: an unhurt player (the mine went off away from him, or a perk
@@ -804,17 +892,17 @@ Routine Stage5(Manager GMgr) {
         return (!cabinet || !cabinet->IsBeingUsed()) && player && player->HealthFraction() >= 1;
     };
     if (unhurt()) {
-        GMgr->UnblockStageClear();
+        ReleaseClear(GMgr);
         co_return;
     }
-    auto tip = KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true); });
+    auto tip = KeptTip(GMgr, [cabinet] { return WorldTip(cabinet.Get(), "TUT_STAGE5_MEDKIT", true, true); });
     // A player who walks on past the cabinet is led back to it by the arrow on the ground.
     PointArrowAt(GMgr, cabinet.Get());
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->IsBeingUsed()) || unhurt(); }};
     Hide(tip);
     co_await WaitUntil{[cabinet, unhurt] { return (cabinet && cabinet->HasBeenActivated) || unhurt(); }};
     PointArrowAt(GMgr, nullptr);
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine Stage6(Manager GMgr) {
@@ -829,7 +917,8 @@ Routine Stage6(Manager GMgr) {
     SetGate(gate, false);
     co_await WaitUntil{[GMgr] { return PreStartOver(GMgr); }};
     co_await engine::Seconds(0.3);
-    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE6_LEGENDARY", true); });
+    auto tip = KeptTip(GMgr, [chest] { return WorldTip(chest.Get(), "TUT_STAGE6_LEGENDARY", true, true); });
+    GMgr->StartRoutine(ArrowToChest(GMgr, chest, 1, [chest] { return !chest || chest->IsBeingUsed(); }));
     co_await WaitUntil{[chest] { return chest && chest->IsBeingUsed(); }};
     Hide(tip);
     co_await WaitUntil{[chest] { return chest && chest->IsUsed(); }};
@@ -870,7 +959,7 @@ bool AnyChestDropped(const Manager& GMgr) {
 
 Routine FirstChestDrop(Manager GMgr) {
     if (IsRerun()) co_return;
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     co_await WaitUntil{[GMgr] { return AnyChestDropped(GMgr); }};
     auto hasTarget = [GMgr] {
         auto player = Player(GMgr);
@@ -890,15 +979,15 @@ Routine FirstChestDrop(Manager GMgr) {
         co_await engine::RealSeconds(1);
     }
     co_await WaitUntil{[GMgr] { return !AnyChestDropped(GMgr); }};
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Routine GenericWaitForChestPickup(Manager GMgr) {
     if (IsRerun()) co_return;
-    GMgr->BlockRegularStageClear();
+    HoldClear(GMgr);
     co_await WaitUntil{[GMgr] { return AnyChestDropped(GMgr); }};
     co_await WaitUntil{[GMgr] { return !AnyChestDropped(GMgr); }};
-    GMgr->UnblockStageClear();
+    ReleaseClear(GMgr);
 }
 
 Ref<ZombieController> ChooseCarrier(const Manager& GMgr) {

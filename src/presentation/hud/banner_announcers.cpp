@@ -6,6 +6,7 @@
 #include "engine/gui/graphic.h"
 #include "engine/gui/text.h"
 #include "engine/scene/node.h"
+#include "flow/manager/game_manager.h"
 #include "flow/manager/game_speed.h"
 #include "flow/session/play_session.h"
 
@@ -146,7 +147,10 @@ void EventAnnouncer::Show(MessageType kind, const std::string& text, const std::
 }
 
 void EventAnnouncer::InternalUpdate() {
+    // A banner waits while the game stands still (a lesson's tip holds it, or a picker), so that it
+    // does not show under what holds the game.
     if (inProgress || queue.empty()) return;
+    if (Manager() && Manager()->IsGamePaused()) return;
     inProgress = true;
     Announcement next = std::move(queue.front());
     queue.pop_front();

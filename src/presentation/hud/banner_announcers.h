@@ -92,6 +92,8 @@ public:
     void Show(MessageType kind, const std::string& text, const std::string& lower, int dukats, int gems,
               int64_t xp, float timeout);
     bool InProgress() const { return inProgress; }
+    /// A banner shows, or waits to.
+    bool Busy() const { return inProgress || !queue.empty(); }
     /// "+1000 XP", "+1.0k XP", "+2.5M XP".
     static std::string XPText(int64_t xp);
 

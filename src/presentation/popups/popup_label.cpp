@@ -37,6 +37,16 @@ const std::string& PopupLabel::Text() const {
     return myLabel ? myLabel->text : none;
 }
 
+void PopupLabel::SetText(const std::string& text) {
+    if (!myLabel) return;
+    myLabel->text = text;
+    if (keptSize) {
+        auto rect = Owner().GetComponent<engine::RectTransform>();
+        keptSize =
+            myLabel->PreferredSize(rect ? rect->sizeDelta.x : 0) + glm::vec2(2 * myLabel->outlineWidth);
+    }
+}
+
 float PopupLabel::ShownScale() const {
     return std::clamp(scale * scaleMultiplier, 0.0f, kMaxScale);
 }

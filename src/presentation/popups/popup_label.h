@@ -52,6 +52,10 @@ public:
     float Lift() const { return lift; }
     /// How many texts the label has shown, this one included: a pooled label comes back for others.
     int Starts() const { return starts; }
+    /// Seconds since the text started.
+    float Age() const { return life; }
+    /// Shows another text in its place, going on as it was.
+    void SetText(const std::string& text);
     /// The scale shown on all three axes.
     float ShownScale() const;
 

@@ -56,6 +56,10 @@ constexpr float kStackReachAcross = 4.0f;
 constexpr float kStackReachAlong = 2.0f;
 /// One line of a stack, in canvas units: the labels' type and its outline, with a little air.
 constexpr float kStackLine = 44;
+/// How long after its start a kill's XP takes in the XP of the kills beside it, in seconds, and
+/// how near (in metres over the ground) they fell: nearer than the texts of one stack.
+constexpr float kXPMergeSeconds = 0.5f;
+constexpr float kXPMergeReach = 2.0f;
 const PopupSpawner::Kind kDebug{-1, 1, false, kUp, 3, 1, true};
 constexpr glm::vec4 kErrorColor{1, 0.25f, 0.25f, 1};
 constexpr glm::vec4 kDebugColor{1, 0, 1, 1};
@@ -183,7 +187,22 @@ void PopupSpawner::ShowSmite(glm::vec3 position) {
 }
 
 void PopupSpawner::ShowXP(glm::vec3 position, int amount) {
+    // Kills at one place at once (a blast through a crowd) show their XP as one sum that counts
+    // up, not as a pile of the same text.
+    for (Stacked& shown : stacked) {
+        if (shown.xp <= 0 || !shown.label || !shown.label->Active() || shown.label->Starts() != shown.starts)
+            continue;
+        if (shown.label->Age() > kXPMergeSeconds || std::abs(shown.at.x - position.x) >= kXPMergeReach ||
+            std::abs(shown.at.z - position.z) >= kXPMergeReach)
+            continue;
+        const std::string& sum = XPText(shown.xp + amount);
+        if (sum.empty()) continue;
+        shown.xp += amount;
+        shown.label->SetText(sum);
+        return;
+    }
     Show(kXP, position, XPText(amount), xpColor);
+    if (!stacked.empty()) stacked.back().xp = amount;
 }
 
 void PopupSpawner::ShowLevelUp(glm::vec3 position) {

@@ -91,6 +91,8 @@ private:
         int starts = 0;
         glm::vec3 at{0};
         int line = 0;
+        /// The XP a kill's text shows, with the kills beside it that it took in; 0 for other texts.
+        int xp = 0;
     };
     /// The lowest line of the stack at that point that no live text holds.
     int FreeLine(glm::vec3 at) const;

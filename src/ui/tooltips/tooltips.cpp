@@ -115,6 +115,7 @@ engine::Ref<CustomTooltip> CustomTooltip::Show(const engine::Node& targetObject,
     engine::RebuildLayout();
     keepClearOf.clear();
     waitWhileOutOfView = false;
+    standInForHidden = {};
     PointAtWorld3D(targetObject.WorldPosition() + offset, alignment);
     return engine::Ref<CustomTooltip>(this);
 }
@@ -192,6 +193,36 @@ void CustomTooltip::OnUpdate() {
 }
 
 void CustomTooltip::FollowTarget() {
+    const auto camera = standInForHidden ? engine::Camera::Main() : engine::Ref<engine::Camera>();
+    if (!camera) return PlaceAtTarget();
+    // A lesson's words about a thing out of view or under the HUD stand under the stand-in without
+    // an arrow: pointed from the edge of the play area, the arrow would point at the HUD's panel.
+    const glm::vec2 screen(camera->WorldToScreenPoint(lastTargetObject->WorldPosition() + lastOffset));
+    if (engine::Screen::SafeArea().Contains(screen) && !Hides(screen)) return PlaceAtTarget();
+    PointAtWorld3D(standInForHidden->WorldPosition(), Orientation::Bottom);
+    for (const auto& image : {PointerImage, PointerShadow})
+        if (image) image->SetEnabled(false);
+    // Sideways off the HUD's buttons beside it, as far as the screen allows.
+    const auto rect = GetNode()->GetComponent<engine::RectTransform>();
+    const std::optional<engine::UiRect> pending = PendingScreenBox();
+    const float scale = Owner().Parent() ? Owner().Parent()->WorldMatrix()[0][0] : 0.0f;
+    if (!rect || !pending || scale == 0) return;
+    float shift = 0;
+    for (const engine::UiRect& part : ShownPartsToKeepClearOf()) {
+        const engine::UiRect overlap = pending->Intersect(part);
+        if (overlap.size.x <= 0 || overlap.size.y <= 0) continue;
+        if (part.min.x + part.size.x / 2 > pending->min.x + pending->size.x / 2)
+            shift = std::min(shift, part.min.x - pending->Max().x);
+        else
+            shift = std::max(shift, part.Max().x - pending->min.x);
+    }
+    const engine::UiRect safe = engine::Screen::SafeArea();
+    shift = std::clamp(shift, std::min(0.0f, safe.min.x - pending->min.x),
+                       std::max(0.0f, safe.Max().x - pending->Max().x));
+    rect->anchoredPosition.x += shift / scale;
+}
+
+void CustomTooltip::PlaceAtTarget() {
     const glm::vec3 at = lastTargetObject->WorldPosition() + lastOffset;
     // A speaker out of view has nothing to point at: its words wait unseen, and show once it
     // comes into view while they last.

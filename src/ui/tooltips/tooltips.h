@@ -43,6 +43,11 @@ public:
     /// (a speaker's words), rather than pointing at it from the screen's edge (a guide's call).
     /// A show clears it.
     bool waitWhileOutOfView = false;
+    /// A bubble following a thing of the world that points at it only while the thing is in the
+    /// play area: out of view or under one of `keepClearOf`, its words stand without an arrow under
+    /// this other thing (a lesson's tip under the character, whose way the arrow on the ground
+    /// shows). A show clears it.
+    engine::Ref<engine::Node> standInForHidden;
 
     /// Points at the rect's pivot (or its middle when forced).
     virtual engine::Ref<CustomTooltip> Show(const engine::RectTransform& parentRect,
@@ -81,6 +86,8 @@ protected:
     /// Points at the followed thing from the first side, the preferred one first, where the
     /// panel covers none of `keepClearOf`; from the side where it covers least when none is clear.
     void FollowTarget();
+    /// The placing of `FollowTarget`, arrow and all.
+    void PlaceAtTarget();
     /// How much of the shown parts of `keepClearOf` the panel covers where its last pointing put
     /// it, in square pixels.
     float CoveredArea() const;

@@ -210,11 +210,16 @@ void TutorialCutout::Show(const engine::RectTransform& target, engine::Ref<engin
     myFader->GetNode()->SetActive(true);
     DrawAbove(&target);
     myIndicator->SetTargetTransform(target, step.widthExpand, step.heightExpand);
+    followed = engine::Ref<engine::RectTransform>(&target);
+    followedExpand = {step.widthExpand, step.heightExpand};
     myIndicator->oval = step.ovalShape;
-    if (step.showPointer)
+    pointerDistance.reset();
+    if (step.showPointer) {
         myIndicator->ShowPointer(step.pointerDistance);
-    else
+        pointerDistance = step.pointerDistance;
+    } else {
         myIndicator->HidePointer();
+    }
     if (!step.tooltipMessage.empty()) myIndicator->ShowTooltip(step.tooltipMessage, step.tooltipDistance);
     myIndicator->color = {0, 0, 0, step.blackoutAlpha};
     UISounds::PlayTutorial();
@@ -223,6 +228,17 @@ void TutorialCutout::Show(const engine::RectTransform& target, engine::Ref<engin
     // where the fade alone would let it through to what lies under the shade.
     if (auto group = myFader->GetNode()->GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
     if (auto manager = GameManager::GetInstance()) manager->StartGameSpeedControl(*myFader);
+}
+
+void TutorialCutout::OnLateUpdate() {
+    if (!stepPending || !followed || !followed->GetNode()->ActiveInHierarchy()) return;
+    engine::UiRect screen = followed->WorldBounds();
+    screen.min -= followedExpand;
+    screen.size += 2.0f * followedExpand;
+    const engine::UiRect& shown = myIndicator->UnscaledInnerRect();
+    if (glm::distance(screen.min, shown.min) < 0.5f && glm::distance(screen.size, shown.size) < 0.5f) return;
+    myIndicator->SetInnerRect(screen);
+    if (pointerDistance) myIndicator->ShowPointer(*pointerDistance);
 }
 
 void TutorialCutout::DrawAbove(const engine::RectTransform* target) {
@@ -278,6 +294,7 @@ void TutorialCutout::OnClickOutside() {
 void TutorialCutout::Finish(bool inside, bool passTap) {
     clickedInside = inside;
     stepPending = false;
+    followed = {};
     // However the step ends, its tooltip goes with it and never shows over the next step.
     myIndicator->HideTooltip();
     myFader->Hide();

@@ -122,6 +122,9 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    /// A target that moves while its step shows (the health bar over the character, as the camera
+    /// settles) keeps the hole and the pointer round it.
+    void OnLateUpdate() override;
 
 private:
     void Show(const engine::RectTransform& target, engine::Ref<engine::Button> button, ClickCallback callback,
@@ -137,6 +140,9 @@ private:
     bool clickedInside = false;
     bool stepPending = false;
     engine::Ref<engine::Button> clickthrough;
+    engine::Ref<engine::RectTransform> followed;
+    glm::vec2 followedExpand{0};
+    std::optional<float> pointerDistance;
     Mode mode = Mode::AcceptOnlyInside;
     engine::PointerEventData lastClick;
     std::optional<int> restingOrder;

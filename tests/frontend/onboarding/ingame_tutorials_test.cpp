@@ -129,6 +129,20 @@ TEST_F(IngameTutorialsTest, MoveShowsTheJoystickAndClearsTheStageWithoutHoldingI
     EXPECT_FALSE(manager->regularStageClearBlocked);
 }
 
+// A relaunched game resumes its run on the pre-start panel, which is not yet up as the lessons
+// start: their first step waits for it to come and go.
+TEST_F(IngameTutorialsTest, ALessonWaitsForTheResumedRunsPreStartPanelThatIsStillToCome) {
+    Run(/*world*/ "realistic-warped", 1);
+    game::GameManager::SetSession(session, true);
+    auto handle = Start("move");
+    Step(60);
+    EXPECT_TRUE(Steps().empty());
+    game::GameManager::ClearPreStartNeeded();
+    Step(30);
+    EXPECT_EQ(Steps(), std::vector<std::string>{"joystick"});
+    EXPECT_FALSE(handle.IsRunning());
+}
+
 }  // namespace
 
 namespace {
