@@ -72,6 +72,27 @@ TEST_F(ChestScreens, ALootCardTakesItsRevealAlongWhenItGoes) {
     EXPECT_NO_THROW(ChestDefaultStateBehavior::OnExit().Raise());
 }
 
+// A card counts what it brings: cards and items as "3x", money as its bare amount, and the
+// doubling counts either up to twice as much.
+TEST_F(ChestScreens, ALootCardShowsHowMuchItBringsAndDoublesIt) {
+    const struct {
+        GiftItem gift;
+        const char *shown, *doubled;
+    } cases[] = {{GiftItem(GiftItem::Type::Currency, "dukat", 186), "186", "372"},
+                 {GiftItem(GiftItem::Type::EquipmentCard, "shotgun", 3), "3x", "6x"}};
+    for (const auto& c : cases) {
+        auto card = Instantiate("ui/chests/loot_card")->GetComponent<LootItemCard>();
+        card->SetData(c.gift, "", "", "None", "title", c.gift.Quantity, -1, 1, c.gift.Quantity, 0, false, 0,
+                      false);
+        card->ShowRecap(0);
+        EXPECT_EQ(card->Count->text, c.shown) << c.gift.TagData;
+        EXPECT_TRUE(card->Count->GetNode()->ActiveInHierarchy()) << c.gift.TagData;
+        card->ShowDoubleFX(0);
+        Seconds(1.5);
+        EXPECT_EQ(card->Count->text, c.doubled) << c.gift.TagData;
+    }
+}
+
 // The weekly chest goes once: a second tap before the button greys out gives nothing, and the
 // chest carries the player's progress for its roll.
 TEST_F(ChestScreens, TheWeeklyChestIsGivenOnceAndKnowsThePlayersProgress) {

@@ -59,6 +59,12 @@ int NumberIn(const engine::Ref<engine::UiText>& text) {
     }
 }
 
+// A card's count: "3x" for cards and items; money, which the player counts rather than stacks,
+// shows its bare amount, as rewards show it everywhere else.
+std::string CountText(const GiftItem& item, int count) {
+    return item.GiftType == GiftItem::Type::Currency ? std::to_string(count) : std::to_string(count) + "x";
+}
+
 }  // namespace
 
 engine::Event<>& ChestDefaultStateBehavior::OnEnter() {
@@ -135,7 +141,7 @@ void LootItemCard::SetData(const GiftItem& item, const std::string& cardItem, co
     cardLevel = level;
     previousCount = previous;
     totalCount = total;
-    Count->text = item.GiftType == GiftItem::Type::Currency ? "" : std::to_string(count) + "x";
+    Count->text = CountText(item, count);
     TotalCount->text = std::to_string(total);
     Level->text = "Level " + std::to_string(level);
     Show(Level, level > 0);
@@ -226,8 +232,7 @@ void LootItemCard::ShowDoubleFX(float delay) {
     engine::Tweens::Value(
         static_cast<float>(from), static_cast<float>(2 * from), 1,
         [self](float value) {
-            if (self && self->sourceItem.GiftType != GiftItem::Type::Currency)
-                self->Count->text = std::to_string(static_cast<int>(value)) + "x";
+            if (self) self->Count->text = CountText(self->sourceItem, static_cast<int>(value));
         },
         self)
         ->SetDelay(delay)

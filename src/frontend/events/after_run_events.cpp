@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/content/content.h"
 #include "engine/content/type_info.h"
+#include "engine/scene/application.h"
 #include "flow/session/current_run.h"
 #include "flow/session/difficulty_scaling.h"
 #include "flow/session/play_session.h"
@@ -93,8 +94,19 @@ engine::Routine SavedSessionEvent::InternalRun(UserAccount& account, std::shared
 
 // --- The results --------------------------------------------------------------------------------
 
+namespace {
+
+// The run whose results were shown last: a home base built again without a run between (the
+// developer's open plots) does not show them a second time.
+struct ShownResults {
+    std::weak_ptr<SessionTracker> run;
+};
+
+}  // namespace
+
 bool PostGameplayEvent::InternalCheck(UserAccount&, std::shared_ptr<SessionTracker> session) {
     if (!session || session->IsAborted || session->IsCrashed || InIntro(*session)) return false;
+    if (engine::AppStatic<ShownResults>().run.lock() == session) return false;
     const auto state = session->State();
     return state == SessionTracker::SessionState::EndedByCompletion ||
            state == SessionTracker::SessionState::EndedByDeath;
@@ -111,6 +123,7 @@ engine::Routine PostGameplayEvent::InternalRun(UserAccount& account,
         engine::LogError("Failed to set up post-gameplay panel, skipping ({})\n", error.what());
         co_return;
     }
+    engine::AppStatic<ShownResults>().run = session;
     TabSwitcher::Switch<EndGamePanel>(0);
     co_await engine::RealSeconds(0.5);
     co_await engine::Until([] {
