@@ -1000,8 +1000,10 @@ std::optional<glm::vec3> Bot::OutOfRings(const Sight& sight, glm::vec3 away) con
     if (away != glm::vec3(0)) away = glm::normalize(away);
     std::optional<glm::vec3> best;
     float bestScore = -1e9f;
-    for (int i = 0; i < 16; ++i) {
-        const glm::vec3 way = Turn(glm::vec3(0, 0, 1), 22.5f * static_cast<float>(i));
+    // A way out towards the boss runs into its swing: it is taken only when there is no other.
+    for (int i = 0; i < 32; ++i) {
+        const glm::vec3 way = Turn(glm::vec3(0, 0, 1), 22.5f * static_cast<float>(i % 16));
+        if ((i < 16) != (glm::dot(way, away) > -0.2f) || (i >= 16 && best)) continue;
         for (float step = 0.5f; step <= 6.0f; step += 0.5f) {
             if (inside(sight.me + way * step, kBodyRadius + 0.5f)) continue;
             if (!Free(sight.me, way, step + 0.5f)) break;
