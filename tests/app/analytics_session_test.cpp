@@ -164,6 +164,8 @@ wait 1
 tap "close"
 wait-for no-text "Achievements"
 wait 0.5
+# The gems that a few days of play would have earned for a weapon.
+give gem 450
 tap "dukats"
 wait-for text "Dukats"
 wait 1
@@ -415,6 +417,7 @@ TEST(AnalyticsSession, AFirstSessionThroughTheHomeBaseARunAndADeathSendsEachOfIt
     const int bought = Find(reports, {"WeaponBuy", {}});
     ASSERT_GT(bought, Find(reports, {"achievement_dialog", {}}));
     const auto weapon = reports[bought].value("weapon", "");
+    EXPECT_GT(reports[bought].value("price", 0), 0) << weapon << " was given away";
     const int sunk = Find(reports, {"SpendCurrency", {}, is("item", weapon)}, bought);
     EXPECT_GT(sunk, bought) << "no gem sink names " << weapon;
     if (sunk > bought) {

@@ -217,11 +217,25 @@ TEST_F(ShopPanelTest, AWeaponsCardBuysItForItsGemsAndThenShowsItSold) {
     const auto sold = DataManager::Instance().Weapons().ShopWeapons();
     ASSERT_EQ(views.size(), sold.size()) << "one card for each weapon the shop sells";
     EXPECT_NO_THROW(shop->weaponGrid->GetWeaponCell("shotgun")) << "the weapon onboarding points at it";
-    // The weapons close the equipment: the last one for sale is bought, down at the end.
+    // The starting gun shows owned, not a price; every other weapon asks gems for it.
     engine::Ref<WeaponShopView> card;
-    for (const auto& view : views)
-        if (auto entry = view.As<WeaponShopView>(); entry && entry->State() == WeaponState::NOT_BOUGHT)
-            card = entry;
+    int owned = 0;
+    for (const auto& view : views) {
+        auto entry = view.As<WeaponShopView>();
+        ASSERT_TRUE(entry);
+        const std::string& tag = entry->Item()->uniqueTag;
+        if (Account::MyAccount().EquipmentInventory->IsOwned(tag)) {
+            ++owned;
+            EXPECT_TRUE(entry->objSold->ActiveSelf()) << tag;
+            EXPECT_FALSE(entry->labelPrice->Owner().ActiveSelf()) << tag;
+        } else {
+            EXPECT_GT(entry->Weapon()->price, 0) << tag << " is given away";
+            EXPECT_EQ(entry->labelPrice->text, std::to_string(entry->Weapon()->price)) << tag;
+        }
+        // The weapons close the equipment: the last one for sale is bought, down at the end.
+        if (entry->State() == WeaponState::NOT_BOUGHT) card = entry;
+    }
+    EXPECT_GE(owned, 1) << "the starting gun is not owned";
     ASSERT_TRUE(card) << "no weapon is for sale";
     shop->scroller->SetNormalizedPosition({shop->scroller->NormalizedPosition().x, 0});
     Seconds(0.3);
