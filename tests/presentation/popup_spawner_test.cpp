@@ -47,6 +47,14 @@ struct PopupStage {
         spawner->pool = pool;
         node->SetActive(true);
     }
+    /// The texts of the labels showing, in sorted order.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < pool->Count(); ++i)
+            if (auto label = pool->At(i); label && label->Active()) texts.push_back(label->Text());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
     void Run(double seconds) {
         for (double run = 0; run < seconds - 1e-9; run += kFrame)
             app.Step(kFrame);
@@ -159,23 +167,17 @@ TEST(PopupSpawner, KillsAtOnePlaceAtOnceShowTheirXPAsOneSum) {
     stage.pool->prewarmCount = 8;
     stage.pool->Reinitialize();
     const glm::vec3 crowd{3, 1, 4};
-    const auto shown = [&] {
-        std::vector<std::string> texts;
-        for (int i = 0; i < stage.pool->Count(); ++i)
-            if (auto label = stage.pool->At(i); label && label->Active()) texts.push_back(label->Text());
-        std::sort(texts.begin(), texts.end());
-        return texts;
-    };
     stage.spawner->ShowXP(crowd, 50);
     stage.Run(0.1);
     stage.spawner->ShowXP(crowd + glm::vec3(1, 0, 1), 50);
     stage.spawner->ShowXP(crowd, 50);
-    EXPECT_EQ(shown(), std::vector<std::string>{"+150 XP"});
+    EXPECT_EQ(stage.Shown(), std::vector<std::string>{"+150 XP"});
     stage.spawner->ShowXP(crowd + glm::vec3(3, 0, 0), 50);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"+150 XP", "+50 XP"})) << "a kill three metres on";
+    EXPECT_EQ(stage.Shown(), (std::vector<std::string>{"+150 XP", "+50 XP"})) << "a kill three metres on";
     stage.Run(0.5);
     stage.spawner->ShowXP(crowd, 7);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"+150 XP", "+50 XP", "+7 XP"})) << "a kill half a second on";
+    EXPECT_EQ(stage.Shown(), (std::vector<std::string>{"+150 XP", "+50 XP", "+7 XP"}))
+        << "a kill half a second on";
 }
 
 // Coins picked up one after another show one sum that counts up, apart from the gems and from
@@ -185,31 +187,24 @@ TEST(PopupSpawner, PickupsInARowShowOneSumAndLevelsGainedAtOnceOneText) {
     stage.pool->prewarmCount = 8;
     stage.pool->Reinitialize();
     const glm::vec3 hero{3, 1, 4};
-    const auto shown = [&] {
-        std::vector<std::string> texts;
-        for (int i = 0; i < stage.pool->Count(); ++i)
-            if (auto label = stage.pool->At(i); label && label->Active()) texts.push_back(label->Text());
-        std::sort(texts.begin(), texts.end());
-        return texts;
-    };
     for (int coin = 0; coin < 5; ++coin) {
         stage.spawner->ShowDukats(hero, 1);
         stage.Run(0.05);
     }
     stage.spawner->ShowGems(hero, 2);
     stage.spawner->ShowGems(hero, 3);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"+5C", "+5G"}));
+    EXPECT_EQ(stage.Shown(), (std::vector<std::string>{"+5C", "+5G"}));
     stage.Run(0.3);
     stage.spawner->ShowDukats(hero, 1);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"+1C", "+5C", "+5G"})) << "a coin half a second on";
+    EXPECT_EQ(stage.Shown(), (std::vector<std::string>{"+1C", "+5C", "+5G"})) << "a coin half a second on";
     stage.Run(1.1);
-    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(stage.Shown(), std::vector<std::string>{});
 
     const float raised = stage.Lift([&] { stage.spawner->ShowLevelUp(hero); });
     EXPECT_GT(raised, 100) << "over the character's health bar";
     stage.Run(0.2);
     stage.spawner->ShowLevelUp(hero);
-    EXPECT_EQ(shown().size(), 1u) << "one text for two levels";
+    EXPECT_EQ(stage.Shown().size(), 1u) << "one text for two levels";
     EXPECT_NEAR(stage.pool->GetFirstActive()->TimeLeft(), 1.5f, 0.01f) << "popping again";
 }
 
