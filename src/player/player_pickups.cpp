@@ -131,6 +131,7 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             if (room <= 0) return false;
             account->ItemInventory->AddItem(*itemPickup->item, pickup.amount);
             account->ItemInventory->EquipItem(*itemPickup->item, true, pickup.amount);
+            if (session) NoteStagePickup(*session, StagePickup::Item, itemPickup->item->id, pickup.amount);
             play(itemPickupSound);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
             if (GMgr) view.BeltPickup();
@@ -190,8 +191,11 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
             return true;
         case PickupType::Card:
             if (!pickup.equipment) return false;
-            if (account && account->EquipmentInventory)
+            if (account && account->EquipmentInventory) {
                 account->EquipmentInventory->AddEquipmentCards(*pickup.equipment, pickup.amount, true);
+                if (session)
+                    NoteStagePickup(*session, StagePickup::Card, pickup.equipment->uniqueTag, pickup.amount);
+            }
             play(itemPickupSound);
             view.ShowCard(at, *pickup.equipment, pickup.amount);
             FlashColor({1, 1, 1, 0.5f}, FlashTime);
@@ -217,9 +221,11 @@ bool PlayerController::HandlePickup(PickupObject& pickup) {
         case PickupType::CharacterShard: {
             auto* shard = dynamic_cast<ShardPickup*>(&pickup);
             if (!shard || !shard->character) return false;
-            if (account && account->CharacterInventory)
+            if (account && account->CharacterInventory &&
                 account->CharacterInventory->AddCharacterShards(shard->character->uniqueTag, pickup.amount,
-                                                                true);
+                                                                true) &&
+                session)
+                NoteStagePickup(*session, StagePickup::Shard, shard->character->uniqueTag, pickup.amount);
             play(giftPickupSound);
             if (session)
                 AnalyticsManager::EV_PlayerPickup(Manager().Get(), *session, "character_shard",

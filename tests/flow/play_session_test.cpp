@@ -1,13 +1,17 @@
 #include "flow/session/play_session.h"
 #include "account/account.h"
+#include "account/inventories/character_inventory.h"
 #include "account/inventories/equipment_inventory.h"
+#include "account/inventories/item_inventory.h"
 #include "account/progress/user_history.h"
 #include "account/storage/saved_game.h"
 #include "account/storage/user_data.h"
 #include "account/wallet.h"
 #include "core/currency.h"
+#include "core/data/characters.h"
 #include "core/data/data_manager.h"
 #include "core/data/equipment.h"
+#include "core/data/items.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "core/util.h"
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -425,6 +430,71 @@ TEST_F(PlaySessionTest, AStageResumedAfterAQuitTakesBackTheChestsItPutIntoTheInb
         EXPECT_EQ(inbox.size(), each.left) << each.what << ": once";
     }
     inbox = Json::array();
+}
+
+TEST_F(PlaySessionTest, AStageResumedAfterAQuitTakesBackTheItemsCardsAndShardsItPaid) {
+    UserAccount& account = Account::MyAccount();
+    const auto medkit = DataManager::Instance().Items().GetItem("medkit", false);
+    const auto rifle = DataManager::Instance().Equipment().Get("assault-rifle");
+    const auto ranger = DataManager::Instance().Characters().Get("ranger");
+    ASSERT_TRUE(medkit && rifle && ranger);
+    struct Kind {
+        StagePickup kind;
+        std::string tag;
+        std::function<void(int)> add;
+        std::function<void(int)> spend;
+        std::function<int()> held;
+    };
+    const Kind kinds[] = {
+        {StagePickup::Item, medkit->id,
+         [&](int n) {
+             account.ItemInventory->AddItem(*medkit, n);
+             account.ItemInventory->EquipItem(*medkit, true, n);
+         },
+         [&](int n) {
+             account.ItemInventory->UnequipItem(
+                 *medkit, std::min(n, account.ItemInventory->EquipedItemAmount(*medkit)));
+             account.ItemInventory->RemoveItem(*medkit, n);
+         },
+         [&] { return account.ItemInventory->ItemAmount(*medkit); }},
+        {StagePickup::Card, rifle->uniqueTag,
+         [&](int n) { account.EquipmentInventory->AddEquipmentCards(*rifle, n, true); },
+         [&](int n) { account.EquipmentInventory->RemoveEquipmentCards(*rifle, n); },
+         [&] { return account.EquipmentInventory->GetEquipmentCards(rifle->uniqueTag); }},
+        {StagePickup::Shard, ranger->uniqueTag,
+         [&](int n) { account.CharacterInventory->AddCharacterShards(ranger->uniqueTag, n, true); },
+         [&](int n) { account.CharacterInventory->RemoveCharacterShards(*ranger, n); },
+         [&] { return account.CharacterInventory->GetCharacterShards(ranger->uniqueTag).value_or(0); }},
+    };
+    // One held before the stage, two picked up in it.
+    const struct {
+        const char* what;
+        int spent;
+        bool sameRun;
+        int left;
+    } cases[] = {
+        {"the stage's two leave, the one held before stays", 0, true, 1},
+        {"two spent since stay spent", 2, true, 0},
+        {"another run's pickups are not this stage's", 0, false, 3},
+    };
+    for (const Kind& kind : kinds)
+        for (const auto& each : cases) {
+            kind.spend(kind.held());
+            kind.add(1);
+            auto run = NewRun();
+            run->Stage = 1;
+            const Json saved = run->SerializeToJSON();
+            kind.add(2);
+            NoteStagePickup(*run, kind.kind, kind.tag, 2);
+            kind.spend(each.spent);
+            if (!each.sameRun) NoteStagePickup(*NewRun(), kind.kind, kind.tag, 2);
+            PlaySession resumed(saved, account);
+            resumed.TakeBackLootOfReplayedStage();
+            EXPECT_EQ(kind.held(), each.left) << kind.tag << ": " << each.what;
+            resumed.TakeBackLootOfReplayedStage();
+            EXPECT_EQ(kind.held(), each.left) << kind.tag << ": " << each.what << ": once";
+            kind.spend(kind.held());
+        }
 }
 
 TEST_F(PlaySessionTest, APickUpKeepsTheDefaultWeaponAndTheNewest) {

@@ -3,6 +3,9 @@
 #include "flow/session/play_session.h"
 
 #include "account/account.h"
+#include "account/inventories/character_inventory.h"
+#include "account/inventories/equipment_inventory.h"
+#include "account/inventories/item_inventory.h"
 #include "account/progress/counters.h"
 #include "account/progress/world_progress.h"
 #include "account/storage/saved_game.h"
@@ -10,6 +13,10 @@
 #include "account/user_account.h"
 #include "account/wallet.h"
 #include "core/currency.h"
+#include "core/data/characters.h"
+#include "core/data/data_manager.h"
+#include "core/data/equipment.h"
+#include "core/data/items.h"
 #include "core/data/worlds.h"
 #include "core/localization/loc_man.h"
 #include "core/util.h"
@@ -42,6 +49,23 @@ constexpr const char* kStageRewardsKey = "session.stageRewards";
 
 /// The stored settings' key of the chests the stage being played has put into the inbox.
 constexpr const char* kStageChestsKey = "session.stageChests";
+
+/// The stored settings' key of the belt items, equipment cards and character shards the stage
+/// being played has put into the account.
+constexpr const char* kStagePickupsKey = "session.stagePickups";
+
+/// The name each kind of pickup is counted under in the stage's record of its pickups.
+const char* PickupKindName(StagePickup kind) {
+    switch (kind) {
+        case StagePickup::Item:
+            return "items";
+        case StagePickup::Card:
+            return "cards";
+        case StagePickup::Shard:
+            return "shards";
+    }
+    return "items";
+}
 
 /// The record kept under `key` when it belongs to the stage that `run` is playing.
 std::optional<Json> StageRecord(const char* key, const PlaySession& run) {
@@ -115,8 +139,63 @@ void NoteStageChest(const PlaySession& run, const Json& chest) {
                                             {"chests", std::move(chests)}});
 }
 
+void NoteStagePickup(const PlaySession& run, StagePickup kind, const std::string& tag, int amount) {
+    if (run.IsHomeBase() || !UserData::HasProvider() || amount <= 0) return;
+    Json record =
+        StageRecord(kStagePickupsKey, run)
+            .value_or(Json{{"sessionID", run.SessionID}, {"world", run.WorldTag}, {"stage", run.Stage}});
+    Json& counted = record[PickupKindName(kind)];
+    if (!counted.is_object()) counted = Json::object();
+    const int held = counted.contains(tag) && counted[tag].is_number_integer() ? counted[tag].get<int>() : 0;
+    counted[tag] = held + amount;
+    UserData::SetJSON(kStagePickupsKey, record);
+}
+
+namespace {
+
+/// Takes the stage's belt items, equipment cards and character shards back out of the account,
+/// as many of each as it still holds: what was used or spent since stays so.
+void TakeBackPickups(UserAccount& account, const Json& record) {
+    auto each = [&](StagePickup kind, auto&& takeBack) {
+        const auto found = record.find(PickupKindName(kind));
+        if (found == record.end() || !found->is_object()) return;
+        for (const auto& [tag, amount] : found->items())
+            if (amount.is_number_integer() && amount.get<int>() > 0) takeBack(tag, amount.get<int>());
+    };
+    each(StagePickup::Item, [&](const std::string& id, int amount) {
+        auto& inventory = account.ItemInventory;
+        const auto item = DataManager::Instance().Items().GetItem(id, false);
+        if (!inventory || !item) return;
+        const int taken = std::min(amount, inventory->ItemAmount(*item));
+        if (taken <= 0) return;
+        // The belt is where the pickup went: it empties first.
+        inventory->UnequipItem(*item, std::min(taken, inventory->EquipedItemAmount(*item)));
+        inventory->RemoveItem(*item, taken);
+    });
+    each(StagePickup::Card, [&](const std::string& tag, int amount) {
+        const auto equipment = DataManager::Instance().Equipment().Get(tag);
+        if (!account.EquipmentInventory || !equipment) return;
+        const int taken = std::min(amount, account.EquipmentInventory->GetEquipmentCards(tag));
+        if (taken > 0) account.EquipmentInventory->RemoveEquipmentCards(*equipment, taken);
+    });
+    each(StagePickup::Shard, [&](const std::string& tag, int amount) {
+        const auto character = DataManager::Instance().Characters().Get(tag);
+        if (!account.CharacterInventory || !character) return;
+        const int taken = std::min(amount, account.CharacterInventory->GetCharacterShards(tag).value_or(0));
+        if (taken > 0) account.CharacterInventory->RemoveCharacterShards(*character, taken);
+    });
+}
+
+}  // namespace
+
 void PlaySession::TakeBackLootOfReplayedStage() {
     if (!UserData::HasProvider() || !Account || !Account->Wallet) return;
+    if (const auto held = StageRecord(kStagePickupsKey, *this)) {
+        TakeBackPickups(*Account, *held);
+        engine::LogInfo("The replayed stage {} takes back the items, cards and shards it paid before",
+                        Stage + 1);
+    }
+    UserData::ClearKey(kStagePickupsKey);
     // A chest of the stage leaves the inbox again, unless it has been opened since.
     if (const auto held = StageRecord(kStageChestsKey, *this);
         held && held->contains("chests") && (*held)["chests"].is_array() && Account->ChestInbox.is_array()) {
@@ -166,6 +245,7 @@ void PlaySession::StartStage(GameManager& gmgr, PlayerController* player) {
     if (UserData::HasProvider()) {
         UserData::ClearKey(kStageRewardsKey);
         UserData::ClearKey(kStageChestsKey);
+        UserData::ClearKey(kStagePickupsKey);
     }
     stageWeaponsDealtDamage = std::map<std::string, int>{};
     stageProjectilesFired.clear();

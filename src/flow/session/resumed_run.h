@@ -2,6 +2,8 @@
 
 #include "core/json.h"
 
+#include <string>
+
 namespace game {
 
 class PlaySession;
@@ -21,5 +23,13 @@ void NoteStageReward(const PlaySession& run, int dukats, int gems);
 /// again after the game quit in its middle takes them back out, so that the zombie that drops one
 /// again pays it once.
 void NoteStageChest(const PlaySession& run, const Json& chest);
+
+/// The kinds of pickup that go straight into the account beside dukats, gems and chests.
+enum class StagePickup { Item, Card, Shard };
+
+/// Counts `amount` of the belt item, equipment card or character shard `tag` the stage being
+/// played has put into the account: the stage played again after the game quit in its middle
+/// takes them back out, so that the zombie that drops one again pays it once.
+void NoteStagePickup(const PlaySession& run, StagePickup kind, const std::string& tag, int amount);
 
 }  // namespace game
