@@ -89,6 +89,19 @@ void CollectTemplatePaths(const nlohmann::ordered_json& value, std::vector<std::
     }
 }
 
+/// The world a new run goes to: the tracked run's, the introduction for a brand-new account, else
+/// the latest world unlocked, else the default one (none when the content lacks even that).
+const WorldDescriptor* WorldOfNewRun(UserAccount& account) {
+    auto& worlds = DataManager::Instance().AllWorlds();
+    if (auto tracker = SessionTracker::Current(); tracker && tracker->World) return tracker->World;
+    if (account.BrandNew && worlds.ContainsKey(GameConstants::IntroWorldTag))
+        return worlds.At(GameConstants::IntroWorldTag).get();
+    if (auto latest = account.GetLatestUnlockedWorld(DifficultyScaling::Normal().ID)) return latest.get();
+    return worlds.ContainsKey(GameConstants::DefaultWorldTag)
+               ? worlds.At(GameConstants::DefaultWorldTag).get()
+               : nullptr;
+}
+
 /// The world that the coming run will be in, found as the choice of the run finds it but without
 /// making or changing anything: the saved run's when one waits, else the one a new run takes. None
 /// when it cannot be told.
@@ -99,14 +112,7 @@ const WorldDescriptor* WorldOfComingRun() {
             saved && saved->Session.is_object())
             if (const auto tag = saved->Session.value("worldTag", std::string()); worlds.ContainsKey(tag))
                 return worlds.At(tag).get();
-    if (auto tracker = SessionTracker::Current(); tracker && tracker->World) return tracker->World;
-    UserAccount& account = Account::MyAccount();
-    if (account.BrandNew && worlds.ContainsKey(GameConstants::IntroWorldTag))
-        return worlds.At(GameConstants::IntroWorldTag).get();
-    if (auto latest = account.GetLatestUnlockedWorld(DifficultyScaling::Normal().ID)) return latest.get();
-    return worlds.ContainsKey(GameConstants::DefaultWorldTag)
-               ? worlds.At(GameConstants::DefaultWorldTag).get()
-               : nullptr;
+    return WorldOfNewRun(Account::MyAccount());
 }
 
 }  // namespace
@@ -404,15 +410,8 @@ void GameLoader::ChooseRun() {
         CurrentRun::Replace(resumed, true);
         return;
     }
-    auto& worlds = DataManager::Instance().AllWorlds();
-    const WorldDescriptor* world = nullptr;
-    if (auto tracker = SessionTracker::Current(); tracker && tracker->World) world = tracker->World;
-    if (!world && account.BrandNew && worlds.ContainsKey(GameConstants::IntroWorldTag))
-        world = worlds.At(GameConstants::IntroWorldTag).get();
-    if (!world)
-        if (auto latest = account.GetLatestUnlockedWorld(DifficultyScaling::Normal().ID))
-            world = latest.get();
-    if (!world) world = worlds.At(GameConstants::DefaultWorldTag).get();
+    const WorldDescriptor* world = WorldOfNewRun(account);
+    if (!world) world = DataManager::Instance().AllWorlds().At(GameConstants::DefaultWorldTag).get();
     auto character =
         DataManager::Instance().Characters().Get(account.CharacterInventory->GetSelectedCharacter());
     // A default weapon that the account does not own yet joins its equipment at level 0.
